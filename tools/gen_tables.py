@@ -385,37 +385,57 @@ public:
 
 
 def binary_reads(model, b):
-    """The row's binary read. A run of fixed-width columns takes its bytes after one bounds check; when
-    they do not fit, the run is read column by column, which raises where a column does not fit."""
-    lines, run = [], []
+    """The row's binary read. The position stays in a local across the columns (a register, where the
+    reader's member would be stored and loaded back at every column) and goes back to the reader before
+    any other read and at the end. A run of fixed-width columns takes its bytes after one bounds check;
+    when they do not fit, the run is read column by column, which raises where a column does not fit."""
+    lines, run, other = ["    const uint8_t* at = br.At();"], [], []
 
     def fixed(c):
         return model.width(c.kind) if c.kind in SCALARS or c.kind in model.enums else None
 
-    def flush():
-        if len(run) < 2:
-            lines.extend(f"    Columns::ReadBinary(br, {c.name});" for c in run)
-        else:
-            lines.append(f"    if (const uint8_t* fixedRun = br.TakeFixed({sum(fixed(c) for c in run)})) [[likely]]")
-            lines.append("    {")
-            at = 0
-            for c in run:
-                lines.append(f"        Columns::LoadBinary(fixedRun + {at}, {c.name});")
-                at += fixed(c)
-            lines.append("    }")
-            lines.append("    else")
-            lines.append("    {")
-            lines.extend(f"        Columns::ReadBinary(br, {c.name});" for c in run)
-            lines.append("    }")
+    def flush_run():
+        if not run:
+            return
+        width = sum(fixed(c) for c in run)
+        lines.append(f"    if (const uint8_t* fixedRun = br.FixedAt(at, {width})) [[likely]]")
+        lines.append("    {")
+        offset = 0
+        for c in run:
+            lines.append(f"        Columns::LoadBinary(fixedRun + {offset}, {c.name});")
+            offset += fixed(c)
+        lines.append(f"        at = fixedRun + {width};")
+        lines.append("    }")
+        lines.append("    else")
+        lines.append("    {")
+        lines.append("        br.MoveTo(at);")
+        lines.extend(f"        Columns::ReadBinary(br, {c.name});" for c in run)
+        lines.append("        at = br.At();")
+        lines.append("    }")
         run.clear()
+
+    def flush_other():
+        if not other:
+            return
+        lines.append("    br.MoveTo(at);")
+        lines.extend(f"    Columns::ReadBinary(br, {c.name});" for c in other)
+        lines.append("    at = br.At();")
+        other.clear()
 
     for c in b.columns:
         if fixed(c):
+            flush_other()
             run.append(c)
+        elif c.kind == "string":
+            flush_run()
+            flush_other()
+            lines.append(f"    at = br.ReadStringAt(at, {c.name});")
         else:
-            flush()
-            lines.append(f"    Columns::ReadBinary(br, {c.name});")
-    flush()
+            flush_run()
+            other.append(c)
+    flush_run()
+    flush_other()
+    lines.append("    br.MoveTo(at);")
     return "\n".join(lines)
 
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "framework/base/EnumText.h"
 #include "framework/base/TypeName.h"
@@ -80,6 +81,9 @@ private:
         }
         return typed;
     }
+    // Makes `state` current; during an update the state it replaces is kept until the update returns.
+    void SetCurrent(StatePtr state);
+
     K_Transition m_Invalid_Transition;
     V_StateType m_Invalid_State;
     bool m_IsEnter = false;
@@ -88,6 +92,9 @@ private:
     K_Transition m_CurrentTransition;
     Platform::Runtime::OrderedDictionary<V_StateType, StatePtr> m_States;
     std::string m_TypeStr;
+    // Updates in progress, and the states they replaced meanwhile.
+    int m_UpdateDepth = 0;
+    std::vector<StatePtr> m_Parked;
 };
 
 template <class K, class V> void FSMSystem<K, V>::AddState(StatePtr state)
@@ -102,7 +109,7 @@ template <class K, class V> void FSMSystem<K, V>::AddState(StatePtr state)
     {
         state->Initialization(this);
         m_States.Add(id, state);
-        m_CurrentState = std::move(state);
+        SetCurrent(std::move(state));
         m_CurrentStateID = id;
         return;
     }
@@ -179,18 +186,43 @@ template <class K, class V> void FSMSystem<K, V>::Transition(K key)
     {
         current->Exit();
     }
-    m_CurrentState = next;
+    SetCurrent(next);
     m_CurrentTransition = key;
     next->Enter(last);
 }
 
 template <class K, class V> void FSMSystem<K, V>::Update()
 {
-    StatePtr current = m_CurrentState;
-    if (current && current->IsRunning())
+    State* current = m_CurrentState.get();
+    if (current == nullptr || !current->IsRunning())
     {
-        current->OnUpdate();
+        return;
     }
+    // Machines update every frame, so the running state is not referenced for the call; a hook that
+    // replaces it parks it instead (SetCurrent) until the outermost update returns.
+    struct Leave
+    {
+        FSMSystem& machine;
+        ~Leave()
+        {
+            if (--machine.m_UpdateDepth == 0 && !machine.m_Parked.empty())
+            {
+                machine.m_Parked.clear();
+            }
+        }
+    };
+    ++m_UpdateDepth;
+    const Leave leave{*this};
+    current->OnUpdate();
+}
+
+template <class K, class V> void FSMSystem<K, V>::SetCurrent(StatePtr state)
+{
+    if (m_UpdateDepth > 0 && m_CurrentState)
+    {
+        m_Parked.push_back(std::move(m_CurrentState));
+    }
+    m_CurrentState = std::move(state);
 }
 
 template <class K, class V> void FSMSystem<K, V>::Clear()

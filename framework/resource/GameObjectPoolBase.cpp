@@ -20,7 +20,8 @@ void GameObjectPoolBase::AddObjectToPool(SceneObject* go)
         return;
     }
     go->SetActive(false);
-    m_AvailableObjStack.emplace_back(go);
+    m_AvailableObjStack.push_back({go, go->GetInstanceID()});
+    m_IdleIds.insert(go->GetInstanceID());
     SceneObject* root = m_PoolRoot.Get();
     go->GetTransform().SetParent(root != nullptr ? &root->GetTransform() : nullptr, false);
     m_AvailableObjIDStack.insert(go->GetInstanceID());
@@ -28,18 +29,27 @@ void GameObjectPoolBase::AddObjectToPool(SceneObject* go)
 
 bool GameObjectPoolBase::IsIdle(const SceneObject& go) const
 {
-    return std::any_of(m_AvailableObjStack.begin(), m_AvailableObjStack.end(),
-                       [&go](const auto& idle) { return idle.Get() == &go; });
+    // Instance ids are never reused, so a dead idle object's id cannot stand for a live one.
+    return m_IdleIds.contains(go.GetInstanceID());
 }
 
 void GameObjectPoolBase::DropDeadIdle()
 {
-    std::erase_if(m_AvailableObjStack, [](const auto& idle) { return !idle.IsAlive(); });
+    std::erase_if(m_AvailableObjStack, [this](const IdleEntry& idle) {
+        if (idle.object.IsAlive())
+        {
+            return false;
+        }
+        m_IdleIds.erase(idle.id);
+        return true;
+    });
 }
 
 GameObjectPoolBase::SceneObject* GameObjectPoolBase::TakeIdle()
 {
-    SceneObject* go = m_AvailableObjStack.back().Get();
+    const IdleEntry& idle = m_AvailableObjStack.back();
+    SceneObject* go = idle.object.Get();
+    m_IdleIds.erase(idle.id);
     m_AvailableObjStack.pop_back();
     ++m_Count;
     if (go != nullptr)

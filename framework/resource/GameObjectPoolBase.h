@@ -53,7 +53,14 @@ protected:
 
 private:
     Platform::Engine::ObjectRef<SceneObject> m_PoolRoot;
-    std::vector<Platform::Engine::ObjectRef<SceneObject>> m_AvailableObjStack;
+    struct IdleEntry
+    {
+        Platform::Engine::ObjectRef<SceneObject> object;
+        int id = 0;
+    };
+    std::vector<IdleEntry> m_AvailableObjStack;
+    // The instance ids of m_AvailableObjStack, so a hand-back is checked without a walk of every idle one.
+    std::unordered_set<int> m_IdleIds;
     // Every object ever taken in; a set, so taking one in again does not grow it.
     std::unordered_set<int> m_AvailableObjIDStack;
 };

@@ -120,23 +120,27 @@ uint32_t Load32(const uint8_t* bytes)
 } // namespace
 
 // The form table texts take first: a length below 128 and ASCII bytes, which need no decoding.
-void BinaryReader::ReadFilledString(std::string& text)
+const uint8_t* BinaryReader::ReadFilledStringAt(const uint8_t* at, std::string& text)
 {
-    if (m_At != m_End && *m_At < 0x80)
+    if (at != m_End && *at < 0x80)
     {
-        const size_t length = *m_At;
-        if (length < Remaining())
+        const size_t length = *at;
+        if (length < static_cast<size_t>(m_End - at))
         {
-            const uint8_t* bytes = m_At + 1;
+            const uint8_t* bytes = at + 1;
             if (IsAscii(bytes, length))
             {
-                m_At += 1 + length;
+                // Kept here as well, should the copy throw.
+                const uint8_t* next = bytes + length;
+                m_At = next;
                 Assign(text, reinterpret_cast<const char*>(bytes), length);
-                return;
+                return next;
             }
         }
     }
+    m_At = at;
     ReadAnyString(text);
+    return m_At;
 }
 
 void BinaryReader::ReadAnyString(std::string& into)

@@ -5,6 +5,7 @@
 // (bytes of a value read before, such as a text's length, stay read).
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -59,46 +60,72 @@ public:
     // A 7-bit-encoded UTF-8 byte count, then the bytes; ill-formed bytes read as U+FFFD. A count larger
     // than what remains raises EndOfStreamError before anything is allocated.
     std::string ReadString();
-    // The same straight into `text`. The empty text, which most table texts are, is read in line (the
-    // generated rows read their texts through here); any other out of line.
-    void ReadString(std::string& text)
+    // The same straight into `text`.
+    void ReadString(std::string& text) { m_At = ReadStringAt(m_At, text); }
+
+    // The position as a pointer, for a reader of several values in a row (the generated rows) that keeps it
+    // in a local rather than in this reader, whose member each value would store and load back: At hands
+    // it out, FixedAt and ReadStringAt take and answer it, and MoveTo gives it back before any other read.
+    const uint8_t* At() const noexcept { return m_At; }
+    // `at` is a position this reader answered.
+    void MoveTo(const uint8_t* at) noexcept
     {
-        if (m_At != m_End && *m_At == 0)
+        assert(at >= m_Begin && at <= m_End);
+        m_At = at;
+    }
+    // `at` when `count` bytes remain from it, else null; nothing is read.
+    const uint8_t* FixedAt(const uint8_t* at, size_t count) const noexcept
+    {
+        if (count > static_cast<size_t>(m_End - at))
         {
-            ++m_At;
-            // A row's text is empty before it is read: no store then, whose character type would make
-            // the compiler read the position back from memory before the next column.
-            if (!text.empty())
-            {
-                text.clear();
-            }
-            return;
+            return nullptr;
         }
-        ReadFilledString(text);
+        if (count > 0 && at == nullptr)
+        {
+            __builtin_unreachable();
+        }
+        return at;
+    }
+    // ReadString(text) from `at`; answers the position after the text. The reader's own position is
+    // where ReadString would have left it only when this throws. The empty text and the one-character
+    // text, which most table texts are (the table form writes an empty text as " "), are read in line;
+    // any other out of line.
+    const uint8_t* ReadStringAt(const uint8_t* at, std::string& text)
+    {
+        if (at != m_End)
+        {
+            if (*at == 0)
+            {
+                // A row's text is empty before it is read, so it is seldom cleared.
+                if (!text.empty())
+                {
+                    text.clear();
+                }
+                return at + 1;
+            }
+            if (*at == 1 && m_End - at > 1 && at[1] < 0x80)
+            {
+                if (!text.empty())
+                {
+                    text.clear();
+                }
+                // Always room (a string holds short texts in itself); checked, so the append below
+                // carries no growth path.
+                if (text.capacity() != 0) [[likely]]
+                {
+                    text.push_back(static_cast<char>(at[1]));
+                    return at + 2;
+                }
+            }
+        }
+        return ReadFilledStringAt(at, text);
     }
 
     // Up to `count` bytes: fewer, down to none, when fewer remain (as a stream that ends early).
     std::span<const uint8_t> ReadBytes(size_t count) noexcept;
-    // Exactly `count` bytes, or null with nothing read when fewer remain: several fixed-width values
-    // checked at once, which the caller reads one by one when they do not fit.
-    const uint8_t* TakeFixed(size_t count) noexcept
-    {
-        if (count > Remaining())
-        {
-            return nullptr;
-        }
-        const uint8_t* bytes = m_At;
-        m_At += count;
-        // Bytes that are there have an address: the caller's test of the answer then folds away.
-        if (count > 0 && bytes == nullptr)
-        {
-            __builtin_unreachable();
-        }
-        return bytes;
-    }
 
 private:
-    void ReadFilledString(std::string& text);
+    const uint8_t* ReadFilledStringAt(const uint8_t* at, std::string& text);
     void ReadAnyString(std::string& text);
     // Out of line, so that the bounds check of every read stays small enough to inline.
     [[noreturn]] [[gnu::noinline]] static void ThrowEndOfData(const char* what, size_t position, size_t remaining);

@@ -18,6 +18,7 @@
 #include "tables/skills.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace CorvaGame
 {
@@ -32,6 +33,9 @@ template <class T> std::span<const T> Counted(const std::vector<T>& list, uint16
 {
     return std::span<const T>(list.data(), std::min<size_t>(size, list.size()));
 }
+
+// The command type of a fight-script command class.
+template <class C> constexpr ECmdType TypeOf = static_cast<ECmdType>(C::protocolid);
 
 template <class C> Pooled<C> New(ECmdType type)
 {
@@ -178,9 +182,33 @@ FightTrees FightDataImpl::DecodeTrees(std::span<const uint8_t> script, FightData
 std::vector<Pooled<ClientCmdDo>> FightDataImpl::Parse(std::span<const uint8_t> script,
                                                       FightDataManager& session)
 {
-    const std::vector<FightCommand> commands = FightScript::Decode(script);
-    return Build(commands, session);
+    // The decoded commands go back to their pools when the trees are built; their list keeps its room
+    // for the next bout. Taken out for the call, so a nested parse uses a list of its own.
+    std::vector<FightCommand> commands = std::exchange(m_Commands, {});
+    FightScript::Decode(script, commands);
+    std::vector<Pooled<ClientCmdDo>> trees = Build(commands, session);
+    commands.clear();
+    m_Commands = std::move(commands);
+    return trees;
 }
+
+// Builds the trees as the grouping forms the acts: an act's tree, then each child's command in turn.
+struct FightDataImpl::TreeBuilder
+{
+    FightDataImpl& decoder;
+    FightDataManager& session;
+    const SelectedFightCommands& selected;
+    std::vector<Pooled<ClientCmdDo>>& trees;
+
+    void Open(const FightCommand* actDo) { trees.push_back(decoder.MakeAct(actDo, session)); }
+    void Child(const FightCommand& child)
+    {
+        // Only messages have a presentation unit.
+        const uint8_t unit = child.Is<CMD_POP_MESSAGE>() ? selected.MessageUnit(&child).value_or(0) : 0;
+        trees.back()->AddChildCmd(decoder.MakeResult(child, session, unit));
+    }
+    void Merge(const FightCommand& lastTarget) { Child(lastTarget); }
+};
 
 std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightCommand> commands,
                                                       FightDataManager& session)
@@ -189,7 +217,9 @@ std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightComma
     party.ownFighter = session.FighterID;
     party.ownPet = session.SelfPetID;
     party.isFighter = [&session](uint16_t id) { return IsFighter(session, id); };
-    const SelectedFightCommands selected = FightCommandSelection::Select(commands, party);
+    // Reused bout after bout; taken out for the call, so a nested build selects into a result of its own.
+    SelectedFightCommands selected = std::exchange(m_Selected, {});
+    FightCommandSelection::Select(commands, party, selected);
 
     CurBoutPlayerSkillId = static_cast<int32_t>(selected.playerSkill);
     CurBoutPetSkillId = static_cast<int32_t>(selected.petSkill);
@@ -205,27 +235,25 @@ std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightComma
     {
         session.AddBountEndDelRole(fighter);
     }
+    // Room for the trees, counted on the way: acts open at a CMD_ACT_DO or after a CMD_LAST_TARGET, bar few.
+    size_t acts = 1;
     for (const FightCommand* command : selected.kept)
     {
+        acts +=
+            command->Type() == ECmdType::CMD_ACT_DO || command->Type() == ECmdType::CMD_LAST_TARGET ? 1 : 0;
         ApplyToSession(*command, session);
     }
 
     const auto presentation = [](const CMD_ACT_DO& act)
     { return SkillConfigId(static_cast<uint16_t>(UsedSkill(act)), act.fighterId); };
-    const std::vector<FightAct> acts = FightActGrouping::Group(selected.kept, presentation);
     std::vector<Pooled<ClientCmdDo>> trees;
-    trees.reserve(acts.size());
-    for (const FightAct& act : acts)
-    {
-        Pooled<ClientCmdDo> tree = MakeAct(act.actDo, session);
-        for (const FightCommand* child : act.children)
-        {
-            // Only messages have a presentation unit.
-            const uint8_t unit = child->Is<CMD_POP_MESSAGE>() ? selected.MessageUnit(child).value_or(0) : 0;
-            tree->AddChildCmd(MakeResult(*child, session, unit));
-        }
-        trees.push_back(std::move(tree));
-    }
+    trees.reserve(std::min(acts, selected.kept.size()));
+    TreeBuilder builder{*this, session, selected, trees};
+    FightActGrouping::Walk(selected.kept, presentation, builder);
+    // The pointers point into commands, which the caller may free.
+    selected.kept.clear();
+    selected.messageUnits.clear();
+    m_Selected = std::move(selected);
     return trees;
 }
 
@@ -260,8 +288,11 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
                                                 uint8_t messageUnit)
 {
     const auto type = static_cast<ECmdType>(command.Id());
-    if (const auto* c = command.As<CMD_HP_CHANGE>())
+    switch (type)
     {
+    case TypeOf<CMD_HP_CHANGE>:
+    {
+        const auto* c = command.As<CMD_HP_CHANGE>();
         auto hp = New<ClientCmdHpChange>(type);
         hp->MagicID = c->magicId;
         hp->Num = c->num;
@@ -269,15 +300,17 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         hp->UseType = c->type;
         return hp;
     }
-    if (const auto* c = command.As<CMD_DIE>())
+    case TypeOf<CMD_DIE>:
     {
+        const auto* c = command.As<CMD_DIE>();
         auto die = New<ClientCmdDie>(type);
         die->BattleID = c->targetId;
         die->DieType = c->dieType;
         return die;
     }
-    if (const auto* c = command.As<CMD_RELIVE>())
+    case TypeOf<CMD_RELIVE>:
     {
+        const auto* c = command.As<CMD_RELIVE>();
         auto relive = New<ClientCmdRelive>(type);
         relive->MagicId = c->magicId;
         const auto targets = Counted(c->targetIds, c->size);
@@ -287,8 +320,9 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         relive->Nums.assign(nums.begin(), nums.begin() + relive->Size);
         return relive;
     }
-    if (const auto* c = command.As<CMD_BUFF>())
+    case TypeOf<CMD_BUFF>:
     {
+        const auto* c = command.As<CMD_BUFF>();
         auto buff = New<ClientCmdBuff>(type);
         buff->TargetId = c->targetId;
         buff->SkillId = c->skillId;
@@ -296,8 +330,9 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         buff->IsAdd = c->add == 1;
         return buff;
     }
-    if (const auto* c = command.As<CMD_ESCAPE>())
+    case TypeOf<CMD_ESCAPE>:
     {
+        const auto* c = command.As<CMD_ESCAPE>();
         auto escape = New<ClientCmdEscape>(type);
         escape->Result = c->result;
         const auto targets = Counted(c->targetIds, c->size);
@@ -305,42 +340,48 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         escape->TargetIds.assign(targets.begin(), targets.end());
         return escape;
     }
-    if (const auto* c = command.As<CMD_DEFEND>())
+    case TypeOf<CMD_DEFEND>:
     {
+        const auto* c = command.As<CMD_DEFEND>();
         auto defend = New<ClientCmdDefend>(type);
         defend->TargetId = c->targetId;
         return defend;
     }
-    if (const auto* c = command.As<CMD_MISS>())
+    case TypeOf<CMD_MISS>:
     {
+        const auto* c = command.As<CMD_MISS>();
         auto miss = New<ClientCmdMiss>(type);
         miss->TargetId = c->targetId;
         return miss;
     }
-    if (const auto* c = command.As<CMD_DEL_WARRIOR>())
+    case TypeOf<CMD_DEL_WARRIOR>:
     {
+        const auto* c = command.As<CMD_DEL_WARRIOR>();
         auto leave = New<ClientCmdDelWarrior>(type);
         leave->TargetId = c->targetId;
         leave->ActionID = c->del_type == 1 ? 22 : 0;
         return leave;
     }
-    if (const auto* c = command.As<CMD_MP_CHANGE>())
+    case TypeOf<CMD_MP_CHANGE>:
     {
+        const auto* c = command.As<CMD_MP_CHANGE>();
         auto mp = New<ClientCmdMpChange>(type);
         mp->Target = c->targetId;
         mp->Num = c->num;
         mp->UseType = c->type;
         return mp;
     }
-    if (const auto* c = command.As<CMD_PROTECT>())
+    case TypeOf<CMD_PROTECT>:
     {
+        const auto* c = command.As<CMD_PROTECT>();
         auto protect = New<ClientCmdProtect>(type);
         protect->TargetId = c->targetId;
         protect->FighterId = c->fighterId;
         return protect;
     }
-    if (const auto* c = command.As<CMD_POP_MESSAGE>())
+    case TypeOf<CMD_POP_MESSAGE>:
     {
+        const auto* c = command.As<CMD_POP_MESSAGE>();
         auto message = New<ClientCmdPopMessage>(type);
         message->MsgType = c->msgType;
         message->MsgContent = c->msg;
@@ -348,8 +389,9 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         message->ActionID = messageUnit;
         return message;
     }
-    if (const auto* c = command.As<CMD_ADD_FIGHTER>())
+    case TypeOf<CMD_ADD_FIGHTER>:
     {
+        const auto* c = command.As<CMD_ADD_FIGHTER>();
         auto join = New<ClientCmdAddFighter>(type);
         join->SponsorId = c->sponsor_id;
         join->ReplaceTargetID = c->replace_id;
@@ -362,22 +404,25 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         }
         return join;
     }
-    if (const auto* c = command.As<CMD_CRITICAL>())
+    case TypeOf<CMD_CRITICAL>:
     {
+        const auto* c = command.As<CMD_CRITICAL>();
         auto critical = New<ClientCmdCritical>(type);
         critical->TargetID = c->targetId;
         critical->CType = c->ctype;
         return critical;
     }
-    if (const auto* c = command.As<CMD_SP_NUMBER>())
+    case TypeOf<CMD_SP_NUMBER>:
     {
+        const auto* c = command.As<CMD_SP_NUMBER>();
         auto sp = New<ClientCmdSpNumber>(type);
         sp->TargetId = c->targetId;
         sp->Num = c->num;
         return sp;
     }
-    if (const auto* c = command.As<CMD_USE_ITEM>())
+    case TypeOf<CMD_USE_ITEM>:
     {
+        const auto* c = command.As<CMD_USE_ITEM>();
         auto item = New<ClientCmdUseItem>(type);
         item->ItemID = c->magicId;
         item->FighterId = c->fighterId;
@@ -385,28 +430,33 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         item->TargetId = c->targetId;
         return item;
     }
-    if (const auto* c = command.As<CMD_LAST_TARGET>())
+    case TypeOf<CMD_LAST_TARGET>:
     {
+        const auto* c = command.As<CMD_LAST_TARGET>();
         auto last = New<ClientCmdLastTarget>(type);
         last->TargetId = c->targetId;
         return last;
     }
-    if (const auto* c = command.As<CMD_CATCH>())
+    case TypeOf<CMD_CATCH>:
     {
+        const auto* c = command.As<CMD_CATCH>();
         auto capture = New<ClientCmdCatch>(type);
         capture->TargetId = c->targetId;
         capture->FighterId = c->fighterId;
         capture->Result = c->result;
         return capture;
     }
-    if (const auto* c = command.As<CMD_ACT_FAILED>())
+    case TypeOf<CMD_ACT_FAILED>:
     {
+        const auto* c = command.As<CMD_ACT_FAILED>();
         auto failed = New<ClientCmdActFailed>(type);
         failed->FighterId = c->fighterId;
         return failed;
     }
-    // The selection keeps no maximum HP or MP record, and markers never reach a tree.
-    return {};
+    default:
+        // The selection keeps no maximum HP or MP record, and markers never reach a tree.
+        return {};
+    }
 }
 
 } // namespace CorvaGame

@@ -6,6 +6,7 @@
 
 #include "game/fight/ClientCmd.h"
 #include "protocol/fight/FightCommand.h"
+#include "protocol/fight/FightCommandSelection.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,9 +47,15 @@ public:
     std::function<FightTrees(std::span<const uint8_t> script)> TestTrees;
 
 private:
+    struct TreeBuilder;
+
     Pooled<ClientCmdBase> MakeResult(const NetworkProtocol::FightCommand& command, FightDataManager& session,
                                      uint8_t messageUnit);
     Pooled<ClientCmdDo> MakeAct(const NetworkProtocol::FightCommand* actDo, FightDataManager& session);
+
+    // Room kept from bout to bout: the decoded commands and their selection.
+    std::vector<NetworkProtocol::FightCommand> m_Commands;
+    NetworkProtocol::SelectedFightCommands m_Selected;
 };
 
 } // namespace CorvaGame

@@ -4,6 +4,8 @@
 #include "game/item/ItemExtensionReader.h"
 #include "game/item/ItemPools.h"
 
+#include <cstring>
+
 namespace CorvaGame
 {
 
@@ -46,6 +48,58 @@ void ReadAttPair(ItemExtensionReader& reader, int32_t& att1, int32_t& att2)
     att2 = reader.Read<int32_t>();
 }
 
+// The reads of ItemExtensionReader over bytes already checked to hold the whole layout.
+class CheckedLayout
+{
+public:
+    explicit CheckedLayout(std::span<const uint8_t> bytes) : m_At(bytes.data()) {}
+
+    template <class T> T Read()
+    {
+        T value;
+        std::memcpy(&value, m_At, sizeof(T));
+        m_At += sizeof(T);
+        return value;
+    }
+    template <class List> void ReadArray(List& out, size_t count)
+    {
+        out.resize(count);
+        for (auto& value : out)
+        {
+            value = Read<typename List::value_type>();
+        }
+    }
+    void Skip(size_t count) { m_At += count; }
+
+private:
+    const uint8_t* m_At;
+};
+
+template <class Reader> void ReadEquip(Equip& e, Reader& reader)
+{
+    e.Durable = reader.template Read<uint16_t>();
+    e.MaxDurable = reader.template Read<uint16_t>();
+    e.Att1 = reader.template Read<int32_t>();
+    e.Att2 = reader.template Read<int32_t>();
+    e.EnhanceLevel = reader.template Read<uint8_t>();
+    e.RefineLevel = reader.template Read<uint8_t>();
+    e.SlotNum = reader.template Read<uint8_t>();
+    reader.Skip(1);
+    reader.ReadArray(e.AddAttId, AddAtts);
+    reader.ReadArray(e.AddAtt, AddAtts);
+    e.DrillNum = reader.template Read<uint8_t>();
+    reader.Skip(1);
+    reader.ReadArray(e.GemId, GemHoles);
+    reader.ReadArray(e.GemAtt1, GemHoles);
+    reader.ReadArray(e.GemAtt2, GemHoles);
+    e.EnchantAttId = reader.template Read<uint16_t>();
+    e.EnchantValue = reader.template Read<int32_t>(); // right after the uint16, not 4-aligned
+    e.luckey = reader.template Read<uint16_t>();
+    e.SkillRandom = reader.template Read<uint16_t>();
+    reader.ReadArray(e.Skill1, Skills);
+    reader.ReadArray(e.Skill2, Skills);
+}
+
 } // namespace
 
 // ---- pools ---------------------------------------------------------------------------------------------
@@ -81,29 +135,20 @@ CorvaFramework::ObjectPool<Flight>& Flight::m_Pools()
 
 // ---- layouts -------------------------------------------------------------------------------------------
 
+// A whole block, as the server sends it, is checked once; a short one is read field by field, which fails
+// at the first field that does not fit.
 void Equip::Read(ItemExtensionReader& reader)
 {
-    Durable = reader.Read<uint16_t>();
-    MaxDurable = reader.Read<uint16_t>();
-    Att1 = reader.Read<int32_t>();
-    Att2 = reader.Read<int32_t>();
-    EnhanceLevel = reader.Read<uint8_t>();
-    RefineLevel = reader.Read<uint8_t>();
-    SlotNum = reader.Read<uint8_t>();
-    reader.Skip(1);
-    reader.ReadArray(AddAttId, AddAtts);
-    reader.ReadArray(AddAtt, AddAtts);
-    DrillNum = reader.Read<uint8_t>();
-    reader.Skip(1);
-    reader.ReadArray(GemId, GemHoles);
-    reader.ReadArray(GemAtt1, GemHoles);
-    reader.ReadArray(GemAtt2, GemHoles);
-    EnchantAttId = reader.Read<uint16_t>();
-    EnchantValue = reader.Read<int32_t>(); // right after the uint16, not 4-aligned
-    luckey = reader.Read<uint16_t>();
-    SkillRandom = reader.Read<uint16_t>();
-    reader.ReadArray(Skill1, Skills);
-    reader.ReadArray(Skill2, Skills);
+    static_assert(2 + 2 + 4 + 4 + 1 + 1 + 1 + 1 + AddAtts * 6 + 1 + 1 + GemHoles * 10 + 2 + 4 + 2 + 2 +
+                      Skills * 4 ==
+                  ByteSize);
+    if (const auto block = reader.TakeWhole(ByteSize))
+    {
+        CheckedLayout checked(*block);
+        ReadEquip(*this, checked);
+        return;
+    }
+    ReadEquip(*this, reader);
 }
 
 void Consumable::Read(ItemExtensionReader& reader)

@@ -5,6 +5,8 @@
 // last field are ignored.
 
 #include "framework/utility/PooledRecord.h"
+#include "game/item/InlineList.h"
+#include "game/item/ItemDefine.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,18 +42,18 @@ public:
     uint8_t EnhanceLevel = 0;
     uint8_t RefineLevel = 0;
     uint8_t SlotNum = 0;
-    std::vector<uint16_t> AddAttId; // MAX_ADD_ATT
-    std::vector<int32_t> AddAtt;    // MAX_ADD_ATT, same order
+    InlineList<uint16_t, ItemDataLimits::MAX_ADD_ATT> AddAttId;
+    InlineList<int32_t, ItemDataLimits::MAX_ADD_ATT> AddAtt; // same order
     uint8_t DrillNum = 0;
-    std::vector<uint16_t> GemId;  // MAX_GEM_HOLE, 0 = none
-    std::vector<int32_t> GemAtt1; // MAX_GEM_HOLE
-    std::vector<int32_t> GemAtt2; // MAX_GEM_HOLE
+    InlineList<uint16_t, ItemDataLimits::MAX_GEM_HOLE> GemId; // 0 = none
+    InlineList<int32_t, ItemDataLimits::MAX_GEM_HOLE> GemAtt1;
+    InlineList<int32_t, ItemDataLimits::MAX_GEM_HOLE> GemAtt2;
     uint16_t EnchantAttId = 0;
     int32_t EnchantValue = 0;
     uint16_t luckey = 0;
     uint16_t SkillRandom = 0;
-    std::vector<uint16_t> Skill1; // MAX_SKILL_NUM, 0 = empty
-    std::vector<uint16_t> Skill2; // MAX_SKILL_NUM, 0 = empty
+    InlineList<uint16_t, ItemDataLimits::MAX_SKILL_NUM> Skill1; // 0 = empty
+    InlineList<uint16_t, ItemDataLimits::MAX_SKILL_NUM> Skill2; // 0 = empty
 
 private:
     friend class PooledExtension<Equip>;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,18 +21,29 @@ public:
 
     template <class T> T Read() { return m_Reader.Read<T>(); }
 
-    // `count` values into `out`, element 0 first; the vector keeps its capacity across reuses.
-    template <class T> void ReadArray(std::vector<T>& out, size_t count)
+    // `count` values into `out` (a std::vector or an InlineList), element 0 first; the list keeps its
+    // room across reuses.
+    template <class List> void ReadArray(List& out, size_t count)
     {
         out.resize(count);
-        for (T& value : out)
+        for (auto& value : out)
         {
-            value = m_Reader.Read<T>();
+            value = m_Reader.Read<typename List::value_type>();
         }
     }
 
     // Reserved bytes, read and dropped.
     void Skip(size_t count) { m_Reader.ReadSpan(count); }
+
+    // The next `count` bytes when that many remain (a whole layout, checked once), else nothing read.
+    std::optional<std::span<const uint8_t>> TakeWhole(size_t count)
+    {
+        if (count > m_Reader.Remaining())
+        {
+            return std::nullopt;
+        }
+        return m_Reader.ReadSpan(count);
+    }
 
     // A fixed field of GB2312 text decoded from all its bytes: zero padding stays in the text as NUL
     // characters. A field cut short by the end of the block decodes what is there.

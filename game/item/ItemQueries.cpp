@@ -95,7 +95,7 @@ template <class T> std::string Number(T value)
     return std::to_string(+value);
 }
 
-template <class T> std::string Join(const std::vector<T>& values)
+template <class List> std::string Join(const List& values)
 {
     std::string text;
     for (size_t at = 0; at < values.size(); ++at)

@@ -84,13 +84,13 @@ std::span<const ITEM_INFO* const> FirstOf(int32_t num, const Infos& items)
     return std::span(items).first(std::min<size_t>(static_cast<size_t>(std::max(num, 0)), items.size()));
 }
 
-template <class T> bool WriteArray(std::vector<T>& array, uint32_t index, int32_t value)
+template <class List> bool WriteArray(List& array, uint32_t index, int32_t value)
 {
     if (index >= array.size())
     {
         return false;
     }
-    array[index] = static_cast<T>(value);
+    array[index] = static_cast<typename List::value_type>(value);
     return true;
 }
 

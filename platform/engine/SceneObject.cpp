@@ -18,6 +18,11 @@ RectTransform& SceneObject::AddRectTransform()
     if (!m_rect)
     {
         m_rect = std::make_unique<RectTransform>(*this);
+        auto& state = detail::State();
+        if (++state.rectTransforms > state.dirtyRects.capacity())
+        {
+            state.dirtyRects.reserve(2 * state.rectTransforms);
+        }
         m_rect->MarkDirty();
         m_rect->Apply();
     }

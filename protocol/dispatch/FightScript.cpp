@@ -63,31 +63,39 @@ int FightScript::Run(FightData& parser, std::span<const uint8_t> script)
 
 std::vector<NetworkProtocol::FightCommand> FightScript::Decode(std::span<const uint8_t> script)
 {
-    // The catalog entries of the fight commands by protocol id, looked up once.
-    static const std::array<const NetworkProtocol::ProtocolEntry*, kFightCommandIds> entries = []
+    std::vector<NetworkProtocol::FightCommand> commands;
+    Decode(script, commands);
+    return commands;
+}
+
+void FightScript::Decode(std::span<const uint8_t> script, std::vector<NetworkProtocol::FightCommand>& into)
+{
+    // The catalog's decoders of the fight commands by protocol id, looked up once.
+    using Decoder = decltype(NetworkProtocol::ProtocolEntry::decode);
+    static const std::array<Decoder, kFightCommandIds> decoders = []
     {
-        std::array<const NetworkProtocol::ProtocolEntry*, kFightCommandIds> table{};
+        std::array<Decoder, kFightCommandIds> table{};
         for (uint16_t id = 0; id < kFightCommandIds; ++id)
         {
-            table[id] = NetworkProtocol::ProtocolCatalog::Find(FightData::ModuleId, id);
+            const NetworkProtocol::ProtocolEntry* entry =
+                NetworkProtocol::ProtocolCatalog::Find(FightData::ModuleId, id);
+            table[id] = entry != nullptr ? entry->decode : nullptr;
         }
         return table;
     }();
-    std::vector<NetworkProtocol::FightCommand> commands;
     // A record takes at least its four head bytes.
-    commands.reserve(std::min<size_t>(script.size() / 4, 4096));
+    into.reserve(into.size() + std::min<size_t>(script.size() / 4, 4096));
     ReadRecords(script,
-                [&commands](uint16_t moudleid, uint16_t protocolid, WireReader& reader)
+                [&into](uint16_t moudleid, uint16_t protocolid, WireReader& reader)
                 {
-                    const auto* entry = moudleid == FightData::ModuleId && protocolid < kFightCommandIds
-                                            ? entries[protocolid]
-                                            : nullptr;
-                    if (entry == nullptr)
+                    const Decoder decode = moudleid == FightData::ModuleId && protocolid < kFightCommandIds
+                                               ? decoders[protocolid]
+                                               : nullptr;
+                    if (decode == nullptr)
                     {
                         return false;
                     }
-                    commands.emplace_back(entry->decode(reader), protocolid);
+                    into.emplace_back(decode(reader), protocolid);
                     return true;
                 });
-    return commands;
 }

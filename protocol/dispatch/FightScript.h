@@ -32,4 +32,6 @@ public:
     // Every command of the script in script order, kept decoded for the fight client to group
     // and play. Stops as Run does, with the same log lines.
     static std::vector<NetworkProtocol::FightCommand> Decode(std::span<const uint8_t> script);
+    // The same appended to `into`, so a caller that decodes bout after bout keeps the list's room.
+    static void Decode(std::span<const uint8_t> script, std::vector<NetworkProtocol::FightCommand>& into);
 };

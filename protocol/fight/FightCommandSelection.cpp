@@ -33,9 +33,9 @@ public:
             return;
         }
         m_Out.kept.push_back(&command);
-        if (const auto* escape = command.As<CMD_ESCAPE>())
+        if (type == ECmdType::CMD_ESCAPE)
         {
-            NoteEscape(*escape);
+            NoteEscape(*command.As<CMD_ESCAPE>());
         }
     }
 
@@ -43,60 +43,58 @@ private:
     bool IsFighter(uint16_t id) const
     {
         return id != FightCommandValues::NoFighter &&
-               (m_Added.contains(id) || (m_Party.isFighter && m_Party.isFighter(id)));
+               ((!m_Added.empty() && m_Added.contains(id)) || (m_Party.isFighter && m_Party.isFighter(id)));
     }
     bool IsOwn(uint16_t id) const
     {
         return id != FightCommandValues::NoFighter && (id == m_Party.ownFighter || id == m_Party.ownPet);
     }
 
+    // One switch on the command's id; the commands it does not name are kept as they are.
     bool Keeps(const FightCommand& command)
     {
-        if (const auto* act = command.As<CMD_ACT_DO>())
+        switch (command.Type())
         {
-            if (!IsFighter(act->fighterId))
+        case ECmdType::CMD_ACT_DO:
+        {
+            const auto& act = *command.As<CMD_ACT_DO>();
+            if (!IsFighter(act.fighterId))
             {
                 return false;
             }
-            NoteAct(*act);
+            NoteAct(act);
             return true;
         }
-        if (const auto* mp = command.As<CMD_MP_CHANGE>())
+        case ECmdType::CMD_MP_CHANGE:
+            return IsFighter(command.As<CMD_MP_CHANGE>()->targetId);
+        case ECmdType::CMD_ADD_FIGHTER:
+            return AddsFighter(*command.As<CMD_ADD_FIGHTER>());
+        case ECmdType::CMD_POP_MESSAGE:
+            return KeepsMessage(command, *command.As<CMD_POP_MESSAGE>());
+        case ECmdType::CMD_DEL_FIGHTER:
         {
-            return IsFighter(mp->targetId);
-        }
-        if (const auto* add = command.As<CMD_ADD_FIGHTER>())
-        {
-            return AddsFighter(*add);
-        }
-        if (const auto* message = command.As<CMD_POP_MESSAGE>())
-        {
-            return KeepsMessage(command, *message);
-        }
-        if (const auto* leave = command.As<CMD_DEL_WARRIOR>())
-        {
-            if (!FightCommandValues::LeavesNow(leave->del_type))
+            const auto& leave = *command.As<CMD_DEL_WARRIOR>();
+            if (!FightCommandValues::LeavesNow(leave.del_type))
             {
-                m_Out.removeAtBoutEnd.push_back(leave->targetId);
+                m_Out.removeAtBoutEnd.push_back(leave.targetId);
                 return false;
             }
             return true;
         }
         // Nothing shows a new maximum; kept, these records would end acts and stand as acts of their own.
-        if (command.Is<CMD_UPDATE_MAX_HP>() || command.Is<CMD_UPDATE_MAX_MP>())
-        {
+        case ECmdType::CMD_UPDATE_MAX_HP:
+        case ECmdType::CMD_UPDATE_MAX_MP:
             return false;
-        }
-        if (const auto* effect = command.As<CMD_AUTO_EFFECT>())
-        {
+        case ECmdType::CMD_AUTO_EFFECT:
             if (m_PendingMessage != nullptr)
             {
-                m_Out.messageUnits.emplace_back(m_PendingMessage, effect->skillType);
+                m_Out.messageUnits.emplace_back(m_PendingMessage, command.As<CMD_AUTO_EFFECT>()->skillType);
                 m_PendingMessage = nullptr;
             }
             return false;
+        default:
+            return true;
         }
-        return true;
     }
 
     void NoteAct(const CMD_ACT_DO& act)
@@ -172,47 +170,28 @@ SelectedFightCommands FightCommandSelection::Select(std::span<const FightCommand
                                                     const FightParty& party)
 {
     SelectedFightCommands selected;
-    // Most commands of a script are kept.
-    selected.kept.reserve(commands.size());
-    Selector selector(party, selected);
-    for (const FightCommand& command : commands)
-    {
-        selector.Take(command);
-    }
+    Select(commands, party, selected);
     return selected;
 }
 
-bool FightCommandSelection::IsHandled(uint16_t id)
+void FightCommandSelection::Select(std::span<const FightCommand> commands, const FightParty& party,
+                                   SelectedFightCommands& out)
 {
-    switch (static_cast<ECmdType>(id))
+    // A fresh result with the lists of the old one, emptied.
+    SelectedFightCommands fresh;
+    fresh.kept = std::move(out.kept);
+    fresh.messageUnits = std::move(out.messageUnits);
+    fresh.removeAtBoutEnd = std::move(out.removeAtBoutEnd);
+    out = std::move(fresh);
+    out.kept.clear();
+    out.messageUnits.clear();
+    out.removeAtBoutEnd.clear();
+    // Most commands of a script are kept.
+    out.kept.reserve(commands.size());
+    Selector selector(party, out);
+    for (const FightCommand& command : commands)
     {
-    case ECmdType::CMD_ACT_START:
-    case ECmdType::CMD_ACT_END:
-    case ECmdType::CMD_ACT_DO:
-    case ECmdType::CMD_HP_CHANGE:
-    case ECmdType::CMD_DIE:
-    case ECmdType::CMD_RELIVE:
-    case ECmdType::CMD_BUFF:
-    case ECmdType::CMD_ESCAPE:
-    case ECmdType::CMD_DEFENSE:
-    case ECmdType::CMD_MISS:
-    case ECmdType::CMD_DEL_FIGHTER:
-    case ECmdType::CMD_MP_CHANGE:
-    case ECmdType::CMD_PROTECT:
-    case ECmdType::CMD_POP_MESSAGE:
-    case ECmdType::CMD_ADD_FIGHTER:
-    case ECmdType::CMD_CRITICAL:
-    case ECmdType::CMD_SP_NUMBER:
-    case ECmdType::CMD_USE_ITEM:
-    case ECmdType::CMD_LAST_TARGET:
-    case ECmdType::CMD_UPDATE_MAX_HP:
-    case ECmdType::CMD_UPDATE_MAX_MP:
-    case ECmdType::CMD_AUTO_EFFECT:
-    case ECmdType::CMD_CATCH:
-    case ECmdType::CMD_COUNT: // CMD_ACT_FAILED
-        return true;
-    default:
-        return false;
+        selector.Take(command);
     }
 }
 

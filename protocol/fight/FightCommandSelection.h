@@ -56,9 +56,46 @@ class FightCommandSelection
 {
 public:
     static SelectedFightCommands Select(std::span<const FightCommand> commands, const FightParty& party);
+    // The same into `out`, emptied first; its lists keep their room, so a decoder that selects bout after
+    // bout into one result allocates only for a longer script.
+    static void Select(std::span<const FightCommand> commands, const FightParty& party,
+                       SelectedFightCommands& out);
     // The 24 command types the fight client handles (CMD_AUTO_EFFECT and the maximum HP and MP records
-    // among them, though they are never kept).
-    static bool IsHandled(uint16_t id);
+    // among them, though they are never kept). Inline, as the selection asks it of every record.
+    static constexpr bool IsHandled(uint16_t id)
+    {
+        using CorvaGame::ECmdType;
+        switch (static_cast<ECmdType>(id))
+        {
+        case ECmdType::CMD_ACT_START:
+        case ECmdType::CMD_ACT_END:
+        case ECmdType::CMD_ACT_DO:
+        case ECmdType::CMD_HP_CHANGE:
+        case ECmdType::CMD_DIE:
+        case ECmdType::CMD_RELIVE:
+        case ECmdType::CMD_BUFF:
+        case ECmdType::CMD_ESCAPE:
+        case ECmdType::CMD_DEFENSE:
+        case ECmdType::CMD_MISS:
+        case ECmdType::CMD_DEL_FIGHTER:
+        case ECmdType::CMD_MP_CHANGE:
+        case ECmdType::CMD_PROTECT:
+        case ECmdType::CMD_POP_MESSAGE:
+        case ECmdType::CMD_ADD_FIGHTER:
+        case ECmdType::CMD_CRITICAL:
+        case ECmdType::CMD_SP_NUMBER:
+        case ECmdType::CMD_USE_ITEM:
+        case ECmdType::CMD_LAST_TARGET:
+        case ECmdType::CMD_UPDATE_MAX_HP:
+        case ECmdType::CMD_UPDATE_MAX_MP:
+        case ECmdType::CMD_AUTO_EFFECT:
+        case ECmdType::CMD_CATCH:
+        case ECmdType::CMD_COUNT: // CMD_ACT_FAILED
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 } // namespace NetworkProtocol

@@ -250,6 +250,41 @@ TEST(FightCommandSelection, CommandsTheFightClientDoesNotPlayNeitherJoinNorBreak
     EXPECT_EQ(FightCommandValues::Death(acts[0].children[2]->As<CMD_DIE>()->dieType), FightDeath::InPlace);
 }
 
+// A decoder selects bout after bout into one result: nothing of an earlier script stays in it.
+TEST(FightCommandSelection, ASelectionIntoAUsedResultIsTheFreshSelection)
+{
+    using FightTest::ActDo;
+    std::vector<FightCommand> first;
+    first.push_back(ActDo(Own, 7));
+    first.push_back(ActDo(Pet, 9));
+    first.push_back(PopMessage(3, 1));
+    first.push_back(AutoEffect(5));
+    first.push_back(Leave(12, 0));
+    first.push_back(AddFighter(0, 20));
+    first.push_back(Escape(1, {Own}));
+    std::vector<FightCommand> second;
+    second.push_back(ActDo(3, 50));
+    second.push_back(ActDo(20)); // the fighter the first script added is unknown again
+    second.push_back(FightTest::HpChange(12, 5));
+    second.push_back(PopMessage(3, 1));
+
+    SelectedFightCommands reused;
+    FightCommandSelection::Select(first, Party(), reused);
+    ASSERT_TRUE(reused.ownFighterEscaped);
+    ASSERT_EQ(reused.messageUnits.size(), 1u);
+    FightCommandSelection::Select(second, Party(), reused);
+    const SelectedFightCommands fresh = FightCommandSelection::Select(second, Party());
+    EXPECT_EQ(reused.kept, fresh.kept);
+    EXPECT_EQ(Kept(second, reused), (std::vector<size_t>{0, 2, 3}));
+    EXPECT_EQ(reused.messageUnits, fresh.messageUnits);
+    EXPECT_EQ(reused.removeAtBoutEnd, fresh.removeAtBoutEnd);
+    EXPECT_EQ(reused.playerSkill, 0u);
+    EXPECT_EQ(reused.petSkill, 0u);
+    EXPECT_EQ(reused.playerLastSkill, std::nullopt);
+    EXPECT_EQ(reused.petLastSkill, std::nullopt);
+    EXPECT_FALSE(reused.ownFighterEscaped);
+}
+
 TEST(FightCommandSelection, TheHandledTypes)
 {
     const std::set<uint16_t> handled = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,

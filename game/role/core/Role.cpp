@@ -329,6 +329,7 @@ void Role::SyncTickList(RoleElement& element)
     entry.mode = element.m_IsUpdateType;
     entry.frameDivisor = element.m_IntervalUpdateFrame;
     entry.intervalTime = element.m_IntervalUpdateTime;
+    entry.idle = element.m_UpdateIdle;
 }
 
 void Role::RegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele)
@@ -361,15 +362,17 @@ void Role::Update()
     // ticking element at or after the place after the last one ticked, found again whenever a tick
     // changed the lists. So an element added, or switched on behind the current one, ticks in this
     // frame; and a removal at or before the current place shifts the later ones down a place, as it
-    // would under an index into the whole list. An entry with nothing due is passed over without
-    // reading its element; nothing writes an entry once its element has been called.
+    // would under an index into the whole list. An entry with nothing due, or whose element said it is
+    // idle, is passed over without reading its element; nothing writes an entry once its element has
+    // been called.
     const int64_t frame = Platform::Engine::Time::FrameCount();
     const float delta = Platform::Engine::Time::UnscaledDeltaTime();
-    // The elements called every frame are rarely in cache by now: ask for them all at once rather than
+    // The elements called in this frame are rarely in cache by now: ask for them all at once rather than
     // one after the other.
     for (const TickEntry& entry : m_TickList)
     {
-        if (entry.mode == RoleElement::UpdateType::Normal)
+        if ((entry.mode == RoleElement::UpdateType::Normal && !entry.idle) ||
+            (entry.mode == RoleElement::UpdateType::Frame && frame % entry.frameDivisor == 0))
         {
             __builtin_prefetch(entry.element);
             __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
@@ -386,6 +389,11 @@ void Role::Update()
         switch (entry.mode)
         {
         case RoleElement::UpdateType::Normal:
+            if (entry.idle)
+            {
+                ++at;
+                continue;
+            }
             element->OnUpdate();
             break;
         case RoleElement::UpdateType::Frame:

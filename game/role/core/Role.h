@@ -93,6 +93,12 @@ public:
 
     // Ticks every element not destroyed and not of mode Not; elements added meanwhile tick too.
     void Update();
+    // Asks for what Update reads first, so that it loads while the role before this one ticks.
+    void PrefetchUpdate() const
+    {
+        __builtin_prefetch(m_TickList.data());
+        __builtin_prefetch(m_EleCache.data());
+    }
 
     // The appear notices, after the role manager found or made the role.
     void OnAppear(NetworkProtocol::PlayerAppearNtf& protocol);
@@ -164,6 +170,8 @@ private:
         int frameDivisor = 1;
         float intervalTime = 0.0f;
         float elapsed = 0.0f;
+        // The element said its every-frame update has nothing to do (RoleElement::SetUpdateIdle).
+        bool idle = false;
     };
     std::vector<TickEntry>::iterator TickEntryAt(std::size_t slot);
     // The attached elements that tick (mode not Not, not destroyed), in the order of m_Elements, so a

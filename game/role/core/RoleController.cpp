@@ -85,6 +85,7 @@ template <class T> void RoleController::AddState()
 
 void RoleController::OnInitialization()
 {
+    m_FSM.SetOwner(this);
     AddState<RoleIdleState>();
     AddState<RoleMoveState>();
     m_CurrentState = eRoleState::Idle;
@@ -212,6 +213,11 @@ void RoleController::OnUpdate()
     Role* host = Host();
     if (host == nullptr || !host->IsSelf())
     {
+        // Another role's controller only runs its machine, which wakes it when it has work again.
+        if (!m_FSM.HasFrameWork())
+        {
+            SetUpdateIdle(true);
+        }
         return;
     }
     const RoleData* data = host->Data();

@@ -57,6 +57,10 @@ public:
     bool CanPlayPressEffect() const { return canPlayPressEffect; }
 
 private:
+    friend class RoleFSM;
+
+    // The machine got frame work: the update runs again from the next tick due.
+    void WakeUpdate() { SetUpdateIdle(false); }
     template <class T> void AddState();
     // Every start: into the walking state first, so its refresh and animation upkeep apply.
     void EnterWalkForAutoMove();

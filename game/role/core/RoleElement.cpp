@@ -19,6 +19,7 @@ void RoleElement::Clear()
     m_IntervalUpdateTime = DefaultIntervalUpdateTime;
     m_IntervalElapsedTime = 0.0f;
     m_IntervalUpdateFrame = 1;
+    m_UpdateIdle = false;
 }
 
 void RoleElement::Release()
@@ -75,6 +76,16 @@ void RoleElement::SetIntervalUpdateFrame(int n)
 void RoleElement::SetIntervalUpdateTime(float seconds)
 {
     m_IntervalUpdateTime = seconds;
+    SyncHostTickEntry();
+}
+
+void RoleElement::SetUpdateIdle(bool idle)
+{
+    if (m_UpdateIdle == idle)
+    {
+        return;
+    }
+    m_UpdateIdle = idle;
     SyncHostTickEntry();
 }
 

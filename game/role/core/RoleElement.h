@@ -87,11 +87,18 @@ public:
 
     Role* Host() const { return m_HostRole; }
     UpdateType UpdateMode() const { return m_IsUpdateType; }
+    // Whether the host passes over OnUpdate until the element has work again (see SetUpdateIdle).
+    bool IsUpdateIdle() const { return m_UpdateIdle; }
     float IntervalUpdateTime() const { return m_IntervalUpdateTime; }
     int IntervalUpdateFrame() const { return m_IntervalUpdateFrame; }
     bool IsDestroy() const { return m_IsDestroy; }
 
 protected:
+    // An element whose OnUpdate would do nothing until something gives it work says so here, and the
+    // host's frame passes it over without reading it; whatever gives it work again clears the mark
+    // before the element's next tick is due. Only the every-frame mode is passed over.
+    void SetUpdateIdle(bool idle);
+
     // Each id in order; OnClear undoes it with Unsubscribe.
     void Subscribe(std::initializer_list<eRoleEleInternalMessage> ids);
     void Unsubscribe(std::initializer_list<eRoleEleInternalMessage> ids);
@@ -115,6 +122,7 @@ private:
     float m_IntervalElapsedTime = 0.0f;
     int m_IntervalUpdateFrame = 1;
     bool m_IsDestroy = false;
+    bool m_UpdateIdle = false;
 };
 
 } // namespace CorvaGame

@@ -158,13 +158,20 @@ void RoleManager::OnUpdate()
     // The walks of all roles read one reading of the clock.
     const IMover::FrameNow frameNow(SceneTool::GetTickCountM());
     // The role in its update is held only when it is deleted meanwhile (DelRole), not copied each time.
-    constexpr size_t prefetchAhead = 2;
+    // A standing role ticks in a few dozen nanoseconds, so its object is asked for well ahead, and what its
+    // update reads once the object is there.
+    constexpr size_t prefetchAhead = 4;
+    constexpr size_t prefetchUpdateAhead = 2;
     for (size_t i = 0; i < m_Roles.size(); ++i)
     {
         if (i + prefetchAhead < m_Roles.size())
         {
-            // The next roles' objects load while this one ticks.
+            // The next roles' objects load while this one ticks, and then what their updates read first.
             __builtin_prefetch(m_Roles[i + prefetchAhead].get());
+        }
+        if (i + prefetchUpdateAhead < m_Roles.size())
+        {
+            m_Roles[i + prefetchUpdateAhead]->PrefetchUpdate();
         }
         Role* role = m_Roles[i].get();
         m_Ticking = role;

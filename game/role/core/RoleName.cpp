@@ -315,6 +315,7 @@ void RoleName::CacheData(std::shared_ptr<RoleNameData> data)
         return;
     }
     nameDataQueue.push_back(std::move(data));
+    SetUpdateIdle(false);
 }
 
 void RoleName::OnUpdate()
@@ -356,6 +357,13 @@ void RoleName::OnUpdate()
         }
     }
     plates.frameId = frame;
+    // With nothing queued and the pool warmed, the update would only restart the shared budget, which
+    // the next plate with records restarts anyway (frame later than frameId): it rests until a record
+    // comes.
+    if (nameDataQueue.empty() && plates.rolenamepoolCnt > 99 && !IsDestroy())
+    {
+        SetUpdateIdle(true);
+    }
 }
 
 void RoleName::SetData(const RoleNameData& data)

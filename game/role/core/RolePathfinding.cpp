@@ -358,6 +358,7 @@ void RolePathfinding::OnUpdate()
 {
     if (m_CurrentMover == nullptr)
     {
+        SetUpdateIdle(true);
         return;
     }
     if (IsSelfHost())

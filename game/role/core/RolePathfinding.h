@@ -218,8 +218,33 @@ private:
     void ClearMoveException();
     void AnnounceWalk();
 
+    // The mover driven each frame. Without one the frame update has nothing to do and rests; giving it
+    // one wakes the update, wherever the mover is given.
+    class CurrentMover
+    {
+    public:
+        explicit CurrentMover(RolePathfinding& owner) : m_Owner(owner) {}
+        CurrentMover(const CurrentMover&) = delete;
+        CurrentMover& operator=(const CurrentMover&) = delete;
+        CurrentMover& operator=(IMover* mover)
+        {
+            m_Mover = mover;
+            if (mover != nullptr)
+            {
+                m_Owner.SetUpdateIdle(false);
+            }
+            return *this;
+        }
+        operator IMover*() const { return m_Mover; }
+        IMover* operator->() const { return m_Mover; }
+
+    private:
+        RolePathfinding& m_Owner;
+        IMover* m_Mover = nullptr;
+    };
+
     AutoMoveType m_MoveType = AutoMoveType::None;
-    IMover* m_CurrentMover = nullptr;
+    CurrentMover m_CurrentMover{*this};
     AutoMoveType m_PauseMoveType = AutoMoveType::None;
     std::map<AutoMoveType, std::unique_ptr<IMover>> m_IMovers;
     float m_MoveSpeed = 6.25f;

@@ -58,6 +58,30 @@ void AnnounceAutoMoveEnd(const Role& role)
 
 } // namespace
 
+void RoleFSM::AddState(StatePtr state)
+{
+    FSMSystem::AddState(std::move(state));
+    NoteFrameWork();
+}
+
+void RoleFSM::Transition(eRoleState key)
+{
+    FSMSystem::Transition(key);
+    NoteFrameWork();
+}
+
+void RoleFSM::NoteFrameWork()
+{
+    const State* current = CurrentState();
+    const auto* roleState = dynamic_cast<const RoleState*>(current);
+    m_FrameWork =
+        current != nullptr && current->IsRunning() && (roleState == nullptr || roleState->HasFrameUpdate());
+    if (m_FrameWork && m_Owner != nullptr)
+    {
+        m_Owner->WakeUpdate();
+    }
+}
+
 Role* RoleState::Host() const
 {
     // Asked every frame; the weak reference only says whether the role still lives (main thread only).

@@ -15,6 +15,7 @@ namespace CorvaGame
 {
 
 class Role;
+class RoleController;
 
 // The keys under which a state change is asked for; only Idle and Walk lead anywhere.
 enum class eRoleState : int32_t
@@ -49,6 +50,19 @@ public:
     RoleFSM() : FSMSystem(eRoleState::None, eRoleAction::None) {}
     eRoleState Invalid_Transition() const override { return eRoleState::None; }
     eRoleAction Invalid_State() const override { return eRoleAction::None; }
+
+    void AddState(StatePtr state) override;
+    void Transition(eRoleState key) override;
+    // Whether Update calls a running state that has frame work; follows every change of the current state.
+    bool HasFrameWork() const { return m_FrameWork; }
+    // The controller that runs the machine; it is woken when the machine gets frame work.
+    void SetOwner(RoleController* owner) { m_Owner = owner; }
+
+private:
+    void NoteFrameWork();
+
+    RoleController* m_Owner = nullptr;
+    bool m_FrameWork = false;
 };
 
 class RoleState : public CorvaFramework::FSMState<eRoleState, eRoleAction>
@@ -57,6 +71,8 @@ public:
     eRoleState Invalid_Transition() const override { return eRoleState::None; }
     eRoleAction Invalid_State() const override { return eRoleAction::None; }
     eRoleAction ID() const override { return eRoleAction::None; }
+    // Whether OnUpdate does anything; a state without frame work lets its machine's owner rest.
+    virtual bool HasFrameUpdate() const { return true; }
     // The role, or none once it is gone.
     virtual Role* Host() const;
     void SetHost(Role* role);
@@ -75,6 +91,7 @@ class RoleIdleState : public RoleState
 {
 public:
     eRoleAction ID() const override { return eRoleAction::Idle; }
+    bool HasFrameUpdate() const override { return false; }
     void OnInitialization() override;
 
 protected:

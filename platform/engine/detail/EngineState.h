@@ -143,6 +143,9 @@ struct EngineState
 
     // Objects whose rect transform changed since the last layout stage, in marking order.
     std::vector<ObjectRef<SceneObject>> dirtyRects;
+    // Rect transforms of objects not destroyed yet. The dirty list keeps room for all of them, so that a
+    // frame that moves every plate at once marks them without regrowing the list.
+    std::size_t rectTransforms = 0;
     // Change counters the UI's caches compare against: the draw order (hierarchy, activity, sibling
     // order, graphics and canvases coming and going, canvas sorting), any transform value (screen
     // rectangles), and graphics marked dirty.

@@ -25,19 +25,6 @@ namespace
 // Passes of the shut-down sweep: objects made by destroy hooks are destroyed in the next pass.
 constexpr int MaxShutdownPasses = 16;
 
-std::vector<Behaviour*> BehavioursOf(const SceneObject& object)
-{
-    std::vector<Behaviour*> behaviours;
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-    {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(object.ComponentAt(i)))
-        {
-            behaviours.push_back(behaviour);
-        }
-    }
-    return behaviours;
-}
-
 std::uint8_t KindsOf(const Component& component)
 {
     std::uint8_t kinds = 0;
@@ -47,6 +34,7 @@ std::uint8_t KindsOf(const Component& component)
     kinds |= dynamic_cast<const ParticleSystem*>(&component) != nullptr ? KindParticleSystem : 0;
     kinds |= dynamic_cast<const UITweener*>(&component) != nullptr ? KindTweener : 0;
     kinds |= dynamic_cast<const AudioSource*>(&component) != nullptr ? KindAudioSource : 0;
+    kinds |= dynamic_cast<const Behaviour*>(&component) != nullptr ? KindBehaviour : 0;
     return kinds;
 }
 
@@ -89,6 +77,22 @@ void Unlist(std::vector<Behaviour*>& list, Behaviour& behaviour, std::size_t Beh
 } // namespace
 
 ObjectRegistry::~ObjectRegistry() = default;
+
+Behaviour* ObjectRegistry::AsBehaviour(Component& component)
+{
+    return (component.m_kinds & KindBehaviour) != 0 ? static_cast<Behaviour*>(&component) : nullptr;
+}
+
+template <class T> void ObjectRegistry::BehavioursOf(const SceneObject& object, std::vector<T>& out)
+{
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+    {
+        if (Behaviour* behaviour = AsBehaviour(*object.ComponentAt(i)))
+        {
+            out.emplace_back(behaviour);
+        }
+    }
+}
 
 template <class Hook> void ObjectRegistry::CallHook(Behaviour& behaviour, const char* name, Hook&& hook)
 {
@@ -142,7 +146,7 @@ bool ObjectRegistry::Attach(SceneObject& owner, std::unique_ptr<Component> compo
         DrawOrderChanged();
     }
     owner.m_components.push_back(std::move(component));
-    auto* behaviour = dynamic_cast<Behaviour*>(&added);
+    Behaviour* behaviour = AsBehaviour(added);
     if (behaviour == nullptr)
     {
         return true;
@@ -318,11 +322,9 @@ void ObjectRegistry::Notify(const std::vector<ObjectRef<SceneObject>>& objects, 
         {
             continue;
         }
+        // Held as handles: a hook may destroy the ones after it.
         std::vector<ObjectRef<Behaviour>> behaviours;
-        for (Behaviour* behaviour : BehavioursOf(*object))
-        {
-            behaviours.emplace_back(behaviour);
-        }
+        BehavioursOf(*object, behaviours);
         for (const auto& held : behaviours)
         {
             Behaviour* behaviour = held.Get();
@@ -607,7 +609,9 @@ void ObjectRegistry::UpdateActiveInHierarchy(SceneObject& top)
         {
             continue;
         }
-        for (Behaviour* behaviour : BehavioursOf(*object))
+        std::vector<Behaviour*> behaviours;
+        BehavioursOf(*object, behaviours);
+        for (Behaviour* behaviour : behaviours)
         {
             if (!behaviour->IsAlive())
             {
@@ -625,7 +629,7 @@ void ObjectRegistry::UpdateActiveInHierarchy(SceneObject& top)
 void ObjectRegistry::DisableForDestroy(Component& component)
 {
     component.m_destroying = true;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+    if (Behaviour* behaviour = AsBehaviour(component))
     {
         Refresh(*behaviour);
         m_state.routines.StopHost(*behaviour);
@@ -642,14 +646,23 @@ void ObjectRegistry::Unregister(Component& component)
     {
         if ((component.m_kinds & LiveKinds[k]) != 0)
         {
-            std::erase(m_live[k], &component);
+            // A live list stands in creation order, as the registry indices do: found by halving
+            // rather than by a walk over every live component.
+            auto& live = m_live[k];
+            const auto at = std::lower_bound(live.begin(), live.end(), component.m_registryIndex,
+                                             [](const Component* entry, std::size_t index)
+                                             { return entry->m_registryIndex < index; });
+            if (at != live.end() && *at == &component)
+            {
+                live.erase(at);
+            }
         }
     }
     if ((component.m_kinds & DrawnKinds) != 0)
     {
         DrawOrderChanged();
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+    if (Behaviour* behaviour = AsBehaviour(component))
     {
         m_behaviours[behaviour->m_behaviourIndex] = nullptr;
         ++m_empty.behaviours;
@@ -667,7 +680,7 @@ void ObjectRegistry::DestroyComponentNow(Component& component)
         return;
     }
     DisableForDestroy(component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+    if (Behaviour* behaviour = AsBehaviour(component))
     {
         CallHook(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
     }
@@ -710,7 +723,7 @@ void ObjectRegistry::DestroyObjectNow(SceneObject& object)
     }
     for (Component* component : components)
     {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component))
+        if (Behaviour* behaviour = AsBehaviour(*component))
         {
             CallHook(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
         }
@@ -725,6 +738,10 @@ void ObjectRegistry::DestroyObjectNow(SceneObject& object)
         DestroyObjectNow(*child);
     }
     object.m_life->alive = false;
+    if (object.GetRectTransform() != nullptr)
+    {
+        --m_state.rectTransforms;
+    }
     const ObjectRef<SceneObject> parent(object.m_parent);
     Detach(object);
     m_graveyard.push_back(std::move(m_objects[object.m_registryIndex]));

@@ -32,7 +32,8 @@ enum class HierarchyNotice
 };
 
 // Engine classes a component can be one of, as bits; set when it is attached. Graphics and canvases
-// make up the draw order; the stage Animation advances the live components of the other four classes.
+// make up the draw order; the stage Animation advances the live components of the next four classes.
+// Behaviours are told apart by their bit, without a cast on every hook and destroy.
 enum ComponentKind : std::uint8_t
 {
     KindGraphic = 1,
@@ -41,6 +42,7 @@ enum ComponentKind : std::uint8_t
     KindParticleSystem = 8,
     KindTweener = 16,
     KindAudioSource = 32,
+    KindBehaviour = 64,
 };
 
 // The scene's objects, components and behaviours in creation order, their hooks and their destruction.
@@ -85,12 +87,16 @@ public:
 
     std::vector<SceneObject*> Roots() const;
     std::vector<Component*> LoadedComponents(bool includeInactive) const;
-    // The components of one kind from KindAnimation on that are attached and not yet destroyed, in
-    // creation order (what FindObjectsOfType walks, without the walk over every component).
+    // The components of one kind from KindAnimation to KindAudioSource that are attached and not yet
+    // destroyed, in creation order (what FindObjectsOfType walks, without the walk over every component).
     const std::vector<Component*>& Live(ComponentKind kind) const;
     bool IsEmpty() const;
 
 private:
+    // The behaviour a registered component is, or nullptr: its kind bits answer without a cast.
+    static Behaviour* AsBehaviour(Component& component);
+    // The object's behaviours in component order, appended to `out` as T (a pointer or a handle).
+    template <class T> static void BehavioursOf(const SceneObject& object, std::vector<T>& out);
     template <class Hook> void CallHook(Behaviour& behaviour, const char* name, Hook&& hook);
     template <class Wanted, class Call>
     void SendToBehaviours(const std::vector<Behaviour*>& list, const char* hook, Wanted&& wanted,

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +300,67 @@ TEST_F(FSMTest, TypedLookupsAnswerNoneForAnUnknownIdAndFailForAnotherClass)
     EXPECT_THROW(machine.GetState<OtherState>(TestId::Second), std::bad_cast);
     EXPECT_THROW(machine.GetCurrentState<OtherState>(), std::bad_cast);
     EXPECT_NE(machine.GetCurrentState<TestState>(), nullptr);
+}
+
+// Runs the case's change from within its own update, then writes once more, which it can only do while
+// it is still there.
+class ChangingState : public TestState
+{
+public:
+    using TestState::TestState;
+    void OnUpdate() override
+    {
+        TestState::OnUpdate();
+        if (change)
+        {
+            change();
+        }
+        TestState::OnUpdate();
+    }
+    std::function<void()> change;
+};
+
+// A state that an update takes out of the machine lives until that update returns, and no longer.
+TEST_F(FSMTest, AStateReplacedDuringItsOwnUpdateLivesUntilTheUpdateReturns)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(TestFSM&)> change;
+    } cases[] = {
+        {"removed, then left by a transition",
+         [](TestFSM& m)
+         {
+             m.RemoveState(TestId::First);
+             m.Transition(TestKey::ToSecond);
+         }},
+        {"cleared, then replaced by the first state added",
+         [this](TestFSM& m)
+         {
+             m.Clear();
+             m.AddState(Make(TestId::Third));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestFSM local;
+        auto first = std::make_shared<ChangingState>(
+            TestId::First, std::vector<Transition>{{TestKey::ToSecond, TestId::Second}}, journal);
+        const std::weak_ptr<ChangingState> watch = first;
+        local.AddState(first);
+        local.AddState(Make(TestId::Second));
+        first->change = [&local, &c] { c.change(local); };
+        local.CurrentState()->Enter(TestId::None);
+        first.reset();
+        journal.clear();
+        local.Update();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.front(), "First update");
+        EXPECT_EQ(journal.back(), "First update");
+        EXPECT_NE(local.CurrentStateID(), TestId::First);
+        EXPECT_TRUE(watch.expired()) << "the replaced state went with the update";
+    }
 }
 
 void RegisterDoorEnums()

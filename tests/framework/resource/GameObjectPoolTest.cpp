@@ -95,6 +95,11 @@ TEST_F(GameObjectPoolTest, ASecondRecoveryOfTheSameObjectIsIgnoredWithAWarning)
     EXPECT_EQ(again, first);
     EXPECT_NE(other, first);
     EXPECT_NE(other, second);
+
+    // Handed out again, it is no longer idle: its next recovery is taken.
+    pool.Recovery(again);
+    EXPECT_EQ(pool.IdleCount(), 1U);
+    EXPECT_EQ(pool.Instantiate(), first);
 }
 
 TEST_F(GameObjectPoolTest, ObjectsOfAnotherPoolAndDestroyedIdleObjectsAreNotHandedOut)

@@ -127,4 +127,55 @@ TEST(DataSerializeStreamTest, MalformedAndShortInputStopsWithoutAllocating)
     EXPECT_EQ(r5.ReadString(), "\xEF\xBF\xBD");
 }
 
+// The texts the reader takes in line (empty and one-byte ones, which table files are full of) read as any
+// other, into a field empty or not, from the reader's position or from one a caller keeps.
+TEST(DataSerializeStreamTest, ShortTextsReadInLineAsAnyOther)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        const char* text; // null: the read fails
+    };
+    const Case cases[] = {
+        {"empty", {0x00, 0x7F}, ""},
+        {"one letter", {0x01, 'a', 0x7F}, "a"},
+        {"a space, the table form's empty text", {0x01, ' '}, " "},
+        {"one ill-formed byte", {0x01, 0xFF}, "\xEF\xBF\xBD"},
+        {"two letters", {0x02, 'a', 'b'}, "ab"},
+        {"one letter cut off", {0x01}, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        for (const std::string& before : {std::string(), std::string(40, 'x')})
+        {
+            BinaryReader r(c.bytes);
+            std::string field = before;
+            BinaryReader at(c.bytes);
+            std::string atField = before;
+            if (c.text == nullptr)
+            {
+                EXPECT_THROW(r.ReadString(field), EndOfStreamError) << c.what;
+                EXPECT_EQ(r.Position(), 1u) << c.what << ": the length stays read";
+                EXPECT_THROW(at.ReadStringAt(at.At(), atField), EndOfStreamError) << c.what;
+                EXPECT_EQ(at.Position(), 1u) << c.what;
+                continue;
+            }
+            const size_t end = c.bytes[0] + 1u;
+            r.ReadString(field);
+            EXPECT_EQ(field, c.text) << c.what;
+            EXPECT_EQ(r.Position(), end) << c.what;
+            const uint8_t* next = at.ReadStringAt(at.At(), atField);
+            EXPECT_EQ(atField, c.text) << c.what;
+            at.MoveTo(next);
+            EXPECT_EQ(at.Position(), end) << c.what;
+        }
+    }
+    const Bytes three = {1, 2, 3};
+    BinaryReader r(three);
+    EXPECT_EQ(r.FixedAt(r.At(), 3), r.At());
+    EXPECT_EQ(r.FixedAt(r.At() + 1, 3), nullptr);
+    EXPECT_EQ(r.Position(), 0u) << "nothing is read";
+}
+
 } // namespace

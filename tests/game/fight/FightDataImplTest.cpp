@@ -10,6 +10,7 @@
 #include "game/fight/FightDataManager.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleModel.h"
+#include "protocol/dispatch/FightData.h"
 #include "protocol/messages/fight_session.h"
 #include "tests/game/fight/ActionRowsTestSupport.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
@@ -184,6 +185,25 @@ TEST_F(FightDataImplTest, MaximumRecordsAndMarkersGroupToNothing)
     }
     EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued())
         << "dropped trees went back";
+}
+
+// The decoder keeps its lists from bout to bout, never the records in them: those are back in their pools
+// once the trees are built, and a shorter bout after a longer one gives only its own trees.
+TEST_F(FightDataImplTest, EachBoutsRecordsGoBackToTheirPoolsWithItsTrees)
+{
+    // Encoded first: the notation's own commands are back in the pools before a bout is parsed.
+    const std::vector<uint8_t> longer = Script("D3 H12 H13 L12 D4 H12 L13").Encoded();
+    const std::vector<uint8_t> shorter = Script("D4 M13").Encoded();
+    const int32_t spareHp = FightData::Pools().Count<CMD_HP_CHANGE>();
+    const int32_t spareActs = FightData::Pools().Count<CMD_ACT_DO>();
+    const auto first = Parse(longer);
+    EXPECT_EQ(Shape(first), "3[3 3 22] 4[3 22]");
+    EXPECT_EQ(FightData::Pools().Count<CMD_HP_CHANGE>(), spareHp);
+    EXPECT_EQ(FightData::Pools().Count<CMD_ACT_DO>(), spareActs);
+    const auto second = Parse(shorter);
+    EXPECT_EQ(Shape(second), "4[9]");
+    EXPECT_EQ(FightData::Pools().Count<CMD_HP_CHANGE>(), spareHp);
+    EXPECT_EQ(FightData::Pools().Count<CMD_ACT_DO>(), spareActs);
 }
 
 TEST_F(FightDataImplTest, AFighterJoiningWithoutSponsorOnlyAppears)

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -351,4 +353,64 @@ TEST_F(ItemExtensionTest, PoolsKeepAtMostTheirLimit)
     EXPECT_EQ(Consumable::m_Pools().GetCurCount(), 500);
 }
 
+// The equipment lists keep their values inside the record up to their length and on the heap beyond
+// it (a script may set any list); each step is checked against a std::vector given the same step, and
+// then both get new values for the next one to keep.
+TEST(ItemInlineList, StepsAcrossTheInlineLengthMatchAVector)
+{
+    using List = InlineList<int32_t, 5>;
+    struct Step
+    {
+        const char* what;
+        size_t resize; // unless `assign` has values
+        std::vector<int32_t> assign;
+    };
+    const Step steps[] = {
+        {"grow inside", 3, {}},
+        {"grow to the length", 5, {}},
+        {"grow past it", 8, {}},
+        {"grow on the heap", 9, {}},
+        {"shrink on the heap", 6, {}},
+        {"shrink back inside", 2, {}},
+        {"grow inside again", 4, {}},
+        {"assign a long vector", 0, {1, 2, 3, 4, 5, 6, 7}},
+        {"assign a short vector", 0, {9}},
+        {"empty", 0, {}},
+    };
+    List list;
+    std::vector<int32_t> model;
+    int32_t next = 0;
+    for (const Step& step : steps)
+    {
+        if (step.assign.empty())
+        {
+            list.resize(step.resize);
+            model.resize(step.resize);
+        }
+        else
+        {
+            list = step.assign;
+            model = step.assign;
+        }
+        EXPECT_EQ(list, model) << step.what;
+        EXPECT_EQ(static_cast<std::vector<int32_t>>(list), model) << step.what;
+        EXPECT_EQ(list.empty(), model.empty()) << step.what;
+        for (size_t i = 0; i < model.size(); ++i)
+        {
+            list[i] = model[i] = ++next;
+        }
+    }
+    for (const std::vector<int32_t>& values :
+         {std::vector<int32_t>{4, 3}, std::vector<int32_t>{6, 5, 4, 3, 2, 1}})
+    {
+        const List original(values);
+        List copy(original);
+        EXPECT_EQ(copy, values);
+        List moved(std::move(copy));
+        EXPECT_EQ(moved, values);
+        copy = moved;
+        EXPECT_EQ(copy, original);
+        EXPECT_FALSE(copy == (std::vector<int32_t>{4}));
+    }
+}
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -65,6 +67,49 @@ TEST_F(ItemScriptTest, ScriptsReadTheFieldsByNameAndKeepARecordAcrossClean)
     const auto still = state.DoStringAndReturn<std::string>("return tostring(kept.guid)", "still");
     EXPECT_EQ(still, "0");
     EXPECT_EQ(next->guid, 9u);
+}
+
+// The equipment lists reach scripts as arrays of numbers; a script may set one of any length, and the
+// record read again from a block after its return to the pool holds the block's values.
+TEST_F(ItemScriptTest, ScriptsReadAndSetTheEquipmentListsAsArrays)
+{
+    Bytes block(Equip::ByteSize, 0);
+    for (size_t i = 0; i < 6; ++i)
+    {
+        Put<uint16_t>(block, 16 + 2 * i, static_cast<uint16_t>(1000 + i));
+    }
+    Put<uint16_t>(block, 114, 5000);
+    auto record =
+        ItemData::Create(Logic_define::container_type::container_type_bag, Info(7, EquipId, 0, block));
+    ASSERT_NE(record->equip, nullptr);
+
+    CorvaTest::CDebugCapture logs;
+    Platform::Lua::LuaState state;
+    BindGameDescription(state);
+    state.SetGlobal("item", record);
+    const auto read = state.DoStringAndReturn<std::string>(R"(
+        local e = item.equip
+        local ids = e.AddAttId
+        e.AddAttId = {1, 2, 3, 4, 5, 6, 7, 8}
+        e.Skill1 = {9}
+        return #ids .. ":" .. table.concat(ids, ",") .. ";" .. #e.GemId .. ";" .. e.Skill1[1] .. ";"
+            .. table.concat(e.AddAttId, ",")
+    )",
+                                                           "lists");
+    ASSERT_TRUE(read.has_value()) << ::testing::PrintToString(logs.Texts());
+    EXPECT_EQ(*read, "6:1000,1001,1002,1003,1004,1005;5;9;1,2,3,4,5,6,7,8");
+    EXPECT_EQ(record->equip->AddAttId, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(record->equip->Skill1, (std::vector<uint16_t>{9}));
+
+    // The same record from the pool, read from the block again.
+    const Equip* used = record->equip.get();
+    ASSERT_TRUE(state.DoString("item = nil collectgarbage()", "drop")); // the script holds nothing now
+    record->Clean();
+    record.reset();
+    auto again = Equip::Create(block);
+    ASSERT_EQ(again.get(), used);
+    EXPECT_EQ(again->AddAttId, (std::vector<uint16_t>{1000, 1001, 1002, 1003, 1004, 1005}));
+    EXPECT_EQ(again->Skill1, (std::vector<uint16_t>{5000, 0, 0, 0, 0}));
 }
 
 } // namespace

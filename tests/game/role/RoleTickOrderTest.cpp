@@ -4,12 +4,15 @@
 
 #include "tests/game/role/RoleTestSupport.h"
 
+#include "game/role/core/RoleController.h"
 #include "game/role/core/RoleManager.h"
+#include "game/role/core/RolePathfinding.h"
 #include "game/role/core/RoleWeapon.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,9 @@ public:
     void OnUpdate() override { Ticked(); }
     void OnFrameUpdate() override { Ticked(); }
     void OnIntervalUpdate() override { Ticked(); }
+
+    // Marks the probe's every-frame tick as having nothing to do, or clears the mark.
+    void Rest(bool idle) { SetUpdateIdle(idle); }
 
     std::string* log = nullptr;
     std::function<void()> onTick;
@@ -92,6 +98,28 @@ public:
         return log;
     }
 
+    // What a change made before the first frame does: the letters of that frame and of the next.
+    struct TickCase
+    {
+        const char* what;
+        std::function<void(RoleTickOrderTest&)> change;
+        std::string first;
+        std::string next;
+    };
+    void Run(const std::array<Mode, 5>& modes, std::span<const TickCase> cases)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            Build(modes);
+            c.change(*this);
+            EXPECT_EQ(Frame(), c.first);
+            EXPECT_EQ(Frame(), c.next);
+            Role::Delete(registry.roles.at(role->ID()));
+            registry.roles.clear();
+        }
+    }
+
     Role* role = nullptr;
     std::string log;
     Probe<'A'>* a = nullptr;
@@ -116,13 +144,7 @@ TEST_F(RoleTickOrderTest, ElementsTickInListOrderWhateverTheirModeAndModeNotIsLe
 // What a tick of one probe changes, and the letters of that frame and of the next.
 TEST_F(RoleTickOrderTest, ChangesMadeDuringATickTakeEffectAsTheyWouldWalkingTheWholeList)
 {
-    const struct
-    {
-        const char* what;
-        std::function<void(RoleTickOrderTest&)> change;
-        std::string first;
-        std::string next;
-    } cases[] = {
+    const TickCase cases[] = {
         {"a later element switched on ticks in the same frame",
          [](RoleTickOrderTest& t) { t.c->onTick = [&t] { t.d->SetUpdateMode(Mode::Normal); }; }, "ABCDE",
          "ABCDE"},
@@ -172,16 +194,7 @@ TEST_F(RoleTickOrderTest, ChangesMadeDuringATickTakeEffectAsTheyWouldWalkingTheW
          },
          "ABCEF", "ABCEF"},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Build({Mode::Normal, Mode::Interval, Mode::Frame, Mode::Not, Mode::Normal});
-        c.change(*this);
-        EXPECT_EQ(Frame(), c.first);
-        EXPECT_EQ(Frame(), c.next);
-        Role::Delete(registry.roles.at(role->ID()));
-        registry.roles.clear();
-    }
+    Run({Mode::Normal, Mode::Interval, Mode::Frame, Mode::Not, Mode::Normal}, cases);
 }
 
 TEST_F(RoleTickOrderTest, AClearedElementAndAClearedRoleTickNoMore)
@@ -193,6 +206,135 @@ TEST_F(RoleTickOrderTest, AClearedElementAndAClearedRoleTickNoMore)
     c->onTick = [this] { role->Clear(); };
     EXPECT_EQ(Frame(), "AC");
     EXPECT_EQ(Frame(), "");
+}
+
+// An element that marks itself idle is passed over; whatever wakes it brings it back in its place, in
+// the frame a tick at that place still comes.
+TEST_F(RoleTickOrderTest, AnIdleElementIsPassedOverAndWakesInItsPlace)
+{
+    const TickCase cases[] = {
+        {"an idle element does not tick", [](RoleTickOrderTest& t) { t.c->Rest(true); }, "ABE", "ABE"},
+        {"an element going idle in its tick ticks no more",
+         [](RoleTickOrderTest& t) { t.b->onTick = [&t] { t.b->Rest(true); }; }, "ABCE", "ACE"},
+        {"an idle element woken by an earlier one ticks in the same frame",
+         [](RoleTickOrderTest& t)
+         {
+             t.c->Rest(true);
+             t.a->onTick = [&t] { t.c->Rest(false); };
+         },
+         "ABCE", "ABCE"},
+        {"an idle element woken by a later one ticks from the next frame",
+         [](RoleTickOrderTest& t)
+         {
+             t.c->Rest(true);
+             t.e->onTick = [&t] { t.c->Rest(false); };
+         },
+         "ABE", "ABCE"},
+        {"an idle element ticks in a mode other than every frame",
+         [](RoleTickOrderTest& t)
+         {
+             t.c->SetUpdateMode(Mode::Frame);
+             t.c->Rest(true);
+         },
+         "ABCE", "ABCE"},
+        {"removing an earlier element keeps an idle one idle",
+         [](RoleTickOrderTest& t)
+         {
+             t.c->Rest(true);
+             t.a->onTick = [&t] { t.role->RemoveElement<Probe<'A'>>(); };
+         },
+         "AE", "BE"},
+    };
+    Run({Mode::Normal, Mode::Normal, Mode::Normal, Mode::Not, Mode::Normal}, cases);
+}
+
+// The real controller and path finder of a standing NPC, each writing its letter when its update is
+// called, between probes.
+class LoggingController : public CorvaGame::RoleController
+{
+public:
+    void OnUpdate() override
+    {
+        *log += 'C';
+        RoleController::OnUpdate();
+    }
+    std::string* log = nullptr;
+};
+
+class LoggingPathfinding : public CorvaGame::RolePathfinding
+{
+public:
+    void OnUpdate() override
+    {
+        *log += 'P';
+        RolePathfinding::OnUpdate();
+    }
+    std::string* log = nullptr;
+};
+
+class RoleRestTest : public RoleTickOrderTest
+{
+public:
+    // A, the controller, B, the path finder, E; the first frame finds both with nothing to do.
+    void BuildStanding()
+    {
+        role = registry.Add(eRoleType::Npc, 0x3000000000000002ull);
+        role->RemoveElement<CorvaGame::RoleController>();
+        role->RemoveElement<CorvaGame::RolePathfinding>();
+        a = Add<'A'>(Mode::Normal);
+        controller = role->AddElement<LoggingController>();
+        controller->log = &log;
+        b = Add<'B'>(Mode::Normal);
+        pathfinding = role->AddElement<LoggingPathfinding>();
+        pathfinding->log = &log;
+        e = Add<'E'>(Mode::Normal);
+        EXPECT_EQ(Frame(), "ACBPE");
+        EXPECT_EQ(Frame(), "ABE") << "standing, both rest";
+    }
+
+    void Walk() { controller->Walk(5, 6); }
+
+    LoggingController* controller = nullptr;
+    LoggingPathfinding* pathfinding = nullptr;
+};
+
+// A walk or a path wakes what it gives work, which then ticks in its place: in the same frame when it
+// comes before that place, else from the next frame on. A controller that ticks before the path finder
+// has moved once finds the walk not under way yet and stands the role again, and so rests from the next
+// frame; one that first ticks after it keeps walking.
+TEST_F(RoleRestTest, AStandingRoleRestsAndAWalkOrAPathWakesItInTheFrameOrder)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(RoleRestTest&)> change;
+        std::string first;
+        std::string next;
+    } cases[] = {
+        {"a walk between frames wakes the controller and the path finder", [](RoleRestTest& t) { t.Walk(); },
+         "ACBPE", "ABPE"},
+        {"a path given to the path finder wakes it alone",
+         [](RoleRestTest& t) { t.pathfinding->SetFollowMove(0x3000000000000009ull); }, "ABPE", "ABPE"},
+        {"a walk from an element before both ticks both in that frame",
+         [](RoleRestTest& t) { t.a->onTick = [&t] { t.Walk(); }; }, "ACBPE", "ABPE"},
+        {"a walk from an element between them ticks the path finder in that frame",
+         [](RoleRestTest& t) { t.b->onTick = [&t] { t.Walk(); }; }, "ABPE", "ACBPE"},
+        {"a walk from an element after both ticks both from the next frame",
+         [](RoleRestTest& t) { t.e->onTick = [&t] { t.Walk(); }; }, "ABE", "ACBPE"},
+        {"a state change made on the machine itself wakes the controller",
+         [](RoleRestTest& t) { t.controller->FSM().Transition(CorvaGame::eRoleState::Walk); }, "ACBE",
+         "ACBE"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BuildStanding();
+        c.change(*this);
+        EXPECT_EQ(Frame(), c.first);
+        EXPECT_EQ(Frame(), c.next);
+        Role::Delete(registry.roles.at(role->ID()));
+        registry.roles.clear();
+    }
 }
 
 // The role manager's frame update walks its registry by place: a role deleted from within its own update

@@ -1,4 +1,5 @@
 #include "platform/engine/UITweener.h"
+#include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/EngineHarness.h"
 
@@ -6,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace Platform::Engine;
@@ -31,6 +34,22 @@ protected:
         factors.push_back(factor);
         finished.push_back(isFinished);
     }
+};
+
+// Notes its number in a shared log at each drive, so that a frame shows the order tweens are driven in.
+class OrderTween final : public UITweener
+{
+public:
+    std::vector<int>* log = nullptr;
+    int id = 0;
+
+protected:
+    void OnUpdate(float, bool) override { log->push_back(id); }
+};
+
+// A behaviour the frame does not drive, so that the registry's places and the drive list's differ.
+class Idle final : public Behaviour
+{
 };
 
 class UITweenerTest : public EngineTest
@@ -144,6 +163,76 @@ TEST_F(UITweenerTest, AFinishCallbackCanRestartItsTween)
     Step(5);
     EXPECT_EQ(runs, 3);
     EXPECT_FALSE(tween.Enabled());
+}
+
+TEST_F(UITweenerTest, TweensLeftAfterImmediateDestroysAreDrivenInCreationOrder)
+{
+    struct Case
+    {
+        const char* name;
+        // Tween numbers destroyed in this order; a negative one takes the whole object of tween -n - 1.
+        std::vector<int> destroyed;
+    };
+    constexpr int kTweens = 12;
+    const Case cases[] = {
+        {"none", {}},
+        {"the newest ones, newest first", {11, 10, 9}},
+        {"the oldest ones, oldest first", {0, 1, 2}},
+        {"every other one from the middle out", {6, 4, 8, 2, 10, 0}},
+        // Past half of the registry's slots, which squeezes it; the later destroys look up the new places.
+        {"most objects, then single tweens after the squeeze", {-2, -3, -4, -6, -8, -9, -10, -11, 0, 11, 4}},
+        {"whole objects among single tweens", {-4, 5, -1, 11, -8}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<int> log;
+        std::vector<ObjectRef<SceneObject>> objects;
+        std::vector<OrderTween*> tweens;
+        for (int i = 0; i < kTweens; ++i)
+        {
+            SceneObject* owner = SceneObject::Create("tween" + std::to_string(i));
+            owner->AddComponent<Idle>();
+            OrderTween* tween = UITweener::Begin<OrderTween>(*owner, 1.0f, 0.0f);
+            tween->style = TweenStyle::Loop;
+            tween->log = &log;
+            tween->id = i;
+            owner->AddComponent<Idle>();
+            objects.push_back(owner);
+            tweens.push_back(tween);
+        }
+        std::vector<bool> left(kTweens, true);
+        for (const int n : c.destroyed)
+        {
+            const auto at = static_cast<std::size_t>(n < 0 ? -n - 1 : n);
+            Object::DestroyImmediate(n < 0 ? static_cast<Object*>(objects[at].Get()) : tweens[at]);
+            left[at] = false;
+        }
+        // One made after the destroys goes last.
+        SceneObject* late = SceneObject::Create("late");
+        OrderTween* lateTween = UITweener::Begin<OrderTween>(*late, 1.0f, 0.0f);
+        lateTween->style = TweenStyle::Loop;
+        lateTween->log = &log;
+        lateTween->id = kTweens;
+        std::vector<int> expected;
+        for (int i = 0; i < kTweens; ++i)
+        {
+            if (left[static_cast<std::size_t>(i)])
+            {
+                expected.push_back(i);
+            }
+        }
+        expected.push_back(kTweens);
+        Step();
+        EXPECT_EQ(log, expected) << c.name;
+        objects.push_back(late);
+        for (const ObjectRef<SceneObject>& owner : objects)
+        {
+            Object::DestroyImmediate(owner.Get());
+        }
+        log.clear();
+        Step();
+        EXPECT_TRUE(log.empty()) << c.name << ": a destroyed tween is driven no more";
+    }
 }
 
 } // namespace
