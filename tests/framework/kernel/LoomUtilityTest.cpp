@@ -186,6 +186,8 @@ TEST_F(LoomUtilityTest, AFourthParameterTaskWaitsWhileThreeRun)
     caller.join();
     fourthRan.Wait();
     EXPECT_TRUE(fourthStarted.load());
+    // The gated tasks may still be leaving gate.Wait(): they end before the case's locals go.
+    WaitForTasks();
 }
 
 TEST_F(LoomUtilityTest, AThrowingTaskIsLoggedAndCountsItselfOut)
