@@ -44,6 +44,8 @@ using Platform::Engine::Shadow;
 using Platform::Engine::Text;
 
 constexpr int kRoleLayer = 20;
+// The plates warm the shared name pool one copy a frame until it has made this many.
+constexpr int kNamePoolWarmCopies = 100;
 
 // A setting row the plates read; a missing or unreadable row is logged once and reads 0.
 float SettingRow(const char* key)
@@ -326,7 +328,8 @@ void RoleName::OnUpdate()
     {
         plates.roleNameInvokeCnt = 0;
     }
-    if (plates.rolenamepoolCnt <= 99 && plates.roleNameInvokeCnt == 0 && plates.namePool != nullptr)
+    if (plates.rolenamepoolCnt < kNamePoolWarmCopies && plates.roleNameInvokeCnt == 0 &&
+        plates.namePool != nullptr)
     {
         plates.namePool->Recovery(plates.namePool->Instantiate());
         ++plates.rolenamepoolCnt;
@@ -360,7 +363,7 @@ void RoleName::OnUpdate()
     // With nothing queued and the pool warmed, the update would only restart the shared budget, which
     // the next plate with records restarts anyway (frame later than frameId): it rests until a record
     // comes.
-    if (nameDataQueue.empty() && plates.rolenamepoolCnt > 99 && !IsDestroy())
+    if (nameDataQueue.empty() && plates.rolenamepoolCnt >= kNamePoolWarmCopies && !IsDestroy())
     {
         SetUpdateIdle(true);
     }
