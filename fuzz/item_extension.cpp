@@ -1,6 +1,7 @@
 // The item extension layouts on arbitrary bytes: the first byte picks the layout, the rest is the block.
 // A block decodes exactly when it holds the whole layout; a short one fails with the reader's error and
 // leaves its record in the pool. The server record copy never keeps more bytes than arrived.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -74,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wire.ext_data = bytes;
     std::shared_ptr<CorvaGame::m_ITEM_INFO> copy = CorvaGame::m_ITEM_INFO::Create(wire);
     if (copy->ext_data.size() > bytes.size() || copy->ext_data.size() > wire.ext_len ||
-        copy->ext_len != copy->ext_data.size())
+        copy->ext_len != copy->ext_data.size() ||
+        !std::equal(copy->ext_data.begin(), copy->ext_data.end(), bytes.begin()))
     {
         std::abort();
     }

@@ -375,7 +375,8 @@ def is_fixed(f):
 
 
 def read_stmts(proto, klass):
-    """The reads in wire order; a run of two or more fixed-size numbers is bounds-checked once."""
+    """The reads in wire order; a run of two or more fixed-size numbers is bounds-checked once and
+    loaded at offsets from the run's start, the reader moved past it once."""
     out, i, fields = [], 0, klass.fields
     while i < len(fields):
         end = i
@@ -386,8 +387,13 @@ def read_stmts(proto, klass):
             i += 1
             continue
         sizes = ", ".join(str(INTS[f.type][1]) for f in fields[i:end])
-        out.append(f"reader.NeedFixed<{sizes}>();")
-        out += [f"protocol->{f.member} = reader.ReadFixed<{INTS[f.type][0]}>();" for f in fields[i:end]]
+        out += ["{", f"    const uint8_t* run = reader.TakeFixed<{sizes}>();"]
+        offset = 0
+        for f in fields[i:end]:
+            at = "run" if offset == 0 else f"run + {offset}"
+            out.append(f"    protocol->{f.member} = CorvaFramework::WireReader::Load<{INTS[f.type][0]}>({at});")
+            offset += INTS[f.type][1]
+        out.append("}")
         i = end
     return out
 
@@ -491,7 +497,10 @@ def class_defs(proto, klass):
            f"    static CorvaFramework::ProtocolObjectPool& pools = ::{pool}::Pools();",
            f"    return pools.Pop<{name}>();", "}", "",
            f"{name}::Ptr {name}::FromStream(CorvaFramework::WireReader&{' reader' if klass.fields else used})",
-           "{", "    Ptr protocol = Create();"]
+           # Create's pop in line: a decode takes one object per message and record, and the call costs
+           # as much as the pop.
+           "{", f"    static CorvaFramework::ProtocolObjectPool& pools = ::{pool}::Pools();",
+           f"    Ptr protocol = pools.Pop<{name}>();"]
     out += ["    " + line for line in read_stmts(proto, klass)]
     out += ["    return protocol;", "}", ""]
     params = "CorvaFramework::WireWriter& writer, const {}& protocol".format(name) if klass.fields else \

@@ -14,25 +14,17 @@ void ProtocolRouter::AddListener(IProtocolMoudle* protocolMoudle)
         if (moudleid >= Listeners.size())
         {
             Listeners.resize(static_cast<size_t>(moudleid) + 1);
+            m_First.resize(Listeners.size(), nullptr);
         }
         Listeners[moudleid].push_back(protocolMoudle);
+        m_First[moudleid] = Listeners[moudleid].front();
     }
 }
 
-bool ProtocolRouter::Dispatch(ProtocolPackage* package)
+bool ProtocolRouter::DispatchNull()
 {
-    if (package == nullptr)
-    {
-        CDebug::LogError("dispatch pkg null");
-        return false;
-    }
-    const uint16_t moudleid = package->moudleid;
-    if (moudleid >= Listeners.size() || Listeners[moudleid].empty())
-    {
-        return false;
-    }
-    // The first module of the id takes nearly every package; the rest, and the lines, out of line.
-    return Listeners[moudleid].front()->Dispatch(*package) || DispatchRefused(*package);
+    CDebug::LogError("dispatch pkg null");
+    return false;
 }
 
 bool ProtocolRouter::DispatchRefused(ProtocolPackage& package)
@@ -56,7 +48,7 @@ bool ProtocolRouter::DispatchRefused(ProtocolPackage& package)
 
 IProtocolMoudle* ProtocolRouter::First(uint16_t moudleid) const
 {
-    return moudleid >= Listeners.size() || Listeners[moudleid].empty() ? nullptr : Listeners[moudleid].front();
+    return moudleid < m_First.size() ? m_First[moudleid] : nullptr;
 }
 
 ProtocolObjectPool* ProtocolRouter::GetPools(uint16_t moudleid) const

@@ -4,6 +4,7 @@
 
 #include "framework/base/Singleton.h"
 #include "framework/net/IProtocolMoudle.h"
+#include "framework/net/ProtocolPackage.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,18 @@ public:
     // True when a registered module handled the package. No module for the id: false, silently;
     // modules that refuse it log "dispatch err", and when none takes it "Dispatch failed". Decode
     // and handler errors propagate to the caller.
-    bool Dispatch(ProtocolPackage* package);
+    // In line: every received package comes through here, and the first module of its id takes nearly
+    // every one; the rest, and the lines, out of line.
+    bool Dispatch(ProtocolPackage* package)
+    {
+        if (package == nullptr) [[unlikely]]
+        {
+            return DispatchNull();
+        }
+        const uint16_t moudleid = package->moudleid;
+        IProtocolMoudle* first = moudleid < m_First.size() ? m_First[moudleid] : nullptr;
+        return first != nullptr && (first->Dispatch(*package) || DispatchRefused(*package));
+    }
 
     // The pools of the first module registered for the id; null when there is none.
     ProtocolObjectPool* GetPools(uint16_t moudleid) const;
@@ -28,11 +40,14 @@ public:
 
 private:
     IProtocolMoudle* First(uint16_t moudleid) const;
+    [[gnu::noinline, gnu::cold]] static bool DispatchNull();
     // Dispatch once the first module of the id has refused the package: the others in turn, with the lines.
     [[gnu::noinline, gnu::cold]] bool DispatchRefused(ProtocolPackage& package);
 
     // Indexed by module id, up to the highest registered one (the ids are small).
     std::vector<std::vector<IProtocolMoudle*>> Listeners;
+    // The first module of each id (null for none): Listeners[id].front(), one load nearer.
+    std::vector<IProtocolMoudle*> m_First;
 };
 
 } // namespace CorvaFramework

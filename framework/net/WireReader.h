@@ -60,6 +60,25 @@ public:
         return value;
     }
 
+    // A run of fixed-size fields at once: checked as NeedFixed checks it, then the reader is moved past
+    // the whole run and the caller loads each field at its offset in the run (Load). The position moves
+    // once per run, and the loads stay in registers however the fields they fill alias the reader.
+    template <size_t... Sizes> const uint8_t* TakeFixed()
+    {
+        NeedFixed<Sizes...>();
+        const uint8_t* run = m_Bytes.data() + m_Pos;
+        m_Pos += (Sizes + ...);
+        return run;
+    }
+    // The number at `at`, inside a run that TakeFixed returned.
+    template <class T> static T Load(const uint8_t* at) noexcept
+    {
+        static_assert(std::is_integral_v<T>);
+        T value;
+        std::memcpy(&value, at, sizeof(T));
+        return value;
+    }
+
     std::span<const uint8_t> ReadSpan(size_t count)
     {
         Need(count);

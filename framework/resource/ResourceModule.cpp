@@ -330,8 +330,21 @@ EngineAsset ResourceModule::Instantiate(const EngineAsset& object, int32_t asset
         m_useBundle.insert(assetKey);
     }
     EngineAsset result = IsReferenceType(object) ? object : object->Clone();
-    m_AssetsObjRef[source].push_back(result->GetInstanceID());
+    const int copy = result->GetInstanceID();
+    m_AssetsObjRef[source].push_back(copy);
+    CopyBooking& booking = m_CopySource[copy];
+    booking.source = source;
+    ++booking.count;
     return result;
+}
+
+void ResourceModule::Unbook(int copyId)
+{
+    auto booking = m_CopySource.find(copyId);
+    if (booking != m_CopySource.end() && --booking->second.count <= 0)
+    {
+        m_CopySource.erase(booking);
+    }
 }
 
 void ResourceModule::DropSource(int sourceId)
@@ -364,6 +377,7 @@ void ResourceModule::Destory(EngineAsset& object)
         if (own != instances.end())
         {
             instances.erase(own);
+            Unbook(id);
         }
         if (!instances.empty())
         {
@@ -374,28 +388,31 @@ void ResourceModule::Destory(EngineAsset& object)
         object.reset();
         return;
     }
-    for (auto list = m_AssetsObjRef.rbegin(); list != m_AssetsObjRef.rend(); ++list)
+    // A copy is booked in one source's list only.
+    const auto booking = m_CopySource.find(id);
+    const auto list =
+        booking != m_CopySource.end() ? m_AssetsObjRef.find(booking->second.source) : m_AssetsObjRef.end();
+    if (list != m_AssetsObjRef.end())
     {
-        // A copy is booked once, so looking from the latest finds the same entry sooner: the latest made
-        // are the likeliest to go first.
+        // Looking from the latest finds it sooner: the latest made are the likeliest to go first.
         auto found = std::find(list->second.rbegin(), list->second.rend(), id);
-        if (found == list->second.rend())
+        if (found != list->second.rend())
         {
-            continue;
+            list->second.erase(std::next(found).base());
+            Unbook(id);
+            if (!IsReferenceType(object))
+            {
+                object->MarkUnloaded();
+            }
+            object.reset();
+            if (list->second.empty())
+            {
+                const int source = list->first;
+                DropSource(source);
+                m_AssetsObjRef.erase(source);
+            }
+            return;
         }
-        list->second.erase(std::next(found).base());
-        if (!IsReferenceType(object))
-        {
-            object->MarkUnloaded();
-        }
-        object.reset();
-        if (list->second.empty())
-        {
-            const int source = list->first;
-            DropSource(source);
-            m_AssetsObjRef.erase(source);
-        }
-        return;
     }
     // Unknown: a stray copy goes, an asset that belongs to a bundle stays with it.
     if (object->IsCopy())

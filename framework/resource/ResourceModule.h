@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,15 @@ private:
     std::map<int, int32_t> m_BundleAssetInstantiateID;
     std::set<int32_t> m_useBundle;
     std::map<int, std::vector<int>> m_AssetsObjRef;
+    // Which source's list books a copy, and how many times (a shared asset is booked once per use), so
+    // a destroy goes straight to its list instead of searching every source's.
+    struct CopyBooking
+    {
+        int source = 0;
+        int count = 0;
+    };
+    std::unordered_map<int, CopyBooking> m_CopySource;
+    void Unbook(int copyId);
     std::vector<std::shared_ptr<Asset>> m_TempAssetResult;
 };
 

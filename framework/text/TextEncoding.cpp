@@ -159,8 +159,8 @@ public:
             const uint8_t b = p[i];
             if (b < 0x80)
             {
-                // Eight ASCII bytes at a time while they last (names and numbers are often all ASCII);
-                // the short runs between characters go byte by byte.
+                // Eight ASCII bytes at a time while they last (names and numbers are often all ASCII),
+                // then byte by byte up to the next character.
                 uint64_t word;
                 while (n - i >= 8 && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0))
                 {
@@ -168,30 +168,31 @@ public:
                     out += 8;
                     i += 8;
                 }
-                if (i < n && p[i] < 0x80)
+                while (i < n && p[i] < 0x80)
                 {
                     *out++ = static_cast<char>(p[i]);
                     ++i;
                 }
                 continue;
             }
-            uint32_t entry = 0;
-            size_t length = 1;
+            // A pair first (nearly every character); a lead byte whose pair does not decode may still
+            // decode alone.
             if (b >= FirstLead && b <= LastLead && i + 1 < n)
             {
-                entry = pairs[PairIndex(b, p[i + 1])];
-                length = 2;
+                const uint32_t pair = pairs[PairIndex(b, p[i + 1])];
+                if (pair != 0) [[likely]]
+                {
+                    std::memcpy(out, &pair, 4); // little-endian: the UTF-8 bytes come first
+                    out += pair >> 24;
+                    i += 2;
+                    continue;
+                }
             }
-            if (entry == 0)
+            if (const uint32_t single = singles[b - 0x80]; single != 0)
             {
-                entry = singles[b - 0x80];
-                length = 1;
-            }
-            if (entry != 0)
-            {
-                std::memcpy(out, &entry, 4); // little-endian: the UTF-8 bytes come first
-                out += entry >> 24;
-                i += length;
+                std::memcpy(out, &single, 4);
+                out += single >> 24;
+                ++i;
                 continue;
             }
             *out++ = '?';
@@ -410,12 +411,8 @@ std::string TextEncoding::GetString(std::span<const uint8_t> bytes) const
 void TextEncoding::GetString(std::span<const uint8_t> bytes, std::string& out) const
 {
     const std::string_view input(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (m_Kind == Kind::Utf8)
-    {
-        out = Utf16::Sanitize(input);
-        return;
-    }
-    if (m_Kind == Kind::CodePage936)
+    // Code page 936 first: every wire text comes this way.
+    if (m_Kind == Kind::CodePage936) [[likely]]
     {
         // The table copies ASCII as it is, so it needs no scan for it first. It writes straight into the
         // text, sized for the longest output and cut back to what was written; a pooled text keeps its
@@ -437,6 +434,11 @@ void TextEncoding::GetString(std::span<const uint8_t> bytes, std::string& out) c
         {
             out.shrink_to_fit();
         }
+        return;
+    }
+    if (m_Kind == Kind::Utf8)
+    {
+        out = Utf16::Sanitize(input);
         return;
     }
     if (IsAscii(input))

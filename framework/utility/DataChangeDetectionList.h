@@ -25,8 +25,8 @@ public:
 
     explicit DataChangeDetectionList(int maxPoolCount)
         : Notifier("DataChangeDetectionList_", maxPoolCount,
-                   [this](int index, VALUE oldvalue, VALUE newvalue)
-                   { ExcuteNotify(index, oldvalue, newvalue); })
+                   [](Notifier& holder, int index, VALUE oldvalue, VALUE newvalue)
+                   { static_cast<DataChangeDetectionList&>(holder).ExcuteNotify(index, oldvalue, newvalue); })
     {
     }
 
@@ -64,7 +64,7 @@ public:
 protected:
     void ExcuteNotify(int index, VALUE oldvalue, VALUE newvalue)
     {
-        this->m_AllNotify.Invoke(index, oldvalue, newvalue);
+        this->NotifyAll(index, oldvalue, newvalue);
     }
 
 private:

@@ -16,17 +16,8 @@ namespace
 {
 
 constexpr int kPooledParametersAndGroups = 200;
-constexpr int kPooledPerClass = 100;
 
-// The idle objects of one concrete class, the one given back last handed out first. The class slot fixes
-// the class, so a stack needs no type checks. Its objects were reset when given back; an action is reset
-// once more when handed out, as a show action may still write to itself after the step that gave it back.
-// A control is not: nothing touches a control once its reset has counted the use up.
-template <class Base> struct SlotPool
-{
-    bool made = false;
-    std::vector<std::shared_ptr<Base>> idle;
-};
+template <class Base> using SlotPool = ActionPoolAccess::SlotPool<Base>;
 
 struct State
 {
@@ -38,7 +29,8 @@ struct State
                                                      kPooledParametersAndGroups};
     // By class slot.
     std::vector<SlotPool<CAction>> actions;
-    std::vector<SlotPool<ActionsControl>> controls;
+    ActionPoolAccess::ControlPools controls;
+    // Parameters, groups and actions; the controls count in their pools.
     ActionFrameworkState::InUse issued;
     ActionPoolAccess::Routines routines;
 };
@@ -81,7 +73,7 @@ std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot,
 
 // Back to the pool of the object's exact class, once; false when there is no such pool.
 template <class Base>
-bool GiveBackTo(std::vector<SlotPool<Base>>& pools, std::shared_ptr<Base> object, size_t slot, bool& inPool)
+bool GiveBackTo(std::vector<SlotPool<Base>>& pools, std::shared_ptr<Base>&& object, size_t slot, bool& inPool)
 {
     if (inPool || slot >= pools.size() || !pools[slot].made)
     {
@@ -90,7 +82,7 @@ bool GiveBackTo(std::vector<SlotPool<Base>>& pools, std::shared_ptr<Base> object
     inPool = true;
     object->Reset();
     std::vector<std::shared_ptr<Base>>& idle = pools[slot].idle;
-    if (idle.size() < static_cast<size_t>(kPooledPerClass))
+    if (idle.size() < ActionPoolAccess::PooledPerClass)
     {
         idle.push_back(std::move(object));
     }
@@ -122,7 +114,10 @@ void GiveBackTo(CorvaFramework::ObjectPoolEx<T>& pool, const std::shared_ptr<T>&
 
 ActionFrameworkState::InUse ActionFrameworkState::Issued()
 {
-    return Shared().issued;
+    const State& state = Shared();
+    InUse issued = state.issued;
+    issued.controls = state.controls.issued;
+    return issued;
 }
 
 int ActionFrameworkState::RunningControls()
@@ -180,7 +175,8 @@ std::shared_ptr<CAction> ActionPoolAccess::TakeAction(size_t slot, std::shared_p
 void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
 {
     State& state = Shared();
-    if (action != nullptr && GiveBackTo(state.actions, action, action->m_PoolSlot, action->m_InPool))
+    if (action != nullptr &&
+        GiveBackTo(state.actions, std::shared_ptr<CAction>(action), action->m_PoolSlot, action->m_InPool))
     {
         --state.issued.actions;
     }
@@ -189,8 +185,8 @@ void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
 std::shared_ptr<ActionsControl> ActionPoolAccess::TakeControl(size_t slot,
                                                               std::shared_ptr<ActionsControl> (*make)())
 {
-    State& state = Shared();
-    return TakeFrom<ActionsControl, false>(state.controls, slot, make, state.issued.controls,
+    ControlPools& controls = Shared().controls;
+    return TakeFrom<ActionsControl, false>(controls.slots, slot, make, controls.issued,
                                            &ActionsControl::m_InPool);
 }
 
@@ -200,15 +196,9 @@ size_t ActionPoolAccess::NextClassSlot()
     return next++;
 }
 
-void ActionPoolAccess::GiveBack(std::shared_ptr<ActionsControl> control)
+ActionPoolAccess::ControlPools& ActionPoolAccess::Controls()
 {
-    State& state = Shared();
-    ActionsControl* const given = control.get();
-    if (given != nullptr &&
-        GiveBackTo(state.controls, std::move(control), given->m_PoolSlot, given->m_InPool))
-    {
-        --state.issued.controls;
-    }
+    return Shared().controls;
 }
 
 ActionPoolAccess::Routines& ActionPoolAccess::Running()

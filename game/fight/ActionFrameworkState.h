@@ -64,7 +64,27 @@ struct ActionPoolAccess
     static void GiveBack(const std::shared_ptr<CAction>& action);
     static std::shared_ptr<ActionsControl> TakeControl(size_t slot,
                                                        std::shared_ptr<ActionsControl> (*make)());
-    static void GiveBack(std::shared_ptr<ActionsControl> control);
+
+    // The idle objects of one concrete class, the one given back last handed out first. The class slot
+    // fixes the class, so a stack needs no type checks. Its objects were reset when given back; an action
+    // is reset once more when handed out, as a show action may still write to itself after the step that
+    // gave it back. A control is not: nothing touches a control once its reset has counted the use up.
+    template <class Base> struct SlotPool
+    {
+        bool made = false;
+        std::vector<std::shared_ptr<Base>> idle;
+    };
+    // The pools of controls by class slot. Open here so that a command lends its idle control inline: a
+    // bout's decode lends one per record.
+    struct ControlPools
+    {
+        std::vector<SlotPool<ActionsControl>> slots;
+        int issued = 0;
+    };
+    // For the controls, which lend and give back their idle ones inline (ActionsControl::Create, Destroy).
+    static ControlPools& Controls();
+    // Idle objects kept per class of actions and controls; more given back are let go.
+    static constexpr size_t PooledPerClass = 100;
 
     struct RunningControl
     {

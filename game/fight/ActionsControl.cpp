@@ -151,16 +151,8 @@ void ActionsControl::LeaveRoutine()
                   { return entry.control.expired() || entry.control.lock().get() == this; });
 }
 
-void ActionsControl::Reset()
+void ActionsControl::ReleaseGroups()
 {
-    m_EndEvent.Clear();
-    if (m_UpdateEnumerator)
-    {
-        LeaveRoutine();
-    }
-    ++m_Use;
-    m_IsRunning = false;
-    m_CurrentIndex = -1;
     ReleaseAll(m_Groups);
 }
 

@@ -27,18 +27,46 @@ public:
     ActionsControl(const ActionsControl&) = delete;
     ActionsControl& operator=(const ActionsControl&) = delete;
 
-    // A control of class T from the pool of T; a reused one has been reset.
+    // A control of class T from the pool of T; a reused one has been reset. The idle one on top, when
+    // nobody else holds it, is lent here; the pool's other cases (a new pool, an empty one, a held one)
+    // are TakeControl's.
     template <std::derived_from<ActionsControl> T> static Pooled<T> Create()
     {
-        return Pooled<T>(std::static_pointer_cast<T>(
-            ActionPoolAccess::TakeControl(ActionPoolAccess::ClassSlot<T>(), &ActionsControl::Make<T>)));
+        const size_t slot = ActionPoolAccess::ClassSlot<T>();
+        ActionPoolAccess::ControlPools& pools = ActionPoolAccess::Controls();
+        if (slot < pools.slots.size())
+        {
+            std::vector<std::shared_ptr<ActionsControl>>& idle = pools.slots[slot].idle;
+            if (!idle.empty() && idle.back().use_count() == 1)
+            {
+                std::shared_ptr<ActionsControl> control = std::move(idle.back());
+                idle.pop_back();
+                control->m_InPool = false;
+                ++pools.issued;
+                return Pooled<T>(std::static_pointer_cast<T>(std::move(control)));
+            }
+        }
+        return Pooled<T>(
+            std::static_pointer_cast<T>(ActionPoolAccess::TakeControl(slot, &ActionsControl::Make<T>)));
     }
     // Back to the pool of its exact class, which resets it; nothing when there is no such pool or the
     // control is there already. Allowed from inside the control's own end event.
     // By value: a handle letting go moves its reference in, with no count changes on the way.
     static void Destroy(std::shared_ptr<ActionsControl> control)
     {
-        ActionPoolAccess::GiveBack(std::move(control));
+        GiveBack(ActionPoolAccess::Controls(), std::move(control));
+    }
+    // Destroy for every control of the list, the last first, with the pools looked up once; the list is
+    // empty after and keeps its room.
+    template <std::derived_from<ActionsControl> T> static void DestroyAll(std::vector<Pooled<T>>& controls)
+    {
+        ActionPoolAccess::ControlPools& pools = ActionPoolAccess::Controls();
+        while (!controls.empty())
+        {
+            std::shared_ptr<ActionsControl> control = std::move(controls.back()).Take();
+            controls.pop_back();
+            GiveBack(pools, std::move(control));
+        }
     }
     void Stop();
 
@@ -71,7 +99,8 @@ public:
     // The next group starts; past the last one the end event is raised, once.
     void Step();
     void OnNextGroup() { Step(); }
-    // End event emptied, per-frame pass stopped, groups given back (last first).
+    // End event emptied, per-frame pass stopped, groups given back (last first). Inline below: every
+    // command's reset starts with it, mostly on a control that never ran.
     virtual void Reset();
 
     bool IsRunning() const { return m_IsRunning; }
@@ -80,6 +109,9 @@ public:
 private:
     friend struct ActionPoolAccess;
     friend class ActionFrameworkState;
+
+    // Back to the pool of its exact class, once, reset; dropped past the pool's cap.
+    static void GiveBack(ActionPoolAccess::ControlPools& pools, std::shared_ptr<ActionsControl>&& control);
 
     template <class T> static std::shared_ptr<ActionsControl> Make()
     {
@@ -93,6 +125,8 @@ private:
     // The same, with an escaping error logged and ending only this control's routine.
     bool GuardedPass();
     void LeaveRoutine();
+    // The groups given back, the last first.
+    void ReleaseGroups();
     // The pass over every running control, once a frame; false when none runs any more.
     static bool RunPass();
     static void EnsureRoutine();
@@ -109,5 +143,43 @@ private:
     // The slot of the pool that made it; none for a control made elsewhere.
     size_t m_PoolSlot = static_cast<size_t>(-1);
 };
+
+inline void ActionsControl::GiveBack(ActionPoolAccess::ControlPools& pools,
+                                     std::shared_ptr<ActionsControl>&& control)
+{
+    ActionsControl* const given = control.get();
+    if (given == nullptr || given->m_InPool || given->m_PoolSlot >= pools.slots.size() ||
+        !pools.slots[given->m_PoolSlot].made)
+    {
+        control.reset();
+        return;
+    }
+    given->m_InPool = true;
+    given->Reset();
+    --pools.issued;
+    // Looked up after the reset, which may have made the pools of other classes.
+    std::vector<std::shared_ptr<ActionsControl>>& idle = pools.slots[given->m_PoolSlot].idle;
+    if (idle.size() < ActionPoolAccess::PooledPerClass)
+    {
+        idle.push_back(std::move(control));
+    }
+    control.reset();
+}
+
+inline void ActionsControl::Reset()
+{
+    m_EndEvent.Clear();
+    if (m_UpdateEnumerator)
+    {
+        LeaveRoutine();
+    }
+    ++m_Use;
+    m_IsRunning = false;
+    m_CurrentIndex = -1;
+    if (!m_Groups.empty())
+    {
+        ReleaseGroups();
+    }
+}
 
 } // namespace CorvaGame

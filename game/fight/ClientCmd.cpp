@@ -128,24 +128,6 @@ void ClientCmdUpdateMaxMp::Reset()
 
 // ---- the attack -------------------------------------------------------------------------------------
 
-void ClientCmdDo::AddChildCmd(Pooled<ClientCmdBase> command)
-{
-    if (!command || command->CmdType <= ECmdType::CMD_ACT_END)
-    {
-        return;
-    }
-    if (command->CmdType == ECmdType::CMD_HP_CHANGE && m_TmpLastCmd != nullptr &&
-        m_TmpLastCmd->CmdType == ECmdType::CMD_CRITICAL)
-    {
-        auto& damage = static_cast<ClientCmdHpChange&>(*command);
-        const auto& critical = static_cast<const ClientCmdCritical&>(*m_TmpLastCmd);
-        damage.criticalTarget = critical.TargetID;
-        damage.criticalType = critical.CType;
-    }
-    m_TmpLastCmd = command.get();
-    m_ChildCmds.push_back(std::move(command));
-}
-
 bool ClientCmdDo::HasLastTargetCmd() const
 {
     return std::any_of(m_ChildCmds.begin(), m_ChildCmds.end(),
@@ -622,10 +604,7 @@ void ClientCmdDo::ParseChildrenOnly()
 void ClientCmdDo::ReleaseChildren()
 {
     // Last first, as they were attached.
-    while (!m_ChildCmds.empty())
-    {
-        m_ChildCmds.pop_back();
-    }
+    DestroyAll(m_ChildCmds);
     m_TmpLastCmd = nullptr;
 }
 

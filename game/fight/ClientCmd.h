@@ -255,7 +255,8 @@ public:
     std::vector<uint16_t> TargetBattleSites;
     std::vector<uint16_t> TargetIds;
 
-    // Ignores markers; a damage right after a critical mark takes the mark's target and type.
+    // Ignores markers; a damage right after a critical mark takes the mark's target and type. Inline
+    // below: a bout's decode adds every result through it.
     void AddChildCmd(Pooled<ClientCmdBase> command);
     bool HasLastTargetCmd() const;
     // The first last-target child's target, or 0.
@@ -297,5 +298,23 @@ private:
     // The merge table of damage and heal numbers while parsing: target (negative for heals) to number.
     std::map<int32_t, ClientCmdHpChange*> m_TargetHpChange;
 };
+
+inline void ClientCmdDo::AddChildCmd(Pooled<ClientCmdBase> command)
+{
+    if (!command || command->CmdType <= ECmdType::CMD_ACT_END)
+    {
+        return;
+    }
+    if (command->CmdType == ECmdType::CMD_HP_CHANGE && m_TmpLastCmd != nullptr &&
+        m_TmpLastCmd->CmdType == ECmdType::CMD_CRITICAL)
+    {
+        auto& damage = static_cast<ClientCmdHpChange&>(*command);
+        const auto& critical = static_cast<const ClientCmdCritical&>(*m_TmpLastCmd);
+        damage.criticalTarget = critical.TargetID;
+        damage.criticalType = critical.CType;
+    }
+    m_TmpLastCmd = command.get();
+    m_ChildCmds.push_back(std::move(command));
+}
 
 } // namespace CorvaGame

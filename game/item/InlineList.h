@@ -1,12 +1,13 @@
 #pragma once
 // A list of numbers that keeps up to N values inside its owner and only a longer one on the heap: an
-// equipment record holds seven lists of five or six values, and a bag fills thousands of records, so a
-// heap block per list would cost more than the record itself. It reads, compares and converts as the
-// std::vector it stands for, and scripts see the same array of numbers.
+// equipment record holds seven lists of five or six values, a server-record copy its extension bytes, and
+// a bag fills thousands of records, so a heap block per list would cost more than the record itself. It
+// reads, compares and converts as the std::vector it stands for, and scripts see the same array of numbers.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace CorvaGame
@@ -61,6 +62,14 @@ public:
     T& operator[](size_t index) noexcept { return data()[index]; }
     const T& operator[](size_t index) const noexcept { return data()[index]; }
 
+    void assign(std::span<const T> values) { Assign(values.data(), values.size()); }
+    // As std::vector::clear: a heap block stays for the next long list, so a pooled owner reuses it.
+    void clear() noexcept
+    {
+        m_Heap.clear();
+        m_Size = 0;
+    }
+
     // As std::vector::resize: the values kept stay, new ones are 0.
     void resize(size_t count)
     {
@@ -69,7 +78,7 @@ public:
             if (OnHeap())
             {
                 std::copy_n(m_Heap.data(), count, m_Inline);
-                m_Heap = std::vector<T>();
+                m_Heap.clear();
             }
             else if (count > m_Size)
             {
@@ -104,7 +113,7 @@ private:
         if (count <= N)
         {
             std::copy_n(values, count, m_Inline);
-            m_Heap = std::vector<T>();
+            m_Heap.clear();
         }
         else
         {

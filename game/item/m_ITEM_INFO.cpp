@@ -1,11 +1,15 @@
 #include "game/item/m_ITEM_INFO.h"
 
+#include "game/item/ItemExtensionData.h"
 #include "game/item/ItemPools.h"
 
 #include <algorithm>
 
 namespace CorvaGame
 {
+
+static_assert(m_ITEM_INFO::InlineExtBytes >= Consumable::ByteSize &&
+              m_ITEM_INFO::InlineExtBytes >= ItemMaterial::ByteSize);
 
 CorvaFramework::ObjectPool<m_ITEM_INFO>& m_ITEM_INFO::Pool()
 {
@@ -27,7 +31,7 @@ std::shared_ptr<m_ITEM_INFO> m_ITEM_INFO::Create(const NetworkProtocol::ITEM_INF
     copy->life = info.life;
     copy->container = info.container;
     const size_t length = std::min<size_t>(info.ext_len, info.ext_data.size());
-    copy->ext_data.assign(info.ext_data.begin(), info.ext_data.begin() + static_cast<std::ptrdiff_t>(length));
+    copy->ext_data.assign(std::span<const uint8_t>(info.ext_data.data(), length));
     copy->ext_len = static_cast<uint16_t>(length);
     return copy;
 }

@@ -3,6 +3,7 @@
 // never sharing the received message's buffer.
 
 #include "framework/utility/PooledRecord.h"
+#include "game/item/InlineList.h"
 #include "protocol/messages/gs_items.h"
 
 #include <cstdint>
@@ -28,7 +29,10 @@ public:
     uint32_t life = 0;
     uint16_t container = 0; // container_type
     uint16_t ext_len = 0;   // bytes in ext_data
-    std::vector<uint8_t> ext_data;
+    // Room for the 8-byte blocks of consumables and materials, most of a full bag; longer blocks take a
+    // heap block as before, since room for them would grow every record past what that block costs.
+    static constexpr size_t InlineExtBytes = 8;
+    InlineList<uint8_t, InlineExtBytes> ext_data;
 
     static CorvaFramework::ObjectPool<m_ITEM_INFO>& Pool();
     static CorvaFramework::ObjectPool<m_ITEM_INFO>& m_ItemDataPools() { return Pool(); }

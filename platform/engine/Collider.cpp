@@ -40,12 +40,23 @@ void Collider::DumpState(ComponentDump& out) const
 
 void Collider::OnEnable()
 {
-    detail::State().raycasting.colliders.push_back(this);
+    auto& raycasting = detail::State().raycasting;
+    m_enabledAt = ++raycasting.colliderEnables;
+    raycasting.colliders.push_back(this);
 }
 
 void Collider::OnDisable()
 {
-    std::erase(detail::State().raycasting.colliders, this);
+    auto& colliders = detail::State().raycasting.colliders;
+    const auto place = std::lower_bound(colliders.begin(), colliders.end(), m_enabledAt,
+                                        [](const Collider* collider, uint64_t enabledAt)
+                                        { return collider->m_enabledAt < enabledAt; });
+    if (place != colliders.end() && *place == this)
+    {
+        colliders.erase(place);
+        return;
+    }
+    std::erase(colliders, this);
 }
 
 bool Collider::RaycastLocalBox(const Transform& transform, Vector3 centre, Vector3 size, const Ray& ray,

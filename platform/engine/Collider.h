@@ -4,6 +4,8 @@
 #include "platform/engine/math/Ray.h"
 #include "platform/engine/math/Vector3.h"
 
+#include <cstdint>
+
 namespace Platform::Engine
 {
 
@@ -50,6 +52,9 @@ protected:
 
 private:
     bool m_isTrigger = false;
+    // The engine's enable count when this became enabled: the colliders list is in this order, so a
+    // disable finds its place by search instead of a scan.
+    uint64_t m_enabledAt = 0;
 };
 
 } // namespace Platform::Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -468,9 +469,12 @@ template <class K, class V, class H, class E> int OrderedDictionary<K, V, H, E>:
 template <class K, class V, class H, class E>
 std::size_t OrderedDictionary<K, V, H, E>::BucketOf(std::size_t hash) const
 {
-    // Fibonacci mixing, so identity hashes of strided integers still spread over the buckets.
-    const std::uint64_t mixed = static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> 32) & (m_buckets.size() - 1);
+    // The low bits pick the bucket, shifted by a Fibonacci mix of the bits above them: consecutive keys
+    // (GUIDs, ids) fill neighbouring buckets, so a run of inserts or lookups stays in a few cache lines,
+    // while identity hashes of strided integers still spread over the buckets.
+    const std::uint64_t above = static_cast<std::uint64_t>(hash) >> std::countr_zero(m_buckets.size());
+    const std::uint64_t offset = (above * 0x9E3779B97F4A7C15ull) >> 32;
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(hash) + offset) & (m_buckets.size() - 1);
 }
 
 template <class K, class V, class H, class E>

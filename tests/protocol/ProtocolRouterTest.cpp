@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <utility>
 
 using namespace CorvaFramework;
 using NetTest::B;
@@ -157,6 +158,68 @@ TEST_F(ProtocolRouterTest, TheNextModuleIsTriedAfterARefusal)
     EXPECT_EQ(global.details, (std::vector<std::string>{"second"}));
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"dispatch err 7 0"}));
     EXPECT_EQ(router().GetPools(7), &refusing.pools);
+}
+
+namespace
+{
+
+// A module of any id that takes every package, counting them; its handler may register another module.
+class CountingModule : public IProtocolMoudle
+{
+public:
+    explicit CountingModule(uint16_t moudle) : id(moudle) {}
+    uint16_t moudleid() const override { return id; }
+    bool Dispatch(ProtocolPackage&) override
+    {
+        ++taken;
+        if (registerOnDispatch != nullptr)
+        {
+            ProtocolRouter::Instance().AddListener(std::exchange(registerOnDispatch, nullptr));
+        }
+        return true;
+    }
+    ProtocolObjectPool& GetPools() override { return pools; }
+    ProtocolPackagePool& GetPackagePools() override { return packages; }
+    uint16_t id;
+    int taken = 0;
+    IProtocolMoudle* registerOnDispatch = nullptr;
+    ProtocolObjectPool pools;
+    ProtocolPackagePool packages;
+};
+
+} // namespace
+
+TEST_F(ProtocolRouterTest, TheFirstModuleOfAnIdTakesItsPackagesHoweverModulesAreAdded)
+{
+    // Ids registered out of order and far apart, a second module behind a first, and a module for a
+    // higher id registered from inside a dispatch (the router's tables grow under the running call).
+    CountingModule high(40), second(7), late(90), low(1);
+    router().AddListener(&high);
+    router().AddListener(&second);
+    router().AddListener(&low);
+    high.registerOnDispatch = &late;
+    const struct
+    {
+        uint16_t moudleid;
+        bool handled;
+    } cases[] = {{40, true}, {90, true}, {1, true},   {7, true},
+                 {3, true},  {2, false}, {89, false}, {91, false}};
+    for (const auto& c : cases)
+    {
+        PackagePtr package = c.moudleid == 7   ? Received(7, 0, ErrorAckBody("first"))
+                             : c.moudleid == 3 ? Received(3, 154, {})
+                                               : Received(c.moudleid, 0, {});
+        EXPECT_EQ(router().Dispatch(package.get()), c.handled) << c.moudleid;
+    }
+    EXPECT_EQ(high.taken, 1);
+    EXPECT_EQ(late.taken, 1);
+    EXPECT_EQ(low.taken, 1);
+    EXPECT_EQ(second.taken, 0); // behind Global, which took its package
+    EXPECT_EQ(global.details, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(gs.keepAlives, 1);
+    EXPECT_EQ(router().GetPools(90), &late.pools);
+    EXPECT_EQ(router().GetPools(7), &Global::Pools());
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(ProtocolRouterTest, DecodeAndHandlerErrorsReachTheCallerAndTheMessageStillReturns)

@@ -43,7 +43,8 @@ public:
 protected:
     ChangeDetectionHolder(std::string_view keyPrefix, int maxPoolCount)
         : Notifier(keyPrefix, maxPoolCount,
-                   [this](VALUE oldvalue, VALUE newvalue) { ExcuteNotify(oldvalue, newvalue); })
+                   [](Notifier& holder, VALUE oldvalue, VALUE newvalue)
+                   { static_cast<ChangeDetectionHolder&>(holder).ExcuteNotify(oldvalue, newvalue); })
     {
     }
 
@@ -53,7 +54,7 @@ protected:
         VALUE oldvalue = std::exchange(m_Data, value);
         this->OnNotifyChanged(std::move(oldvalue), std::move(value));
     }
-    void ExcuteNotify(VALUE oldvalue, VALUE newvalue) { this->m_AllNotify.Invoke(oldvalue, newvalue); }
+    void ExcuteNotify(VALUE oldvalue, VALUE newvalue) { this->NotifyAll(oldvalue, newvalue); }
 
     VALUE m_Data{};
 };

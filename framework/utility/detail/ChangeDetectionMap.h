@@ -77,7 +77,8 @@ protected:
 
     ChangeDetectionMap(std::string_view keyPrefix, int maxPoolCount)
         : Notifier(keyPrefix, maxPoolCount,
-                   [this](KEY key, VALUE oldvalue, VALUE newvalue) { ExcuteNotify(key, oldvalue, newvalue); })
+                   [](Notifier& holder, KEY key, VALUE oldvalue, VALUE newvalue)
+                   { static_cast<ChangeDetectionMap&>(holder).ExcuteNotify(key, oldvalue, newvalue); })
     {
     }
 
@@ -151,7 +152,7 @@ void ChangeDetectionMap<KEY, VALUE, Hash, Equal>::ExcuteNotify(KEY key, VALUE ol
             return;
         }
     }
-    this->m_AllNotify.Invoke(key, oldvalue, newvalue);
+    this->NotifyAll(key, oldvalue, newvalue);
 }
 
 } // namespace CorvaFramework::detail

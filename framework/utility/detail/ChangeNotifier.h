@@ -6,13 +6,16 @@
 #include "framework/utility/Pair.h"
 #include "platform/runtime/Event.h"
 
+#include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace CorvaFramework::detail
 {
@@ -42,21 +45,39 @@ public:
     bool Register(C* receiver, Method method)
     {
         m_AllNotify.Add(receiver, method);
+        if constexpr (Platform::Runtime::WatchedReceiver<C>)
+        {
+            m_HasWatched = true;
+        }
+        Listen(Identity::Of(receiver, method), &CallMember<C, Method>);
         return true;
     }
     bool Register(OnDataChanged* function)
     {
         m_AllNotify.Add(function);
+        Listen(Identity::Of(nullptr, function), &CallFunction);
         return true;
     }
     template <class C, class Method>
     requires std::is_member_function_pointer_v<Method>
-    void UnRegister(C* receiver, Method method) { m_AllNotify.Remove(receiver, method); }
-    void UnRegister(OnDataChanged* function) { m_AllNotify.Remove(function); }
+    void UnRegister(C* receiver, Method method)
+    {
+        if (m_AllNotify.Remove(receiver, method))
+        {
+            Forget(Identity::Of(receiver, method));
+        }
+    }
+    void UnRegister(OnDataChanged* function)
+    {
+        if (m_AllNotify.Remove(function))
+        {
+            Forget(Identity::Of(nullptr, function));
+        }
+    }
 
 protected:
-    // Calls the listeners of one change (the holder's ExcuteNotify).
-    using Execute = std::function<void(Args...)>;
+    // Calls the listeners of one change: the holder's ExcuteNotify on the holder it is given.
+    using Execute = void (*)(ChangeNotifier& holder, Args... args);
 
     ChangeNotifier(std::string_view keyPrefix, int maxPoolCount, Execute execute);
     ~ChangeNotifier();
@@ -70,10 +91,65 @@ protected:
     void OnTimer(const std::string& key);
     // Reads false once the holder is destroyed: a delivery stops when a listener destroys the holder.
     std::shared_ptr<const bool> Life() const { return m_Alive; }
-
-    Platform::Runtime::Event<Args...> m_AllNotify;
+    // Calls the listeners of the whole holder. A holder mostly has one listener, told of every change
+    // (a role's position, every frame): that one is called straight, without the event's call frame
+    // and the three objects the event reaches it through; the event's rules give the same calls then.
+    void NotifyAll(Args... args)
+    {
+        if (m_Only.call != nullptr)
+        {
+            const Listener only = m_Only;
+            only.call(only.identity, args...);
+            return;
+        }
+        m_AllNotify.Invoke(args...);
+    }
 
 private:
+    using Identity = Platform::Runtime::Detail::HandlerIdentity;
+    // One registration as the event holds it, and how to call it without the event.
+    struct Listener
+    {
+        Identity identity;
+        void (*call)(const Identity& identity, Args... args) = nullptr;
+    };
+    template <class C, class Method> static void CallMember(const Identity& identity, Args... args)
+    {
+        Method method;
+        std::memcpy(&method, identity.bytes.data(), sizeof(Method));
+        std::invoke(method, const_cast<C*>(static_cast<const C*>(identity.receiver)), args...);
+    }
+    static void CallFunction(const Identity& identity, Args... args)
+    {
+        OnDataChanged* function = nullptr;
+        std::memcpy(&function, identity.bytes.data(), sizeof(function));
+        function(args...);
+    }
+    void Listen(const Identity& identity, void (*call)(const Identity&, Args...))
+    {
+        m_Listeners.push_back({identity, call});
+        ChooseOnly();
+    }
+    // The event takes away the last registration of the same listener; so does the copy.
+    void Forget(const Identity& identity)
+    {
+        for (auto listener = m_Listeners.rbegin(); listener != m_Listeners.rend(); ++listener)
+        {
+            if (listener->identity.Matches(identity))
+            {
+                m_Listeners.erase(std::next(listener).base());
+                break;
+            }
+        }
+        ChooseOnly();
+    }
+    // A receiver that can die under its registration is the event's to skip and drop; after one, the
+    // copy no longer follows the event and every change goes through the event.
+    void ChooseOnly()
+    {
+        m_Only = m_Listeners.size() == 1 && !m_HasWatched ? m_Listeners.front() : Listener{};
+    }
+
     // Change records: (key or position, old, new) in Pair3, (old, new) in Pair.
     template <class A, class B, class C> static void Fill(Pair3<A, B, C>& record, A a, B b, C c)
     {
@@ -88,11 +164,11 @@ private:
     }
     template <class A, class B, class C> void Deliver(const Pair3<A, B, C>& record)
     {
-        m_Execute(record.Value1, record.Value2, record.Value3);
+        m_Execute(*this, record.Value1, record.Value2, record.Value3);
     }
     template <class A, class B> void Deliver(const Pair<A, B>& record)
     {
-        m_Execute(record.Key, record.Value);
+        m_Execute(*this, record.Key, record.Value);
     }
 
     const std::string m_Key;
@@ -100,6 +176,11 @@ private:
     ObjectPool<Record> m_Pools;
     std::deque<std::shared_ptr<Record>> m_DelayedQueue;
     Execute m_Execute;
+    Platform::Runtime::Event<Args...> m_AllNotify;
+    // The registrations of m_AllNotify in its order, and the one called straight (no call: none).
+    std::vector<Listener> m_Listeners;
+    Listener m_Only;
+    bool m_HasWatched = false;
     bool m_HasTimer = false;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
@@ -107,7 +188,7 @@ private:
 template <class Record, class... Args>
 ChangeNotifier<Record, Args...>::ChangeNotifier(std::string_view keyPrefix, int maxPoolCount, Execute execute)
     : m_Key(std::string(keyPrefix) + GUIDUtility::Generate_String_16()), m_Pools(maxPoolCount),
-      m_Execute(std::move(execute))
+      m_Execute(execute)
 {
 }
 
@@ -149,7 +230,7 @@ template <class Record, class... Args> void ChangeNotifier<Record, Args...>::OnN
 {
     if (m_DelayedMillisecond == 0)
     {
-        m_Execute(std::move(args)...);
+        m_Execute(*this, std::move(args)...);
         return;
     }
     std::shared_ptr<Record> record = m_Pools.New();
@@ -166,6 +247,9 @@ template <class Record, class... Args> void ChangeNotifier<Record, Args...>::Res
     }
     m_DelayedQueue.clear();
     m_AllNotify.Clear();
+    m_Listeners.clear();
+    m_HasWatched = false;
+    ChooseOnly();
     m_DelayedMillisecond = 0;
 }
 

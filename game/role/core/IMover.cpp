@@ -75,6 +75,7 @@ void IMover::ClearPoints()
         KeyPointPool().Delete(std::move(point));
     }
     m_MovePoints.clear();
+    m_HasSegment = false;
 }
 
 void IMover::ClearMoveState()
@@ -240,12 +241,24 @@ IMover::Vector2 IMover::GetPos(float cost)
         cost = m_TotalCost;
     }
     float sum = 0.0f;
-    for (std::size_t i = 0; i + 1 < m_MovePoints.size(); ++i)
+    std::size_t i = 0;
+    if (m_HasSegment && cost >= m_SegmentCost)
+    {
+        // Every segment before that one ended at or below the last cost, so also below this one.
+        i = m_SegmentFrom;
+        sum = m_SegmentSum;
+    }
+    bool resumable = true;
+    for (; i + 1 < m_MovePoints.size(); ++i)
     {
         const MoveKeyPoint& from = *m_MovePoints[i];
         const MoveKeyPoint& to = *m_MovePoints[i + 1];
         if (sum <= cost && cost < sum + from.Cost)
         {
+            m_HasSegment = resumable;
+            m_SegmentFrom = i;
+            m_SegmentSum = sum;
+            m_SegmentCost = cost;
             const float t = (cost - sum) / from.Cost;
             m_CurPos = {from.PixPos.x + (to.PixPos.x - from.PixPos.x) * t,
                         from.PixPos.y + (to.PixPos.y - from.PixPos.y) * t};
@@ -259,6 +272,7 @@ IMover::Vector2 IMover::GetPos(float cost)
             m_LastIndex = index;
             break;
         }
+        resumable = resumable && from.Cost >= 0.0f;
         sum += from.Cost;
     }
     return m_CurPos;

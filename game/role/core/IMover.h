@@ -146,6 +146,13 @@ private:
     bool m_HasHeading = false;
     Vector2 m_HeadingOffset;
     eDirection8 m_Heading = eDirection8::Up;
+    // Where GetPos last found its segment, with the cost summed up to it, for the points as they are:
+    // the cost only grows along a walk, so the next search goes on from there with the same sums, and
+    // reads no point it has passed already. Kept only while every cost passed is not negative.
+    bool m_HasSegment = false;
+    std::size_t m_SegmentFrom = 0;
+    float m_SegmentSum = 0.0f;
+    float m_SegmentCost = 0.0f;
 };
 
 } // namespace CorvaGame

@@ -329,7 +329,8 @@ void Role::SyncTickList(RoleElement& element)
     entry.mode = element.m_IsUpdateType;
     entry.frameDivisor = element.m_IntervalUpdateFrame;
     entry.intervalTime = element.m_IntervalUpdateTime;
-    entry.idle = element.m_UpdateIdle;
+    entry.idle = (entry.mode == RoleElement::UpdateType::Normal && element.m_UpdateIdle) ||
+                 (entry.mode == RoleElement::UpdateType::Frame && element.m_FrameUpdateIdle);
 }
 
 void Role::RegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele)
@@ -363,8 +364,8 @@ void Role::Update()
     // changed the lists. So an element added, or switched on behind the current one, ticks in this
     // frame; and a removal at or before the current place shifts the later ones down a place, as it
     // would under an index into the whole list. An entry with nothing due, or whose element said it is
-    // idle, is passed over without reading its element; nothing writes an entry once its element has
-    // been called.
+    // idle in its mode, is passed over without reading its element; nothing writes an entry once its element
+    // has been called.
     const int64_t frame = Platform::Engine::Time::FrameCount();
     const float delta = Platform::Engine::Time::UnscaledDeltaTime();
     // The elements called in this frame are rarely in cache by now: ask for them all at once rather than
@@ -372,7 +373,7 @@ void Role::Update()
     for (const TickEntry& entry : m_TickList)
     {
         if ((entry.mode == RoleElement::UpdateType::Normal && !entry.idle) ||
-            (entry.mode == RoleElement::UpdateType::Frame && frame % entry.frameDivisor == 0))
+            (entry.mode == RoleElement::UpdateType::Frame && !entry.idle && frame % entry.frameDivisor == 0))
         {
             __builtin_prefetch(entry.element);
             __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
@@ -397,7 +398,7 @@ void Role::Update()
             element->OnUpdate();
             break;
         case RoleElement::UpdateType::Frame:
-            if (frame % entry.frameDivisor != 0)
+            if (entry.idle || frame % entry.frameDivisor != 0)
             {
                 ++at;
                 continue;

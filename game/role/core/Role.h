@@ -170,7 +170,8 @@ private:
         int frameDivisor = 1;
         float intervalTime = 0.0f;
         float elapsed = 0.0f;
-        // The element said its every-frame update has nothing to do (RoleElement::SetUpdateIdle).
+        // The element said the update of its mode has nothing to do (RoleElement::SetUpdateIdle,
+        // SetFrameUpdateIdle).
         bool idle = false;
     };
     std::vector<TickEntry>::iterator TickEntryAt(std::size_t slot);

@@ -20,6 +20,7 @@ void RoleElement::Clear()
     m_IntervalElapsedTime = 0.0f;
     m_IntervalUpdateFrame = 1;
     m_UpdateIdle = false;
+    m_FrameUpdateIdle = false;
 }
 
 void RoleElement::Release()
@@ -86,6 +87,16 @@ void RoleElement::SetUpdateIdle(bool idle)
         return;
     }
     m_UpdateIdle = idle;
+    SyncHostTickEntry();
+}
+
+void RoleElement::SetFrameUpdateIdle(bool idle)
+{
+    if (m_FrameUpdateIdle == idle)
+    {
+        return;
+    }
+    m_FrameUpdateIdle = idle;
     SyncHostTickEntry();
 }
 

@@ -89,6 +89,8 @@ public:
     UpdateType UpdateMode() const { return m_IsUpdateType; }
     // Whether the host passes over OnUpdate until the element has work again (see SetUpdateIdle).
     bool IsUpdateIdle() const { return m_UpdateIdle; }
+    // The same for OnFrameUpdate (see SetFrameUpdateIdle).
+    bool IsFrameUpdateIdle() const { return m_FrameUpdateIdle; }
     float IntervalUpdateTime() const { return m_IntervalUpdateTime; }
     int IntervalUpdateFrame() const { return m_IntervalUpdateFrame; }
     bool IsDestroy() const { return m_IsDestroy; }
@@ -98,6 +100,9 @@ protected:
     // host's frame passes it over without reading it; whatever gives it work again clears the mark
     // before the element's next tick is due. Only the every-frame mode is passed over.
     void SetUpdateIdle(bool idle);
+    // The same mark for the every-n-th-frame mode, which keeps no count between its ticks, so a frame
+    // passed over is a tick that did nothing. Only that mode is passed over.
+    void SetFrameUpdateIdle(bool idle);
 
     // Each id in order; OnClear undoes it with Unsubscribe.
     void Subscribe(std::initializer_list<eRoleEleInternalMessage> ids);
@@ -123,6 +128,7 @@ private:
     int m_IntervalUpdateFrame = 1;
     bool m_IsDestroy = false;
     bool m_UpdateIdle = false;
+    bool m_FrameUpdateIdle = false;
 };
 
 } // namespace CorvaGame

@@ -245,6 +245,8 @@ void RoleModel::OnFrameUpdate()
         m_IsOnSetRoleGrid = false;
         ApplyCachedGrid();
     }
+    // Nothing waits for a frame step until a model or a grid is asked for (SetModel, SetGrid).
+    SetFrameUpdateIdle(m_WaitLoadModelId == NoModel && !m_IsOnSetRoleGrid);
 }
 
 // ---- model choice and creation ----------------------------------------------------------------------
@@ -269,6 +271,7 @@ void RoleModel::SetModel(int modelID)
         return;
     }
     m_WaitLoadModelId = modelID;
+    SetFrameUpdateIdle(false);
 }
 
 void RoleModel::CancelPendingCreation()

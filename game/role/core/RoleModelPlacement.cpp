@@ -89,6 +89,7 @@ void RoleModel::SetGrid(int gridX, int gridY)
     else
     {
         m_IsOnSetRoleGrid = true;
+        SetFrameUpdateIdle(false);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace Platform::Engine
@@ -18,6 +19,8 @@ struct RaycastState
 {
     std::vector<BaseRaycaster*> raycasters;
     std::vector<Collider*> colliders;
+    // Colliders enabled so far: each takes the next count as its place in `colliders`.
+    uint64_t colliderEnables = 0;
 };
 
 } // namespace Platform::Engine::detail

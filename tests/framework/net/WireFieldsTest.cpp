@@ -162,6 +162,25 @@ TEST(WireFields, ARunOfFixedFieldsFailsWhereTheFieldByFieldReadWould)
         }
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(actual.empty(), length == whole.size());
+
+        // The same run taken at once and loaded at its offsets.
+        std::string taken;
+        try
+        {
+            WireReader reader(cut);
+            reader.Read<uint8_t>();
+            const uint8_t* run = reader.TakeFixed<1, 4, 2, 8>();
+            EXPECT_EQ(reader.Remaining(), 0u);
+            EXPECT_EQ(WireReader::Load<uint8_t>(run), 2);
+            EXPECT_EQ(WireReader::Load<uint32_t>(run + 1), 0x06050403u);
+            EXPECT_EQ(WireReader::Load<uint16_t>(run + 5), 0x0807);
+            EXPECT_EQ(WireReader::Load<uint64_t>(run + 7), 0x100F0E0D0C0B0A09ull);
+        }
+        catch (const WireReadError& e)
+        {
+            taken = e.what();
+        }
+        EXPECT_EQ(taken, expected);
     }
 }
 

@@ -248,6 +248,64 @@ TEST_F(ResourceModuleTest, InstanceBooksCountCopiesAndSharedObjectsAndReleaseThe
     EXPECT_FALSE(source->IsUnloaded());
 }
 
+// Copies of two sources, made in turn and destroyed in an order unlike the making: each leaves its own
+// source's books, a shared texture booked twice leaves with its second destroy, and a copy destroyed
+// again is a stray.
+TEST_F(ResourceModuleTest, CopiesOfSeveralSourcesLeaveTheirOwnBooksInAnyOrder)
+{
+    AddBundle(1, "Role/Hero", "Assets/Role/hero.template", {{"template", "hero", "hero|Transform"}});
+    AddBundle(2, "Role/Shadow", "Assets/Role/shadow.template", {{"template", "shadow", "shadow|Transform"}});
+    AddBundle(3, "Role/Skin", "Assets/Role/skin.png", {{"texture", "skin", "pixels"}});
+    EngineAsset hero, shadow, skin;
+    std::vector<EngineAsset> heroes, shadows, skins;
+    resources->Load(1, [&](int32_t, Asset& asset) { hero = asset.Object(); });
+    resources->Load(2, [&](int32_t, Asset& asset) { shadow = asset.Object(); });
+    resources->Load(3, [&](int32_t, Asset& asset) { skin = asset.Object(); });
+    ASSERT_TRUE(StepUntil([&] { return hero && shadow && skin; }));
+    for (int i = 0; i < 3; ++i)
+    {
+        heroes.push_back(resources->Instantiate(hero, 1));
+        shadows.push_back(resources->Instantiate(shadow, 2));
+    }
+    skins.push_back(resources->Instantiate(skin, 3));
+    skins.push_back(resources->Instantiate(skin, 3));
+    const auto count = [&](const EngineAsset& source)
+    { return resources->InstanceCount(source->GetInstanceID()); };
+    ASSERT_EQ(count(hero), 3u);
+    ASSERT_EQ(count(shadow), 3u);
+    ASSERT_EQ(count(skin), 2u);
+
+    EngineAsset firstHero = heroes[0];
+    resources->Destory(heroes[0]);
+    EXPECT_TRUE(firstHero->IsUnloaded());
+    resources->Destory(shadows[1]);
+    resources->Destory(heroes[2]);
+    EXPECT_EQ(count(hero), 1u);
+    EXPECT_EQ(count(shadow), 2u);
+
+    resources->Destory(skins[0]);
+    EXPECT_EQ(count(skin), 1u) << "booked twice, destroyed once";
+    resources->Destory(skins[1]);
+    EXPECT_FALSE(resources->IsBooked(skin->GetInstanceID()));
+    EXPECT_FALSE(skin->IsUnloaded()) << "a shared asset is never destroyed";
+
+    // Destroyed again: no longer booked anywhere, so a stray that changes no books.
+    resources->Destory(firstHero);
+    EXPECT_FALSE(firstHero);
+    EXPECT_EQ(count(hero), 1u);
+    EXPECT_EQ(count(shadow), 2u);
+
+    resources->Destory(shadows[2]);
+    resources->Destory(heroes[1]);
+    resources->Destory(shadows[0]);
+    EXPECT_FALSE(resources->IsBooked(hero->GetInstanceID()));
+    EXPECT_FALSE(resources->IsBooked(shadow->GetInstanceID()));
+    Step();
+    EXPECT_FALSE(resources->IsBundleUse(1));
+    EXPECT_FALSE(resources->IsBundleUse(2));
+    EXPECT_FALSE(resources->IsBundleUse(3));
+}
+
 TEST_F(ResourceModuleTest, AMarkedBundleStaysUntilAManualDestroy)
 {
     AddTexts(1);

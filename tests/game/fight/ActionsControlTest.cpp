@@ -1,6 +1,7 @@
 // Controls, groups and actions through their lives: skipping, the end event, per-frame steps after
 // completion, stopping from inside the end event, empty controls, parameters and the pools.
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/fight/ClientCmd.h"
 #include "game/role/core/Role.h"
 #include "platform/runtime/FormatException.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -392,6 +394,109 @@ TEST_F(ActionsControlTest, AnErrorInOnePassIsLoggedAndEndsOnlyThatControlsSteps)
     EXPECT_EQ(ActionFrameworkState::RunningControls(), 1);
     broken.Release();
     healthy.Release();
+    ExpectAllIdle({});
+}
+
+TEST_F(ActionsControlTest, ATreeGoesBackWholeAndItsCommandsComeOutAgainFresh)
+{
+    using CorvaGame::ClientCmdBase;
+    using CorvaGame::ClientCmdCritical;
+    using CorvaGame::ClientCmdDo;
+    using CorvaGame::ClientCmdHpChange;
+    using CorvaGame::ClientCmdLastTarget;
+    using CorvaGame::ECmdType;
+    auto tree = ActionsControl::Create<ClientCmdDo>();
+    tree->CmdType = ECmdType::CMD_ACT_DO;
+    tree->FighterId = 1;
+    tree->Name = "slash";
+    tree->TargetIds = {101};
+    auto critical = ActionsControl::Create<ClientCmdCritical>();
+    critical->CmdType = ECmdType::CMD_CRITICAL;
+    critical->TargetID = 101;
+    critical->CType = 1;
+    auto damage = ActionsControl::Create<ClientCmdHpChange>();
+    damage->CmdType = ECmdType::CMD_HP_CHANGE;
+    damage->FighterId = 1;
+    damage->Num = -120;
+    Logged(damage->AddGroup(), "hit");
+    LogEnd(*damage, "damage");
+    // A command made outside the pools has none to go back to: it ends with its tree's hold.
+    auto loose = std::make_shared<ClientCmdLastTarget>();
+    loose->CmdType = ECmdType::CMD_LAST_TARGET;
+    const std::weak_ptr<ClientCmdLastTarget> looseWatch = loose;
+    ClientCmdBase* const rawTree = tree.get();
+    ClientCmdBase* const rawDamage = damage.get();
+    tree->AddChildCmd(std::move(critical));
+    tree->AddChildCmd(std::move(damage));
+    tree->AddChildCmd(Pooled<ClientCmdBase>(std::move(loose)));
+    ASSERT_EQ(tree->ChildCmds().size(), 3u);
+    EXPECT_EQ((ActionFrameworkState::Issued()), (ActionFrameworkState::InUse{0, 1, 1, 3}));
+
+    tree.Release();
+    EXPECT_EQ(ActionFrameworkState::Issued(), Idle()) << "children, their groups and actions went back";
+    EXPECT_TRUE(looseWatch.expired());
+
+    // Lent again, the last given back first: as new, the old end event gone.
+    auto again = ActionsControl::Create<ClientCmdHpChange>();
+    ASSERT_EQ(again.get(), rawDamage);
+    EXPECT_EQ(again->FighterId, 0);
+    EXPECT_EQ(again->Num, 0);
+    EXPECT_EQ(again->criticalType, -1);
+    EXPECT_EQ(again->GroupCount(), 0);
+    again->Start();
+    auto root = ActionsControl::Create<ClientCmdDo>();
+    ASSERT_EQ(root.get(), rawTree);
+    EXPECT_TRUE(root->ChildCmds().empty());
+    EXPECT_TRUE(root->Name.empty());
+    EXPECT_TRUE(root->TargetIds.empty());
+    EXPECT_EQ(root->FighterId, 0);
+    again.Release();
+    root.Release();
+    ExpectAllIdle({});
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ActionsControlTest, AClassKeepsAtMostItsCapOfIdleControlsAndNeverLendsAHeldOne)
+{
+    using CorvaGame::ActionPoolAccess;
+    using CorvaGame::ClientCmdMiss;
+    constexpr size_t kLent = ActionPoolAccess::PooledPerClass + 5;
+    // One by one (Destroy) and as a list (DestroyAll, as a tree gives back its children).
+    for (const bool asList : {false, true})
+    {
+        std::vector<Pooled<ClientCmdMiss>> lent;
+        std::vector<std::weak_ptr<ActionsControl>> watched;
+        for (size_t i = 0; i < kLent; ++i)
+        {
+            lent.push_back(ActionsControl::Create<ClientCmdMiss>());
+            watched.emplace_back(lent.back().Shared());
+        }
+        EXPECT_EQ(ActionFrameworkState::Issued().controls, static_cast<int>(kLent));
+        if (asList)
+        {
+            ActionsControl::DestroyAll(lent);
+        }
+        else
+        {
+            lent.clear();
+        }
+        EXPECT_EQ(ActionFrameworkState::Issued(), Idle()) << asList;
+        const auto kept = std::count_if(watched.begin(), watched.end(),
+                                        [](const std::weak_ptr<ActionsControl>& w) { return !w.expired(); });
+        EXPECT_EQ(static_cast<size_t>(kept), ActionPoolAccess::PooledPerClass) << asList;
+    }
+
+    // An idle control somebody still holds is let go by its pool, never lent to a second user.
+    auto first = ActionsControl::Create<ClientCmdMiss>();
+    std::shared_ptr<ActionsControl> held = first.Shared();
+    first.Release();
+    auto second = ActionsControl::Create<ClientCmdMiss>();
+    EXPECT_NE(second.get(), held.get());
+    second.Release();
+    auto third = ActionsControl::Create<ClientCmdMiss>();
+    EXPECT_NE(third.get(), held.get());
+    EXPECT_EQ(held.use_count(), 1) << "the pool no longer holds it";
+    third.Release();
     ExpectAllIdle({});
 }
 

@@ -4,11 +4,13 @@
 #include "game/item/Bag.h"
 #include "game/script/GameBindings.h"
 #include "platform/lua/LuaState.h"
+#include "protocol/messages/gs_items.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/item/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +112,82 @@ TEST_F(ItemScriptTest, ScriptsReadAndSetTheEquipmentListsAsArrays)
     ASSERT_EQ(again.get(), used);
     EXPECT_EQ(again->AddAttId, (std::vector<uint16_t>{1000, 1001, 1002, 1003, 1004, 1005}));
     EXPECT_EQ(again->Skill1, (std::vector<uint16_t>{5000, 0, 0, 0, 0}));
+}
+
+// A record's extension bytes reach scripts as an array of numbers whatever their length: the short blocks
+// the record keeps in itself, the longer ones it keeps apart, and a script's array of either kind. One
+// pooled record serves every case, so each case also reads a record that held another length before.
+TEST_F(ItemScriptTest, ScriptsReadAndSetTheExtensionBytesAtEveryLength)
+{
+    struct Case
+    {
+        size_t present; // bytes that arrived
+        uint16_t ext_len;
+        size_t set; // the array's length a script sets
+    };
+    const size_t limit = m_ITEM_INFO::InlineExtBytes;
+    CorvaTest::CDebugCapture logs;
+    Platform::Lua::LuaState state;
+    BindGameDescription(state);
+    const m_ITEM_INFO* pooled = nullptr;
+    for (const Case c : {Case{limit, static_cast<uint16_t>(limit), limit + 1}, Case{limit + 1, 500, limit},
+                         Case{0, 0, Equip::ByteSize}, Case{Equip::ByteSize, Equip::ByteSize, 0},
+                         Case{limit - 1, static_cast<uint16_t>(limit - 1), Flight::ByteSize},
+                         Case{Flight::ByteSize, Flight::ByteSize, limit - 1}})
+    {
+        SCOPED_TRACE(::testing::Message() << c.present << " bytes, a script sets " << c.set);
+        NetworkProtocol::ITEM_INFO wire;
+        wire.guid = 3;
+        wire.ext_len = c.ext_len;
+        for (size_t i = 0; i < c.present; ++i)
+        {
+            wire.ext_data.push_back(static_cast<uint8_t>(i * 7 + 1));
+        }
+        auto info = m_ITEM_INFO::Create(wire);
+        if (pooled != nullptr)
+        {
+            EXPECT_EQ(info.get(), pooled);
+        }
+        pooled = info.get();
+        ASSERT_EQ(info->ext_len, c.present);
+        EXPECT_EQ(info->ext_data, wire.ext_data);
+
+        state.SetGlobal("info", info);
+        const auto read = state.DoStringAndReturn<std::string>("local count = " + std::to_string(c.set) + R"(
+            local bytes = info.ext_data
+            local sum = 0
+            for i = 1, #bytes do sum = sum + bytes[i] * i end
+            local set = {}
+            for i = 1, count do set[i] = (i * 5) % 256 end
+            info.ext_data = set
+            return #bytes .. ":" .. sum .. ";" .. #info.ext_data .. ":" .. tostring(info.ext_data[count])
+        )",
+                                                               "ext");
+        ASSERT_TRUE(read.has_value()) << ::testing::PrintToString(logs.Texts());
+        int64_t sum = 0;
+        for (size_t i = 0; i < c.present; ++i)
+        {
+            sum += static_cast<int64_t>(wire.ext_data[i]) * static_cast<int64_t>(i + 1);
+        }
+        const std::string last = c.set == 0 ? "nil" : std::to_string(c.set * 5 % 256);
+        EXPECT_EQ(*read, std::to_string(c.present) + ":" + std::to_string(sum) + ";" + std::to_string(c.set) +
+                             ":" + last);
+        std::vector<uint8_t> expected;
+        for (size_t i = 1; i <= c.set; ++i)
+        {
+            expected.push_back(static_cast<uint8_t>(i * 5 % 256));
+        }
+        EXPECT_EQ(info->ext_data, expected);
+        EXPECT_EQ(info->ext_len, c.present); // the script's array leaves the count alone
+
+        // Anything but an array is refused and the bytes stay.
+        EXPECT_FALSE(state.DoString("info.ext_data = 'bytes'", "text"));
+        EXPECT_EQ(info->ext_data, expected);
+
+        ASSERT_TRUE(state.DoString("info = nil collectgarbage()", "drop"));
+        info->Clean();
+        EXPECT_TRUE(info->ext_data.empty());
+    }
 }
 
 } // namespace

@@ -59,6 +59,42 @@ TEST_F(RoleModelTest, TenNpcsInOneFrameStartOneModelPerFrameStepInUpdateOrder)
     }
 }
 
+// A model with nothing waiting rests from its frame step; a model asked for wakes it, and the waking
+// ones start in the update order, one a frame, as if none had rested.
+TEST_F(RoleModelTest, ARestingModelWakesWhenAskedForAndStartsInTheUpdateOrder)
+{
+    std::vector<RoleModel*> models;
+    for (uint64_t i = 0; i < 3; ++i)
+    {
+        models.push_back(Add(eRoleType::Npc, 3458764513820541001ull + i)->Model());
+    }
+    Frame();
+    for (const RoleModel* model : models)
+    {
+        EXPECT_TRUE(model->IsFrameUpdateIdle());
+    }
+    // Asked for last to first: the first in the update order still starts first.
+    models[2]->SetModel(1);
+    models[0]->SetModel(1);
+    EXPECT_FALSE(models[2]->IsFrameUpdateIdle());
+    EXPECT_FALSE(models[0]->IsFrameUpdateIdle());
+    EXPECT_TRUE(models[1]->IsFrameUpdateIdle());
+    Frame();
+    EXPECT_TRUE(Started(*models[0]));
+    EXPECT_FALSE(Started(*models[2])) << "one start a frame";
+    EXPECT_TRUE(models[0]->IsFrameUpdateIdle());
+    EXPECT_FALSE(models[2]->IsFrameUpdateIdle()) << "still waiting for its frame step";
+    Frame();
+    EXPECT_TRUE(Started(*models[2]));
+    EXPECT_FALSE(Started(*models[1]));
+    EXPECT_TRUE(models[2]->IsFrameUpdateIdle());
+    ASSERT_TRUE(FrameUntil([&] { return models[0]->ModelCompleted() && models[2]->ModelCompleted(); }));
+    for (auto& role : roles)
+    {
+        Role::Delete(role);
+    }
+}
+
 TEST_F(RoleModelTest, ACompletedModelIsHandledAndAnnouncedOnce)
 {
     Role* self = AddSelf();

@@ -37,6 +37,8 @@ public:
 
     // Marks the probe's every-frame tick as having nothing to do, or clears the mark.
     void Rest(bool idle) { SetUpdateIdle(idle); }
+    // The same for its every-n-th-frame tick.
+    void RestFrames(bool idle) { SetFrameUpdateIdle(idle); }
 
     std::string* log = nullptr;
     std::function<void()> onTick;
@@ -246,6 +248,47 @@ TEST_F(RoleTickOrderTest, AnIdleElementIsPassedOverAndWakesInItsPlace)
          "AE", "BE"},
     };
     Run({Mode::Normal, Mode::Normal, Mode::Normal, Mode::Not, Mode::Normal}, cases);
+}
+
+// The rest of the every-n-th-frame mode follows the same rules, and marks only that mode.
+TEST_F(RoleTickOrderTest, AnElementRestingItsFrameTicksIsPassedOverAndWakesInItsPlace)
+{
+    const TickCase cases[] = {
+        {"a resting frame element does not tick", [](RoleTickOrderTest& t) { t.c->RestFrames(true); }, "ABE",
+         "ABE"},
+        {"woken by an earlier one it ticks in the same frame",
+         [](RoleTickOrderTest& t)
+         {
+             t.c->RestFrames(true);
+             t.a->onTick = [&t] { t.c->RestFrames(false); };
+         },
+         "ABCE", "ABCE"},
+        {"woken by a later one it ticks from the next frame",
+         [](RoleTickOrderTest& t)
+         {
+             t.c->RestFrames(true);
+             t.e->onTick = [&t] { t.c->RestFrames(false); };
+         },
+         "ABE", "ABCE"},
+        {"resting in its own tick it ticks no more",
+         [](RoleTickOrderTest& t) { t.c->onTick = [&t] { t.c->RestFrames(true); }; }, "ABCE", "ABE"},
+        {"the mark leaves every-frame ticks alone",
+         [](RoleTickOrderTest& t)
+         {
+             t.c->RestFrames(true);
+             t.c->SetUpdateMode(Mode::Normal);
+         },
+         "ABCE", "ABCE"},
+        {"the every-frame mark leaves frame ticks alone, the frame mark rests them",
+         [](RoleTickOrderTest& t)
+         {
+             t.b->RestFrames(true);
+             t.c->Rest(true);
+             t.a->onTick = [&t] { t.b->SetUpdateMode(Mode::Frame); };
+         },
+         "ACE", "ACE"},
+    };
+    Run({Mode::Normal, Mode::Normal, Mode::Frame, Mode::Not, Mode::Normal}, cases);
 }
 
 // The real controller and path finder of a standing NPC, each writing its letter when its update is

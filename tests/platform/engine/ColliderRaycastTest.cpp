@@ -75,6 +75,30 @@ TEST_F(ColliderRaycastTest, AWorldTapReachesTheNearestBoxThroughTheCamerasRayCas
     EXPECT_TRUE(WorldDriver::Aim({100, 360}).hits.empty());
 }
 
+// Boxes at one place tie; the tie goes by the order they became enabled, whichever leave in between.
+TEST_F(ColliderRaycastTest, TiedBoxesKeepTheOrderTheyWereEnabledInAcrossDisablesAndDestroys)
+{
+    std::vector<SceneObject*> boxes;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+    {
+        boxes.push_back(NewBox(name, {0, 0, 10}));
+    }
+    const auto aimed = [this] { return Names(AimAt({0, 0, 10})); };
+    ASSERT_EQ(aimed(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+
+    boxes[1]->GetComponent<BoxCollider>()->SetEnabled(false);
+    boxes[3]->SetActive(false);
+    EXPECT_EQ(aimed(), (std::vector<std::string>{"A", "C", "E"}));
+    boxes[3]->SetActive(true);
+    boxes[1]->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_EQ(aimed(), (std::vector<std::string>{"A", "C", "E", "D", "B"})) << "back at the end, in turn";
+
+    boxes[4]->GetComponent<BoxCollider>()->SetEnabled(false);
+    SceneObject::DestroyImmediate(boxes[0]);
+    boxes[4]->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_EQ(aimed(), (std::vector<std::string>{"C", "D", "B", "E"}));
+}
+
 // A box placed by its transform (a parent's scale too), its centre and size, aimed at through a world
 // point; a negative distance is a miss.
 struct BoxCase
