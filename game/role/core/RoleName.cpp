@@ -243,6 +243,7 @@ void RoleName::OnClear()
             m_RoleName->Destroy();
         }
         m_RoleName.reset();
+        m_NamePlace = {};
         if (m_TitleName != nullptr)
         {
             if (Text* text = m_TitleNameUI != nullptr ? m_TitleNameUI->Label() : nullptr)
@@ -322,6 +323,12 @@ void RoleName::CacheData(std::shared_ptr<RoleNameData> data)
 
 void RoleName::OnUpdate()
 {
+    // The walk step that follows this tick places the plate: its life and transform load meanwhile.
+    if (m_NamePlace.transform != nullptr)
+    {
+        __builtin_prefetch(m_NamePlace.life.token.get());
+        __builtin_prefetch(m_NamePlace.transform);
+    }
     RoleNamePlates& plates = RoleNamePlates::Current();
     const int64_t frame = Platform::Engine::Time::FrameCount();
     if (frame > plates.frameId)
@@ -559,6 +566,7 @@ void RoleName::BuildNameObject(const std::string& nick)
         Platform::Engine::SceneObject* go =
             plates.namePool != nullptr ? plates.namePool->Instantiate() : nullptr;
         m_RoleName = CGameObject::Create(nick + "_name", go, true);
+        m_NamePlace = {};
         m_RoleName->Go()->SetName(nick + "_name");
     }
     // A pooled object keeps the components of its last plate.

@@ -4,15 +4,16 @@
 // budget that all plates of non-fight roles share, so a crowded scene never builds hundreds of texts in
 // one frame.
 
-#include "game/role/core/RoleAttribute.h"
-#include "game/role/core/RoleElement.h"
 #include "game/role/base/RoleNameManager.h"
 #include "game/role/base/RoleNamePlacement.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleElement.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Color32.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/runtime/ReceiverWatch.h"
 
 #include <cstdint>
 #include <deque>
@@ -35,8 +36,10 @@ class UIElement;
 namespace Platform::Engine
 {
 class Font;
+class SceneObject;
 class Shadow;
 class Text;
+class Transform;
 } // namespace Platform::Engine
 
 namespace CorvaGame
@@ -309,6 +312,18 @@ private:
     bool isInit = false;
     bool m_LoggedBuilt = false;
     std::shared_ptr<CorvaFramework::CGameObject> m_RoleName;
+    // The name object's transform as resolved from m_RoleName, kept while the scene object it came from
+    // lives: a walk places the plate every frame, when the wrapper is rarely in cache. Cleared whenever
+    // m_RoleName is made or let go.
+    // The object's life is kept as its watch, whose token the plate's tick asks for ahead of the walk step.
+    struct NamePlace
+    {
+        Platform::Runtime::ReceiverWatch life;
+        Platform::Engine::Transform* transform = nullptr; // none until resolved
+    };
+    NamePlace m_NamePlace;
+    // m_RoleName's transform (m_RoleName->GetTransform()); m_RoleName is not null.
+    Platform::Engine::Transform* NamePlateTransform();
     std::shared_ptr<CorvaFramework::GUIRichText> m_TitleNameUI;
     std::shared_ptr<CorvaFramework::CGameObject> m_TitleName;
     // Each created item's element and its main object; a chat bubble holds its text as the child

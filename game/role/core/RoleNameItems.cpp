@@ -633,6 +633,21 @@ void RoleName::SetChatImmediate(const std::string& value)
 
 // ---- layout -----------------------------------------------------------------------------------------
 
+Platform::Engine::Transform* RoleName::NamePlateTransform()
+{
+    if (m_NamePlace.transform != nullptr && m_NamePlace.life.Alive())
+    {
+        return m_NamePlace.transform;
+    }
+    Platform::Engine::Transform* transform = m_RoleName->GetTransform();
+    m_NamePlace = {};
+    if (transform != nullptr)
+    {
+        m_NamePlace = {EventReceiverWatch(*m_RoleName->Go()), transform};
+    }
+    return transform;
+}
+
 void RoleName::OnPosChanged(Vector3, Vector3 newPos)
 {
     const Vector3 P = GetPositionByModel(newPos);
@@ -644,18 +659,18 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
             const float e = HalfHeight(*m_TitleName);
             const Vector3 title = P + shadowOff - Vector3{0.0f, e, 0.0f};
             parents.SetPosition(*m_TitleName->GetTransform(), title);
-            parents.SetPosition(*m_RoleName->GetTransform(), title + titleOff - Vector3{0.0f, e, 0.0f});
+            parents.SetPosition(*NamePlateTransform(), title + titleOff - Vector3{0.0f, e, 0.0f});
         }
         else
         {
-            parents.SetPosition(*m_RoleName->GetTransform(), P + shadowOff);
+            parents.SetPosition(*NamePlateTransform(), P + shadowOff);
         }
         const RoleModel* model = Host() != nullptr ? Host()->Model() : nullptr;
         float factor = 0.0f;
         if (model != nullptr && Host()->RoleType() == eRoleType::Actor &&
             RoleNameManager::Instance().GetRoleNameOffByModel(model->ModelID(), factor))
         {
-            Platform::Engine::Transform* transform = m_RoleName->GetTransform();
+            Platform::Engine::Transform* transform = NamePlateTransform();
             parents.SetPosition(*transform, transform->Position() + RoleNameManager::RoleNameOff * factor);
         }
     }

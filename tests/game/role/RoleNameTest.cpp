@@ -253,6 +253,30 @@ TEST_F(RoleNameTest, TheNamePoolWarmsUpOnQuietFramesAndTakesClearedNamesBack)
     EXPECT_FALSE(go->ActiveSelf()) << "idle under the pool's root";
 }
 
+// A plate keeps the transform of its name object between moves; a pooled name object that went back and
+// was taken by the next plate is placed at that plate's role.
+TEST_F(RoleNameTest, APooledNameObjectFollowsTheRoleThatTookItLast)
+{
+    const auto nameAt = [](Role* role) { return role->Name()->NameObject()->GetTransform()->Position(); };
+    const auto near = [](Vector3 a, Vector3 b)
+    { return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) < 1e-4f; };
+    const Vector3 offset{0.0f, 0.155f, -0.27f};
+    Role* first = Built(eRoleType::Npc, 0x3000000000000001ull, "First");
+    Platform::Engine::SceneObject* go = first->Name()->NameObject()->Go();
+    for (const Vector3 at : {Vector3{1.0f, 0.0f, 2.0f}, Vector3{3.0f, 0.0f, 2.5f}})
+    {
+        first->Model()->SetLocalPosition(at);
+        EXPECT_TRUE(near(nameAt(first), RoleName::GetPositionByModel(at) + offset));
+    }
+    first->Clear();
+    Role* second = Built(eRoleType::Npc, 0x3000000000000002ull, "Second");
+    ASSERT_EQ(second->Name()->NameObject()->Go(), go) << "the pool hands the idle object out again";
+    const Vector3 there{7.0f, 0.0f, -4.0f};
+    second->Model()->SetLocalPosition(there);
+    const Vector3 placed = nameAt(second);
+    EXPECT_TRUE(near(placed, RoleName::GetPositionByModel(there) + offset)) << placed.x << "," << placed.z;
+}
+
 TEST(RoleNameRecords, PoolKeepsAHundred)
 {
     std::vector<std::shared_ptr<CorvaGame::RoleNameData>> taken;
