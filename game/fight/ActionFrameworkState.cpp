@@ -71,24 +71,6 @@ std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot,
     return object;
 }
 
-// Back to the pool of the object's exact class, once; false when there is no such pool.
-template <class Base>
-bool GiveBackTo(std::vector<SlotPool<Base>>& pools, std::shared_ptr<Base>&& object, size_t slot, bool& inPool)
-{
-    if (inPool || slot >= pools.size() || !pools[slot].made)
-    {
-        return false;
-    }
-    inPool = true;
-    object->Reset();
-    std::vector<std::shared_ptr<Base>>& idle = pools[slot].idle;
-    if (idle.size() < ActionPoolAccess::PooledPerClass)
-    {
-        idle.push_back(std::move(object));
-    }
-    return true;
-}
-
 // From the single pool of parameters or groups; each object knows whether it is in its pool.
 template <class T> Pooled<T> Issue(CorvaFramework::ObjectPoolEx<T>& pool, int& issued, bool T::*inPool)
 {
@@ -175,8 +157,8 @@ std::shared_ptr<CAction> ActionPoolAccess::TakeAction(size_t slot, std::shared_p
 void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
 {
     State& state = Shared();
-    if (action != nullptr &&
-        GiveBackTo(state.actions, std::shared_ptr<CAction>(action), action->m_PoolSlot, action->m_InPool))
+    if (action != nullptr && ActionPoolAccess::GiveBackToSlot(state.actions, std::shared_ptr<CAction>(action),
+                                                              action->m_PoolSlot, action->m_InPool))
     {
         --state.issued.actions;
     }

@@ -81,6 +81,25 @@ struct ActionPoolAccess
         std::vector<SlotPool<ActionsControl>> slots;
         int issued = 0;
     };
+    // Back to the pool of the object's exact class, once, reset; kept up to the cap. False when there is no
+    // such pool. The pool is looked up after the reset, which may have made the pools of other classes.
+    template <class Base>
+    static bool GiveBackToSlot(std::vector<SlotPool<Base>>& pools, std::shared_ptr<Base>&& object,
+                               size_t slot, bool& inPool)
+    {
+        if (inPool || slot >= pools.size() || !pools[slot].made)
+        {
+            return false;
+        }
+        inPool = true;
+        object->Reset();
+        std::vector<std::shared_ptr<Base>>& idle = pools[slot].idle;
+        if (idle.size() < PooledPerClass)
+        {
+            idle.push_back(std::move(object));
+        }
+        return true;
+    }
     // For the controls, which lend and give back their idle ones inline (ActionsControl::Create, Destroy).
     static ControlPools& Controls();
     // Idle objects kept per class of actions and controls; more given back are let go.

@@ -148,20 +148,10 @@ inline void ActionsControl::GiveBack(ActionPoolAccess::ControlPools& pools,
                                      std::shared_ptr<ActionsControl>&& control)
 {
     ActionsControl* const given = control.get();
-    if (given == nullptr || given->m_InPool || given->m_PoolSlot >= pools.slots.size() ||
-        !pools.slots[given->m_PoolSlot].made)
+    if (given != nullptr &&
+        ActionPoolAccess::GiveBackToSlot(pools.slots, std::move(control), given->m_PoolSlot, given->m_InPool))
     {
-        control.reset();
-        return;
-    }
-    given->m_InPool = true;
-    given->Reset();
-    --pools.issued;
-    // Looked up after the reset, which may have made the pools of other classes.
-    std::vector<std::shared_ptr<ActionsControl>>& idle = pools.slots[given->m_PoolSlot].idle;
-    if (idle.size() < ActionPoolAccess::PooledPerClass)
-    {
-        idle.push_back(std::move(control));
+        --pools.issued;
     }
     control.reset();
 }
