@@ -8,8 +8,10 @@ namespace Platform::Runtime::Detail
 
 bool HandlerIdentity::Matches(const HandlerIdentity& other) const
 {
-    return type != nullptr && other.type != nullptr && *type == *other.type && receiver == other.receiver &&
-           bytes == other.bytes;
+    // The cheap comparisons first; type_info equality can compare names, so the same object is taken as
+    // equal without it.
+    return type != nullptr && other.type != nullptr && receiver == other.receiver && bytes == other.bytes &&
+           (type == other.type || *type == *other.type);
 }
 
 EventList::CallScope::CallScope(EventList& list) : m_list(list), m_size(list.m_subscriptions.size())
@@ -120,7 +122,18 @@ void EventList::Compact()
         return;
     }
     // Destroy the removed handlers only once the list is consistent again: a captured object's destructor
-    // may well unsubscribe something else.
+    // may well unsubscribe something else. A removal is mostly of one handler, which goes without the
+    // partition's buffer.
+    const auto inactive = [](const auto& subscription) { return !subscription->active; };
+    if (const auto first = std::find_if(m_subscriptions.begin(), m_subscriptions.end(), inactive);
+        first != m_subscriptions.end() &&
+        std::find_if(first + 1, m_subscriptions.end(), inactive) == m_subscriptions.end())
+    {
+        const std::unique_ptr<Subscription> removed = std::move(*first);
+        m_subscriptions.erase(first);
+        m_hasInactive = false;
+        return;
+    }
     const auto firstRemoved =
         std::stable_partition(m_subscriptions.begin(), m_subscriptions.end(),
                               [](const auto& subscription) { return subscription->active; });

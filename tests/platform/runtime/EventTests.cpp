@@ -270,3 +270,40 @@ TEST_F(EventTest, EventGoneInsideANestedCallStopsEveryCallInProgress)
         }
     }
 }
+
+// Outside a call, a removed handler goes at once, but only once the list is whole again: the destructor of
+// what it captured may change the list itself.
+TEST_F(EventTest, ARemovedHandlersCaptureMayRemoveAnotherAsItGoes)
+{
+    Event<int> event;
+    EventToken other;
+    struct OnGone
+    {
+        Event<int>* event = nullptr;
+        EventToken* other = nullptr;
+        ~OnGone()
+        {
+            if (event != nullptr)
+            {
+                g_calls.push_back("gone");
+                EXPECT_TRUE(event->Remove(*other));
+            }
+        }
+    };
+    event.Add([](int v) { g_calls.push_back("first" + std::to_string(v)); });
+    auto guard = std::make_shared<OnGone>();
+    guard->event = &event;
+    guard->other = &other;
+    const EventToken leaving =
+        event.Add([guard](int v) { g_calls.push_back("leaving" + std::to_string(v)); });
+    other = event.Add([](int v) { g_calls.push_back("other" + std::to_string(v)); });
+    event.Add([](int v) { g_calls.push_back("last" + std::to_string(v)); });
+    guard.reset();
+    EXPECT_EQ(Calls(event, 1), (Calls_t{"first1", "leaving1", "other1", "last1"}));
+
+    g_calls.clear();
+    EXPECT_TRUE(event.Remove(leaving));
+    EXPECT_EQ(g_calls, Calls_t{"gone"});
+    EXPECT_EQ(event.Count(), 2);
+    EXPECT_EQ(Calls(event, 2), (Calls_t{"first2", "last2"}));
+}
