@@ -124,19 +124,17 @@ void EventList::Compact()
     // Destroy the removed handlers only once the list is consistent again: a captured object's destructor
     // may well unsubscribe something else. A removal is mostly of one handler, which goes without the
     // partition's buffer.
-    const auto inactive = [](const auto& subscription) { return !subscription->active; };
-    if (const auto first = std::find_if(m_subscriptions.begin(), m_subscriptions.end(), inactive);
+    const auto active = [](const auto& subscription) { return subscription->active; };
+    if (const auto first = std::find_if_not(m_subscriptions.begin(), m_subscriptions.end(), active);
         first != m_subscriptions.end() &&
-        std::find_if(first + 1, m_subscriptions.end(), inactive) == m_subscriptions.end())
+        std::find_if_not(first + 1, m_subscriptions.end(), active) == m_subscriptions.end())
     {
         const std::unique_ptr<Subscription> removed = std::move(*first);
         m_subscriptions.erase(first);
         m_hasInactive = false;
         return;
     }
-    const auto firstRemoved =
-        std::stable_partition(m_subscriptions.begin(), m_subscriptions.end(),
-                              [](const auto& subscription) { return subscription->active; });
+    const auto firstRemoved = std::stable_partition(m_subscriptions.begin(), m_subscriptions.end(), active);
     std::vector<std::unique_ptr<Subscription>> removed(std::make_move_iterator(firstRemoved),
                                                        std::make_move_iterator(m_subscriptions.end()));
     m_subscriptions.erase(firstRemoved, m_subscriptions.end());
