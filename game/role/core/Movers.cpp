@@ -163,7 +163,9 @@ DirectPointMove::~DirectPointMove()
 
 void DirectPointMove::AddMoveData(int x, int y)
 {
-    if (m_State == MoveState::Finish)
+    // A mover without a target yet (the tile (0, 0) is none) takes its first point as the target, as a
+    // finished one does, rather than walking to the map's corner before it.
+    if (m_State == MoveState::Finish || m_TargetMoveLogicPos == Tile::zero())
     {
         m_TargetMoveLogicPos = {x, y};
         return;

@@ -61,7 +61,8 @@ public:
     }
     ~DirectPointMove() override;
 
-    // A finished mover takes the point as its target (the caller starts it); any other queues it.
+    // A finished mover, or one without a target yet, takes the point as its target (the caller starts it);
+    // any other queues it.
     void AddMoveData(int x, int y);
     std::size_t QueuedPoints() const { return m_MoveTargetClips.size(); }
     bool IsStartDelay() const { return m_IsStartDelay; }

@@ -3,6 +3,7 @@
 // point mover's wait for a further point, the follower's distances and speeds, the transfer mover's
 // hand-over to the target map, and the click walk's search on the worker.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -421,6 +422,35 @@ TEST_F(MoversTest, APointToldFiftyMillisecondsAfterArrivalIsWalkedOnAndOneToldAt
         EXPECT_EQ(seen.states, c.states);
         EXPECT_EQ(self->Model()->LogicPos(), (Tile{505, 375}));
     }
+}
+
+TEST_F(MoversTest, AnNpcsFirstPointIsWalkedStraightToAndTheNextOneQueued)
+{
+    Role* npc = Managers::Role()->CreateRole(CorvaGame::eRoleType::Npc, 9200);
+    ASSERT_NE(npc, nullptr);
+    npc->Model()->SetLocalPositionXZ(80.0f, 60.0f);
+    npc->Pathfinding()->SetMoveSpeed(6.25f);
+    npc->Pathfinding()->StartAutoMove(Tile{508, 375}, false);
+    const auto* mover = dynamic_cast<const DirectPointMove*>(npc->Pathfinding()->Mover());
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->TargetPos(), (Tile{508, 375})) << "no walk to (0, 0) first";
+    EXPECT_EQ(mover->QueuedPoints(), 0u);
+    ASSERT_EQ(mover->MovePoints().size(), 2u);
+    EXPECT_EQ(mover->MovePoints().back()->LogicPos, (Tile{508, 375}));
+    EXPECT_EQ(mover->State(), MoveState::OnMove);
+
+    npc->Pathfinding()->StartAutoMove(Tile{508, 380}, false);
+    EXPECT_EQ(mover->QueuedPoints(), 1u) << "a walking mover queues the next point";
+    float least = npc->Model()->LocalPositionX();
+    for (int frame = 0; frame < 400 && npc->Pathfinding()->IsMoving(); ++frame)
+    {
+        Step();
+        npc->Update();
+        least = std::min(least, npc->Model()->LocalPositionX());
+    }
+    EXPECT_FALSE(npc->Pathfinding()->IsMoving());
+    EXPECT_EQ(npc->Model()->LogicPos(), (Tile{508, 380}));
+    EXPECT_GE(least, 80.0f - kTile) << "it never headed for the map's corner";
 }
 
 TEST_F(MoversTest, APointOnTheRolesOwnTileIsOneSegmentFromWhereItStands)
