@@ -130,7 +130,14 @@ public:
     }
 
     // Forgets every walker but the own role, after the roles went.
-    void ForgetCrowd() { walkers.resize(std::min<size_t>(walkers.size(), 1)); }
+    void ForgetCrowd()
+    {
+        walkers.resize(std::min<size_t>(walkers.size(), 1));
+        m_Walking = false;
+        m_Polled = kNone;
+        m_Arrived.clear();
+        m_Plated.clear();
+    }
 
     void Close()
     {
@@ -142,20 +149,69 @@ public:
         TearDown();
     }
 
-    // Sends every role that has arrived to the other end of its segment.
+    // Sends every role that has arrived to the other end of its segment. An NPC's arrival comes from its
+    // walk's own end (the mover's end callback), as code that starts a walk learns of it, so the frame pays
+    // for no poll of every role; a walk that did not start is asked again next frame, as a poll would. The
+    // own role's walk ends on the server's answer, which no server gives here, so it alone is polled.
     void Walk()
     {
-        for (Walker& walker : walkers)
+        if (!m_Walking)
         {
-            if (!walker.role->Pathfinding()->IsMoving())
+            m_Walking = true;
+            for (size_t i = 0; i < walkers.size(); ++i)
             {
-                walker.out = !walker.out;
-                walker.role->Controller()->Walk(walker.home.x + (walker.out ? kWalk : 0), walker.home.z);
+                m_Arrived.push_back(i);
             }
         }
+        if (m_Polled < walkers.size() && !walkers[m_Polled].role->Pathfinding()->IsMoving())
+        {
+            m_Arrived.push_back(m_Polled);
+            m_Polled = kNone;
+        }
+        // Arrivals during these walks' starts go to the emptied list, for the next frame.
+        m_Sending.swap(m_Arrived);
+        for (const size_t i : m_Sending)
+        {
+            Send(i);
+        }
+        m_Sending.clear();
     }
 
-    size_t Queued() const
+    // True when every role walks or is to be sent again: no walk ended without its end callback.
+    bool NoWalkerStalled() const
+    {
+        for (size_t i = 0; i < walkers.size(); ++i)
+        {
+            if (i != m_Polled && !walkers[i].role->Pathfinding()->IsMoving() &&
+                std::find(m_Arrived.begin(), m_Arrived.end(), i) == m_Arrived.end())
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The records the plates hold queued. Only the colour changes below queue records once the crowd
+    // has loaded, so only the plates given them are counted, each until its queue drains.
+    size_t Queued()
+    {
+        size_t n = 0;
+        m_Plated.erase(std::remove_if(m_Plated.begin(), m_Plated.end(),
+                                      [this, &n](size_t i)
+                                      {
+                                          const size_t queued = walkers[i].role->Name()->QueuedCount();
+                                          n += queued;
+                                          return queued == 0;
+                                      }),
+                       m_Plated.end());
+        return n;
+    }
+
+    // The walks sent since the start.
+    int64_t Walks() const { return m_Walks; }
+
+    // Every plate's queued records.
+    size_t AllQueued() const
     {
         size_t n = 0;
         for (const Walker& walker : walkers)
@@ -170,9 +226,13 @@ public:
     {
         for (int i = 0; i < changes; ++i)
         {
-            walkers[static_cast<size_t>((frame / 10 * changes + i) % static_cast<int64_t>(walkers.size()))]
-                .role->Name()
-                ->SetNameColorByPkValue(frame % 20 == 0 ? 50 : 49);
+            const size_t at =
+                static_cast<size_t>((frame / 10 * changes + i) % static_cast<int64_t>(walkers.size()));
+            walkers[at].role->Name()->SetNameColorByPkValue(frame % 20 == 0 ? 50 : 49);
+            if (std::find(m_Plated.begin(), m_Plated.end(), at) == m_Plated.end())
+            {
+                m_Plated.push_back(at);
+            }
         }
     }
 
@@ -192,7 +252,38 @@ public:
 private:
     void TestBody() override {}
 
+    void Send(size_t i)
+    {
+        Walker& walker = walkers[i];
+        walker.out = !walker.out;
+        ++m_Walks;
+        walker.role->Controller()->Walk(walker.home.x + (walker.out ? kWalk : 0), walker.home.z);
+        CorvaGame::RolePathfinding* pathfinding = walker.role->Pathfinding();
+        if (!pathfinding->IsMoving())
+        {
+            m_Arrived.push_back(i);
+        }
+        else if (walker.role->IsSelf())
+        {
+            m_Polled = i;
+        }
+        else
+        {
+            pathfinding->AddOnMoveEndCallback(pathfinding->MoveType(), [this, i] { m_Arrived.push_back(i); });
+        }
+    }
+
+    static constexpr size_t kNone = static_cast<size_t>(-1);
     bool m_SelfModelSet = false;
+    int64_t m_Walks = 0;
+    bool m_Walking = false;
+    // The walking own role, polled for its arrival.
+    size_t m_Polled = kNone;
+    // The walkers to send on the next Walk, and those being sent.
+    std::vector<size_t> m_Arrived;
+    std::vector<size_t> m_Sending;
+    // The walkers whose plates were given changes and may hold records.
+    std::vector<size_t> m_Plated;
 };
 
 } // namespace BenchCrowd

@@ -4,7 +4,9 @@
 //
 // BM_WorldFrame: every role walks back and forth between two tiles eight apart on the path service, and
 // every tenth frame thirty plates take a colour change, so the plates' shared budget is spent. The
-// counter holds the most plate records applied in one frame (at most ten).
+// benchmark learns of arrivals from each walk's end and counts only the plates it changed, so its own
+// bookkeeping stays out of the frame. The counters hold the most plate records applied in one frame (at
+// most ten) and the walks sent per frame.
 // BM_WorldFrame_Idle: the same crowd standing with nothing changing: what the role layer costs a frame
 // while there is nothing for it to do.
 //
@@ -69,10 +71,21 @@ void BM_WorldFrame(benchmark::State& state)
         }
         const size_t before = world.Queued();
         world.Frame();
-        most = std::max(most, before - std::min(before, world.Queued()));
+        const size_t after = world.Queued();
+        most = std::max(most, before - std::min(before, after));
         ++frame;
     }
     state.counters["plate_records_max_per_frame"] = static_cast<double>(most);
+    state.counters["walks_per_frame"] =
+        frame > 0 ? static_cast<double>(world.Walks()) / static_cast<double>(frame) : 0.0;
+    if (!world.NoWalkerStalled())
+    {
+        state.SkipWithError("a walk ended without its end callback");
+    }
+    if (world.AllQueued() != world.Queued())
+    {
+        state.SkipWithError("a plate given no change holds records");
+    }
     if (most > static_cast<size_t>(CorvaGame::RoleName::roleNameInvokeLimitCnt))
     {
         state.SkipWithError("the plates applied more records in one frame than their budget");
