@@ -357,6 +357,21 @@ void Role::SendInternalMessage(eRoleEleInternalMessage id, const std::string& da
     }
 }
 
+void Role::PrefetchElements(int64_t frame) const
+{
+    // The elements called in a frame are rarely in cache: ask for them all at once rather than one
+    // after the other.
+    for (const TickEntry& entry : m_TickList)
+    {
+        if ((entry.mode == RoleElement::UpdateType::Normal && !entry.idle) ||
+            (entry.mode == RoleElement::UpdateType::Frame && !entry.idle && frame % entry.frameDivisor == 0))
+        {
+            __builtin_prefetch(entry.element);
+            __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
+        }
+    }
+}
+
 void Role::Update()
 {
     // Walks the list of elements by place as if every element were visited: the next one is the first
@@ -368,17 +383,6 @@ void Role::Update()
     // has been called.
     const int64_t frame = Platform::Engine::Time::FrameCount();
     const float delta = Platform::Engine::Time::UnscaledDeltaTime();
-    // The elements called in this frame are rarely in cache by now: ask for them all at once rather than
-    // one after the other.
-    for (const TickEntry& entry : m_TickList)
-    {
-        if ((entry.mode == RoleElement::UpdateType::Normal && !entry.idle) ||
-            (entry.mode == RoleElement::UpdateType::Frame && !entry.idle && frame % entry.frameDivisor == 0))
-        {
-            __builtin_prefetch(entry.element);
-            __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
-        }
-    }
     size_t next = 0;
     size_t at = 0;
     uint32_t version = m_TickListVersion;

@@ -99,6 +99,8 @@ public:
         __builtin_prefetch(m_TickList.data());
         __builtin_prefetch(m_EleCache.data());
     }
+    // Asks for the elements this frame's update calls, once the tick list has loaded.
+    void PrefetchElements(int64_t frame) const;
 
     // The appear notices, after the role manager found or made the role.
     void OnAppear(NetworkProtocol::PlayerAppearNtf& protocol);

@@ -162,6 +162,11 @@ void RoleManager::OnUpdate()
     // update reads once the object is there.
     constexpr size_t prefetchAhead = 4;
     constexpr size_t prefetchUpdateAhead = 2;
+    const int64_t frameCount = Platform::Engine::Time::FrameCount();
+    if (!m_Roles.empty())
+    {
+        m_Roles[0]->PrefetchElements(frameCount);
+    }
     for (size_t i = 0; i < m_Roles.size(); ++i)
     {
         if (i + prefetchAhead < m_Roles.size())
@@ -172,6 +177,10 @@ void RoleManager::OnUpdate()
         if (i + prefetchUpdateAhead < m_Roles.size())
         {
             m_Roles[i + prefetchUpdateAhead]->PrefetchUpdate();
+        }
+        if (i + 1 < m_Roles.size())
+        {
+            m_Roles[i + 1]->PrefetchElements(frameCount);
         }
         Role* role = m_Roles[i].get();
         m_Ticking = role;
