@@ -242,7 +242,8 @@ protected:
     void IsDestroy(bool value) { m_IsDestroy = value; }
     RectTransform* UITransform() const;
 
-    // `stored` is what the bag holds for `key` after the set (none when it holds nothing).
+    // `stored` is what the bag holds for `key` after the set (none when it holds nothing). The typed
+    // placement setters (Position, LocalRotation, ...) apply the transform rule themselves, as this does.
     virtual void OnSetMember(int32_t key, const SValue& value, const SValue& stored);
     virtual SValue GetOriginalMember(int32_t key) const;
     virtual bool OnSetChildMember(int32_t key, const SValue& value);

@@ -100,7 +100,13 @@ template <class T> void CGameObject::SetUnboxedMember(eMember member, T value)
     {
         Traits::Payload(*slot) = value;
     }
-    OnSetMember(key, boxed, *slot);
+    // What OnSetMember does with a placement key (no class overrides it): the transform rule, then the
+    // change heard, without going through the member switch.
+    SceneObject* go = Go();
+    if (go != nullptr && m_HasTransform && ApplyTransformKey(key, *slot, go->GetTransform()))
+    {
+        OnChangedMember(key, boxed);
+    }
 }
 
 void CGameObject::SetTransformMember(eMember member, Vector3 value)

@@ -190,11 +190,9 @@ private:
     };
     mutable std::vector<EleCacheEntry> m_EleCache;
     static std::size_t NextEleSlot();
-    template <class T> static std::size_t EleSlot()
-    {
-        static const std::size_t slot = NextEleSlot();
-        return slot;
-    }
+    // A class's slot, numbered before main runs, so the accessors read it without a guard check.
+    template <class T> static inline const std::size_t s_EleSlot = NextEleSlot();
+    template <class T> static std::size_t EleSlot() { return s_EleSlot<T>; }
     // The search behind Ele, kept out of line so the cached answer stays a few instructions.
     template <class T> [[gnu::noinline]] T* FindEle(std::size_t slot) const
     {

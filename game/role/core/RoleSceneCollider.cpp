@@ -44,11 +44,16 @@ void RoleSceneCollider::OnFrameUpdate()
             m_Switcher = true;
         }
     }
+    // Most maps have no flag object: nothing of the role is read then.
+    SceneDynamicObjsFlag* flag = m_DynamicObjFlag.Get();
+    if (flag == nullptr)
+    {
+        return;
+    }
     Role* host = Host();
     const RoleData* data = host != nullptr ? host->Data() : nullptr;
     RoleModel* model = host != nullptr ? host->Model() : nullptr;
-    SceneDynamicObjsFlag* flag = m_DynamicObjFlag.Get();
-    if (model == nullptr || (data != nullptr && data->IsFight()) || flag == nullptr)
+    if (model == nullptr || (data != nullptr && data->IsFight()))
     {
         return;
     }
