@@ -374,6 +374,11 @@ void Role::PrefetchElements(int64_t frame) const
 
 void Role::Update()
 {
+    Update(Platform::Engine::Time::FrameCount(), Platform::Engine::Time::UnscaledDeltaTime());
+}
+
+void Role::Update(int64_t frame, float delta)
+{
     // Walks the list of elements by place as if every element were visited: the next one is the first
     // ticking element at or after the place after the last one ticked, found again whenever a tick
     // changed the lists. So an element added, or switched on behind the current one, ticks in this
@@ -381,8 +386,6 @@ void Role::Update()
     // would under an index into the whole list. An entry with nothing due, or whose element said it is
     // idle in its mode, is passed over without reading its element; nothing writes an entry once its element
     // has been called.
-    const int64_t frame = Platform::Engine::Time::FrameCount();
-    const float delta = Platform::Engine::Time::UnscaledDeltaTime();
     size_t next = 0;
     size_t at = 0;
     uint32_t version = m_TickListVersion;

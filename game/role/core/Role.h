@@ -93,6 +93,9 @@ public:
 
     // Ticks every element not destroyed and not of mode Not; elements added meanwhile tick too.
     void Update();
+    // The same for the frame `frame` with `delta` seconds since the last: the role manager reads the clock
+    // once for all its roles.
+    void Update(int64_t frame, float delta);
     // Asks for what Update reads first, so that it loads while the role before this one ticks.
     void PrefetchUpdate() const
     {

@@ -163,6 +163,7 @@ void RoleManager::OnUpdate()
     constexpr size_t prefetchAhead = 4;
     constexpr size_t prefetchUpdateAhead = 2;
     const int64_t frameCount = Platform::Engine::Time::FrameCount();
+    const float delta = Platform::Engine::Time::UnscaledDeltaTime();
     if (!m_Roles.empty())
     {
         m_Roles[0]->PrefetchElements(frameCount);
@@ -184,7 +185,7 @@ void RoleManager::OnUpdate()
         }
         Role* role = m_Roles[i].get();
         m_Ticking = role;
-        role->Update();
+        role->Update(frameCount, delta);
         if (due && role->RoleType() == eRoleType::Player)
         {
             SortIntoBucket(*role, shield);
