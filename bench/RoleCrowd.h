@@ -5,6 +5,7 @@
 #include "framework/app/KernelModules.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/Framework.h"
+#include "framework/log/CDebug.h"
 #include "framework/resource/AnimationClipPool.h"
 #include "game/app/Client.h"
 #include "game/app/Managers.h"
@@ -16,8 +17,8 @@
 #include "game/role/core/RoleName.h"
 #include "game/role/core/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/scene/SceneDefine.h"
 #include "game/world/pathing/SearchPath.h"
+#include "game/world/scene/SceneDefine.h"
 #include "tests/game/role/RoleMapTestSupport.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 
@@ -73,6 +74,9 @@ public:
         {
             return false;
         }
+        // The released client's level: the fixture's capture of every line would grow with each crowd
+        // and put debug logging into the timed frames.
+        CorvaFramework::CDebug::LogLv = CorvaFramework::LogLevel::OnlyError;
         Role* self = CorvaTest::RoleMap::Open();
         if (self == nullptr)
         {
