@@ -130,6 +130,24 @@ void PushTypeMetatable(lua_State* L, const void* key)
     }
 }
 
+int ClassSlot(const ClassInfo* info)
+{
+    static std::atomic<int> next{0};
+    int slot = info->slot.load(std::memory_order_acquire);
+    if (slot == 0)
+    {
+        const int fresh = next.fetch_add(1, std::memory_order_relaxed) + 1;
+        // A lost race leaves the winner's slot in `slot`.
+        slot = info->slot.compare_exchange_strong(slot, fresh, std::memory_order_acq_rel) ? fresh : slot;
+    }
+    return slot;
+}
+
+void SetClassSlot(lua_State* L, const ClassInfo* info)
+{
+    lua_rawseti(L, LUA_REGISTRYINDEX, -ClassSlot(info));
+}
+
 int ObjectGc(lua_State* L)
 {
     if (ObjectBox* box = ObjectAt(L, 1))
@@ -169,15 +187,21 @@ void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* inf
 {
     auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
     new (box) ObjectBox{kObjectMagic, info, std::move(object)};
-    PushTypeMetatable(L, info);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, -ClassSlot(info));
     if (lua_isnil(L, -1)) [[unlikely]]
     {
-        // The box has no metatable, so no collector would release its share.
-        box->~ObjectBox();
-        box->magic = 0;
-        lua_pop(L, 2);
-        throw LuaException("class " + (info->name.empty() ? std::string("?") : info->name) +
-                           " is not registered with this state");
+        // Not made yet in this state: its rows may wait.
+        lua_pop(L, 1);
+        PushTypeMetatable(L, info);
+        if (lua_isnil(L, -1))
+        {
+            // The box has no metatable, so no collector would release its share.
+            box->~ObjectBox();
+            box->magic = 0;
+            lua_pop(L, 2);
+            throw LuaException("class " + (info->name.empty() ? std::string("?") : info->name) +
+                               " is not registered with this state");
+        }
     }
     lua_setmetatable(L, -2);
 }

@@ -6,6 +6,7 @@
 // Numbers convert to the declared width (fractions cut off); 64-bit integers are userdata with
 // arithmetic, never Lua numbers (a Lua number is accepted as an argument); enumerations are typed
 // values that compare with ==; objects scripts hold are shared-owned; null and nil map to each other.
+#include <atomic>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -69,6 +70,8 @@ struct ClassInfo
     std::string name;
     bool registered = false;
     const std::type_info* cppType = nullptr;
+    // The negative registry key of the class's metatable, the same in every state; 0 until first made.
+    mutable std::atomic<int> slot{0};
 };
 template <class T> ClassInfo& ClassOf()
 {

@@ -26,6 +26,7 @@ struct Square : Shape
 {
     Square() { sides = 4; }
     std::string Name() const { return "square"; }
+    std::string Renamed() const { return "renamed"; }
 };
 
 // Which row functions ran, in order.
@@ -42,6 +43,12 @@ void SquareRows(LuaTableBinder& t)
 {
     g_made.push_back("Square");
     t.Function("Name", &Square::Name).Function("New", [] { return std::make_shared<Square>(); });
+}
+
+void RenamedSquareRows(LuaTableBinder& t)
+{
+    g_made.push_back("RenamedSquare");
+    t.Function("Name", &Square::Renamed);
 }
 
 void ToolsRows(LuaTableBinder& t)
@@ -163,6 +170,32 @@ TEST_F(LuaBinderDeferredTest, RowsAddedAtOnceComeAfterTheWaitingOnes)
     LuaBinder binder(*test.state);
     binder.Static("Tools").Function("Twice", [](int value) { return value * 10; });
     EXPECT_EQ(test.Eval<int>("Tools.Twice(1) + Tools.Half(4)"), 12);
+}
+
+// An object takes the class its own state made last: the one a second registration there made, not
+// the one its objects had before, and not what another state made of the same class.
+TEST_F(LuaBinderDeferredTest, ObjectsTakeTheClassTheirStateMadeLast)
+{
+    test.state->SetGlobal("A", std::make_shared<Square>());
+    ASSERT_EQ(test.Eval<std::string>("A:Name()"), "square");
+    {
+        LuaBinder binder(*test.state);
+        binder.Class<Square, Shape>("Geo.Square", &RenamedSquareRows);
+    }
+    test.state->SetGlobal("B", std::make_shared<Square>());
+    EXPECT_EQ(test.Eval<std::string>("B:Name() .. B:Sides()"), "renamed4");
+
+    Testing::TestState other;
+    {
+        LuaBinder binder(*other.state);
+        binder.Class<Shape>("Shape", &ShapeRows);
+        binder.Class<Square, Shape>("Geo.Square", &SquareRows);
+    }
+    other.state->SetGlobal("C", std::make_shared<Square>());
+    EXPECT_EQ(other.state->DoStringAndReturn<std::string>("return C:Name()", "=test"), "square");
+    test.state->SetGlobal("D", std::make_shared<Square>());
+    EXPECT_EQ(test.Eval<std::string>("D:Name()"), "renamed");
+    EXPECT_TRUE(other.reports.empty());
 }
 
 } // namespace
