@@ -276,11 +276,8 @@ void DeferClass(lua_State* L, const ClassInfo* info, const ClassInfo* base, Bind
     // Deferred again in the same state: the class made then replaces the one before, as a second
     // registration at once would.
     MakeDeferred(L, info);
-    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
     lua_pushnil(L);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_pushnil(L);
-    SetClassSlot(L, info);
+    SetClassMetatable(L, info);
     lua_newtable(L);
     const int members = lua_gettop(L);
     lua_getfield(L, LUA_REGISTRYINDEX, kDeferredMeta);
@@ -525,11 +522,8 @@ void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* bas
     lua_setfield(L, meta, "__tostring");
     lua_pushstring(L, info->name.c_str());
     lua_setfield(L, meta, "__name");
-    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
     lua_pushvalue(L, meta);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_pushvalue(L, meta);
-    SetClassSlot(L, info);
+    SetClassMetatable(L, info);
     // The class table scripts see: its functions (static ones called with a dot).
     RememberOwner(L, info->name, {members, getters, setters});
     // A deferred class's global was set when it was registered (a script may have replaced it since).

@@ -143,8 +143,11 @@ int ClassSlot(const ClassInfo* info)
     return slot;
 }
 
-void SetClassSlot(lua_State* L, const ClassInfo* info)
+void SetClassMetatable(lua_State* L, const ClassInfo* info)
 {
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     lua_rawseti(L, LUA_REGISTRYINDEX, -ClassSlot(info));
 }
 

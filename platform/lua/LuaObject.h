@@ -8,11 +8,12 @@ namespace Platform::Lua::Detail
 // Pushes the per-state metatable registered under a type key (nil when the state has none); a class
 // whose rows were deferred is made first.
 void PushTypeMetatable(lua_State* L, const void* key);
-// A class's metatable also sits at this negative registry key (set by SetClassSlot), so that pushing an
-// object finds it without interning a light userdata and hashing it.
+// A class's metatable also sits at this negative registry key, so that pushing an object finds it
+// without interning a light userdata and hashing it.
 int ClassSlot(const ClassInfo* info);
-// Sets (or, for a nil value, clears) the class's slot to the value on top, and pops it.
-void SetClassSlot(lua_State* L, const ClassInfo* info);
+// Stores the value on top (the class's metatable, or nil to clear it) under both of the class's registry
+// keys, and pops it.
+void SetClassMetatable(lua_State* L, const ClassInfo* info);
 // Makes the deferred class or static table under key (a class key or a static table's address) with
 // its rows; false when nothing waits under it.
 bool MakeDeferred(lua_State* L, const void* key);
