@@ -261,7 +261,7 @@ bool SuspendAwaiter::await_ready() const noexcept
 void SuspendAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle)
 {
     auto& state = *handle.promise().Core().owner;
-    state.scheduler->Suspend(state, handle, request);
+    state.scheduler->Suspend(state, request);
 }
 
 bool ConditionAwaiter::await_ready() const
@@ -273,7 +273,7 @@ void ConditionAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type
 {
     core = &handle.promise().Core();
     auto& state = *core->owner;
-    state.scheduler->SuspendOnCondition(state, handle, *this);
+    state.scheduler->SuspendOnCondition(state, *this);
 }
 
 void ConditionAwaiter::await_resume()
@@ -294,7 +294,9 @@ NestedAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> parent
 {
     this->parent = parent;
     // The child has not run yet, so its frame holds the untouched root form: it becomes a nested one.
-    new (&child.m_handle.promise().links) NestedLinks{.core = &parent.promise().Core(), .awaiter = this};
+    RoutineCore& core = parent.promise().Core();
+    new (&child.m_handle.promise().links) NestedLinks{.core = &core, .awaiter = this};
+    core.leaf = child.m_handle;
     return child.m_handle;
 }
 
@@ -309,8 +311,14 @@ void NestedAwaiter::await_resume() const
 std::coroutine_handle<>
 FinalAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle) noexcept
 {
-    const Routine::promise_type& promise = handle.promise();
-    return promise.own.nested ? promise.links.awaiter->parent : std::noop_coroutine();
+    Routine::promise_type& promise = handle.promise();
+    if (promise.own.nested)
+    {
+        promise.links.core->leaf = promise.links.awaiter->parent;
+        return promise.links.awaiter->parent;
+    }
+    promise.own.kind = WaitKind::Returned;
+    return std::noop_coroutine();
 }
 
 } // namespace Platform::Engine::detail

@@ -176,6 +176,8 @@ enum class WaitKind : unsigned char
     Routine,
     EndOfFrame,
     Condition,
+    // The root frame has run to its end; the scheduler ends the routine once the step is back.
+    Returned,
     Ended,
 };
 
@@ -184,6 +186,8 @@ enum class WaitKind : unsigned char
 // (and the core itself once the frames are gone).
 struct RoutineCore
 {
+    // Running while a step runs. A next-frame wait leaves it so, which costs its await nothing; the
+    // scheduler marks it NextFrame once the step is back.
     WaitKind kind = WaitKind::Running;
     // Stopped from inside its own step: the frames go when the step suspends.
     bool stopRequested = false;
@@ -193,7 +197,8 @@ struct RoutineCore
     // scheduler before each resume: a next-frame wait is over in any other frame. The routine phase
     // runs every frame, so the stamp it compares is never 2^32 frames old.
     std::uint32_t frame = 0;
-    // The innermost frame of the routine, resumed when the wait is over.
+    // The innermost frame of the routine, resumed when the wait is over: moved in by a nested await and
+    // back out by the nested frame's final suspend.
     std::coroutine_handle<> leaf;
     RoutineState* owner = nullptr;
 };
@@ -234,12 +239,12 @@ struct SuspendAwaiter
     void await_resume() const noexcept {}
 };
 
-// The next-frame wait carries nothing and suspends inline, so that the most common suspension stays a
-// few stores.
+// The next-frame wait carries nothing and stores nothing (see RoutineCore::kind), so that the most
+// common suspension costs what any coroutine suspension does.
 struct NextFrameAwaiter
 {
     bool await_ready() const noexcept { return false; }
-    inline void await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept;
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
 };
 
@@ -320,13 +325,5 @@ struct Routine::promise_type
 // Small enough that a routine holding one reference fits the frame pool's 64-byte class beside the
 // frame's resume and destroy addresses and its own bookkeeping.
 static_assert(sizeof(Routine::promise_type) <= 24);
-
-inline void Engine::detail::NextFrameAwaiter::await_suspend(
-    std::coroutine_handle<Routine::promise_type> handle) const noexcept
-{
-    RoutineCore& core = handle.promise().Core();
-    core.kind = WaitKind::NextFrame;
-    core.leaf = handle;
-}
 
 } // namespace Platform

@@ -138,10 +138,7 @@ void RoutineScheduler::RunDue()
                 core.kind = WaitKind::Running;
                 core.frame = static_cast<std::uint32_t>(frame);
                 core.leaf.resume();
-                if (core.kind != WaitKind::NextFrame || core.stopRequested) [[unlikely]]
-                {
-                    FinishStep(*core.owner);
-                }
+                AfterStep(core);
             }
         }
         else if (core.kind != WaitKind::Ended && core.kind != WaitKind::Running &&
@@ -177,7 +174,7 @@ void RoutineScheduler::RunEndOfFrame()
     --m_busy;
 }
 
-void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf, const WaitRequest& request)
+void RoutineScheduler::Suspend(RoutineState& state, const WaitRequest& request)
 {
     RoutineWait& wait = state.wait;
     switch (request.kind)
@@ -209,16 +206,13 @@ void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf
     }
     state.wait.since = m_state.time.frameCount;
     state.core->kind = request.kind;
-    state.core->leaf = leaf;
 }
 
-void RoutineScheduler::SuspendOnCondition(RoutineState& state, std::coroutine_handle<> leaf,
-                                          const ConditionAwaiter& awaiter)
+void RoutineScheduler::SuspendOnCondition(RoutineState& state, const ConditionAwaiter& awaiter)
 {
     state.wait.condition = &awaiter;
     state.wait.since = m_state.time.frameCount;
     state.core->kind = WaitKind::Condition;
-    state.core->leaf = leaf;
 }
 
 void RoutineScheduler::Compact()
@@ -249,10 +243,7 @@ void RoutineScheduler::Resume(RoutineState& state)
     state.core->kind = WaitKind::Running;
     state.core->frame = static_cast<std::uint32_t>(m_state.time.frameCount);
     state.core->leaf.resume();
-    if (state.core->kind == WaitKind::Running || state.core->stopRequested)
-    {
-        FinishStep(state);
-    }
+    AfterStep(*state.core);
     --m_state.callDepth;
     --m_busy;
 }
@@ -268,7 +259,7 @@ void RoutineScheduler::FinishStep(RoutineState& state)
         }
         End(state, true);
     }
-    else if (state.core->stopRequested || state.core->kind == WaitKind::Running)
+    else if (state.core->stopRequested)
     {
         End(state, false);
     }

@@ -92,15 +92,26 @@ public:
     // First part of the end of the frame: the routines waiting for it.
     void RunEndOfFrame();
     // Called by the awaiters when a routine suspends other than for the next frame.
-    void Suspend(RoutineState& state, std::coroutine_handle<> leaf, const WaitRequest& request);
-    void SuspendOnCondition(RoutineState& state, std::coroutine_handle<> leaf,
-                            const ConditionAwaiter& awaiter);
+    void Suspend(RoutineState& state, const WaitRequest& request);
+    void SuspendOnCondition(RoutineState& state, const ConditionAwaiter& awaiter);
     void Compact();
 
 private:
     void Resume(RoutineState& state);
-    // After a step: the routine finished, failed or was stopped meanwhile. Out of line and cold, so the
-    // routine phase's next-frame loop stays short.
+    // After a step: one still marked running, and not asked to stop, waits for the next frame.
+    void AfterStep(RoutineCore& core)
+    {
+        if (core.kind == WaitKind::Running && !core.stopRequested) [[likely]]
+        {
+            core.kind = WaitKind::NextFrame;
+        }
+        else
+        {
+            FinishStep(*core.owner);
+        }
+    }
+    // After a step that did not end in a next-frame wait: the routine finished, failed, was stopped
+    // meanwhile or waits for something else. Out of line and cold, so the routine phase's loop stays short.
     [[gnu::cold, gnu::noinline]] void FinishStep(RoutineState& state);
     // A wait other than the next frame: resumes the routine when the wait is over.
     [[gnu::noinline]] void ResumeIfDue(RoutineState& state, std::int64_t frame);
