@@ -1,5 +1,7 @@
 // The userdata of objects scripts hold (a shared owner and its class) and of enumeration values.
+#include <atomic>
 #include <mutex>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 
@@ -10,15 +12,28 @@ namespace Platform::Lua::Detail
 namespace
 {
 
-constexpr std::uint64_t kObjectMagic = 0x4f424a4543544c55ull;
+// Unlike the low word of every other 24-byte box's tag (enumeration values, 64-bit integers).
+constexpr std::uint32_t kObjectMagic = 0x4a424f55u;
 constexpr std::uint64_t kEnumMagic = 0x454e554d56414c55ull;
 
+// The class goes by its slot rather than its address, so that a box is 24 bytes: every push adds a box
+// to the collector's count, and the collector's work grows with the bytes.
 struct ObjectBox
 {
-    std::uint64_t magic;
-    const ClassInfo* info;
+    std::uint32_t magic;
+    std::uint32_t slot;
     std::shared_ptr<void> object;
 };
+static_assert(sizeof(ObjectBox) == 24);
+
+// The class of each slot, filled before the slot is handed out and never changed; slots start at 1.
+constexpr int kClassSlots = 1 << 16;
+std::atomic<const ClassInfo*> g_SlotClasses[kClassSlots];
+
+const ClassInfo* ClassOfBox(const ObjectBox& box)
+{
+    return g_SlotClasses[box.slot].load(std::memory_order_acquire);
+}
 
 struct EnumBox
 {
@@ -67,7 +82,7 @@ EnumBox* EnumAt(lua_State* L, int index)
 const char* TypeNameAt(lua_State* L, int index)
 {
     if (ObjectBox* box = ObjectAt(L, index))
-        return box->info->name.c_str();
+        return ClassOfBox(*box)->name.c_str();
     if (EnumAt(L, index) != nullptr || lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
         return luaL_typename(L, index);
     lua_getfield(L, -1, "__name");
@@ -115,7 +130,7 @@ const ClassInfo* ObjectClassAt(lua_State* L, int index, const std::shared_ptr<vo
         return nullptr;
     if (owner != nullptr)
         *owner = &box->object;
-    return box->info;
+    return ClassOfBox(*box);
 }
 
 void PushTypeMetatable(lua_State* L, const void* key)
@@ -134,9 +149,12 @@ int ClassSlot(const ClassInfo* info)
 {
     static std::atomic<int> next{0};
     int slot = info->slot.load(std::memory_order_acquire);
-    if (slot == 0)
+    if (slot == 0) [[unlikely]]
     {
         const int fresh = next.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (fresh >= kClassSlots)
+            throw LuaException("more script classes than " + std::to_string(kClassSlots - 1));
+        g_SlotClasses[fresh].store(info, std::memory_order_release);
         // A lost race leaves the winner's slot in `slot`.
         slot = info->slot.compare_exchange_strong(slot, fresh, std::memory_order_acq_rel) ? fresh : slot;
     }
@@ -174,7 +192,7 @@ int ObjectToString(lua_State* L)
     ObjectBox* box = ObjectAt(L, 1);
     if (box == nullptr)
         return 0;
-    lua_pushfstring(L, "%s: %p", box->info->name.c_str(), box->object.get());
+    lua_pushfstring(L, "%s: %p", ClassOfBox(*box)->name.c_str(), box->object.get());
     return 1;
 }
 
@@ -188,9 +206,10 @@ bool HasClass(lua_State* L, const ClassInfo* info)
 
 void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* info)
 {
+    const int slot = ClassSlot(info);
     auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
-    new (box) ObjectBox{kObjectMagic, info, std::move(object)};
-    lua_rawgeti(L, LUA_REGISTRYINDEX, -ClassSlot(info));
+    new (box) ObjectBox{kObjectMagic, static_cast<std::uint32_t>(slot), std::move(object)};
+    lua_rawgeti(L, LUA_REGISTRYINDEX, -slot);
     if (lua_isnil(L, -1)) [[unlikely]]
     {
         // Not made yet in this state: its rows may wait.
@@ -215,7 +234,7 @@ void* ToObject(lua_State* L, int index, const ClassInfo* want, const std::shared
     if (box == nullptr)
         return nullptr;
     void* address = box->object.get();
-    for (const ClassInfo* info = box->info; info != nullptr; info = info->base)
+    for (const ClassInfo* info = ClassOfBox(*box); info != nullptr; info = info->base)
     {
         if (info == want)
         {

@@ -498,6 +498,17 @@ TEST_F(LuaBinderTest, ObjectsAreSharedWithTheirClassAndBases)
     EXPECT_NE(ErrorOf("local e = Api.Find('none'); return Button.Click(e)").find("invalid arguments"),
               std::string::npos);
     EXPECT_EQ(Eval<bool>("B.Missing == nil"), true);
+    // Enumeration values and 64-bit integers are userdata of an object's size: none passes for an
+    // object, not even to the collector of the object's class.
+    for (const char* other : {"Anchor.Center", "int64.new(5)"})
+    {
+        EXPECT_NE(ErrorOf(std::string("return Button.Click(") + other + ")").find("invalid arguments"),
+                  std::string::npos)
+            << other;
+        ASSERT_TRUE(test.Run(std::string("getmetatable(B).__gc(") + other + ")")) << other;
+    }
+    EXPECT_EQ(Eval<std::string>("tostring(Anchor.Center) .. ',' .. tostring(int64.new(5) + 1)"), "Center,6");
+    EXPECT_EQ(Eval<std::string>("tostring(B):match('^%a+')"), "Button");
 
     // Members named at compile time: the same object check, the same mismatch text.
     ASSERT_TRUE(test.Run("B:FixedClick()"));
