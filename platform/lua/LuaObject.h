@@ -8,8 +8,9 @@ namespace Platform::Lua::Detail
 // Pushes the per-state metatable registered under a type key (nil when the state has none); a class
 // whose rows were deferred is made first.
 void PushTypeMetatable(lua_State* L, const void* key);
-// A class's metatable also sits at this negative registry key, so that pushing an object finds it
-// without interning a light userdata and hashing it.
+// The class's number, handed out on first use: its objects' boxes name the class by it, and the class's
+// metatable also sits at its negative as a registry key, so that pushing an object finds it without
+// interning a light userdata and hashing it.
 int ClassSlot(const ClassInfo* info);
 // Stores the value on top (the class's metatable, or nil to clear it) under both of the class's registry
 // keys, and pops it.

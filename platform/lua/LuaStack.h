@@ -70,7 +70,8 @@ struct ClassInfo
     std::string name;
     bool registered = false;
     const std::type_info* cppType = nullptr;
-    // The negative registry key of the class's metatable, the same in every state; 0 until first made.
+    // The class's number, the same in every state; 0 until first made. Its negative is the registry key
+    // of the class's metatable, and its objects' boxes name the class by it.
     mutable std::atomic<int> slot{0};
 };
 template <class T> ClassInfo& ClassOf()
