@@ -282,18 +282,19 @@ private:
     bool ApplyTransformKey(int32_t key, const SValue& stored, Transform& transform);
     bool ApplyRectKey(int32_t key, const SValue& stored);
 
+    // The flags beside the object: a placement write reads them with it, before the member slots.
     Platform::Engine::ObjectRef<SceneObject> m_gameObject;
     bool m_HasTransform = false;
     bool m_HasUITransform = false;
-    mutable Components m_Components;
-    SlottedValues<0, KnownMemberCount> m_Members;
-    EngineAsset m_ResAsset;
     bool m_IsDestroy = false;
     bool m_IsUI = false;
     bool m_IsRes = false;
     bool m_IsModelPool = false;
-    int32_t m_ResKey = 0;
     bool isEmpty = false;
+    int32_t m_ResKey = 0;
+    mutable Components m_Components;
+    SlottedValues<0, KnownMemberCount> m_Members;
+    EngineAsset m_ResAsset;
 };
 
 template <class T> auto CGameObject::GetMember(int32_t key) const

@@ -80,8 +80,9 @@ private:
     static uint32_t Bit(int32_t key) { return 1u << (key - First); }
     static std::size_t Index(int32_t key) { return static_cast<std::size_t>(key - First); }
 
-    std::array<SValue, static_cast<std::size_t>(Count)> m_Slots;
+    // The mask first: a lookup reads it, then one slot, and the slots run to over a kilobyte.
     uint32_t m_Present = 0;
+    std::array<SValue, static_cast<std::size_t>(Count)> m_Slots;
     std::unordered_map<int32_t, SValue> m_Others;
 };
 

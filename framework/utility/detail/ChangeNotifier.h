@@ -172,17 +172,19 @@ private:
     }
 
     const std::string m_Key;
-    int m_DelayedMillisecond = 0;
     ObjectPool<Record> m_Pools;
     std::deque<std::shared_ptr<Record>> m_DelayedQueue;
-    Execute m_Execute;
     Platform::Runtime::Event<Args...> m_AllNotify;
-    // The registrations of m_AllNotify in its order, and the one called straight (no call: none).
+    // The registrations of m_AllNotify in its order.
     std::vector<Listener> m_Listeners;
-    Listener m_Only;
     bool m_HasWatched = false;
     bool m_HasTimer = false;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+    // What a change at once reads, last: beside a holder's value, in one or two cache lines of a holder
+    // that is set every frame (a role's position). m_Only is the listener called straight (no call: none).
+    int m_DelayedMillisecond = 0;
+    Execute m_Execute;
+    Listener m_Only;
 };
 
 template <class Record, class... Args>

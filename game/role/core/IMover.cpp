@@ -220,6 +220,8 @@ void IMover::InitMoveStatePost(const std::vector<Tile>& path)
     {
         m_MovePoints.front()->PixPos = {model->LocalPositionX(), model->LocalPositionZ()};
         m_CurPos = m_MovePoints.front()->PixPos;
+        // The first point moved: a segment held from it is stale.
+        m_HasSegment = false;
     }
     if (path.size() > 1)
     {
@@ -244,6 +246,13 @@ IMover::Vector2 IMover::GetPos(float cost)
     std::size_t i = 0;
     if (m_HasSegment && cost >= m_SegmentCost)
     {
+        if (cost < m_SegmentSum + m_Segment.cost)
+        {
+            // Still on that segment: the same sums and the same points, held, so a frame of the walk
+            // reads none of the points.
+            Place(m_SegmentFrom, m_SegmentSum, cost, m_Segment);
+            return m_CurPos;
+        }
         // Every segment before that one ended at or below the last cost, so also below this one.
         i = m_SegmentFrom;
         sum = m_SegmentSum;
@@ -252,30 +261,35 @@ IMover::Vector2 IMover::GetPos(float cost)
     for (; i + 1 < m_MovePoints.size(); ++i)
     {
         const MoveKeyPoint& from = *m_MovePoints[i];
-        const MoveKeyPoint& to = *m_MovePoints[i + 1];
         if (sum <= cost && cost < sum + from.Cost)
         {
             m_HasSegment = resumable;
             m_SegmentFrom = i;
             m_SegmentSum = sum;
-            m_SegmentCost = cost;
-            const float t = (cost - sum) / from.Cost;
-            m_CurPos = {from.PixPos.x + (to.PixPos.x - from.PixPos.x) * t,
-                        from.PixPos.y + (to.PixPos.y - from.PixPos.y) * t};
-            const int32_t index = static_cast<int32_t>(i);
-            if (index != m_LastSynKeyIndex)
-            {
-                m_LastSynKeyIndex = index;
-                m_FrameKeyPos = true;
-            }
-            m_eRoleDir = HeadingOf(to.PixPos.x - from.PixPos.x, to.PixPos.y - from.PixPos.y);
-            m_LastIndex = index;
+            m_Segment = {from.PixPos, m_MovePoints[i + 1]->PixPos, from.Cost};
+            Place(i, sum, cost, m_Segment);
             break;
         }
         resumable = resumable && from.Cost >= 0.0f;
         sum += from.Cost;
     }
     return m_CurPos;
+}
+
+void IMover::Place(std::size_t i, float sum, float cost, const Segment& segment)
+{
+    m_SegmentCost = cost;
+    const float t = (cost - sum) / segment.cost;
+    m_CurPos = {segment.from.x + (segment.to.x - segment.from.x) * t,
+                segment.from.y + (segment.to.y - segment.from.y) * t};
+    const int32_t index = static_cast<int32_t>(i);
+    if (index != m_LastSynKeyIndex)
+    {
+        m_LastSynKeyIndex = index;
+        m_FrameKeyPos = true;
+    }
+    m_eRoleDir = HeadingOf(segment.to.x - segment.from.x, segment.to.y - segment.from.y);
+    m_LastIndex = index;
 }
 
 eDirection8 IMover::HeadingOf(float x, float z)

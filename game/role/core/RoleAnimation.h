@@ -131,7 +131,18 @@ private:
     Platform::Routine AutoPlayRoleActionLoop();
     void StopAutoPlayRoleAction();
 
+    // What the walk reads every frame, beside the component, in the lines fetched ahead of the update.
     Platform::Engine::ObjectRef<Platform::Engine::Animation> m_Animation;
+    eRoleMovement m_CurrentMovement = eRoleMovement::NUM;
+    // The state of m_CurrentName as last found, kept while its component and that component's set of
+    // states stand; the walk asks whether it plays every frame.
+    struct HeldState
+    {
+        const Platform::Engine::Animation* component = nullptr;
+        uint64_t stateSet = 0;
+        const Platform::Engine::AnimationState* state = nullptr;
+    };
+    mutable HeldState m_CurrentNameState;
     float m_BeginTime = 0.0f;
     float m_EndTime = 0.0f;
     float m_AnimationSpeed = 1.0f;
@@ -142,20 +153,10 @@ private:
     float m_ChangeSpeed = 1.0f;
     // The watched state, by name: a state lives inside its component.
     std::string m_AnimationState;
-    eRoleMovement m_CurrentMovement = eRoleMovement::NUM;
     eRoleMovement m_RealMovement = eRoleMovement::NUM;
     eRoleMovement m_DefaultMovementOnInit = eRoleMovement::NONE;
     eRoleMovement m_MovementWhenIdle = eRoleMovement::STAND_W1;
     std::string m_CurrentName;
-    // The state of m_CurrentName as last found, kept while its component and that component's set of
-    // states stand; the walk asks whether it plays every frame.
-    struct HeldState
-    {
-        const Platform::Engine::Animation* component = nullptr;
-        uint64_t stateSet = 0;
-        const Platform::Engine::AnimationState* state = nullptr;
-    };
-    mutable HeldState m_CurrentNameState;
     const Platform::Engine::AnimationState* CurrentNameState(const Platform::Engine::Animation& component) const;
     void SetCurrentName(const std::string& name);
     std::string m_AniTimerKey;

@@ -271,22 +271,16 @@ private:
     void ListenToSceneLoad(bool listen);
     bool IsLimited() const;
     void RestoreScale();
+    bool FacingStands(eDirection8 d) const;
+    void TurnTo(eDirection8 d);
 
     int m_ModelID = NoModel;
     int m_ClothID = 0;
     int m_WingID = 0;
     int m_WingGradeNum = 0;
-    std::shared_ptr<CorvaFramework::ParticleCGameObject> m_LevelUpEffect;
-    std::shared_ptr<CorvaFramework::ParticleCGameObject> m_StartDanceEffect;
-    int32_t m_CurrentModelRes = -1;
-    Platform::Engine::ObjectRef<Platform::Engine::Animation> m_Animation;
+    // What a walking frame reads and writes, together at the front (the element is fetched a line or two
+    // ahead of its update); a holder's change path sits at its end.
     std::shared_ptr<CorvaFramework::CGameObject> m_GameObj;
-    std::shared_ptr<CorvaFramework::CGameObject> m_ShadowObj;
-    std::shared_ptr<CorvaFramework::CGameObject> m_ColliderObj;
-    Platform::Engine::ObjectRef<Platform::Engine::MeshRenderer> m_ShadowMeshRender;
-    CorvaFramework::Tile m_LogicPos;
-    CorvaFramework::DataChangeDetectionTile m_DetectionLogicPos{100};
-    float m_ModelHeight = 1.0f;
     eDirection8 m_CurrentDir = eDirection8::Down;
     // What a full turn to `dir` left: the rotation of `transform` under a parent turned `parent`, and the
     // angles held for the reset. Once a second full turn from that state gave it back bit for bit, the
@@ -302,8 +296,17 @@ private:
         Vector3 held;
     };
     Facing m_Facing;
-    bool FacingStands(eDirection8 d) const;
-    void TurnTo(eDirection8 d);
+    CorvaFramework::Tile m_LogicPos;
+    CorvaFramework::DataChangeDetectionVector3 m_CurrentLocalPosition{100};
+    CorvaFramework::DataChangeDetectionTile m_DetectionLogicPos{100};
+    std::shared_ptr<CorvaFramework::ParticleCGameObject> m_LevelUpEffect;
+    std::shared_ptr<CorvaFramework::ParticleCGameObject> m_StartDanceEffect;
+    int32_t m_CurrentModelRes = -1;
+    Platform::Engine::ObjectRef<Platform::Engine::Animation> m_Animation;
+    std::shared_ptr<CorvaFramework::CGameObject> m_ShadowObj;
+    std::shared_ptr<CorvaFramework::CGameObject> m_ColliderObj;
+    Platform::Engine::ObjectRef<Platform::Engine::MeshRenderer> m_ShadowMeshRender;
+    float m_ModelHeight = 1.0f;
     float m_ModelScale = 1.0f;
     float m_LastSetScale = 1.0f;
     float m_ChangeModelPreSetScale = 0.0f;
@@ -311,7 +314,6 @@ private:
     bool m_IsHideInSceneItem = false;
     std::vector<Platform::Engine::ObjectRef<Platform::Engine::TrailRenderer>> m_Trails;
     CorvaFramework::Tile m_ServerInitCachedGrid;
-    CorvaFramework::DataChangeDetectionVector3 m_CurrentLocalPosition{100};
     std::string m_MainSkinPath;
     Platform::Engine::ObjectRef<Platform::Engine::BoxCollider> m_Box;
     std::string m_HeadSkinPath;

@@ -322,6 +322,9 @@ private:
         Platform::Engine::Transform* transform = nullptr; // none until resolved
     };
     NamePlace m_NamePlace;
+    // Read with the place by every walk step.
+    Vector3 shadowOff{0.0f, 0.155f, -0.27f};
+    Vector3 titleOff{0.0f, -0.35f, 0.0f};
     // m_RoleName's transform (m_RoleName->GetTransform()); m_RoleName is not null.
     Platform::Engine::Transform* NamePlateTransform();
     std::shared_ptr<CorvaFramework::GUIRichText> m_TitleNameUI;
@@ -336,8 +339,6 @@ private:
     Platform::Engine::Vector2 effectDistance{2.0f, -2.0f};
     int32_t effectColor = 3;
     Vector3 teamOff{0.0f, 2.0f, 0.0f};
-    Vector3 shadowOff{0.0f, 0.155f, -0.27f};
-    Vector3 titleOff{0.0f, -0.35f, 0.0f};
     Vector3 countDownOff{0.0f, 1.9f, 0.0f};
     Vector3 m_stallOffset{0.0f, 2.2f, 0.0f};
     Vector3 m_InFightOffset{0.0f, 2.0f, 0.0f};

@@ -193,16 +193,6 @@ private:
     // A uniform draw of one of `count` numbers from `from` on; `from` when there are none.
     int32_t DrawPatrol(int32_t from, int32_t count);
     const PatrolPoints* PatrolPointsOf(int32_t mapId);
-    int32_t m_MapPatrolPosX = 0;
-    int32_t m_MapPatrolPosZ = 0;
-    int32_t m_PatrolMapWidth = 0;
-    int32_t m_PatrolMapHeight = 0;
-    int32_t m_PatrolMapID = 0;
-    std::map<int32_t, PatrolPoints> autrolPatrolPointsDic;
-    // The patrol's own draws, so they never move the shared random sequence; tests seed it.
-    std::mt19937 m_PatrolRandom{std::random_device{}()};
-
-private:
     static void Record(std::vector<std::string>& list, std::string entry);
     void Record(std::string request) { Record(m_Requests, std::move(request)); }
 
@@ -243,8 +233,14 @@ private:
         IMover* m_Mover = nullptr;
     };
 
+    // What a walking frame reads and writes, together at the front: the element is fetched a line or
+    // two ahead of its update.
     AutoMoveType m_MoveType = AutoMoveType::None;
     CurrentMover m_CurrentMover{*this};
+    // The walk of the current mover has been announced in the log.
+    bool m_WalkAnnounced = false;
+    int m_JumpPointChecks = 0;
+    Tile m_LastApplySynPosition = Tile::zero();
     AutoMoveType m_PauseMoveType = AutoMoveType::None;
     std::map<AutoMoveType, std::unique_ptr<IMover>> m_IMovers;
     float m_MoveSpeed = 6.25f;
@@ -254,7 +250,6 @@ private:
     uint32_t m_LastSentSynIdx = 0;
     uint32_t m_EndSynIdx_Suc = 0;
     Tile m_LastSynPosition = Tile::zero();
-    Tile m_LastApplySynPosition = Tile::zero();
     MoveEndAction m_MoveEndAction = MoveEndAction::None;
     std::vector<std::any> m_MoveEndParams;
     eDirection8 m_MoveEndDirection = eDirection8::Max;
@@ -265,11 +260,18 @@ private:
     int32_t m_TrackQuestID = 0;
     int32_t m_TrackNumID = 0;
     std::map<AutoMoveType, std::function<void()>> onMoveEndCallback;
-    // The walk of the current mover has been announced in the log.
-    bool m_WalkAnnounced = false;
     std::vector<std::string> m_Requests;
     std::vector<std::string> m_PositionReports;
-    int m_JumpPointChecks = 0;
+
+    // The patrol's area and points, and its own draws (5 KB), so they never move the shared random
+    // sequence; tests seed it. Last, out of the walking frame's lines.
+    int32_t m_MapPatrolPosX = 0;
+    int32_t m_MapPatrolPosZ = 0;
+    int32_t m_PatrolMapWidth = 0;
+    int32_t m_PatrolMapHeight = 0;
+    int32_t m_PatrolMapID = 0;
+    std::map<int32_t, PatrolPoints> autrolPatrolPointsDic;
+    std::mt19937 m_PatrolRandom{std::random_device{}()};
 };
 
 } // namespace CorvaGame

@@ -322,6 +322,50 @@ TEST_F(MoversTest, KeyPointsStillToWalkFollowTheSegmentLastEntered)
     EXPECT_TRUE(mover.GetMoveKeyPoints().empty());
 }
 
+TEST_F(MoversTest, AWalkFrameByFramePlacesTheRoleAsAFreshSearchDoesAndFollowsAMovedFirstPoint)
+{
+    const std::vector<Tile> path{{500, 375}, {502, 375}, {502, 377}, {504, 377}, {504, 379}};
+    auto prepared = [&](IMover& mover)
+    {
+        mover.Start(self);
+        mover.InitMoveState();
+        mover.GenerateMovePoints(path);
+        mover.InitMoveStatePost(path);
+    };
+    auto same = [](IMover::Vector2 a, IMover::Vector2 b) { return a.x == b.x && a.y == b.y; };
+    IMover walked;
+    prepared(walked);
+    // Within a segment, onto its end, across a segment and two, and backwards (a search from the start).
+    for (const float cost : {0.0f, 10.0f, 50.0f, 199.9f, 200.0f, 250.0f, 610.0f, 40.0f, 45.0f})
+    {
+        IMover fresh;
+        prepared(fresh);
+        const IMover::Vector2 expected = fresh.GetPos(cost);
+        const IMover::Vector2 got = walked.GetPos(cost);
+        EXPECT_TRUE(same(got, expected)) << "at " << cost << ": (" << got.x << ", " << got.y << ") against ("
+                                         << expected.x << ", " << expected.y << ")";
+        EXPECT_EQ(walked.LastSynKeyIndex(), fresh.LastSynKeyIndex()) << "at " << cost;
+        EXPECT_EQ(walked.RoleDir(), fresh.RoleDir()) << "at " << cost;
+    }
+    IMover ended;
+    prepared(ended);
+    EXPECT_TRUE(same(walked.GetPos(2000.0f), ended.GetPos(2000.0f))) << "past the whole walk: its end";
+
+    // The role is put elsewhere along its first segment and the walk set up again on the same points:
+    // the next place starts from there, not from the first point as it stood.
+    IMover moved;
+    prepared(moved);
+    moved.GetPos(20.0f);
+    self->Model()->SetLocalPositionXZ(80.1f, 60.1f);
+    moved.InitMoveStatePost(path);
+    IMover fresh;
+    prepared(fresh);
+    const IMover::Vector2 expected = fresh.GetPos(30.0f);
+    const IMover::Vector2 got = moved.GetPos(30.0f);
+    EXPECT_TRUE(same(got, expected)) << "(" << got.x << ", " << got.y << ") against (" << expected.x << ", "
+                                     << expected.y << ")";
+}
+
 TEST_F(MoversTest, TheReportStepHandsOnTheTileOnTheWayButNotNearTheEnd)
 {
     IMover mover;
