@@ -184,6 +184,13 @@ public:
     void SetTransformParent(Transform* parent);
 
     SceneObject* Go() const { return m_gameObject.Get(); }
+    // Asks for what a write of `member` reads first (the object's handle and the member's slot), ahead
+    // of it.
+    void PrefetchMember(eMember member) const
+    {
+        __builtin_prefetch(this);
+        m_Members.Prefetch(static_cast<int32_t>(member));
+    }
     Transform* GetTransform() const;
     int32_t ResKey() const { return m_ResKey; }
     void ResKey(int32_t value) { m_ResKey = value; }

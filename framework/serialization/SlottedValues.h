@@ -29,6 +29,15 @@ public:
         return found != m_Others.end() ? &found->second : nullptr;
     }
     SValue* Find(int32_t key) { return const_cast<SValue*>(std::as_const(*this).Find(key)); }
+    // Asks for what Find of a slotted key reads, ahead of it.
+    void Prefetch(int32_t key) const
+    {
+        __builtin_prefetch(&m_Present);
+        if (IsSlot(key))
+        {
+            __builtin_prefetch(&m_Slots[Index(key)]);
+        }
+    }
 
     // For a key that is absent.
     SValue& Add(int32_t key, SValue value)

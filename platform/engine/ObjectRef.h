@@ -24,6 +24,12 @@ public:
     // nullptr once the object is destroyed (or when the handle is empty).
     T* Get() const noexcept { return m_life && m_life->alive ? m_object : nullptr; }
     bool IsAlive() const noexcept { return Get() != nullptr; }
+    // Asks for what Get reads (the life, then the object) ahead of it; reads neither.
+    void Prefetch() const noexcept
+    {
+        __builtin_prefetch(m_life.get());
+        __builtin_prefetch(m_object);
+    }
     explicit operator bool() const noexcept { return IsAlive(); }
     // Throws MissingReferenceError when the object is gone.
     T* operator->() const { return &Checked(); }

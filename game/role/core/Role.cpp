@@ -357,18 +357,67 @@ void Role::SendInternalMessage(eRoleEleInternalMessage id, const std::string& da
     }
 }
 
+namespace
+{
+
+void PrefetchLines(const void* element)
+{
+    __builtin_prefetch(element);
+    __builtin_prefetch(static_cast<const char*>(element) + 64);
+}
+
+} // namespace
+
 void Role::PrefetchElements(int64_t frame) const
 {
     // The elements called in a frame are rarely in cache: ask for them all at once rather than one
     // after the other.
+    const RoleElement* walk = KnownEle<RolePathfinding>();
+    bool walking = false;
     for (const TickEntry& entry : m_TickList)
     {
         if ((entry.mode == RoleElement::UpdateType::Normal && !entry.idle) ||
             (entry.mode == RoleElement::UpdateType::Frame && !entry.idle && frame % entry.frameDivisor == 0))
         {
-            __builtin_prefetch(entry.element);
-            __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
+            PrefetchLines(entry.element);
+            walking = walking || entry.element == walk;
         }
+    }
+    m_WalkDue = walking;
+    if (walking)
+    {
+        for (const RoleElement* element : {static_cast<const RoleElement*>(KnownEle<RoleModel>()),
+                                           static_cast<const RoleElement*>(KnownEle<RoleAnimation>()),
+                                           static_cast<const RoleElement*>(KnownEle<RoleName>())})
+        {
+            if (element != nullptr)
+            {
+                PrefetchLines(element);
+            }
+        }
+    }
+}
+
+void Role::PrefetchWalk() const
+{
+    // A standing role's walk element is not read: it is not in cache.
+    const RolePathfinding* walk = m_WalkDue ? KnownEle<RolePathfinding>() : nullptr;
+    if (walk == nullptr)
+    {
+        return;
+    }
+    walk->PrefetchMover();
+    if (const RoleModel* model = KnownEle<RoleModel>())
+    {
+        model->PrefetchPlacement();
+    }
+    if (const RoleAnimation* animation = KnownEle<RoleAnimation>())
+    {
+        animation->PrefetchPlaying();
+    }
+    if (const RoleName* name = KnownEle<RoleName>())
+    {
+        name->PrefetchPlate();
     }
 }
 

@@ -102,8 +102,14 @@ public:
         __builtin_prefetch(m_TickList.data());
         __builtin_prefetch(m_EleCache.data());
     }
-    // Asks for the elements this frame's update calls, once the tick list has loaded.
+    // Asks for the elements this frame's update calls, once the tick list has loaded; while the role
+    // walks, also for the model, the animation and the name, which the walk step goes through whatever
+    // their own modes.
     void PrefetchElements(int64_t frame) const;
+    // Asks for what a walk step reads beyond the elements, once they have loaded: the mover, the model's
+    // wrapper, the playing animation and the name plate. Nothing unless the last PrefetchElements found
+    // the walk due.
+    void PrefetchWalk() const;
 
     // The appear notices, after the role manager found or made the role.
     void OnAppear(NetworkProtocol::PlayerAppearNtf& protocol);
@@ -185,6 +191,8 @@ private:
     // finds its place again.
     std::vector<TickEntry> m_TickList;
     uint32_t m_TickListVersion = 0;
+    // What the last PrefetchElements found: the walk ticks this frame (PrefetchWalk reads it).
+    mutable bool m_WalkDue = false;
     // What `Ele<T>` found, by the class's slot; emptied whenever the elements change.
     struct EleCacheEntry
     {
@@ -196,6 +204,13 @@ private:
     // A class's slot, numbered before main runs, so the accessors read it without a guard check.
     template <class T> static inline const std::size_t s_EleSlot = NextEleSlot();
     template <class T> static std::size_t EleSlot() { return s_EleSlot<T>; }
+    // What Ele<T> would answer when it is already known; null otherwise (no search).
+    template <class T> T* KnownEle() const
+    {
+        const std::size_t slot = EleSlot<T>();
+        return slot < m_EleCache.size() && m_EleCache[slot].known ? static_cast<T*>(m_EleCache[slot].element)
+                                                                  : nullptr;
+    }
     // The search behind Ele, kept out of line so the cached answer stays a few instructions.
     template <class T> [[gnu::noinline]] T* FindEle(std::size_t slot) const
     {

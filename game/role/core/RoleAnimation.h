@@ -88,6 +88,14 @@ public:
     void Stop();
     void Stop(eRoleMovement movement);
     bool IsMovementPlaying(eRoleMovement movement) const;
+    // Asks for what IsMovementPlaying reads beyond this element (the component's life, the component and
+    // the state), ahead of a walk step.
+    void PrefetchPlaying() const
+    {
+        m_Animation.Prefetch();
+        __builtin_prefetch(m_CurrentNameState.component);
+        __builtin_prefetch(m_CurrentNameState.state);
+    }
     bool IsPlayingForName(const std::string& name) const;
     void AddCallback(OnRoleMovementEnd callback) { m_CurrentCalls = std::move(callback); }
     void ResetMovementOnIdleState() { m_MovementWhenIdle = eRoleMovement::STAND_W1; }

@@ -158,15 +158,21 @@ void RoleManager::OnUpdate()
     // The walks of all roles read one reading of the clock.
     const IMover::FrameNow frameNow(SceneTool::GetTickCountM());
     // The role in its update is held only when it is deleted meanwhile (DelRole), not copied each time.
-    // A standing role ticks in a few dozen nanoseconds, so its object is asked for well ahead, and what its
-    // update reads once the object is there.
-    constexpr size_t prefetchAhead = 4;
-    constexpr size_t prefetchUpdateAhead = 2;
+    // A standing role ticks in a few dozen nanoseconds, so its object is asked for well ahead, and then in
+    // stages what its update reads once the stage before has loaded: its tick list, its due elements, and
+    // what a walk step reads through them.
+    constexpr size_t prefetchAhead = 5;
+    constexpr size_t prefetchUpdateAhead = 3;
+    constexpr size_t prefetchElementsAhead = 2;
     const int64_t frameCount = Platform::Engine::Time::FrameCount();
     const float delta = Platform::Engine::Time::UnscaledDeltaTime();
+    for (size_t i = 0; i < std::min(m_Roles.size(), prefetchElementsAhead); ++i)
+    {
+        m_Roles[i]->PrefetchElements(frameCount);
+    }
     if (!m_Roles.empty())
     {
-        m_Roles[0]->PrefetchElements(frameCount);
+        m_Roles[0]->PrefetchWalk();
     }
     for (size_t i = 0; i < m_Roles.size(); ++i)
     {
@@ -179,9 +185,14 @@ void RoleManager::OnUpdate()
         {
             m_Roles[i + prefetchUpdateAhead]->PrefetchUpdate();
         }
+        if (i + prefetchElementsAhead < m_Roles.size())
+        {
+            m_Roles[i + prefetchElementsAhead]->PrefetchElements(frameCount);
+        }
         if (i + 1 < m_Roles.size())
         {
-            m_Roles[i + 1]->PrefetchElements(frameCount);
+            // Its elements came in while this role ticked: now what its walk step reads through them.
+            m_Roles[i + 1]->PrefetchWalk();
         }
         Role* role = m_Roles[i].get();
         m_Ticking = role;

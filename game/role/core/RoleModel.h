@@ -174,6 +174,9 @@ public:
     uint32_t CurModelDyeIDPlan1 = 0;
     uint32_t CurModelDyeIDPlan2 = 0;
     const std::shared_ptr<CorvaFramework::CGameObject>& Go() const { return m_GameObj; }
+    // Asks for what a walk step's placement reads in the wrapper (its handle, the position and the held
+    // angles), ahead of it.
+    void PrefetchPlacement() const;
     Vector3 Position() const;
     float ModelScale() const { return m_ModelScale; }
     float LastSetScale() const { return m_LastSetScale; }

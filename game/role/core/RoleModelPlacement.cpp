@@ -55,6 +55,15 @@ void RoleModel::SetLocalPositionXZ(float x, float z)
     m_DetectionLogicPos.SetXZ(m_LogicPos.x, m_LogicPos.z);
 }
 
+void RoleModel::PrefetchPlacement() const
+{
+    if (const CorvaFramework::CGameObject* object = m_GameObj.get())
+    {
+        object->PrefetchMember(CorvaFramework::CGameObject::eMember::localPosition);
+        object->PrefetchMember(CorvaFramework::CGameObject::eMember::eulerAngles);
+    }
+}
+
 void RoleModel::SetLocalPosition(Vector3 v)
 {
     if (IsDestroy())

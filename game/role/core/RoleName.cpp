@@ -324,11 +324,7 @@ void RoleName::CacheData(std::shared_ptr<RoleNameData> data)
 void RoleName::OnUpdate()
 {
     // The walk step that follows this tick places the plate: its life and transform load meanwhile.
-    if (m_NamePlace.transform != nullptr)
-    {
-        __builtin_prefetch(m_NamePlace.life.token.get());
-        __builtin_prefetch(m_NamePlace.transform);
-    }
+    PrefetchPlate();
     RoleNamePlates& plates = RoleNamePlates::Current();
     const int64_t frame = Platform::Engine::Time::FrameCount();
     if (frame > plates.frameId)

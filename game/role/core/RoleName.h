@@ -186,6 +186,16 @@ public:
                               const std::function<std::optional<float>(TopName)>& alpha);
 
     void OnPosChanged(Vector3 oldPos, Vector3 newPos);
+    // Asks for what a walk step's placement of the plate reads first (the name object's life and
+    // transform), ahead of it.
+    void PrefetchPlate() const
+    {
+        if (m_NamePlace.transform != nullptr)
+        {
+            __builtin_prefetch(m_NamePlace.life.token.get());
+            __builtin_prefetch(m_NamePlace.transform);
+        }
+    }
     // The in-fight block sits this far above the plate anchor.
     void SetTopUIHeightInFight(float height, float x, float z);
     const Vector3& InFightOffset() const { return m_InFightOffset; }
@@ -315,7 +325,8 @@ private:
     // The name object's transform as resolved from m_RoleName, kept while the scene object it came from
     // lives: a walk places the plate every frame, when the wrapper is rarely in cache. Cleared whenever
     // m_RoleName is made or let go.
-    // The object's life is kept as its watch, whose token the plate's tick asks for ahead of the walk step.
+    // The object's life is kept as its watch, whose token is asked for ahead of the walk step
+    // (PrefetchPlate).
     struct NamePlace
     {
         Platform::Runtime::ReceiverWatch life;

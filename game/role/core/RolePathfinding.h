@@ -119,6 +119,18 @@ public:
     // ---- end of the team walk ----
 
     virtual bool IsMoving() const;
+    // Asks for the mover a walk step drives (its first lines: the state, the walk's place and its
+    // segment), ahead of the step; nothing without one.
+    void PrefetchMover() const
+    {
+        if (const char* mover = reinterpret_cast<const char*>(static_cast<IMover*>(m_CurrentMover)))
+        {
+            for (int line = 0; line < 4; ++line)
+            {
+                __builtin_prefetch(mover + line * 64);
+            }
+        }
+    }
     virtual MoveState MoverState() const;
     virtual bool IsPauseMoveTypeNone() const { return m_PauseMoveType == AutoMoveType::None; }
     IMover* Mover() const { return m_CurrentMover; }
@@ -234,7 +246,7 @@ private:
     };
 
     // What a walking frame reads and writes, together at the front: the element is fetched a line or
-    // two ahead of its update.
+    // two ahead of its update, and the mover after it (PrefetchMover).
     AutoMoveType m_MoveType = AutoMoveType::None;
     CurrentMover m_CurrentMover{*this};
     // The walk of the current mover has been announced in the log.
