@@ -146,10 +146,7 @@ private:
     bool m_HasHeading = false;
     Vector2 m_HeadingOffset;
     eDirection8 m_Heading = eDirection8::Up;
-    // Where GetPos last found its segment, with the cost summed up to it, for the points as they are:
-    // the cost only grows along a walk, so the next search goes on from there with the same sums, and
-    // reads no point it has passed already. Kept only while every cost passed is not negative.
-    // The segment's two points and its cost are held with it, so a frame along it reads no point.
+    // A segment's two points and its cost.
     struct Segment
     {
         Vector2 from;
@@ -158,6 +155,10 @@ private:
     };
     // Enters segment i (its start summed to `sum`) at `cost`: the place, the heading and the indices.
     void Place(std::size_t i, float sum, float cost, const Segment& segment);
+    // Where GetPos last found its segment, with the cost summed up to it, for the points as they are:
+    // the cost only grows along a walk, so the next search goes on from there with the same sums, and
+    // reads no point it has passed already. Kept only while every cost passed is not negative. The
+    // segment itself is held with it, so a frame along it reads no point.
     bool m_HasSegment = false;
     std::size_t m_SegmentFrom = 0;
     float m_SegmentSum = 0.0f;

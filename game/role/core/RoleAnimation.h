@@ -93,7 +93,6 @@ public:
     void PrefetchPlaying() const
     {
         m_Animation.Prefetch();
-        __builtin_prefetch(m_CurrentNameState.component);
         __builtin_prefetch(m_CurrentNameState.state);
     }
     bool IsPlayingForName(const std::string& name) const;

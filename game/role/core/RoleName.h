@@ -333,11 +333,11 @@ private:
         Platform::Engine::Transform* transform = nullptr; // none until resolved
     };
     NamePlace m_NamePlace;
+    // m_RoleName's transform (m_RoleName->GetTransform()); m_RoleName is not null.
+    Platform::Engine::Transform* NamePlateTransform();
     // Read with the place by every walk step.
     Vector3 shadowOff{0.0f, 0.155f, -0.27f};
     Vector3 titleOff{0.0f, -0.35f, 0.0f};
-    // m_RoleName's transform (m_RoleName->GetTransform()); m_RoleName is not null.
-    Platform::Engine::Transform* NamePlateTransform();
     std::shared_ptr<CorvaFramework::GUIRichText> m_TitleNameUI;
     std::shared_ptr<CorvaFramework::CGameObject> m_TitleName;
     // Each created item's element and its main object; a chat bubble holds its text as the child
