@@ -208,6 +208,10 @@ void LogModule::Drain()
         const std::size_t written = m_LogWriter.Write(m_Backlog.data() + offset, end - offset, error);
         offset += written;
         m_FileBytes += written;
+        if (written > 0)
+        {
+            m_FileEndsLine = m_Backlog[offset - 1] == '\n';
+        }
         if (error != 0)
         {
             Failed("cannot write the log file", error);
@@ -236,6 +240,10 @@ bool LogModule::Reopen()
         return false;
     }
     m_FileBytes = m_LogWriter.Size();
+    if (m_FileBytes == 0)
+    {
+        m_FileEndsLine = true;
+    }
     return true;
 }
 
@@ -253,6 +261,7 @@ bool LogModule::Rotate()
                                               "; it begins anew");
     }
     m_FileBytes = 0;
+    m_FileEndsLine = true;
     const int error = m_LogWriter.Open(path, true);
     if (error != 0)
     {
@@ -282,8 +291,8 @@ void LogModule::Recovered()
                                   LogFilePath(), m_LostBytes));
 }
 
-// Readers of the file see where the gap is: a mark line before the lines kept. A mark that is still
-// wholly unwritten is replaced by one with the new count.
+// Readers of the file see where the gap is: a mark line before the lines kept, on a line of its own
+// even after a torn line. A mark that is still wholly unwritten is replaced by one with the new count.
 void LogModule::PlaceLossMark()
 {
     if (m_MarkBytes > 0)
@@ -291,8 +300,10 @@ void LogModule::PlaceLossMark()
         m_Backlog.erase(0, m_MarkBytes);
         m_LostInSpell += m_MarkLost;
     }
-    const std::string mark = Platform::Runtime::Format(
-        "[the log lost {0} bytes of lines here: its file could not be written]\n", m_LostInSpell);
+    const std::string mark =
+        (m_FileEndsLine ? "" : "\n") +
+        Platform::Runtime::Format("[the log lost {0} bytes of lines here: its file could not be written]\n",
+                                  m_LostInSpell);
     m_Backlog.insert(0, mark);
     m_MarkBytes = mark.size();
     m_MarkLost = m_LostInSpell;
@@ -332,6 +343,7 @@ void LogModule::Start()
     m_MarkBytes = 0;
     m_MarkLost = 0;
     m_FileBytes = 0;
+    m_FileEndsLine = true;
     m_StartFailure.clear();
     m_CacheMaxBytes = SizeSetting(CacheMaxBytesSetting, DefaultCacheMaxBytes, 1);
     m_FileMaxBytes = SizeSetting(FileMaxBytesSetting, DefaultFileMaxBytes, MinFileMaxBytes);
@@ -443,6 +455,7 @@ void LogModule::Save()
     // The open writer would go on at its old offset inside the replaced file; it resumes at the new end.
     const bool writerWasOpen = m_Started;
     m_LogWriter.Close();
+    std::string rest;
     try
     {
         LogFileHandle file;
@@ -452,12 +465,15 @@ void LogModule::Save()
             throw std::runtime_error("cannot write the log file " + path + ": " + Reason(error));
         }
         const std::string text = GetHeader() + pending;
-        file.Write(text.data(), text.size(), error);
+        const std::size_t here = SavedHere(text);
+        file.Write(text.data(), here, error);
         if (error != 0)
         {
             throw std::runtime_error("cannot write the log file " + path + ": " + Reason(error));
         }
+        m_FileEndsLine = here == 0 || text[here - 1] == '\n';
         Platform::Engine::EngineLog::Log("Save log to " + path);
+        rest = text.substr(here);
     }
     catch (const std::exception& error)
     {
@@ -466,6 +482,22 @@ void LogModule::Save()
         throw;
     }
     ReopenForAppending(writerWasOpen);
+    // What the cap leaves out goes on through the rotating writer, after the lines held back, if any.
+    if (!rest.empty())
+    {
+        Write(rest);
+    }
+}
+
+std::size_t LogModule::SavedHere(const std::string& text) const
+{
+    if (!m_Started || text.size() <= m_FileMaxBytes)
+    {
+        return text.size();
+    }
+    // Whole lines up to the cap, as a flush would write them.
+    const std::size_t lineEnd = text.rfind('\n', m_FileMaxBytes - 1);
+    return lineEnd == std::string::npos ? m_FileMaxBytes : lineEnd + 1;
 }
 
 void LogModule::ReopenForAppending(bool wasOpen)

@@ -78,7 +78,7 @@ public:
     // The header of problem reports.
     std::string GetHeader() const;
     // Replaces the log file with the header and the pending lines (when there are any); later flushes
-    // append after them.
+    // append after them. Past log.file.max.bytes the rest rotates as a flush would.
     void Save();
 
     // Bytes of log text of this run that never reached the file: dropped while it could not be
@@ -106,6 +106,8 @@ private:
     void BoundBacklog();
     void PlaceLossMark();
     void ReopenForAppending(bool wasOpen);
+    // How much of a saved text the replaced file takes within the cap.
+    std::size_t SavedHere(const std::string& text) const;
 
     LogFileHandle m_LogWriter;
     bool m_Started = false;
@@ -113,6 +115,8 @@ private:
     std::size_t m_CacheMaxBytes = 0;
     std::size_t m_FileMaxBytes = 0;
     uint64_t m_FileBytes = 0;
+    // The file's last byte ends a line (or it is empty): a write cut short leaves a torn line.
+    bool m_FileEndsLine = true;
     // Text not yet in the file, oldest first.
     std::string m_Backlog;
     // A write failed and the backlog waits for the file.

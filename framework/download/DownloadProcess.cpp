@@ -212,7 +212,7 @@ void DownloadProcess::Loop()
 
 void DownloadProcess::Warn(const std::string& url, const std::string& what)
 {
-    CDebug::Log("Exception : " + UrlForLog(url) + ": " + what);
+    CDebug::Log("Exception : " + UrlForLog(url) + what);
     DownloadModule::Printf(PID(), Log::Warning,
                            "{0} .Unknown exception in file download, Try to continue processing .[ {1}]",
                            UrlForLog(url), what);

@@ -113,18 +113,30 @@ void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state
         }
         return;
     }
-    if (result.timedOut && !state.m_HasResponse)
+    // The line names the step that failed: no answer head yet (sending), a head that was refused (an
+    // error status, or more than the cap announced), or the body after an accepted head (reading).
+    const bool answered = result.status != 0;
+    const bool headAccepted = state.m_HasResponse && state.m_ContentLength <= cap;
+    const std::string why = result.error.empty() ? "the answer announces more than the cap" : result.error;
+    if (!answered && result.timedOut)
     {
         CDebug::Log("{0} Download Timeout", fileName);
     }
+    else if (!answered)
+    {
+        CDebug::Log("Catch Web Exception While  Send Request For File:{0}", fileName);
+        CDebug::Log(why);
+    }
+    else if (!headAccepted)
+    {
+        CDebug::Log(why);
+        CDebug::Log("Catch Web Exception While Send Request Callback For File:{0}", fileName);
+        CDebug::Log("{0}", result.status);
+    }
     else
     {
-        CDebug::Log("Catch Web Exception While Send Request Callback For File:{0}", fileName);
-        CDebug::Log(result.error);
-        if (state.m_HasResponse)
-        {
-            CDebug::Log("{0}", state.m_Status);
-        }
+        CDebug::Log("Catch Web Exception While Read Callback For File:{0}", fileName);
+        CDebug::Log(why);
     }
     state.m_DownloadFailedCallback(state);
 }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <pthread.h>
 
+#include <curl/curl.h>
+
 #include "framework/download/DownloadSettings.h"
 #include "framework/download/HttpTransfer.h"
 #include "framework/log/CDebug.h"
@@ -157,8 +159,10 @@ int WebRequestModule::AddRequest(const std::string& _Url, const std::string& _Pa
 {
     std::lock_guard<std::mutex> guard(m_QueueLock);
     const int id = DYNAMIC_REQUEST_ID++;
-    m_ReqPool.push(std::make_shared<WebRequestObj>(id, _Url, _Param, std::move(_RequestCallBack), _Method,
-                                                   _Encoding, std::move(_HeaderCollection)));
+    auto request = std::make_shared<WebRequestObj>(id, _Url, _Param, std::move(_RequestCallBack), _Method,
+                                                   _Encoding, std::move(_HeaderCollection));
+    request->m_Host = HostOf(_Url);
+    m_ReqPool.push_back(std::move(request));
     StartProcessing();
     m_StartEvent.Set();
     return id;
@@ -238,25 +242,45 @@ bool WebRequestModule::FindEmptyProcessing(int& _ID) const
     return false;
 }
 
+std::map<std::string, int> WebRequestModule::HostShares() const
+{
+    std::map<std::string, int> shares;
+    for (const auto& [slot, request] : m_ReqProcessingPool)
+    {
+        ++shares[request->m_Host];
+    }
+    std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
+    for (const Worker& worker : m_Finished)
+    {
+        shares[worker.host] += worker.done->load() ? 0 : 1;
+    }
+    return shares;
+}
+
 void WebRequestModule::DealingRequestPool()
 {
     std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+    std::map<std::string, int> shares = HostShares();
     int slot = 0;
-    if (!FindEmptyProcessing(slot))
+    while (FindEmptyProcessing(slot))
     {
-        return;
-    }
-    std::shared_ptr<WebRequestObj> request;
-    {
-        std::lock_guard<std::mutex> guard(m_QueueLock);
-        if (m_ReqPool.empty())
+        std::shared_ptr<WebRequestObj> request;
         {
-            return;
+            // The oldest request whose host has a share left; the others keep their places.
+            std::lock_guard<std::mutex> guard(m_QueueLock);
+            const auto next =
+                std::find_if(m_ReqPool.begin(), m_ReqPool.end(),
+                             [&](const auto& queued) { return shares[queued->m_Host] < MAX_HOST_THREAD; });
+            if (next == m_ReqPool.end())
+            {
+                return;
+            }
+            request = std::move(*next);
+            m_ReqPool.erase(next);
         }
-        request = std::move(m_ReqPool.front());
-        m_ReqPool.pop();
+        ++shares[request->m_Host];
+        EnqueueProcessing(slot, std::move(request));
     }
-    EnqueueProcessing(slot, std::move(request));
 }
 
 void WebRequestModule::EnqueueProcessing(int _ProcessingID, std::shared_ptr<WebRequestObj> request)
@@ -269,6 +293,7 @@ void WebRequestModule::EnqueueProcessing(int _ProcessingID, std::shared_ptr<WebR
     std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
     Worker worker;
     worker.done = std::make_shared<std::atomic<bool>>(false);
+    worker.host = request->m_Host;
     const std::string name = "WebReq " + std::to_string(_ProcessingID);
     worker.thread = std::thread(
         [this, request = std::move(request), slot = _ProcessingID, done = worker.done, name] {
@@ -410,6 +435,28 @@ int WebRequestModule::MostWorkersAtOnce() const
 bool WebRequestModule::OnChoosePOSTMethod(const std::string& _Url)
 {
     return HttpTransfer::IsHttps(_Url);
+}
+
+std::string WebRequestModule::HostOf(const std::string& _Url)
+{
+    // The transfer's own parser, guessing a missing scheme as it does, so the host is the one its
+    // exchange connects to.
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, _Url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
+    {
+        return std::string();
+    }
+    char* host = nullptr;
+    char* port = nullptr;
+    std::string key;
+    if (curl_url_get(url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(url.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+    {
+        key = Lower(host) + ":" + port;
+    }
+    curl_free(host);
+    curl_free(port);
+    return key;
 }
 
 void WebRequestModule::RequestPostThread(const std::shared_ptr<WebRequestObj>& request, int slot,

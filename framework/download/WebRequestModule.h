@@ -1,9 +1,12 @@
 #pragma once
 // Short HTTP and HTTPS requests from background threads, each answer handed whole, as text, to a
 // callback. A dispatcher thread "webrequest" places queued requests in up to five slots and starts a
-// worker "WebReq N" per placed request; the placed requests' exchanges run side by side, so a slow host
-// holds up no other request. No caller relies on the order of answers: each callback stands alone, and
-// the callers that need one request after another send the next from the answer to the first.
+// worker "WebReq N" per placed request; the placed requests' exchanges run side by side. One host (host
+// and port, HostOf) holds at most MAX_HOST_THREAD of the slots while its further requests wait, so
+// requests hanging at a slow host leave slots to the others and hold up no request to another host;
+// the queue is otherwise served in order. No caller relies on the order of answers: each callback
+// stands alone, and the callers that need one request after another send the next from the answer to
+// the first.
 // At most MAX_THREAD workers are alive at once, a worker whose slot the response timer freed included
 // until its cancelled exchange has ended, so a flood of requests waits in the queue and never opens more
 // threads or sockets than that.
@@ -15,12 +18,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <string>
 #include <thread>
 #include <utility>
@@ -52,6 +55,8 @@ public:
     std::string m_Method;
     std::string m_Encoding;
     std::optional<Headers> m_HeaderCollection;
+    // The host its exchange goes to (HostOf its address), which shares the slots.
+    std::string m_Host;
     // When its exchange started (the module's millisecond tick): the response limit counts from here.
     int64_t m_RequestStartTime = 0;
     int m_PrecessingID = 0;
@@ -69,6 +74,9 @@ class WebRequestModule
 {
 public:
     static constexpr int MAX_THREAD = 5;
+    // The slots one host may hold at once, its requests' workers that the response timer freed and
+    // that have not ended yet included.
+    static constexpr int MAX_HOST_THREAD = 2;
     static constexpr const char* REQUEST_POST_METHOD = "POST";
     static constexpr const char* REQUEST_GET_METHOD = "GET";
     static constexpr const char* REQUEST_CONTENT_TYPE = "application/x-www-form-urlencoded";
@@ -100,6 +108,10 @@ public:
     // An https address (by its scheme, in any letter case). Other addresses get their parameters
     // after the address when sent as GET; a POST carries them in its body only.
     static bool OnChoosePOSTMethod(const std::string& _Url);
+    // The host an address's exchange goes to, as "host:port" in lower case, the scheme's port when the
+    // address names none ("[::1]:443" for "https://[::1]/"); the empty text for an address that
+    // cannot be parsed, whose requests share one host.
+    static std::string HostOf(const std::string& _Url);
 
     // Requests placed in slots right now, and the most that were at once (tests).
     int ProcessingCount() const;
@@ -111,6 +123,8 @@ private:
     void StartProcessing();
     void MainProcessing();
     void DealingRequestPool();
+    // The slots each host holds; the caller holds the processing lock.
+    std::map<std::string, int> HostShares() const;
     bool FindEmptyProcessing(int& _ID) const;
     void EnqueueProcessing(int _ProcessingID, std::shared_ptr<WebRequestObj> request);
     // The millisecond tick of the response limit.
@@ -129,7 +143,7 @@ private:
 
     DownloadEvent m_StartEvent;
     std::mutex m_QueueLock;
-    std::queue<std::shared_ptr<WebRequestObj>> m_ReqPool;
+    std::deque<std::shared_ptr<WebRequestObj>> m_ReqPool;
     int DYNAMIC_REQUEST_ID = 0;
     std::function<int64_t()> m_Clock;
     // Guards the slots; held only briefly, never during an exchange. Taken before the worker table's.
@@ -143,6 +157,7 @@ private:
     {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
+        std::string host;
     };
     std::map<int, Worker> m_PrecessingThread;
     // Workers of freed slots, joined once they have ended, and all at the end.

@@ -17,6 +17,7 @@ void FrameTimerModule::TimerEvent::Initialization()
 {
     ElapseTime = 0;
     Paused = false;
+    CountedIn = Clock::Scaled;
 }
 
 void FrameTimerModule::TimerEvent::Reset()
@@ -27,6 +28,7 @@ void FrameTimerModule::TimerEvent::Reset()
     SecTime = 0;
     ElapseTime = 0;
     Paused = false;
+    CountedIn = Clock::Scaled;
     Serial = 0;
 }
 
@@ -67,7 +69,7 @@ bool FrameTimerModule::IsMarkedForDeletion(const std::string& key, uint64_t seri
 }
 
 bool FrameTimerModule::AddTimer(const std::string& eventKey, CallBack eventCallBack, int miscTime,
-                                TimerEventType eventType)
+                                TimerEventType eventType, Clock clock)
 {
     if (eventKey.empty() || !IsTimerAccepted(eventCallBack, miscTime, eventType))
     {
@@ -84,6 +86,7 @@ bool FrameTimerModule::AddTimer(const std::string& eventKey, CallBack eventCallB
     }
     std::unique_ptr<TimerEvent> event = m_Pool.Issue(eventKey, std::move(eventCallBack), eventType);
     event->SecTime = static_cast<float>(miscTime) * 0.001f;
+    event->CountedIn = clock;
     m_AddTimers.push_back(std::move(event));
     m_EventName.push_back(eventKey);
     m_PendingNames.insert(eventKey);
@@ -150,10 +153,10 @@ void FrameTimerModule::OnUpdate()
     m_AddTimers.clear();
     m_EventName.clear();
     m_PendingNames.clear();
-    Sweep(Platform::Engine::Time::DeltaTime());
+    Sweep(Platform::Engine::Time::DeltaTime(), Platform::Engine::Time::UnscaledDeltaTime());
 }
 
-void FrameTimerModule::Sweep(float deltaTime)
+void FrameTimerModule::Sweep(float deltaTime, float unscaledDeltaTime)
 {
     // Callbacks add only to the pending lists and delete only by marking, so the table keeps its shape.
     for (auto& [key, event] : m_Events)
@@ -163,7 +166,7 @@ void FrameTimerModule::Sweep(float deltaTime)
             m_TimerOver.push_back({key, event->Serial});
             continue;
         }
-        event->ElapseTime += deltaTime;
+        event->ElapseTime += event->CountedIn == Clock::Unscaled ? unscaledDeltaTime : deltaTime;
         if (event->ElapseTime < event->SecTime)
         {
             continue;

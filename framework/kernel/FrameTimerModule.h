@@ -1,7 +1,8 @@
 #pragma once
 // Timers with text keys and millisecond delays, counted on the main thread from the frames' game-time
-// deltas. Callbacks run inside the frame update and never change the table during its sweep: additions
-// wait in the pending lists and deletions are only marked, both applied at the next update.
+// deltas, or their unscaled deltas for a timer that must run whatever the time scale. Callbacks run inside
+// the frame update and never change the table during its sweep: additions wait in the pending lists and
+// deletions are only marked, both applied at the next update.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,12 @@ class FrameTimerModule : public Module
 {
 public:
     using CallBack = std::function<void(const std::string&)>;
+    // Which frame delta a timer counts: game time (stops at a time scale of 0) or unscaled time.
+    enum class Clock
+    {
+        Scaled,
+        Unscaled,
+    };
 
     struct TimerEvent
     {
@@ -31,6 +38,7 @@ public:
         float SecTime = 0;
         float ElapseTime = 0;
         bool Paused = false;
+        Clock CountedIn = Clock::Scaled;
         // Tells this registration apart from a later one under the same key.
         uint64_t Serial = 0;
 
@@ -48,8 +56,8 @@ public:
     // False for a key that is registered and not marked for deletion, or pending; for an empty key, a
     // missing callback, a delay <= 0 or of INT32_MAX, or type None. The timer enters the table at the
     // start of the next update.
-    bool AddTimer(const std::string& eventKey, CallBack eventCallBack, int miscTime,
-                  TimerEventType eventType);
+    bool AddTimer(const std::string& eventKey, CallBack eventCallBack, int miscTime, TimerEventType eventType,
+                  Clock clock = Clock::Scaled);
     // Pauses a registered timer and marks it for deletion; a pending addition is dropped.
     void DelTimer(const std::string& eventKey);
     bool HasTimer(const std::string& eventKey) const { return m_Events.ContainsKey(eventKey); }
@@ -65,7 +73,7 @@ private:
     // Removes the registration the mark was made for and gives its event back to the pool.
     void Delelte(const TimerMark& mark);
     bool IsMarkedForDeletion(const std::string& key, uint64_t serial) const;
-    void Sweep(float deltaTime);
+    void Sweep(float deltaTime, float unscaledDeltaTime);
 
     bool m_IsRunning = false;
     Platform::Runtime::OrderedDictionary<std::string, std::unique_ptr<TimerEvent>> m_Events;

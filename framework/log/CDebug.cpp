@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "framework/base/TypeName.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/text/Utf16.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Time.h"
@@ -313,6 +314,31 @@ void CDebug::LogError(std::string_view format, const LogArgs& args)
     }
 }
 
+bool CDebug::Writes(LogKind kind)
+{
+    switch (kind)
+    {
+    case LogKind::Log:
+        return Passes(0);
+    case LogKind::Warning:
+        return Passes(1);
+    case LogKind::Error:
+    case LogKind::Assert:
+        return Passes(2);
+    case LogKind::Exception:
+        return Passes(3);
+    }
+    return Passes(0);
+}
+
+void CDebug::LogReceived(LogKind kind, std::string_view message)
+{
+    if (Writes(kind))
+    {
+        Write(kind, message, {});
+    }
+}
+
 namespace
 {
 std::string ExceptionStack(const std::exception& e)
@@ -455,6 +481,7 @@ void CDebug::ResetForTests()
     state.clock = nullptr;
     state.console = nullptr;
     state.lineMaxBytes = DefaultLineMaxBytes;
+    ReceivedValueLine::ForgetAll();
 }
 
 LogTime CDebug::Now()

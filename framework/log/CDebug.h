@@ -104,6 +104,12 @@ public:
     }
     static void LogError(std::string_view format, const LogArgs& args);
 
+    // A line a received value causes (see ReceivedValueLine): the level filter and line of its kind,
+    // never a stack, whatever IsForceStackTrace says.
+    static void LogReceived(LogKind kind, std::string_view message);
+    // Whether a line of this kind passes the level filter now.
+    static bool Writes(LogKind kind);
+
     static void LogException(const std::exception& e);
     static void LogException(std::string_view text, const std::exception& e);
 
@@ -127,7 +133,8 @@ public:
     static void SetClock(std::function<LogTime()> clock);
     // Where passed lines go besides the pending buffer (the engine console by default).
     static void SetConsole(CDebugConsole console);
-    // Back to the state at class load: levels, flags, buffers, line cap, clock and console.
+    // Back to the state at class load: levels, flags, buffers, line cap, clock and console; every
+    // ReceivedValueLine call site forgets its last line.
     static void ResetForTests();
 
     static LogTime Now();

@@ -11,6 +11,7 @@
 #include "framework/lua/LuaModuleShared.h"
 #include "framework/lua/LuaScriptService.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "tables/settings_framework.h"
@@ -30,7 +31,8 @@ bool IsPreloadedWindow(const std::string& file)
            file.find("/Define/") != std::string::npos || file.find("/Extend/") != std::string::npos;
 }
 
-// Scripts' print writes an information line of the log: the arguments' text forms joined by tabs.
+// Scripts' print writes an information line of the log: the arguments' text forms joined by tabs. A
+// script prints texts from outside (box texts, names), so each is made log-safe and cannot start a line.
 int LuaPrint(lua_State* L)
 {
     const int count = lua_gettop(L);
@@ -47,7 +49,7 @@ int LuaPrint(lua_State* L)
         {
             line += '\t';
         }
-        line.append(text != nullptr ? text : "", text != nullptr ? size : 0);
+        line += LogSafeText(text != nullptr ? std::string_view(text, size) : std::string_view());
         lua_pop(L, 1);
     }
     lua_pop(L, 1);

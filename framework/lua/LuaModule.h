@@ -114,6 +114,9 @@ public:
     // without a Lua form (null, characters, narrow or unsigned 32-bit integers, decimals, objects) are
     // left out.
     bool CallFunction(const std::string& funName, const Args* pars);
+    // As above, and false too when the call fails; `error` then holds why: the error's text (without
+    // the traceback the script state reports it with), or that the function is missing.
+    bool CallFunction(const std::string& funName, const Args* pars, std::string& error);
     // The first result as T; T's default when the function is missing, fails or answers another type.
     template <class T> T CallFunctionAndReturn(const std::string& funName, const Args* pars);
     void ClearScriptFunction(const std::string& scriptName, bool clearAll);
@@ -166,6 +169,14 @@ private:
     void PushArgs(const Args* pars, bool arraysAsText, int32_t& count);
     // Pushes the function (and self for "a:b"); false when it is missing.
     bool PushCall(const std::string& funName, bool logMissing, int32_t& count);
+    // How one call of a function with arguments went.
+    enum class CallResult
+    {
+        Missing,
+        Failed,
+        Done,
+    };
+    CallResult CallWithArgs(const std::string& funName, const Args* pars);
     // Calls every pair of the id that passes the filter, tolerating changes of the list.
     template <class Filter>
     void SendTo(int32_t eventType, const Args* parameter, Filter filter, bool filterUI);

@@ -218,11 +218,11 @@ void LuaModule::CallFunction(bool beLogMiss, const std::string& funName)
     lua_settop(L, top);
 }
 
-bool LuaModule::CallFunction(const std::string& funName, const Args* pars)
+LuaModule::CallResult LuaModule::CallWithArgs(const std::string& funName, const Args* pars)
 {
     if (!luaState)
     {
-        return false;
+        return CallResult::Missing;
     }
     lua_State* L = luaState->L();
     const int top = lua_gettop(L);
@@ -230,12 +230,33 @@ bool LuaModule::CallFunction(const std::string& funName, const Args* pars)
     if (!PushCall(funName, true, count))
     {
         lua_settop(L, top);
-        return false;
+        return CallResult::Missing;
     }
     PushArgs(pars, true, count);
-    luaState->PCall(count, 0);
+    const bool called = luaState->PCall(count, 0);
     lua_settop(L, top);
-    return true;
+    return called ? CallResult::Done : CallResult::Failed;
+}
+
+bool LuaModule::CallFunction(const std::string& funName, const Args* pars)
+{
+    return CallWithArgs(funName, pars) != CallResult::Missing;
+}
+
+bool LuaModule::CallFunction(const std::string& funName, const Args* pars, std::string& error)
+{
+    const CallResult result = CallWithArgs(funName, pars);
+    error.clear();
+    if (result == CallResult::Missing)
+    {
+        error = luaState ? "no function " + funName : std::string("no script state");
+    }
+    else if (result == CallResult::Failed)
+    {
+        const std::string& report = luaState->LastError();
+        error = report.substr(0, report.find('\n'));
+    }
+    return result == CallResult::Done;
 }
 
 void LuaModule::ClearScriptFunction(const std::string& /*scriptName*/, bool /*clearAll*/)

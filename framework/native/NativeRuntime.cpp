@@ -515,10 +515,10 @@ void NativeRuntime::ExtractAssetTo(const std::string& source, const std::string&
 {
     try
     {
-        const LibPath target = ApplyAssetRule(source);
-        const int32_t ret = target.asset
-                                ? NativeLibrary::extractAssetTo(target.path.c_str(), destination.c_str())
-                                : NativeLibrary::extractFileTo(target.path.c_str(), destination.c_str());
+        // Always the asset form: a package file is named relative to the packaged-assets folder or by
+        // its full path there (shortened as for the reads); the library refuses any other path.
+        const std::string relative = ApplyAssetRule(source).path;
+        const int32_t ret = NativeLibrary::extractAssetTo(relative.c_str(), destination.c_str());
         if (ret < 0)
         {
             CDebug::LogError("ExtractAssetTo Error " + GetError(ret));

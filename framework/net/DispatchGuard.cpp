@@ -156,8 +156,15 @@ void DispatchGuard::Report(uint16_t moudleid, uint16_t protocolid, Failure kind,
         CDebug::Log("Processing received errors");
         return;
     }
-    // The error line carries its own stack trace; the text ends at the ids.
-    CDebug::LogError("{0} : {1} --{2},{3}\n", typeName, what, moudleid, protocolid);
+    const std::string line = FormatLogText("{0} : {1} --{2},{3}\n", typeName, what, moudleid, protocolid);
+    if (kind == Failure::Malformed)
+    {
+        // A body that does not decode is the sender's data: our stack says nothing about it.
+        CDebug::LogReceived(LogKind::Error, line);
+        return;
+    }
+    // A handler that threw is our own fault: the line carries its stack trace; the text ends at the ids.
+    CDebug::LogError(line);
 }
 
 } // namespace CorvaFramework

@@ -66,7 +66,6 @@ NetModule::~NetModule()
 bool NetModule::OnInitialization()
 {
     EnableMono();
-    SayOnceIfPlain(NetTlsSettings::FromSettings());
     m_RecvPackagePools.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
     return true;
 }
@@ -155,6 +154,9 @@ bool NetModule::Connect(const std::string& ip, int32_t port)
         StopConnecting();
         m_FlowLimits = NetFlowLimits::FromSettings();
         m_TlsSettings = NetTlsSettings::FromSettings();
+        // At the connect, not at start: the set-up holds the log at errors until the player's level is
+        // known.
+        SayOnceIfPlain(m_TlsSettings);
         m_RecvPackageQueue.SetLimits(m_FlowLimits);
         OnCombineIPPort(ip, port);
         m_StartLinkTime = NetworkUtility::GetTickCountM();

@@ -8,8 +8,8 @@
 // connection up (NETSTATE_RUN), its receive thread "net" started and FM.Connected posted. With net.tls
 // on, the worker and each probe first make the connection TLS (NetStream), the server's certificate
 // and host checked as the downloads check theirs; a refused server fails the attempt or the probe with
-// one log line, as a refused connect fails it. Off, the module says once at start that the login's
-// secrets go over plain TCP.
+// one log line, as a refused connect fails it. Off, the module says once, at the first Connect of the
+// run, that the login's secrets go over plain TCP.
 //
 // Receiving: thread "net" reads whole frames into packages of the receive pool and queues them; the
 // keep-alive return is taken on that thread (NetHooks::RecvFrameCheck) and never queued. A header

@@ -1,6 +1,7 @@
 #include "framework/net/ProtocolRouter.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/ProtocolPackage.h"
 
 namespace CorvaFramework
@@ -31,7 +32,9 @@ bool ProtocolRouter::DispatchRefused(ProtocolPackage& package)
 {
     const uint16_t moudleid = package.moudleid;
     const uint16_t protocolid = package.protocolid;
-    CDebug::LogWarning("dispatch err {0} {1}", moudleid, protocolid);
+    // The ids are the sender's: the lines are bounded like every line a received value causes.
+    static ReceivedValueLine s_firstRefused;
+    s_firstRefused.Warning("dispatch err {0} {1}", moudleid, protocolid);
     // By index into the live lists, looked up again each turn: a handler may register another module,
     // which may move the lists; nothing is copied for each package.
     for (size_t i = 1; i < Listeners[moudleid].size(); ++i)
@@ -40,9 +43,11 @@ bool ProtocolRouter::DispatchRefused(ProtocolPackage& package)
         {
             return true;
         }
-        CDebug::LogWarning("dispatch err {0} {1}", moudleid, protocolid);
+        static ReceivedValueLine s_nextRefused;
+        s_nextRefused.Warning("dispatch err {0} {1}", moudleid, protocolid);
     }
-    CDebug::LogError("Dispatch failed  moudleid={0}  protocolid={1}", moudleid, protocolid);
+    static ReceivedValueLine s_unhandled;
+    s_unhandled.Error("Dispatch failed  moudleid={0}  protocolid={1}", moudleid, protocolid);
     return false;
 }
 

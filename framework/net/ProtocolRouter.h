@@ -19,8 +19,8 @@ public:
     void AddListener(IProtocolMoudle* protocolMoudle);
 
     // True when a registered module handled the package. No module for the id: false, silently;
-    // modules that refuse it log "dispatch err", and when none takes it "Dispatch failed". Decode
-    // and handler errors propagate to the caller.
+    // modules that refuse it log "dispatch err", and when none takes it "Dispatch failed" (each line at
+    // most once a second, as the ids are the sender's). Decode and handler errors propagate to the caller.
     // In line: every received package comes through here, and the first module of its id takes nearly
     // every one; the rest, and the lines, out of line.
     bool Dispatch(ProtocolPackage* package)

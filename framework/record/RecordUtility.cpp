@@ -253,6 +253,8 @@ RecordUtility::ClipRef RecordUtility::ToAudioClip(std::span<const uint8_t> fileB
     default:
         throw DecodeError(std::to_string(bitDepth) + " bit depth is not supported.");
     }
+    // The samples are interleaved, so a frame holds one per channel: a stereo file keeps its length (the
+    // same count as the samples for the mono clips the recorder writes).
     const std::size_t frames = data.size() / channels;
     if (frames == 0 || channels > 8)
     {

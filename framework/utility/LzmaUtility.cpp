@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathConfinement.h"
+#include "framework/utility/PathUtility.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,8 @@ namespace
 
 constexpr size_t kHeaderSize = 13;
 constexpr uint64_t kMemoryLimit = 256u * 1024u * 1024u;
+// The pack format copies file data in pieces of this size, reporting progress after each.
+constexpr size_t kPiece = 1024;
 
 void Put32(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -60,6 +64,41 @@ std::vector<uint8_t> ReadWhole(std::string_view path)
 void ReplaceFile(const fs::path& target, std::span<const uint8_t> bytes)
 {
     FileUtility::ReplaceFile(target.string(), bytes);
+}
+
+// Writes the file through a fresh temporary beside it in pieces of at most kPiece bytes, calling
+// `written` with each piece's size once the piece is out; a failure keeps the old file.
+void ReplaceFileInPieces(const fs::path& target, std::span<const uint8_t> bytes,
+                         const std::function<void(size_t)>& written)
+{
+    const fs::path temporary = target.string() + "." + PathUtility::GetRandomFileName() + ".tmp";
+    std::error_code error;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        for (size_t at = 0; out && at < bytes.size(); at += kPiece)
+        {
+            const size_t n = std::min(kPiece, bytes.size() - at);
+            out.write(reinterpret_cast<const char*>(bytes.data() + at), static_cast<std::streamsize>(n));
+            if (out)
+            {
+                written(n);
+            }
+        }
+        out.flush();
+        if (!out)
+        {
+            out.close();
+            fs::remove(temporary, error);
+            throw std::runtime_error("cannot write " + target.string());
+        }
+    }
+    fs::rename(temporary, target, error);
+    if (error)
+    {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw std::runtime_error("cannot replace " + target.string() + ": " + error.message());
+    }
 }
 
 } // namespace
@@ -232,9 +271,9 @@ void LzmaPackUtility::Pack::PackFolder(std::string_view folderpath, std::string_
     int64_t written = 0;
     for (const LzmaPackFileData& file : files)
     {
-        for (size_t at = 0; at < file.m_data.size(); at += 1024)
+        for (size_t at = 0; at < file.m_data.size(); at += kPiece)
         {
-            const size_t n = std::min<size_t>(1024, file.m_data.size() - at);
+            const size_t n = std::min(kPiece, file.m_data.size() - at);
             out.insert(out.end(), file.m_data.begin() + static_cast<std::ptrdiff_t>(at),
                        file.m_data.begin() + static_cast<std::ptrdiff_t>(at + n));
             written += static_cast<int64_t>(n);
@@ -330,13 +369,17 @@ void LzmaPackUtility::UnPack::DePack(std::span<const uint8_t> upkfilepath, std::
     {
         const fs::path target(targets[i]);
         fs::create_directories(target.parent_path());
-        ReplaceFile(target, upkfilepath.subspan(static_cast<size_t>(files[i].m_StartPos),
-                                                static_cast<size_t>(files[i].m_Size)));
-        written += files[i].m_Size;
-        if (progress != nullptr)
-        {
-            progress->SetProgressPercent(total, written);
-        }
+        ReplaceFileInPieces(target,
+                            upkfilepath.subspan(static_cast<size_t>(files[i].m_StartPos),
+                                                static_cast<size_t>(files[i].m_Size)),
+                            [&](size_t piece)
+                            {
+                                written += static_cast<int64_t>(piece);
+                                if (progress != nullptr)
+                                {
+                                    progress->SetProgressPercent(total, written);
+                                }
+                            });
     }
 }
 

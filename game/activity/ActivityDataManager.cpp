@@ -8,6 +8,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -251,7 +252,8 @@ void ActivityDataManager::OnRegularList(const NetworkProtocol::CampaignListAck& 
         const auto row = RowOf(record.id);
         if (row == nullptr)
         {
-            CDebug::LogError("Active configuration content could not be found : {0}", record.id);
+            static CorvaFramework::ReceivedValueLine s_noRow;
+            s_noRow.Error("Active configuration content could not be found : {0}", record.id);
             continue;
         }
         CampaignPtr info = Copy(record);
@@ -311,22 +313,22 @@ void ActivityDataManager::OnRegularList(const NetworkProtocol::CampaignListAck& 
     {
         return;
     }
-    if (GetCurrentDayActivity(0))
+    // When the date cannot be read the day lists keep their last contents, which still name the
+    // activities not yet open.
+    GetCurrentDayActivity(0);
+    for (const uint16_t id : notOpenActivityList)
     {
-        for (const uint16_t id : notOpenActivityList)
+        const auto row = activityDataPool::Instance().Get(id);
+        if (row == nullptr || notopenActivityDic.Find(id) != nullptr)
         {
-            const auto row = activityDataPool::Instance().Get(id);
-            if (row == nullptr || notopenActivityDic.Find(id) != nullptr)
-            {
-                continue;
-            }
-            auto placeholder = std::make_shared<Campaign_Info>();
-            placeholder->id = row->Id;
-            placeholder->max_count = row->AwardNumMax;
-            placeholder->max_point = row->AwardPointMax;
-            placeholder->status = StatusNotOpen;
-            notopenActivityDic.Set(id, placeholder);
+            continue;
         }
+        auto placeholder = std::make_shared<Campaign_Info>();
+        placeholder->id = row->Id;
+        placeholder->max_count = row->AwardNumMax;
+        placeholder->max_point = row->AwardPointMax;
+        placeholder->status = StatusNotOpen;
+        notopenActivityDic.Set(id, placeholder);
     }
     Raise(GM::RefreshFactionActivity);
     Raise(GM::RefreshActivityInfo, std::string("0"));

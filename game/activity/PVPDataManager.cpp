@@ -188,6 +188,8 @@ void PVPDataManager::CreateOneAirWall(std::shared_ptr<CorvaFramework::ParticleCG
         row != nullptr ? ParseCell(row->Value) : std::nullopt;
     if (!cell)
     {
+        // The cell is read before the effect is made: a wall at a made-up cell would block the field
+        // somewhere else, so a missing or bad setting leaves this wall out and the other one stands.
         CDebug::LogError("PVPDataManager: the setting " + key + " is not a grid cell \"x,y\"; no wall");
         return;
     }

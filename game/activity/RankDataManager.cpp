@@ -2,6 +2,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/app/FeatureSupport.h"
@@ -52,9 +53,9 @@ void RankDataManager::OnRecv_RankListAck(const NetworkProtocol::RankListAck& pro
     auto pages = m_Paging.Pages(protocol);
     if (!pages)
     {
-        CDebug::LogWarning("RankListAck: an answer of a list not asked for (" +
-                           std::to_string(protocol.rank_type) + ", " + std::to_string(protocol.param) +
-                           ") is dropped");
+        static CorvaFramework::ReceivedValueLine s_notAsked;
+        s_notAsked.Warning("RankListAck: an answer of a list not asked for ({0}, {1}) is dropped",
+                           protocol.rank_type, protocol.param);
         return;
     }
     count = static_cast<int32_t>(pages->size());
@@ -72,7 +73,8 @@ void RankDataManager::OnRecv_RankListDetailAck(const NetworkProtocol::RankListDe
 {
     if (!m_Paging.Accept(protocol))
     {
-        CDebug::LogWarning("RankListDetailAck: a page of another list or one not awaited is dropped");
+        static CorvaFramework::ReceivedValueLine s_notAwaited;
+        s_notAwaited.Warning("RankListDetailAck: a page of another list or one not awaited is dropped");
         return;
     }
     m_SelfRankInfo = protocol.self_info != nullptr ? Copy(*protocol.self_info) : nullptr;

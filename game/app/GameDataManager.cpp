@@ -12,6 +12,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/settings/DeploymentSettings.h"
@@ -148,7 +149,8 @@ void GameDataManager::OnRecv_AgentKeyAck(const NetworkProtocol::AgentKeyAck& pro
     ServerSecretKey.clear();
     if (protocol.size > protocol.key.size())
     {
-        CDebug::LogError("AgentKeyAck dropped: size {0} is more than its {1} key bytes", protocol.size,
+        static CorvaFramework::ReceivedValueLine s_shortKey;
+        s_shortKey.Error("AgentKeyAck dropped: size {0} is more than its {1} key bytes", protocol.size,
                          protocol.key.size());
         return;
     }

@@ -379,7 +379,7 @@ std::string ItemLink(std::string_view name, std::string_view ownerGuid, std::str
 
 std::string PlayerLink(std::string_view name)
 {
-    return "#UILINK<WND:playerName,STR:" + std::string(name) + ">#";
+    return "#UILINK<WND:playerName,STR:" + Field(name) + ">#";
 }
 
 } // namespace CorvaGame::PlayerTextGate

@@ -32,6 +32,9 @@ std::string Pass(std::string_view text);
 std::string EmojiCode(uint64_t bag, uint64_t icon);
 std::string ItemLink(std::string_view name, std::string_view ownerGuid, std::string_view itemGuid,
                      uint64_t grade);
+// The player link around a name, its mark-up and field characters escaped as the gate escapes a shown
+// field: whatever a player named itself, the link opens nothing but itself. The raw name stays the
+// key for lookups; only what is shown is escaped.
 std::string PlayerLink(std::string_view name);
 
 } // namespace CorvaGame::PlayerTextGate

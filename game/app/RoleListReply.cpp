@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "protocol/messages/ClientDBMessages.h"
 
 namespace CorvaGame
@@ -14,8 +15,9 @@ size_t RoleListReply::CountedRecords(uint8_t rolenum, const Records& rolelist)
 {
     if (rolenum > rolelist.size())
     {
-        CDebug::LogError("Role list counts {0} roles but holds {1}; only those present are read", rolenum,
-                         rolelist.size());
+        static CorvaFramework::ReceivedValueLine s_shortList;
+        s_shortList.Error("Role list counts {0} roles but holds {1}; only those present are read", rolenum,
+                          rolelist.size());
         return rolelist.size();
     }
     return rolenum;

@@ -9,6 +9,7 @@
 #include "game/archive/ArchiveSection.h"
 #include "game/archive/ArchiverHooks.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/TypeRegistry.h"
 
 namespace CorvaGame
 {
@@ -21,6 +22,28 @@ namespace
 // A key (at least its length byte) and an int32 count.
 constexpr size_t KeyBytes = 1 + 4;
 constexpr int64_t LargestMemoryMax = 1'000'000;
+
+// The messages of a boxed list of ClientContactMsg records; null for any other value. A boxed list holds
+// boxed records, values of their own, so it cannot itself be a key's list: the key gets a list of the
+// same messages (SetChatRecord shares a typed list).
+FriendChatRecordArchiver::MessageList MessagesOf(const Platform::Runtime::Boxed& value)
+{
+    // Without the registered type no boxed value holds such records (and asking for it would throw).
+    if (value.AsList() == nullptr ||
+        Platform::Runtime::TypeRegistry::Instance().Find(typeid(ClientContactMsg)) == nullptr)
+    {
+        return nullptr;
+    }
+    try
+    {
+        return std::make_shared<FriendChatRecordArchiver::Messages>(
+            value.Get<FriendChatRecordArchiver::Messages>());
+    }
+    catch (const Platform::Runtime::BoxedCastError&)
+    {
+        return nullptr;
+    }
+}
 
 // Drops the oldest messages beyond `cap`.
 void KeepNewest(FriendChatRecordArchiver::Messages& messages, size_t cap)
@@ -114,8 +137,16 @@ void FriendChatRecordArchiver::SetChatRecord(const std::string& key, MessageList
 
 void FriendChatRecordArchiver::SetData(const std::string& key, const Boxed& value)
 {
+    if (key != AutoReplyKey)
+    {
+        if (MessageList list = MessagesOf(value))
+        {
+            SetChatRecord(key, std::move(list));
+        }
+        return;
+    }
     const std::string* text = value.AsString();
-    if (key != AutoReplyKey || text == nullptr)
+    if (text == nullptr)
     {
         return;
     }

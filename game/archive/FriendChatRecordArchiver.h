@@ -52,8 +52,9 @@ public:
 
     void GetArchiver(CorvaFramework::BinaryWriter& writer) override;
     void SetArchiver(CorvaFramework::BinaryReader& reader) override;
-    // "autoReply" with a text: stores it and hands it to the friend manager. Anything else: nothing
-    // (a key's list is set through SetChatRecord).
+    // "autoReply" with a text: stores it and hands it to the friend manager. Another key with a boxed
+    // list of ClientContactMsg records: a list of those messages becomes the key's list. Anything else:
+    // nothing.
     void SetData(const std::string& key, const Boxed& value) override;
     // "autoReply": the friend manager's current text; else null (lists are read through ChatRecord).
     Boxed GetData(const std::string& key) override;

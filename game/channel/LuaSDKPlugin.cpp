@@ -31,18 +31,6 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-std::string Joined(const std::vector<std::string>& pieces)
-{
-    std::string text;
-    for (size_t i = 0; i < pieces.size(); ++i)
-    {
-        if (i > 0)
-            text += '#';
-        text += pieces[i];
-    }
-    return text;
-}
-
 // Receiver name and the listener's delegate it feeds.
 using Slot = LuaSDKListener::Call LuaSDKListener::*;
 const std::vector<std::pair<const char*, Slot>>& Slots()
@@ -167,7 +155,8 @@ void LuaSDKPlugin::OnScriptLoaded(const std::string& script, const std::string& 
         return;
     }
     lua->LoadScript(script);
-    CallLuaFunction("Init", {Boxed(m_ChannelID), Boxed(m_agentId), Boxed(_sdkName), Boxed(Joined(_params))});
+    // The pieces go as one array argument, which the script module hands over as their text joined by "#".
+    CallLuaFunction("Init", {Boxed(m_ChannelID), Boxed(m_agentId), Boxed(_sdkName), Boxed::From(_params)});
     m_initialized = true;
     if (m_requestLogin)
         RequestLogin();

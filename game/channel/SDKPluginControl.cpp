@@ -61,14 +61,23 @@ void SDKPluginControl::SetParams(const std::vector<std::string>& paras)
     }
 }
 
+namespace
+{
+
+// The operator's agent id, "0" without one. Built as a new string and moved in: assigning the literal
+// in place makes GCC's -Wrestrict see an overlapping copy that cannot happen.
+std::string OemAgentId()
+{
+    const OEMServerListDataPool::Row oem = OEMServerListDataPool::Instance().Oem();
+    const std::string* value = oem != nullptr ? oem->Value(OEMServerList::BaseKey::config_agentid) : nullptr;
+    return value != nullptr ? *value : std::string("0");
+}
+
+} // namespace
+
 void SDKPluginControl::GetAgentId()
 {
-    m_agentId = "0";
-    const OEMServerListDataPool::Row oem = OEMServerListDataPool::Instance().Oem();
-    if (oem == nullptr)
-        return;
-    if (const std::string* value = oem->Value(OEMServerList::BaseKey::config_agentid))
-        m_agentId = *value;
+    m_agentId = OemAgentId();
 }
 
 void SDKPluginControl::ParseOutString(const std::vector<std::string>& paras, size_t& index,

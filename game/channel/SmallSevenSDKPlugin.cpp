@@ -18,6 +18,7 @@
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "game/app/Client.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
@@ -645,7 +646,8 @@ void SmallSevenSDKPlugin::OnSDKSwitchAccountSuccess(const SmallSevenUserInfo& us
 
 void SmallSevenSDKPlugin::OnSDKPaySuccess(const std::string& extraParam)
 {
-    CDebug::Log("支付成功-------------:" + extraParam);
+    // The activity's answer text: the game's own extra parameter, no secret, but text from outside.
+    CDebug::Test("支付成功-------------:{0}", CorvaFramework::LogSafeText(extraParam));
 }
 
 void SmallSevenSDKPlugin::OnSDKPayFailed(const std::string& extraParam)

@@ -6,6 +6,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
@@ -92,8 +93,8 @@ bool ChatDataManager::IsRoleInBlackList(const std::optional<std::string>& name)
     {
         return false;
     }
-    // A list the windows emptied stays empty until the next form.
-    if (m_BlackListStale)
+    // A list the windows emptied comes back from the last form, so those players stay silenced.
+    if (m_BlackListStale || m_BlackListInfos.empty())
     {
         GetBlackListData();
     }
@@ -180,8 +181,9 @@ std::shared_ptr<QueryRoleAttr> ChatDataManager::TransformPlayerQueryNtf(const Ne
         std::min({static_cast<size_t>(protocol.att_num), protocol.att_id.size(), protocol.att_val.size()});
     if (count != protocol.att_num)
     {
-        CDebug::LogWarning("PlayerQueryNtf: {0} attributes announced, {1} read", static_cast<int32_t>(protocol.att_num),
-                           static_cast<int64_t>(count));
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Warning("PlayerQueryNtf: {0} attributes announced, {1} read",
+                        static_cast<int32_t>(protocol.att_num), static_cast<int64_t>(count));
     }
     using Logic_define::role_attr;
     for (size_t i = 0; i < count; ++i)

@@ -7,6 +7,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
@@ -53,8 +54,9 @@ void ChatDataManager::OnRecv_TopMsgNtf(const NetworkProtocol::TopMsgNtf& protoco
     m_SystemBroadCasts.push_back(topMsgNtf{protocol.foreground, protocol.background, protocol.count, protocol.msg});
     if (m_SystemBroadCasts.size() > m_BroadcastQueueMax)
     {
-        CDebug::LogWarning("ChatDataManager: more than {0} broadcasts wait; the oldest is dropped",
-                           static_cast<int64_t>(m_BroadcastQueueMax));
+        static CorvaFramework::ReceivedValueLine s_queueFull;
+        s_queueFull.Warning("ChatDataManager: more than {0} broadcasts wait; the oldest is dropped",
+                            static_cast<int64_t>(m_BroadcastQueueMax));
         m_SystemBroadCasts.pop_front();
     }
     if (HasBroadcastWindow() && !protocol.msg.empty())
@@ -128,8 +130,9 @@ void ChatDataManager::OnRecv_EmojiBagInfoNtf(const NetworkProtocol::EmojiBagInfo
                                    protocol.got_time_array.size()});
     if (count != protocol.num)
     {
-        CDebug::LogWarning("EmojiBagInfoNtf: {0} bags announced, {1} read", static_cast<int32_t>(protocol.num),
-                           static_cast<int64_t>(count));
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Warning("EmojiBagInfoNtf: {0} bags announced, {1} read", static_cast<int32_t>(protocol.num),
+                        static_cast<int64_t>(count));
     }
     for (size_t i = 0; i < count; ++i)
     {

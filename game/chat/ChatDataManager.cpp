@@ -3,8 +3,10 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
@@ -229,8 +231,9 @@ void ChatDataManager::OnRecvPlayerLine(uint8_t type, const NetworkProtocol::CHAT
 {
     if (line == nullptr)
     {
-        CDebug::LogError("ChatDataManager: a chat notice of channel {0} carries no line; dropped",
-                         static_cast<int32_t>(type));
+        static CorvaFramework::ReceivedValueLine s_noLine;
+        s_noLine.Error("ChatDataManager: a chat notice of channel {0} carries no line; dropped",
+                       static_cast<int32_t>(type));
         return;
     }
     OnRecvChatMsgProtocol(type, line->role_name, PlayerTextGate::Pass(line->message), line->role, true);
@@ -286,7 +289,7 @@ void ChatDataManager::ShowErrorBox(const std::string& detail)
 
 void ChatDataManager::OnRecvErrorAck(const NetworkProtocol::ErrorAck& protocol)
 {
-    CDebug::Test(protocol.detail);
+    CDebug::Test(CorvaFramework::LogSafeText(protocol.detail));
     switch (protocol.prompt_type)
     {
     case 1:
@@ -318,7 +321,7 @@ void ChatDataManager::OnRecvPrivateChatNtf(const NetworkProtocol::PrivateChatNtf
     {
         return;
     }
-    CDebug::Test(line->role_name);
+    CDebug::Test(CorvaFramework::LogSafeText(line->role_name));
     if (IsRoleInBlackList(line->role_name))
     {
         return;
@@ -494,7 +497,7 @@ bool ChatDataManager::isShield_Channel(uint8_t type, const std::string& msg) con
             return high < level;
         }
     }
-    CDebug::Test("招募格式解析错误：" + msg);
+    CDebug::Test("招募格式解析错误：" + CorvaFramework::LogSafeText(msg));
     return false;
 }
 

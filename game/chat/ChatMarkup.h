@@ -21,6 +21,7 @@ namespace ChatMarkup
 // "#FACE<X:bag,Y:icon>#".
 std::string EmojiCode(unsigned bag, unsigned long long icon);
 std::string ItemLink(const SendItemInfo& info);
+// The name's mark-up escaped (PlayerTextGate::PlayerLink); window scripts write a sender's link with it.
 std::string PlayerLink(const std::string& name);
 
 // A bracketed item name of one of the six shapes (ideographs and digits, ideographs, "//" then

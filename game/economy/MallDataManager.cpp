@@ -5,6 +5,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -33,8 +34,9 @@ std::vector<const NetworkProtocol::MALL_ITEM_INFO*> Entries(const char* name, co
     const size_t count = std::min(static_cast<size_t>(protocol.item_count), protocol.item_list.size());
     if (count != protocol.item_count)
     {
-        CDebug::LogError("{0}: {1} offers announced, {2} arrived", std::string(name),
-                         static_cast<int32_t>(protocol.item_count), static_cast<int64_t>(count));
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error("{0}: {1} offers announced, {2} arrived", std::string(name),
+                      static_cast<int32_t>(protocol.item_count), static_cast<int64_t>(count));
     }
     std::vector<const NetworkProtocol::MALL_ITEM_INFO*> entries;
     entries.reserve(count);
@@ -278,7 +280,8 @@ void MallDataManager::OnRecv_TradeMallQueryAck(const NetworkProtocol::TradeMallQ
 {
     if (protocol.pet_info == nullptr)
     {
-        CDebug::LogError("TradeMallQueryAck: the pet record is missing");
+        static CorvaFramework::ReceivedValueLine s_noPet;
+        s_noPet.Error("TradeMallQueryAck: the pet record is missing");
         return;
     }
     PetPtr record = Pet_Detail_Info::Create(*protocol.pet_info);

@@ -121,6 +121,16 @@ std::vector<std::string> DeviceIPAddresses()
     }
 }
 
+// A recharge of nothing or less is no purchase: refused before an order is signed and sent, so the
+// order service never sees one.
+bool IsAmountValid(int32_t amount)
+{
+    if (amount > 0)
+        return true;
+    CDebug::LogError("支付数量必须大于0：{0}", amount);
+    return false;
+}
+
 } // namespace
 
 void PaymentDataManager::Initialization()
@@ -191,11 +201,8 @@ bool PaymentDataManager::StartPay(PayType payType, int32_t amount,
 {
     if (!IsExtraParamValid(extraParam))
         return false;
-    if (amount <= 0)
-    {
-        CDebug::LogError("支付数量必须大于0：{0}", amount);
+    if (!IsAmountValid(amount))
         return false;
-    }
     Order order = PrepareOrder(payType);
     order.m_PayAmount = amount;
     order.m_ExtraParam = *extraParam;
@@ -214,11 +221,8 @@ bool PaymentDataManager::StartPay(PayType payType, int32_t amount,
         return StartPay(payType, amount, extraParam);
     if (!IsExtraParamValid(extraParam))
         return false;
-    if (amount <= 0)
-    {
-        CDebug::LogError("支付数量必须大于0：{0}", amount);
+    if (!IsAmountValid(amount))
         return false;
-    }
     const std::string custom = GetPayCustomparameter(goodsName, extraParam);
     Order order = PrepareOrder(payType);
     order.m_PayAmount = amount;
@@ -283,6 +287,7 @@ bool PaymentDataManager::OnWebRequest(const Order& order)
     const auto row = GameGlobalConfigDataPool::Instance().Get(PayUrlKey);
     if (!row || row->Value.empty())
     {
+        // An order that was never sent answers false: a failure is not reported to the caller as success.
         CDebug::LogError("支付 PayURL 为空！");
         return false;
     }
@@ -295,6 +300,7 @@ bool PaymentDataManager::OnWebRequest(const Order& order)
     const std::string& key = GameDataManager::Instance().ServerSecretKey;
     if (key.empty())
     {
+        // Signed without the key, the order would be one anybody could forge; none is sent unsigned.
         CDebug::LogError("No operator key from the game server yet; the recharge order is not sent");
         return false;
     }
@@ -412,6 +418,8 @@ bool PaymentDataManager::StartSdkPay(const std::vector<std::string>& texts)
             param = value;
         }
     }
+    // Beyond a zero amount or count, a negative or non-finite amount and a negative count are no purchase
+    // either: the channel SDK is never handed one.
     if (id.empty() || name.empty() || !std::isfinite(amount) || amount <= 0 || count < 1)
         return false;
     // A payment line names the amount and the extra parameter only.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/FeatureSupport.h"
@@ -42,8 +43,9 @@ size_t Covered(const char* what, size_t count, std::initializer_list<size_t> siz
     }
     if (covered != count)
     {
-        CDebug::LogError("TradeStallQueryNtf: counts {0} {1} but carries {2}; the carried ones are kept",
-                         static_cast<int64_t>(count), std::string(what), static_cast<int64_t>(covered));
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error("TradeStallQueryNtf: counts {0} {1} but carries {2}; the carried ones are kept",
+                      static_cast<int64_t>(count), std::string(what), static_cast<int64_t>(covered));
     }
     return covered;
 }
@@ -209,7 +211,8 @@ void StallDataManager::OnRev_StallQueryPetInfoAck(const NetworkProtocol::TradeSt
     DropPetDetail();
     if (protocol.pet_info == nullptr)
     {
-        CDebug::LogError("TradeStallQueryPetInfoAck: no pet record; nothing is shown");
+        static CorvaFramework::ReceivedValueLine s_noPet;
+        s_noPet.Error("TradeStallQueryPetInfoAck: no pet record; nothing is shown");
         return;
     }
     m_query_petDetailInfo = Pet_Detail_Info::Create(*protocol.pet_info);

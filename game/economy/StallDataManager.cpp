@@ -8,6 +8,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -461,7 +462,8 @@ void StallDataManager::OnRev_StallQueryRecordAck(const NetworkProtocol::TradeSta
     const size_t count = std::min<size_t>(protocol.record_num, protocol.record_info.size());
     if (count != protocol.record_num)
     {
-        CDebug::LogError(
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error(
             "TradeStallQueryRecordAck: counts {0} records but carries {1}; the carried ones are shown",
             static_cast<int32_t>(protocol.record_num), static_cast<int64_t>(protocol.record_info.size()));
     }

@@ -4,6 +4,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -291,7 +292,8 @@ void TradeP2PDataManager::OnRev_TradeP2PArrangeNtf(const NetworkProtocol::TradeP
     if ((isItem && protocol.item_info == nullptr) ||
         (protocol.type == ArrangePet && protocol.pet_info == nullptr))
     {
-        CDebug::LogError("TradeP2PArrangeNtf: the record of type {0} is missing",
+        static CorvaFramework::ReceivedValueLine s_noRecord;
+        s_noRecord.Error("TradeP2PArrangeNtf: the record of type {0} is missing",
                          static_cast<int32_t>(protocol.type));
         return;
     }
@@ -383,7 +385,8 @@ void TradeP2PDataManager::OnRev_TradeP2PQueryItemNtf(const NetworkProtocol::Item
 {
     if (protocol.info == nullptr)
     {
-        CDebug::LogError("ItemQueryNtf: the item record is missing");
+        static CorvaFramework::ReceivedValueLine s_noItem;
+        s_noItem.Error("ItemQueryNtf: the item record is missing");
         return;
     }
     if (m_queryItemInfo != nullptr)
@@ -398,7 +401,8 @@ void TradeP2PDataManager::OnRev_TradeP2PQueryPetNtf(const NetworkProtocol::PetQu
 {
     if (protocol.info == nullptr)
     {
-        CDebug::LogError("PetQueryNtf: the pet record is missing");
+        static CorvaFramework::ReceivedValueLine s_noPet;
+        s_noPet.Error("PetQueryNtf: the pet record is missing");
         return;
     }
     if (m_queryPetInfo != nullptr)

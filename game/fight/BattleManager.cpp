@@ -3,6 +3,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
@@ -137,8 +138,9 @@ void BattleManager::PushRole(const NetworkProtocol::FIGHTER_INFO& info, uint16_t
         if (held->RoleType() != eRoleType::Actor || held->IsSelf())
         {
             // The id names a role of the world: the fighter gets no fight role.
-            CDebug::LogError("BattleManager: fighter {0} is held by a role of type {1}", id,
-                             static_cast<int>(held->RoleType()));
+            static CorvaFramework::ReceivedValueLine s_heldId;
+            s_heldId.Error("BattleManager: fighter {0} is held by a role of type {1}", id,
+                           static_cast<int>(held->RoleType()));
             return;
         }
         DelRole(held);

@@ -217,8 +217,9 @@ int ClientCmdDo::GetActionUnitLifeTime(int cmdType, int index)
             {
                 continue;
             }
-            latest = std::max(latest, Sum({ActionParser::BehaviourInt(*behaviour, eParameter::StartTime).value_or(0),
-                                           ActionParser::BehaviourInt(*behaviour, eParameter::LifeTime).value_or(0)}));
+            latest = std::max(
+                latest, Sum({ActionParser::BehaviourInt(*behaviour, eParameter::StartTime).value_or(0),
+                             ActionParser::BehaviourInt(*behaviour, eParameter::LifeTime).value_or(0)}));
         }
     }
     return latest;
@@ -454,7 +455,10 @@ void ClientCmdDo::MergeChildren(Merge& merge)
     // Forward: each child parsed and its actions moved into the merge group at their times.
     int stagger = 0;
     int defenceSpan = 0;
-    std::optional<int> protector;
+    // The fighter of the last protect until it dies or goes back: a flag beside a plain id, as GCC reads
+    // an optional changed inside the action callback as maybe uninitialized.
+    int protector = 0;
+    bool hasProtector = false;
     bool protectPending = false;
     bool carried = false;
     for (size_t i = 0; i < m_ChildCmds.size(); ++i)
@@ -502,13 +506,13 @@ void ClientCmdDo::MergeChildren(Merge& merge)
                         case ECmdType::CMD_DIE:
                         {
                             const bool liesDown = ActionParser::IntOr(action, eParameter::DieType, -1) == 1;
-                            action.SetParameter(eParameter::StartTime,
-                                                Sum({defenceSpan, merge.hitDelay, merge.dieDelay,
-                                                     liesDown ? stagger : 0}));
-                            if (protectPending && protector &&
-                                ActionParser::IntOr(action, eParameter::Target, 0) == *protector)
+                            action.SetParameter(
+                                eParameter::StartTime,
+                                Sum({defenceSpan, merge.hitDelay, merge.dieDelay, liesDown ? stagger : 0}));
+                            if (protectPending && hasProtector &&
+                                ActionParser::IntOr(action, eParameter::Target, 0) == protector)
                             {
-                                protector.reset();
+                                hasProtector = false;
                             }
                             break;
                         }
@@ -525,15 +529,16 @@ void ClientCmdDo::MergeChildren(Merge& merge)
         if (child.CmdType == ECmdType::CMD_PROTECT)
         {
             protector = child.FighterId;
+            hasProtector = true;
             protectPending = true;
         }
         if (goBack)
         {
-            if (protector)
+            if (hasProtector)
             {
-                AddGoBack(*AddGroup(), *protector, *protector, 0, Speed);
+                AddGoBack(*AddGroup(), protector, protector, 0, Speed);
             }
-            protector.reset();
+            hasProtector = false;
             protectPending = false;
         }
         carried = false;
@@ -560,7 +565,8 @@ void ClientCmdDo::ParseChildrenOnly()
         sequential = sequential || (parsed && (child->CmdType == ECmdType::CMD_PROTECT ||
                                                child->CmdType == ECmdType::CMD_CATCH || IsCounter));
     }
-    std::optional<int> protector;
+    int protector = 0; // valid while hasProtector, as in MergeChildren
+    bool hasProtector = false;
     bool protectPending = false;
     for (const Pooled<ClientCmdBase>& child : m_ChildCmds)
     {
@@ -582,15 +588,16 @@ void ClientCmdDo::ParseChildrenOnly()
         if (child->CmdType == ECmdType::CMD_PROTECT)
         {
             protector = child->FighterId;
+            hasProtector = true;
             protectPending = true;
         }
         if (goBack)
         {
-            if (protector)
+            if (hasProtector)
             {
-                AddGoBack(sequential ? *AddGroup() : *all, *protector, *protector, 0, Speed);
+                AddGoBack(sequential ? *AddGroup() : *all, protector, protector, 0, Speed);
             }
-            protector.reset();
+            hasProtector = false;
             protectPending = false;
         }
     }

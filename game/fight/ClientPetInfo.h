@@ -1,8 +1,8 @@
 #pragma once
 // The player's pet record as the pet manager keeps it (one definition for the pets and the fight), and
-// what the fight asks of the pet manager: its pet table and its current fighting pet. The pet manager
-// installs the source; without it the player has no pets in a fight. Class-wide; tests reset it with
-// FightPetSource::Current() = {}.
+// what the fight asks of the pet manager: its pet table and its current fighting pet, read and set. The
+// pet manager installs the source; without it the player has no pets in a fight. Class-wide; tests
+// reset it with FightPetSource::Current() = {}.
 
 #include <cstdint>
 #include <functional>
@@ -76,6 +76,8 @@ struct FightPetSource
     std::function<std::map<uint64_t, std::shared_ptr<ClientPetInfo>>()> GetPetData;
     // The GUID of the current fighting pet; 0 none.
     std::function<uint64_t()> GetCurFightPet;
+    // Makes the pet of that GUID the current fighting pet (a pet of the player that joins a fight).
+    std::function<void(uint64_t guid)> SetCurFightPet;
 
     static FightPetSource& Current();
 };

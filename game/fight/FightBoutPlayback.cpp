@@ -9,6 +9,7 @@
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/fight/ActionsControl.h"
@@ -139,9 +140,10 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     if (!m_ActionCtrls.empty())
     {
         // The bout still playing is cut; the server still hears that it is over, once, before the next.
-        CDebug::LogWarning("FightDataManager: a fight script came before the {0} trees of the bout playing "
-                           "were shown; that bout ends",
-                           m_ActionCtrls.size());
+        static CorvaFramework::ReceivedValueLine s_cut;
+        s_cut.Warning("FightDataManager: a fight script came before the {0} trees of the bout playing "
+                      "were shown; that bout ends",
+                      m_ActionCtrls.size());
         SendBoutEnd();
         ClearActionControl();
     }
@@ -335,7 +337,8 @@ void FightDataManager::SendBoutEnd()
 namespace
 {
 
-// (Re)starts a one-shot watchdog timer whose time comes from a setting.
+// (Re)starts a one-shot watchdog timer whose time comes from a setting. It counts unscaled time, so that
+// a time scale of 0 cannot hold a bout.
 void ArmOnce(const char* timer, const char* setting, int64_t defaultMs, void (FightDataManager::*fire)())
 {
     CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer();
@@ -347,7 +350,7 @@ void ArmOnce(const char* timer, const char* setting, int64_t defaultMs, void (Fi
     timers->DelTimer(timer);
     timers->AddTimer(
         timer, [fire](const std::string&) { (FightDataManager::Instance().*fire)(); }, static_cast<int>(ms),
-        CorvaFramework::TimerEventType::Once);
+        CorvaFramework::TimerEventType::Once, CorvaFramework::FrameTimerModule::Clock::Unscaled);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/fight/FightDataImpl.h"
 
 #include "framework/message/GameMessageIds.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/app/Managers.h"
 #include "game/fight/ActionParser.h"
 #include "game/fight/BattleManager.h"
@@ -77,13 +78,13 @@ void SetDieType(const FightDataManager& session, uint16_t fighterId, int32_t die
 }
 
 // The fighter joins, its record's site already moved to its side; its fight role is made at once and
-// parked out of sight until the command shows it.
-void AddJoiningFighter(FightDataManager& session, const FIGHTER_INFO& fighter)
+// parked out of sight until the command shows it. False when the fight has no room for it.
+bool AddJoiningFighter(FightDataManager& session, const FIGHTER_INFO& fighter)
 {
     // A join counts against the fight's cap as a fighter of the fighter list does.
     if (!session.HasRoomFor(fighter.fighter_id))
     {
-        return;
+        return false;
     }
     session.AddFighter(fighter);
     session.AddFighterToScene(fighter);
@@ -92,6 +93,7 @@ void AddJoiningFighter(FightDataManager& session, const FIGHTER_INFO& fighter)
     {
         model->SetLocalPosition(FightDataManager::DisappearPos);
     }
+    return true;
 }
 
 // A buff record for a role the role manager knows (not the own role): GM.BuffAdd.
@@ -121,8 +123,9 @@ std::string SkillName(uint16_t skill)
     return row != nullptr ? row->Name : std::string();
 }
 
-// What a kept record changes in the session before it is shown.
-void ApplyToSession(const FightCommand& command, FightDataManager& session)
+// What a kept record changes in the session before it is shown; false for a join the fight has no room
+// for.
+bool ApplyToSession(const FightCommand& command, FightDataManager& session)
 {
     if (const auto* die = command.As<CMD_DIE>())
     {
@@ -146,12 +149,13 @@ void ApplyToSession(const FightCommand& command, FightDataManager& session)
         const std::optional<uint16_t> ownGroup = GroupOf(session, session.FighterID);
         if (fighter == nullptr || !ownGroup)
         {
-            return;
+            return true;
         }
         const int shift = fighter->group_index == 3 ? 200 : fighter->group_index != *ownGroup ? 100 : 0;
         fighter->pos = static_cast<uint16_t>(std::min<int>(fighter->pos + shift, UINT16_MAX));
-        AddJoiningFighter(session, *fighter);
+        return AddJoiningFighter(session, *fighter);
     }
+    return true;
 }
 
 } // namespace
@@ -237,11 +241,21 @@ std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightComma
     }
     // Room for the trees, counted on the way: acts open at a CMD_ACT_DO or after a CMD_LAST_TARGET, bar few.
     size_t acts = 1;
+    size_t dropped = 0;
     for (const FightCommand* command : selected.kept)
     {
         acts +=
             command->Type() == ECmdType::CMD_ACT_DO || command->Type() == ECmdType::CMD_LAST_TARGET ? 1 : 0;
-        ApplyToSession(*command, session);
+        dropped += ApplyToSession(*command, session) ? 0 : 1;
+    }
+    if (dropped > 0)
+    {
+        // One line for the bout, however many joins its script sends past the cap.
+        static CorvaFramework::ReceivedValueLine s_dropped;
+        s_dropped.Error(
+            "FightDataManager: {0} of the joining fighters of bout {1} dropped, the fight holds {2} "
+            "fighters already",
+            dropped, session.Bout, session.FightersData().Count());
     }
 
     const auto presentation = [](const CMD_ACT_DO& act)

@@ -5,10 +5,12 @@
 #include <functional>
 #include <optional>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/model/ModelPool.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
@@ -30,6 +32,10 @@
 #include "game/role/base/RoleUtility.h"
 #include "game/world/GameSceneManager.h"
 #include "platform/runtime/NumberText.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace CorvaGame
 {
@@ -218,20 +224,15 @@ void FightDataManager::OnEnterFight(const NetworkProtocol::FightBeginNtf& notice
 
 // ---- fighters -------------------------------------------------------------------------------------------
 
-bool FightDataManager::HasRoomFor(uint16_t fighterId)
+bool FightDataManager::HasRoomFor(uint16_t fighterId) const
 {
-    if (m_FightersData.ContainsKey(fighterId) || m_FightersData.Count() < m_FightersMax)
-    {
-        return true;
-    }
-    CDebug::LogError("FightDataManager: fighter {0} dropped, the fight holds {1} fighters already", fighterId,
-                     m_FightersData.Count());
-    return false;
+    return m_FightersData.ContainsKey(fighterId) || m_FightersData.Count() < m_FightersMax;
 }
 
 void FightDataManager::OnEnterFightMember(const NetworkProtocol::FightFighterNtf& notice)
 {
     const size_t count = std::min<size_t>(notice.size, notice.fighters.size());
+    size_t dropped = 0;
     for (size_t i = 0; i < count; ++i)
     {
         const NetworkProtocol::FIGHTER_INFO* entry = notice.fighters[i].get();
@@ -252,6 +253,7 @@ void FightDataManager::OnEnterFightMember(const NetworkProtocol::FightFighterNtf
         }
         if (!HasRoomFor(entry->fighter_id))
         {
+            ++dropped;
             continue;
         }
         if (entry->fighter_id == FighterID)
@@ -260,6 +262,13 @@ void FightDataManager::OnEnterFightMember(const NetworkProtocol::FightFighterNtf
         }
         AddFighter(*entry);
         AddFighterToScene(*entry);
+    }
+    if (dropped > 0)
+    {
+        // One line for the notice, however many of its fighters are past the cap.
+        static CorvaFramework::ReceivedValueLine s_dropped;
+        s_dropped.Error("FightDataManager: {0} of the fighters dropped, the fight holds {1} fighters already",
+                        dropped, m_FightersData.Count());
     }
 }
 
@@ -317,8 +326,15 @@ std::shared_ptr<FighterInfo> FightDataManager::TryGetFightInfo(uint32_t fighterI
 
 void FightDataManager::OnRecv_FightViewerEnterNtf(const NetworkProtocol::FightViewerEnterNtf& notice)
 {
-    if (notice.viewer_info == nullptr || !HasRoomFor(notice.viewer_info->fighter_id))
+    if (notice.viewer_info == nullptr)
     {
+        return;
+    }
+    if (!HasRoomFor(notice.viewer_info->fighter_id))
+    {
+        static CorvaFramework::ReceivedValueLine s_dropped;
+        s_dropped.Error("FightDataManager: viewer {0} dropped, the fight holds {1} fighters already",
+                        notice.viewer_info->fighter_id, m_FightersData.Count());
         return;
     }
     NetworkProtocol::FIGHTER_INFO& viewer = *notice.viewer_info;
@@ -352,6 +368,39 @@ void FightDataManager::NoteModelPools()
     {
         m_ModelPoolsAtBegin = CorvaFramework::ModelPool::RecordCounts();
     }
+}
+
+namespace
+{
+
+struct MemoryTrimSeam
+{
+    std::function<void()> trim;
+};
+
+std::function<void()>& MemoryTrimSlot()
+{
+    return CorvaFramework::ClassStatic<MemoryTrimSeam>().trim;
+}
+
+} // namespace
+
+void FightDataManager::SetMemoryTrimForTests(std::function<void()> trim)
+{
+    MemoryTrimSlot() = std::move(trim);
+}
+
+void FightDataManager::ReleaseFreeMemory()
+{
+    if (const std::function<void()>& injected = MemoryTrimSlot())
+    {
+        injected();
+        return;
+    }
+#if defined(__GLIBC__)
+    // A big fight's fighters leave the heap mostly free but resident; glibc keeps such pages otherwise.
+    malloc_trim(0);
+#endif
 }
 
 void FightDataManager::TrimModelPools()
@@ -428,6 +477,8 @@ void FightDataManager::OnExitFightHandle(int32_t result)
 
 void FightDataManager::ExitFight()
 {
+    // Only a fight that began is left; the exit also runs on a disconnect or a clear outside one.
+    const bool left = m_ModelPoolsAtBegin.has_value();
     IsPerforming = false;
     SetIsFighting(false);
     FightType = 0;
@@ -456,6 +507,10 @@ void FightDataManager::ExitFight()
     FighterInfo::Destroy(m_BossInfo);
     m_BossInfo.reset();
     m_FightersData.Clear();
+    if (left)
+    {
+        ReleaseFreeMemory();
+    }
 }
 
 void FightDataManager::RefreshFightState(bool isInFight)

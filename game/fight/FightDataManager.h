@@ -66,6 +66,10 @@ public:
     FightDataManager();
     ~FightDataManager() override;
 
+    // What gives the heap's free memory back to the system once a fight is left (glibc's malloc_trim
+    // where the C library has it, else nothing); tests count its calls. Null restores the default.
+    static void SetMemoryTrimForTests(std::function<void()> trim);
+
     // Listens to the disconnect, game exit and instruction messages (again on a repeated call, never twice).
     void Initialization() override;
     // ExitFight and the count-down timer gone.
@@ -94,8 +98,9 @@ public:
     void AddBountEndDelRole(uint32_t fighterId) { m_BountEndDelRoles.push_back(fighterId); }
     void AddFighter(const NetworkProtocol::FIGHTER_INFO& info);
     void AddFighterToScene(const NetworkProtocol::FIGHTER_INFO& info);
-    // Room for one more fighter (a fighter id already in the table always has it); a refusal is logged.
-    bool HasRoomFor(uint16_t fighterId);
+    // Room for one more fighter (a fighter id already in the table always has it). The caller logs the
+    // refusals, one line for all those of a notice or a bout.
+    bool HasRoomFor(uint16_t fighterId) const;
     void DelFighter(uint32_t fighterId, Role* role);
     // The fighter's record, or null.
     std::shared_ptr<FighterInfo> TryGetFightInfo(uint32_t fighterId) const;
@@ -252,6 +257,7 @@ private:
     // The model pools as the fight found them, and their trim back to that when it is left.
     void NoteModelPools();
     void TrimModelPools();
+    static void ReleaseFreeMemory();
     void EndSelectWithNothing();
 
     std::vector<Pooled<ActionsControl>> m_ActionCtrls;

@@ -14,6 +14,7 @@
 #include "game/fight/ShowActionSupport.h"
 #include "game/fight/ShowActions.h"
 #include "game/app/Managers.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleFight.h"
@@ -358,9 +359,10 @@ void ShowSpokenText(RoleName& plate, const FighterInfo* record, const HostSide& 
     {
         return;
     }
+    // Another player's speech: its mark-up is shown, never obeyed; the emoji step adds the faces after.
     const FightChatHooks& chat = FightChatHooks::Current();
-    const std::string bounded = BoundedText(content);
-    const std::string text = chat.ExchangeEmoij ? chat.ExchangeEmoij(bounded) : bounded;
+    const std::string said = PlayerTextGate::Pass(BoundedText(content));
+    const std::string text = chat.ExchangeEmoij ? chat.ExchangeEmoij(said) : said;
     plate.SetChat(text);
     if (chat.AddSysMsg)
     {

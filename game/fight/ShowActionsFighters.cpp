@@ -138,6 +138,7 @@ void ShowActionPlay::OnStart()
     {
         SetIsCompletedStillUpdate(true);
     }
+    // Added before the play, so the end pose also follows a movement that ends inside Execute.
     if (HasParameter(eParameter::EndToActionID))
     {
         const std::weak_ptr<CAction> self = Weak(*this);
@@ -364,6 +365,10 @@ void ShowActionAddFighterToScene::OnStart()
         const FightPetSource& pets = FightPetSource::Current();
         if (pets.GetPetData && pets.GetPetData().contains(record->guid))
         {
+            if (pets.SetCurFightPet)
+            {
+                pets.SetCurFightPet(record->guid);
+            }
             session.SelfPetID = record->fighter_id;
             session.SetInFightPetInfo(RoleAttribute::role_attr::role_fight_status, 1, record->guid);
             RoleOutbox::ToBus(GM::PetEscape, false);

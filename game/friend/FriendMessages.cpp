@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/utility/Logic_define.h"
@@ -96,7 +97,8 @@ void FriendDataManager::OnRecv_ContactMessageNtf(const NetworkProtocol::ContactM
 {
     if (protocol.send_message == nullptr)
     {
-        CDebug::LogError("ContactMessageNtf without a message dropped");
+        static CorvaFramework::ReceivedValueLine s_noMessage;
+        s_noMessage.Error("ContactMessageNtf without a message dropped");
         return;
     }
     const ClientContactMsg message = MakeContactMsg(*protocol.send_message);

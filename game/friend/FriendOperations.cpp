@@ -13,6 +13,7 @@
 #include "game/gui/MainUICallbacks.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/role/core/FightState.h"
+#include "game/role/core/RoleName.h"
 #include "game/world/SceneTool.h"
 #include "platform/runtime/Format.h"
 #include "protocol/messages/ClientCSMessages.h"
@@ -162,7 +163,7 @@ void FriendDataManager::OnRecv_ContactOperateNtf(const NetworkProtocol::ContactO
             boxes->SendMessageBox(
                 MessageBoxType::DonotNeedSure, sponsor,
                 Platform::Runtime::Format("玩家<color=#02E8ED>{0}</color>将您加为好友，您是否也加他为好友？",
-                                          protocol.sponsor_name),
+                                          RoleName::EscapeRichText(protocol.sponsor_name)),
                 MainUI::Script, MainUI::OnBeAddedFriendConfirm, MainUI::OnRefuseAddFriend,
                 MessageBoxStyle::NoCoverClose, "确定", "取消", "", 130, 46, "", BeAddedCountdown, "",
                 MessageBoxTimeDownPosition::TopLeft);
@@ -183,7 +184,8 @@ void FriendDataManager::OnRecv_ContactLoginNtf(const NetworkProtocol::ContactLog
         StampOnly(m_LastestLoginData, m_LastestChattingData, m_LastestBeFriendData, guid,
                   SceneTool::GetTickCountM());
         ChatDataManager::Instance().OnSendChatMsg_ClientLocal(
-            Platform::Runtime::Format("您的好友{0}上线了", protocol.contact_name), true);
+            Platform::Runtime::Format("您的好友{0}上线了", RoleName::EscapeRichText(protocol.contact_name)),
+            true);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/item/ItemDefine.h"
 #include "platform/runtime/BoxedDictionary.h"
@@ -96,14 +97,16 @@ void EnhanceDataManager::SetGemInlayRule(bool newRuleSwitch, const Boxed& table)
     const auto entries = table.AsList();
     if (!entries)
     {
-        CDebug::LogError("EnhanceDataManager: the gem inlay table is not a list; no rule is in force");
+        static CorvaFramework::ReceivedValueLine s_notList;
+        s_notList.Error("EnhanceDataManager: the gem inlay table is not a list; no rule is in force");
         return;
     }
     for (size_t i = 0; i < entries->Count(); ++i)
     {
         if (m_GemInlayRules.size() >= MaxGemInlayRules)
         {
-            CDebug::LogError(
+            static CorvaFramework::ReceivedValueLine s_tooMany;
+            s_tooMany.Error(
                 "EnhanceDataManager: the gem inlay table holds more than {0} rules; entries from {1} "
                 "on are dropped",
                 static_cast<int32_t>(MaxGemInlayRules), static_cast<int32_t>(i));
@@ -112,8 +115,9 @@ void EnhanceDataManager::SetGemInlayRule(bool newRuleSwitch, const Boxed& table)
         std::optional<GemInlayRule> rule = RuleOf(entries->Items()[i]);
         if (!rule)
         {
-            CDebug::LogError("EnhanceDataManager: gem inlay rule {0} does not read; skipped",
-                             static_cast<int32_t>(i));
+            static CorvaFramework::ReceivedValueLine s_unread;
+            s_unread.Error("EnhanceDataManager: gem inlay rule {0} does not read; skipped",
+                           static_cast<int32_t>(i));
             continue;
         }
         m_GemInlayRules.push_back(std::move(*rule));

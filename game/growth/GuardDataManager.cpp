@@ -6,6 +6,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "game/app/FeatureSupport.h"
@@ -63,7 +64,8 @@ void GuardDataManager::OnRecv_GuardInfoNtf(const NetworkProtocol::GuardInfoNtf& 
 {
     if (protocol.info == nullptr)
     {
-        CDebug::LogError("GuardInfoNtf without its guard record");
+        static CorvaFramework::ReceivedValueLine s_noRecord;
+        s_noRecord.Error("GuardInfoNtf without its guard record");
         return;
     }
     const NetworkProtocol::GUARD_INFO& info = *protocol.info;
@@ -299,6 +301,8 @@ GuardDataManager::GuardPtr GuardDataManager::GteInfoBy_Guid(uint64_t guid) const
 GuardDataManager::AttrPtr
 GuardDataManager::GetGuardAttribute_ByGuid(const std::optional<std::string>& guid) const
 {
+    // A script face never throws on a bad text: it answers as for an unknown guard, with ParseGuid's
+    // one warning (GuardSupport::ParseGuid), as every GUID text query of the guard and pet managers does.
     if (!guid)
     {
         return nullptr;

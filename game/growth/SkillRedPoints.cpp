@@ -208,8 +208,14 @@ int32_t SkillDataManager::UpdateFactionSkillRedPoint(uint16_t id) const
     {
         return 0;
     }
+    // Asked only when the slot is filled: an optional made on one arm of a conditional reads to GCC as
+    // maybe uninitialized.
     const auto& member = SkillHooks::Current().SelfSurplusContribution;
-    const std::optional<uint32_t> contribution = member ? member() : std::nullopt;
+    if (!member)
+    {
+        return 0;
+    }
+    const std::optional<uint32_t> contribution = member();
     const auto config = GlobalRow();
     const std::optional<int64_t> gold = SelfBindGold();
     if (!contribution || !config || !gold)

@@ -10,6 +10,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/TimerModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
@@ -597,9 +598,9 @@ void MessageBoxManger::SendServerReqMessageBox(const std::string& showText, cons
         // A player answers a few at a time; a server that queues more is at fault.
         if (m_SeverMessages.size() >= MaxServerBoxes)
         {
-            CorvaFramework::CDebug::LogError(
-                "SendServerReqMessageBox: {0} server boxes wait already; dialogue {1} is dropped",
-                static_cast<uint64_t>(MaxServerBoxes), dialogueId);
+            static CorvaFramework::ReceivedValueLine s_tooMany;
+            s_tooMany.Error("SendServerReqMessageBox: {0} server boxes wait already; dialogue {1} is dropped",
+                            static_cast<uint64_t>(MaxServerBoxes), dialogueId);
         }
         else
         {

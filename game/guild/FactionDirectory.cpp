@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/guild/FactionDataManager.h"
 #include "game/guild/FactionSupport.h"
@@ -48,8 +49,9 @@ void FactionDataManager::OnRecvGuildListAck(const NetworkProtocol::GuildListAck&
     }
     if (dropped != 0)
     {
-        CDebug::LogError("OnRecvGuildListAck: the directory holds {0} guilds; {1} more dropped", cap,
-                         static_cast<uint64_t>(dropped));
+        static CorvaFramework::ReceivedValueLine s_dropped;
+        s_dropped.Error("OnRecvGuildListAck: the directory holds {0} guilds; {1} more dropped", cap,
+                        static_cast<uint64_t>(dropped));
     }
     if (protocol.is_finish == 1)
     {
@@ -77,7 +79,8 @@ void FactionDataManager::OnRecvGuildApplicantGuildListNtf(
     }
     if (dropped != 0)
     {
-        CDebug::LogError(
+        static CorvaFramework::ReceivedValueLine s_dropped;
+        s_dropped.Error(
             "OnRecvGuildApplicantGuildListNtf: the applied list holds {0} guilds; {1} more dropped",
             static_cast<uint64_t>(cap), static_cast<uint64_t>(dropped));
     }

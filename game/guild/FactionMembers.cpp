@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "game/app/PlayerTextGate.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/guild/FactionDataManager.h"
 #include "game/guild/FactionSupport.h"
 #include "game/role/core/RoleAnimation.h"
@@ -129,8 +130,9 @@ void FactionDataManager::OnRecv_GuildMemberListAck(const NetworkProtocol::GuildM
     }
     if (dropped != 0)
     {
-        CDebug::LogError("OnRecv_GuildMemberListAck: the guild holds {0} members; {1} more dropped",
-                         MaxMembers, static_cast<uint64_t>(dropped));
+        static CorvaFramework::ReceivedValueLine s_dropped;
+        s_dropped.Error("OnRecv_GuildMemberListAck: the guild holds {0} members; {1} more dropped",
+                        MaxMembers, static_cast<uint64_t>(dropped));
     }
     if (!m_Member_OnLine.empty())
     {

@@ -1,6 +1,7 @@
 #include "game/item/Bag.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
 #include "game/role/core/Role.h"
@@ -157,7 +158,8 @@ bool Bag::removeItemInfoInBag(uint64_t guid)
     const std::shared_ptr<ItemData>* found = BagData.Find(guid);
     if (found == nullptr)
     {
-        CDebug::LogWarning("{0} bag dont dont have item guid {1}", ContainerTypeName(bagType), guid);
+        static CorvaFramework::ReceivedValueLine s_unknownGuid;
+        s_unknownGuid.Warning("{0} bag dont dont have item guid {1}", ContainerTypeName(bagType), guid);
         return false;
     }
     const int32_t slot = (*found)->index;

@@ -1,6 +1,7 @@
 #include "game/item/ItemData.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/log/CDebugFormat.h"
 #include "framework/net/WireReader.h"
 #include "game/item/ItemPools.h"
@@ -64,8 +65,9 @@ void ItemData::Info(const std::shared_ptr<m_ITEM_INFO>& value)
     }
     catch (const CorvaFramework::WireReadError& e)
     {
-        CDebug::LogError("item {0}: extension data of template {1} dropped: {2}", info->guid, info->id,
-                         std::string(e.what()));
+        static CorvaFramework::ReceivedValueLine s_unreadable;
+        s_unreadable.Error("item {0}: extension data of template {1} dropped: {2}", info->guid, info->id,
+                           std::string(e.what()));
     }
 }
 

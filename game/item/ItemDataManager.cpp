@@ -3,6 +3,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageParams.h"
@@ -145,7 +146,8 @@ bool ItemDataManager::RemoveItemInfoInBag(uint64_t guid)
             return bag->removeItemInfoInBag(guid);
         }
     }
-    CDebug::LogWarning("bag dont have {0} guid", guid);
+    static CorvaFramework::ReceivedValueLine s_unknownGuid;
+    s_unknownGuid.Warning("bag dont have {0} guid", guid);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/app/FeatureSupport.h"
@@ -34,8 +35,9 @@ int32_t Clamped(const std::string& key, int32_t value)
     const int32_t clamped = std::clamp(value, 0, ItemDataManager::MaxCapacity);
     if (clamped != value)
     {
-        CDebug::LogWarning("PlayerAppearNtf: capacity {0} = {1} outside 0..{2}; {3} used", key, value,
-                           ItemDataManager::MaxCapacity, clamped);
+        static CorvaFramework::ReceivedValueLine s_outside;
+        s_outside.Warning("PlayerAppearNtf: capacity {0} = {1} outside 0..{2}; {3} used", key, value,
+                          ItemDataManager::MaxCapacity, clamped);
     }
     return clamped;
 }

@@ -5,6 +5,7 @@
 
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/net/WireReader.h"
 #include "game/item/ItemSupport.h"
@@ -39,8 +40,9 @@ public:
         }
         catch (const CorvaFramework::WireReadError& e)
         {
-            CDebug::LogError("item {0}: extension data of template {1} unreadable: {2}", info.guid, info.id,
-                             std::string(e.what()));
+            static CorvaFramework::ReceivedValueLine s_unreadable;
+            s_unreadable.Error("item {0}: extension data of template {1} unreadable: {2}", info.guid, info.id,
+                               std::string(e.what()));
         }
     }
     ~Parsed()

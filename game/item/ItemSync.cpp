@@ -7,6 +7,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/FeatureSupport.h"
@@ -74,7 +75,8 @@ bool KnownContainer(const ITEM_INFO& info)
     {
         return true;
     }
-    CDebug::LogWarning("{0} is not  container_type", info.container);
+    static CorvaFramework::ReceivedValueLine s_unknownContainer;
+    s_unknownContainer.Warning("{0} is not  container_type", info.container);
     return false;
 }
 
@@ -326,7 +328,8 @@ bool ItemDataManager::ItemAddNtfRecv(const NetworkProtocol::ItemAddNtf& proto)
 {
     if (!proto.info)
     {
-        CDebug::LogError("ItemAddNtf without its item dropped");
+        static CorvaFramework::ReceivedValueLine s_noItem;
+        s_noItem.Error("ItemAddNtf without its item dropped");
         return false;
     }
     const ITEM_INFO& info = *proto.info;
@@ -367,7 +370,11 @@ bool ItemDataManager::ItemAttrNtfRecv(const NetworkProtocol::ItemAttrNtf& proto)
     const int32_t value = proto.attr_value;
     const uint32_t index = proto.attr_index;
     Equip* equip = item->equip.get();
-    const auto notEquip = [&] { CDebug::LogWarning("{0} is not a equip", proto.item_guid); };
+    const auto notEquip = [&]
+    {
+        static CorvaFramework::ReceivedValueLine s_notEquip;
+        s_notEquip.Warning("{0} is not a equip", proto.item_guid);
+    };
     const auto withEquip = [&](auto write)
     {
         if (equip != nullptr)
@@ -395,9 +402,13 @@ bool ItemDataManager::ItemAttrNtfRecv(const NetworkProtocol::ItemAttrNtf& proto)
         AddItemInfoInBag(item->index, item, item->bagType);
         break;
     case item_attr::item_att_container:
+        // The value becomes the key of the item's bag: one outside the container types would make a new
+        // bag for each such value and file the item where no view reads it, so it is refused and the
+        // item stays where it is.
         if (!IsContainerType(value))
         {
-            CDebug::LogWarning("{0} is not  container_type", value);
+            static CorvaFramework::ReceivedValueLine s_unknownContainer;
+            s_unknownContainer.Warning("{0} is not  container_type", value);
             break;
         }
         info.container = static_cast<uint16_t>(value);
@@ -476,7 +487,8 @@ bool ItemDataManager::ItemAttrNtfRecv(const NetworkProtocol::ItemAttrNtf& proto)
         }
         else
         {
-            CDebug::LogWarning("{0} is not a consumable", proto.item_guid);
+            static CorvaFramework::ReceivedValueLine s_notConsumable;
+            s_notConsumable.Warning("{0} is not a consumable", proto.item_guid);
         }
         break;
     case item_attr::item_material_att1:
@@ -489,14 +501,16 @@ bool ItemDataManager::ItemAttrNtfRecv(const NetworkProtocol::ItemAttrNtf& proto)
         }
         else
         {
-            CDebug::LogWarning("{0} is not a material", proto.item_guid);
+            static CorvaFramework::ReceivedValueLine s_notMaterial;
+            s_notMaterial.Warning("{0} is not a material", proto.item_guid);
         }
         break;
     case item_attr::item_warehouse_move:
         Raise(GM::WarehouseMove, value == -1 ? -1 : value / WarehousePageSlots + 1);
         break;
     default:
-        CDebug::LogWarning("todo now");
+        static CorvaFramework::ReceivedValueLine s_unknownAttribute;
+        s_unknownAttribute.Warning("todo now");
         return false;
     }
     SendItemDataMsg(ItemDataMgrMsg::RefreshBag);
@@ -510,7 +524,8 @@ bool ItemDataManager::ItemDestroyNtfRecv(const NetworkProtocol::ItemDestroyNtf& 
     if (!item)
     {
         // Nothing to take away and no template to tell about; the warning names the GUID.
-        CDebug::LogWarning("bag dont have {0} guid", proto.item_guid);
+        static CorvaFramework::ReceivedValueLine s_unknownGuid;
+        s_unknownGuid.Warning("bag dont have {0} guid", proto.item_guid);
         return false;
     }
     const uint16_t id = item->Info() ? item->Info()->id : 0;

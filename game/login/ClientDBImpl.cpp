@@ -6,6 +6,7 @@
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
@@ -354,7 +355,8 @@ void ClientDBImpl::OnRecv_DeleteRoleAck(NetworkProtocol::DeleteRoleAck& protocol
     if (roles == nullptr || found == roles->end())
     {
         // The server confirmed a role the list does not hold: the list stays as it is.
-        CDebug::LogError("删除角色返回的角色不在角色列表中：{0}", protocol.guid);
+        static CorvaFramework::ReceivedValueLine s_unknownRole;
+        s_unknownRole.Error("删除角色返回的角色不在角色列表中：{0}", protocol.guid);
         Raise(GM::DeleteRoleFailed, protocol.errmsg);
         return;
     }
@@ -409,7 +411,8 @@ void ClientDBImpl::OnRecv_RecoverRoleAck(NetworkProtocol::RecoverRoleAck& protoc
     }
     if (!replaced)
     {
-        CDebug::LogError("恢复角色返回的角色不在角色列表中：{0}", recovered.guid);
+        static CorvaFramework::ReceivedValueLine s_unknownRole;
+        s_unknownRole.Error("恢复角色返回的角色不在角色列表中：{0}", recovered.guid);
     }
     CDebug::Test("恢复角色成功:" + std::to_string(recovered.delete_time));
     Raise(GM::RecoverRoleSucessed, recovered.guid, protocol.errmsg);

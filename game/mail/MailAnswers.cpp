@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "framework/kernel/Modules.h"
+#include "framework/kernel/TimerModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "game/app/PlayerTextGate.h"
 #include "game/item/ItemData.h"
@@ -37,8 +40,9 @@ size_t Carried(std::string_view what, int64_t count, std::initializer_list<size_
     }
     if (count > 0 && carried != static_cast<size_t>(count))
     {
-        CDebug::LogError("MailDataManager: {0} counts {1} but carries {2}; the carried ones are read",
-                         std::string(what), count, static_cast<int64_t>(carried));
+        static CorvaFramework::ReceivedValueLine s_shortList;
+        s_shortList.Error("MailDataManager: {0} counts {1} but carries {2}; the carried ones are read",
+                          std::string(what), count, static_cast<int64_t>(carried));
     }
     return carried;
 }
@@ -152,7 +156,8 @@ void MailDataManager::OnRecv_MailOpenAck(const NetworkProtocol::MailOpenAck& pro
     }
     else
     {
-        CDebug::LogError("MailDataManager: the open answer of mail {0} carries no body", protocol.mail_id);
+        static CorvaFramework::ReceivedValueLine s_noBody;
+        s_noBody.Error("MailDataManager: the open answer of mail {0} carries no body", protocol.mail_id);
     }
     m_ReadingMailId = protocol.mail_id;
     if (const HeaderPtr header = GetMailHeaderInfo(protocol.mail_id))
@@ -212,8 +217,9 @@ void MailDataManager::OnRecv_MailAttachmentGetAck(const NetworkProtocol::MailAtt
         return;
     }
     m_LastGetAttachUpdateTick = now;
-    // The module refuses the name while one refresh is pending, so a burst gives one refresh.
-    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
+    // The module refuses the name while one refresh is pending, so a burst gives one refresh. Real time,
+    // not game time: the refresh must come while the time scale is 0 too.
+    if (CorvaFramework::TimerModule* timers = CorvaFramework::Modules::Timer())
     {
         timers->AddTimer(
             AttachmentTimer, [](const std::string& key) { Instance().OnAttachmentTimer(key); },

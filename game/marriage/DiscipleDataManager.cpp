@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/marriage/MarriageSupport.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
 {
 
-using CorvaFramework::CDebug;
 using namespace MarriageSupport;
 
 void DiscipleDataManager::OnRecv_MyDeclarationNtf(const NetworkProtocol::MyDeclarationNtf& protocol)
@@ -27,7 +27,8 @@ DiscipleDataManager::CopyPlayerVoteInfo(const NetworkProtocol::PLAYER_VOET_INFO&
     record->guid = info.guid;
     record->name = info.name;
     record->votes = info.votes;
-    record->words = info.words;
+    // Another player's declaration: shown, never obeyed. The name stays as sent, for lookups.
+    record->words = PlayerTextGate::Pass(info.words);
     record->join_time = info.join_time;
     return record;
 }
@@ -38,7 +39,8 @@ void DiscipleDataManager::OnRecv_DeclarationInfoNtf(const NetworkProtocol::Decla
     const size_t count = std::min<size_t>(protocol.cnt, protocol.player_infos.size());
     if (count != protocol.cnt)
     {
-        CDebug::LogError(
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error(
             "DiscipleDataManager: the candidates count {0} but carry {1}; the carried ones are read",
             protocol.cnt, protocol.player_infos.size());
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/gui/MainUICallbacks.h"
 #include "game/marriage/DiscipleDataManager.h"
@@ -17,7 +17,6 @@
 namespace CorvaGame
 {
 
-using CorvaFramework::CDebug;
 using namespace MarriageSupport;
 
 namespace
@@ -31,8 +30,9 @@ Briefs(const std::vector<CorvaFramework::ProtocolPtr<NetworkProtocol::MENTOR_BRI
     const size_t count = std::min(claimed, list.size());
     if (count != claimed)
     {
-        CDebug::LogError("DiscipleDataManager: the {0} count {1} but carry {2}; the carried ones are read",
-                         what, claimed, list.size());
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error("DiscipleDataManager: the {0} count {1} but carry {2}; the carried ones are read", what,
+                      claimed, list.size());
     }
     std::vector<mentor_brief> briefs;
     briefs.reserve(count);

@@ -68,7 +68,8 @@ std::optional<CoupleOpeType> MarryDataManager::OperationOfIndex(int32_t index)
 
 void MarryDataManager::OnMarryOpeUpdate(const CorvaFramework::BaseMessage& message)
 {
-    if (message.Params().Count() < 2)
+    // Without the operation index there is no operation; a missing answer flag reads 0, a no.
+    if (message.Params().Count() < 1)
     {
         return;
     }

@@ -1,6 +1,8 @@
 #include "game/net/LoginAnswerWatch.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "framework/log/CDebug.h"
 #include "framework/net/NetworkUtility.h"
@@ -33,6 +35,9 @@ constexpr std::array<Road, 5> kRoad{{
     {3, 0, 3, 1, "EnterGSAck"},
 }};
 
+// The answers that show the server took the connection as far as the login: (module, protocol).
+constexpr std::array<std::pair<uint16_t, uint16_t>, 2> kLoginAnswers{{{1, 1}, {1, 14}}};
+
 bool InGame()
 {
     return Client::Exists() && Client::Instance().IsInGame();
@@ -54,9 +59,11 @@ int32_t TimeoutMs()
 
 } // namespace
 
-void LoginAnswerWatch::Attach(NetModule& net)
+void LoginAnswerWatch::Attach(NetModule& net, std::function<void()> onLoginAnswer)
 {
     m_Net = &net;
+    m_OnLoginAnswer = std::move(onLoginAnswer);
+    m_AwaitsLoginAnswer = false;
     m_Awaited.reset();
     net.SetFrameWatch([this](NetModule::FrameWay way, uint16_t moudleid, uint16_t protocolid)
                       { OnFrame(way, moudleid, protocolid); });
@@ -69,6 +76,8 @@ void LoginAnswerWatch::Detach()
         m_Net->SetFrameWatch(nullptr);
     }
     m_Net = nullptr;
+    m_OnLoginAnswer = nullptr;
+    m_AwaitsLoginAnswer = false;
     m_Awaited.reset();
 }
 
@@ -77,6 +86,8 @@ void LoginAnswerWatch::OnFrame(NetModule::FrameWay way, uint16_t moudleid, uint1
     switch (way)
     {
     case NetModule::FrameWay::Connected:
+        // Told before any frame of the connection is handled.
+        m_AwaitsLoginAnswer = true;
         // The random key follows the hand reply on every connection.
         Await(1, 12, "RandKeyNtf");
         return;
@@ -94,6 +105,15 @@ void LoginAnswerWatch::OnFrame(NetModule::FrameWay way, uint16_t moudleid, uint1
         if (m_Awaited && m_Awaited->moudleid == moudleid && m_Awaited->protocolid == protocolid)
         {
             m_Awaited.reset();
+        }
+        if (std::find(kLoginAnswers.begin(), kLoginAnswers.end(), std::make_pair(moudleid, protocolid)) !=
+            kLoginAnswers.end())
+        {
+            m_AwaitsLoginAnswer = false;
+            if (m_OnLoginAnswer)
+            {
+                m_OnLoginAnswer();
+            }
         }
         return;
     }

@@ -150,7 +150,6 @@ bool NetManager::OnInitialization()
     {
         using CorvaFramework::FM;
         using CorvaFramework::OnMessage;
-        bus->Register(FM::Connected, OnMessage(this, &NetManager::OnConnectedMessage));
         bus->Register(FM::Disconnected, OnMessage(this, &NetManager::OnDisconnectedMessage));
         bus->Register(FM::NoNet, OnMessage(this, &NetManager::OnNoNetMessage));
         bus->Register(NOTIFY::BackToLogin, OnMessage(this, &NetManager::OnBackToLoginMessage));
@@ -173,7 +172,7 @@ Platform::Routine NetManager::OnStart()
         {
             m_InterfaceWatch = std::make_unique<CorvaFramework::InterfaceWatch>();
         }
-        m_LoginAnswerWatch.Attach(*net);
+        m_LoginAnswerWatch.Attach(*net, [this] { OnLoginAnswer(); });
         net->RemoveTickNotify(this);
         net->AddTickNotify(this, [this] { OnTick(); });
     }
@@ -200,7 +199,6 @@ void NetManager::OnRelease()
     {
         using CorvaFramework::FM;
         using CorvaFramework::OnMessage;
-        bus->UnRegister(FM::Connected, OnMessage(this, &NetManager::OnConnectedMessage));
         bus->UnRegister(FM::Disconnected, OnMessage(this, &NetManager::OnDisconnectedMessage));
         bus->UnRegister(FM::NoNet, OnMessage(this, &NetManager::OnNoNetMessage));
         bus->UnRegister(NOTIFY::BackToLogin, OnMessage(this, &NetManager::OnBackToLoginMessage));

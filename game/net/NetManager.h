@@ -23,6 +23,7 @@
 
 #include "framework/message/BaseMessage.h"
 #include "framework/net/NetModuleSupport.h"
+#include "game/app/GameStates.h"
 #include "game/app/Manager.h"
 #include "game/net/LoginAnswerWatch.h"
 #include "game/net/ReconnectBackoff.h"
@@ -126,9 +127,12 @@ public:
     void StartNetworkReconnect();
     void StopNetworkReconnect();
     bool IsNetworkReconnectRunning() const { return m_OnNetworkCoroutine.IsRunning(); }
-    // Failed connects in a row and the wait they put before the next reconnect's connect.
+    // Failed connects in a row and the wait they put before the next reconnect's connect and before
+    // the way back to the server list after a connection lost before its login answer. A connection
+    // counts as up only once its login answer has been handled.
     const ReconnectBackoff& Backoff() const { return m_ReconnectBackoff; }
     bool IsReconnectWaiting() const { return m_BackoffRoutine.IsRunning(); }
+    bool IsAwaitingLoginAnswer() const { return m_LoginAnswerWatch.AwaitsLoginAnswer(); }
     // What the tick's network check reads; none outside start and release.
     CorvaFramework::InterfaceWatch* InterfaceState() const { return m_InterfaceWatch.get(); }
 
@@ -145,7 +149,10 @@ private:
     void AfterLoginRequest();
     void SendExitRequest(uint8_t exittype);
     void ClearForReconnect();
-    void OnConnectedMessage(const CorvaFramework::BaseMessage& message);
+    void OnLoginAnswer();
+    // The way back to the server list after a lost connection, at once or once the back-off has passed.
+    void ReturnToServerList();
+    Platform::Routine ServerListAfterBackoff(int64_t dueMs, GlobalAction from);
     // The reconnect's connect, at once or once the back-off has passed.
     void ConnectForReconnect(const std::string& ip, int32_t port);
     Platform::Routine ConnectAfterBackoff(std::string ip, int32_t port, int64_t dueMs);

@@ -114,6 +114,11 @@ Platform::Routine NetManager::DelayedReconnect()
 void NetManager::OnDisconnectedMessage(const CorvaFramework::BaseMessage& message)
 {
     const int32_t extra = message.Get<int32_t>(0);
+    // A server that takes the connection and drops it before the login answer has failed all the same.
+    if (m_LoginAnswerWatch.TakeUnanswered())
+    {
+        m_ReconnectBackoff.OnConnectFailed(NetworkUtility::GetTickCountM());
+    }
     NetModule* net = Modules::Net();
     if (net == nullptr)
     {
@@ -139,7 +144,7 @@ void NetManager::OnDisconnectedMessage(const CorvaFramework::BaseMessage& messag
                 TrueFalse(running), CorvaFramework::ToString(net->CurrentNetStatus()), TrueFalse(connected));
     m_IsReLoginMode = false;
     m_BackoffRoutine.Stop();
-    GoToSelectServer();
+    ReturnToServerList();
     CDebug::Log("已断开网络连接，时间戳：{0}-{1}", NetworkUtility::GetTickCountM(), extra);
     if (extra == 1)
     {
@@ -155,6 +160,7 @@ void NetManager::OnNoNetMessage(const CorvaFramework::BaseMessage& message)
         return;
     }
     CDebug::Log("收到 OnNoNetMessage");
+    m_LoginAnswerWatch.TakeUnanswered();
     m_ReconnectBackoff.OnConnectFailed(NetworkUtility::GetTickCountM());
     m_IsReLoginMode = false;
     m_IsShowNetDisConnectMsg = false;

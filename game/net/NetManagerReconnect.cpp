@@ -163,9 +163,43 @@ bool NetManager::IsReconnecting() const
     return m_IsReLoginMode || m_AutoReconnectFailFlag || m_LoginReqFailError3Flag;
 }
 
-void NetManager::OnConnectedMessage(const CorvaFramework::BaseMessage& /*message*/)
+void NetManager::OnLoginAnswer()
 {
     m_ReconnectBackoff.OnConnected();
+}
+
+void NetManager::ReturnToServerList()
+{
+    const int64_t now = NetworkUtility::GetTickCountM();
+    const int64_t wait = m_ReconnectBackoff.WaitMs(now);
+    if (wait <= 0 || !Client::Exists())
+    {
+        GoToSelectServer();
+        return;
+    }
+    // The server list's road runs the update check and loads the tables again before its connect.
+    CDebug::Log("reconnect: {0} failed connects in a row, the server list waits {1} ms",
+                m_ReconnectBackoff.Failures(), wait);
+    const GlobalAction from = Client::Instance().FSM().CurrentStateID();
+    m_BackoffRoutine.Start(Behaviour(),
+                           [this, due = now + wait, from] { return ServerListAfterBackoff(due, from); });
+}
+
+Platform::Routine NetManager::ServerListAfterBackoff(int64_t dueMs, GlobalAction from)
+{
+    while (NetworkUtility::GetTickCountM() < dueMs)
+    {
+        co_await Platform::NextFrame{};
+    }
+    // The player may have gone on meanwhile (another state, a connection of its own).
+    NetModule* net = Modules::Net();
+    if (!Client::Exists() || Client::Instance().FSM().CurrentStateID() != from ||
+        (net != nullptr && (net->IsConnected() || net->IsConnecting())))
+    {
+        CDebug::Log("reconnect: the way back to the server list is dropped, the client has gone on");
+        co_return;
+    }
+    GoToSelectServer();
 }
 
 bool NetManager::OnReConnect()

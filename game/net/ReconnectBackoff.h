@@ -1,7 +1,8 @@
 #pragma once
 // How long a reconnect waits after connects that failed in a row: nothing before the first failure, then
-// the base delay doubling with each further failure up to the bound. A connection that comes up clears
-// it. The wait counts from the last failure, so a player who answers the prompt late waits no longer.
+// the base delay doubling with each further failure up to the bound. A connection that comes up (for
+// the network manager: once its login answer is handled) clears it. The wait counts from the last
+// failure, so a player who answers the prompt late waits no longer.
 // Times are milliseconds of the caller's clock (the network tick count), so tests move it. Main thread.
 
 #include <cstdint>

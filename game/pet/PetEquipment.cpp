@@ -176,6 +176,7 @@ std::shared_ptr<std::vector<uint16_t>> PetDataManager::GetNotGainEquip(int32_t e
         for (const uint16_t id : catalogue->second)
         {
             const auto row = item_equipDataPool::Instance().Get(id);
+            // An id without an item row has no level to sort by and nothing a window could show.
             if (row != nullptr && fit.FitsRow(*row) && itemDataPool::Instance().Get(id) != nullptr)
             {
                 kept.push_back(id);

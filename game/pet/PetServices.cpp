@@ -36,7 +36,8 @@ void RegisterPetServices()
     roles.GetPetEffectMountNode = [](int32_t shape)
     { return PetDataManager::GetEffectMountNodeByModelId(shape); };
     FightPetSource::Current() = {[]() { return PetDataManager::Instance().GetPetData(); },
-                                 []() { return PetDataManager::Instance().GetCurFightPet(); }};
+                                 []() { return PetDataManager::Instance().GetCurFightPet(); },
+                                 [](uint64_t guid) { PetDataManager::Instance().SetCurFightPet(guid); }};
     BattleManager::Instance().GetPetSkillsByPetId = [](uint16_t petId) -> std::optional<std::vector<uint16_t>>
     {
         const PetDataManager::SkillListPtr skills = PetDataManager::Instance().GetPetSkillsByPetId(petId);

@@ -12,6 +12,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
 #include "game/pet/PetDataManager.h"
 #include "game/pet/PetSupport.h"
@@ -120,7 +121,8 @@ void FillPetList(const PetDataManager& pets, std::vector<uint64_t>& list, const 
         }
         if (const PetDataManager::PetPtr pet = pets.GetPetInfoByGUID(*guid))
         {
-            CDebug::Log(lineFormat, static_cast<int32_t>(i), std::to_string(*guid), pet->name);
+            CDebug::Log(lineFormat, static_cast<int32_t>(i), std::to_string(*guid),
+                        CorvaFramework::LogSafeText(pet->name));
         }
         // A pet the player does not (yet) have keeps its place too.
         list.push_back(*guid);

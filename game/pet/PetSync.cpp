@@ -2,6 +2,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
@@ -178,15 +179,17 @@ void PetDataManager::OnRecv_PetInfoNtf(const NetworkProtocol::PetInfoNtf& protoc
 {
     if (protocol.info == nullptr)
     {
-        CDebug::LogError("PetInfoNtf without a pet record");
+        static CorvaFramework::ReceivedValueLine s_noPet;
+        s_noPet.Error("PetInfoNtf without a pet record");
         return;
     }
     const NetworkProtocol::PET_INFO& info = *protocol.info;
     const auto container = static_cast<pet_container_type>(info.container_type);
     if (container != pet_container_type::pet_panel && container != pet_container_type::pet_warehouse)
     {
-        CDebug::LogWarning("PetInfoNtf for pet {0} names container {1}; ignored", std::to_string(info.guid),
-                           std::to_string(info.container_type));
+        static CorvaFramework::ReceivedValueLine s_container;
+        s_container.Warning("PetInfoNtf for pet {0} names container {1}; ignored", std::to_string(info.guid),
+                            std::to_string(info.container_type));
         return;
     }
     const bool toWarehouse = container == pet_container_type::pet_warehouse;
@@ -366,7 +369,8 @@ void PetDataManager::OnRecv_PetAppear(const NetworkProtocol::PetAppearNtf& proto
 {
     if (protocol.pet_guid == 0)
     {
-        CDebug::LogError("PetAppearNtf: GUID 0 names no pet; dropped");
+        static CorvaFramework::ReceivedValueLine s_noGuid;
+        s_noGuid.Error("PetAppearNtf: GUID 0 names no pet; dropped");
         return;
     }
     OnPetAppear(protocol);

@@ -298,6 +298,8 @@ int32_t PetDataManager::GetItemUseCount(uint64_t petGuid, uint16_t itemId) const
     return item != pet->second.end() ? item->second : 0;
 }
 
+// A script face never throws on a bad text: it answers as for an unknown pet, with ParseGuid's one
+// warning (GuardSupport::ParseGuid), as every GUID text query of the pet and guard managers does.
 int32_t PetDataManager::GetItemUseCount(const std::optional<std::string>& petGuid, uint16_t itemId) const
 {
     const std::optional<uint64_t> guid =

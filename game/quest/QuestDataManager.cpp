@@ -7,6 +7,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -246,15 +247,16 @@ Platform::Runtime::Boxed QuestDataManager::ParseJsonString(const std::string& te
     }
     if (text.size() > NetworkProtocol::ServerText::MaxInflatedBytes)
     {
-        CDebug::LogError("ParseJsonString字符串解析异常:" + std::to_string(text.size()) +
-                         " bytes is too long");
+        static CorvaFramework::ReceivedValueLine s_tooLong;
+        s_tooLong.Error("ParseJsonString字符串解析异常:{0} bytes is too long", text.size());
         return {};
     }
     bool success = false;
     Platform::Runtime::Boxed value = CorvaFramework::JsonSerializerUtility::Decode(text, success);
     if (!success)
     {
-        CDebug::LogError("ParseJsonString字符串解析异常:not well-formed JSON");
+        static CorvaFramework::ReceivedValueLine s_notJson;
+        s_notJson.Error("ParseJsonString字符串解析异常:not well-formed JSON");
         return {};
     }
     return value;
@@ -339,7 +341,8 @@ void QuestDataManager::OnRecv_QuestAddNtf(const NetworkProtocol::QuestAddNtf& pr
 {
     if (!protocol.quest)
     {
-        CDebug::LogError("QuestAddNtf without a quest record; dropped");
+        static CorvaFramework::ReceivedValueLine s_noQuest;
+        s_noQuest.Error("QuestAddNtf without a quest record; dropped");
         return;
     }
     QuestPtr quest = ParseQuestProtocol(*protocol.quest);

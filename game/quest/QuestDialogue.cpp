@@ -14,6 +14,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
@@ -70,11 +71,16 @@ bool IsMovieWndVisible()
     return wnd != nullptr && wnd->Visible();
 }
 
-// False when the script module is missing or the call failed.
-bool CallLua(const std::string& function, const std::vector<Boxed>& args)
+// False when the script module is missing or the call failed; `error` then says why.
+bool CallLua(const std::string& function, const std::vector<Boxed>& args, std::string& error)
 {
     CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
-    return lua != nullptr && lua->CallFunction(function, &args);
+    if (lua == nullptr)
+    {
+        error = "no script module";
+        return false;
+    }
+    return lua->CallFunction(function, &args, error);
 }
 
 // A window parameter as an unsigned number of type T: a decimal text or a whole number that fits.
@@ -221,10 +227,12 @@ void QuestDataManager::OnRecv_NpcQuestTalkAck(const NetworkProtocol::NpcQuestTal
     bool shown = false;
     if (IsMovieWndVisible())
     {
-        shown = CallLua("NpcDialogMovieUI.ShowMovieWnd", {Boxed(std::string(MovieWnd)), Boxed(movie)});
+        std::string error;
+        shown = CallLua("NpcDialogMovieUI.ShowMovieWnd", {Boxed(std::string(MovieWnd)), Boxed(movie)}, error);
         if (!shown)
         {
-            CDebug::LogError("Call Method NpcDialogMovieUI.ShowMovieWnd Exception! the call failed");
+            CDebug::LogError("Call Method NpcDialogMovieUI.ShowMovieWnd Exception! " +
+                             CorvaFramework::LogSafeText(error));
         }
     }
     if (!shown)
@@ -259,8 +267,9 @@ void QuestDataManager::OnRecv_CommitTaskItemNtf(const NetworkProtocol::CommitTas
     }
     if (candidates.size() > MaxCommitCandidates)
     {
-        CDebug::LogError("CommitTaskItemNtf: " + std::to_string(candidates.size()) +
-                         " candidates, the first " + std::to_string(MaxCommitCandidates) + " are offered");
+        static CorvaFramework::ReceivedValueLine s_tooMany;
+        s_tooMany.Error("CommitTaskItemNtf: {0} candidates, the first {1} are offered", candidates.size(),
+                        MaxCommitCandidates);
         candidates.resize(MaxCommitCandidates);
     }
     Notify(NOTIFY::OpenWnd,
@@ -329,11 +338,12 @@ void QuestDataManager::OnRecv_TeamLeaderOprNtf(const NetworkProtocol::TeamLeader
         {
             return;
         }
-        if (CallLua("NpcDialogMovieUI.OnTeamTearderOpr", {Boxed(opr)}))
+        std::string error;
+        if (CallLua("NpcDialogMovieUI.OnTeamTearderOpr", {Boxed(opr)}, error))
         {
             return;
         }
-        CDebug::LogError("CallFunction Error:NpcDialogMovieUI.OnTeamTearderOpr failed");
+        CDebug::LogError("CallFunction Error:" + CorvaFramework::LogSafeText(error));
     }
     if (CorvaFramework::MessageModule* bus = Bus())
     {

@@ -13,6 +13,8 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
@@ -90,7 +92,8 @@ void OnGemInlayTable(const std::string& text)
     const auto object = JsonObject(text);
     if (object == nullptr)
     {
-        CDebug::LogError("ShowFormNtf: the GemInlayTable form is not a JSON object; ignored");
+        static CorvaFramework::ReceivedValueLine s_notObject;
+        s_notObject.Error("ShowFormNtf: the GemInlayTable form is not a JSON object; ignored");
         return;
     }
     const Boxed* onOff = Member(object, "switch");
@@ -334,15 +337,17 @@ void RebuildStates(NetworkProtocol::QUEST_STATES_INFO& states,
     {
         if (items.size() >= std::numeric_limits<uint16_t>::max())
         {
-            CDebug::LogError("NpcTalkAck: more entries than a dialogue holds; the rest are dropped");
+            static CorvaFramework::ReceivedValueLine s_tooMany;
+            s_tooMany.Error("NpcTalkAck: more entries than a dialogue holds; the rest are dropped");
             break;
         }
         const auto templateId = ReadNumber<uint32_t>(function[1]);
         const auto state = ReadNumber<uint8_t>(function[2]);
         if (!templateId || !state)
         {
-            CDebug::LogError("NpcTalkAck: the function entry \"" + function[3] +
-                             "\" has no quest number; skipped");
+            static CorvaFramework::ReceivedValueLine s_noQuest;
+            s_noQuest.Error("NpcTalkAck: the function entry \"{0}\" has no quest number; skipped",
+                            CorvaFramework::LogSafeText(function[3]));
             continue;
         }
         items.push_back(StateItem(function[3] + "|" + function[0], *templateId, *state));
@@ -432,15 +437,16 @@ void OnMsgDlgReq(NetworkProtocol::MsgDlgReq& request)
     const std::span<const int8_t> bytes = Prefix(request.str, request.str_len);
     if (bytes.size() > MaxBoxTextBytes)
     {
-        CDebug::LogError("MsgDlgReq: a box text of " + std::to_string(bytes.size()) + " bytes passes the " +
-                         std::to_string(MaxBoxTextBytes) + "-byte limit; dropped");
+        static CorvaFramework::ReceivedValueLine s_tooLong;
+        s_tooLong.Error("MsgDlgReq: a box text of {0} bytes passes the {1}-byte limit; dropped", bytes.size(),
+                        MaxBoxTextBytes);
         return;
     }
     const std::string text = ServerText::DecodePlain(bytes);
     if (CountOf(text, "#BUTTONEND#") > MaxBoxButtons)
     {
-        CDebug::LogError("MsgDlgReq: a box with more than " + std::to_string(MaxBoxButtons) +
-                         " buttons; dropped");
+        static CorvaFramework::ReceivedValueLine s_tooMany;
+        s_tooMany.Error("MsgDlgReq: a box with more than {0} buttons; dropped", MaxBoxButtons);
         return;
     }
     const NetworkProtocol::DialogButtonMarkup::Result box = NetworkProtocol::DialogButtonMarkup::Parse(text);

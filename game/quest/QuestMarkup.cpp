@@ -5,6 +5,7 @@
 
 #include "framework/gui/GUIRichText.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/utility/Logic_define.h"
 #include "game/role/base/IRoleRegistry.h"
 #include "game/role/core/Role.h"
@@ -180,9 +181,10 @@ std::string QuestDataManager::ParseDailogueSpecialSymbol(const std::string& _Inf
         {
             if (placeholders.size() == MaxMarkupPlaceholders)
             {
-                CDebug::LogError("ParseDailogueSpecialSymbol: more than " +
-                                 std::to_string(MaxMarkupPlaceholders) +
-                                 " placeholders; the rest stay as they are");
+                static CorvaFramework::ReceivedValueLine s_tooMany;
+                s_tooMany.Error(
+                    "ParseDailogueSpecialSymbol: more than {0} placeholders; the rest stay as they are",
+                    MaxMarkupPlaceholders);
                 break;
             }
             seen.insert(placeholder);
@@ -203,8 +205,10 @@ std::string QuestDataManager::ParseDailogueSpecialSymbol(const std::string& _Inf
         }
         if (!value.empty() && value != placeholder && !ReplaceAll(text, placeholder, value))
         {
-            CDebug::LogError("ParseDailogueSpecialSymbol: the expanded text passes " +
-                             std::to_string(MaxMarkupBytes) + " bytes; expansion stopped");
+            static CorvaFramework::ReceivedValueLine s_tooLong;
+            s_tooLong.Error(
+                "ParseDailogueSpecialSymbol: the expanded text passes {0} bytes; expansion stopped",
+                MaxMarkupBytes);
             break;
         }
     }
@@ -550,8 +554,10 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
                 }
                 catch (const BadGoalField& error)
                 {
-                    CDebug::LogError("ParseServerSpecialSymbol: the goal field \"" +
-                                     std::string(error.what()) + "\" is no 32-bit number; goal skipped");
+                    static CorvaFramework::ReceivedValueLine s_badGoal;
+                    s_badGoal.Error(
+                        "ParseServerSpecialSymbol: the goal field \"{0}\" is no 32-bit number; goal skipped",
+                        error.what());
                     continue;
                 }
                 append(m_ParseData);

@@ -7,6 +7,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/app/FeatureSupport.h"
@@ -112,8 +113,8 @@ bool CoordinatesFit(std::initializer_list<int32_t> values)
     {
         if (!InRange(value))
         {
-            CDebug::LogError("Quest path: coordinate " + std::to_string(value) +
-                             " is off every map; ignored");
+            static CorvaFramework::ReceivedValueLine s_offMap;
+            s_offMap.Error("Quest path: coordinate {0} is off every map; ignored", value);
             return false;
         }
     }

@@ -7,6 +7,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/text/LogText.h"
@@ -58,8 +59,8 @@ bool AcceptedGuid(uint64_t guid, const char* notice)
 {
     if (guid == 0 || !ShareObjectUtility::IsKnownType(guid))
     {
-        CDebug::LogError(std::string(notice) + ": GUID " + std::to_string(guid) +
-                         " names no object; dropped");
+        static CorvaFramework::ReceivedValueLine s_noObject;
+        s_noObject.Error("{0}: GUID {1} names no object; dropped", notice, guid);
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "game/role/core/FeatureSupport.h"
@@ -39,6 +40,7 @@ namespace CorvaGame
 {
 
 using CorvaFramework::CDebug;
+using CorvaFramework::ReceivedValueLine;
 using Platform::Runtime::Boxed;
 using Platform::Runtime::BoxedDictionary;
 
@@ -173,7 +175,8 @@ template <class Read, class Act> void ActOn(const char* key, const std::string& 
     }
     catch (const std::exception& error)
     {
-        CDebug::LogError("ObjCustomNtf: \"{0}\" skipped: {1}", key, error.what());
+        static ReceivedValueLine s_unread;
+        s_unread.Error("ObjCustomNtf: \"{0}\" skipped: {1}", key, error.what());
     }
 }
 
@@ -193,7 +196,8 @@ void SetAttributes(const char* notice, uint64_t guid, const Message& protocol, u
         const uint16_t id = protocol.attr_name[i];
         if (id >= end)
         {
-            CDebug::LogError("{0}: attribute {1} of {2} is no attribute", notice, id, guid);
+            static ReceivedValueLine s_noAttribute;
+            s_noAttribute.Error("{0}: attribute {1} of {2} is no attribute", notice, id, guid);
             continue;
         }
         attributes->Set(id, protocol.attr_value[i]);
@@ -232,8 +236,10 @@ void RoleUpdates::OnRecv_MoveNtf(NetworkProtocol::MoveNtf& protocol)
     const std::optional<int32_t> row = ClientRowOnMap(protocol.dst_x, protocol.dst_y);
     if (!row)
     {
-        CDebug::LogError("MoveNtf: ({0},{1}) of {2} is outside the map's {3} x {4} tiles", protocol.dst_x,
-                         protocol.dst_y, protocol.guid, MapTiles().first, MapTiles().second);
+        static ReceivedValueLine s_offMap;
+        const auto tiles = MapTiles();
+        s_offMap.Error("MoveNtf: ({0},{1}) of {2} is outside the map's {3} x {4} tiles", protocol.dst_x,
+                       protocol.dst_y, protocol.guid, tiles.first, tiles.second);
         return;
     }
     if (role->IsSelf())
@@ -261,7 +267,8 @@ void RoleUpdates::OnRecv_MoveAck(NetworkProtocol::MoveAck& protocol)
     const std::optional<int32_t> row = ClientRowOnMap(protocol.dst_x, protocol.dst_y);
     if (!row)
     {
-        CDebug::LogError("MoveAck: ({0},{1}) is outside the map", protocol.dst_x, protocol.dst_y);
+        static ReceivedValueLine s_offMap;
+        s_offMap.Error("MoveAck: ({0},{1}) is outside the map", protocol.dst_x, protocol.dst_y);
         return;
     }
     const int32_t rows = MapTiles().second;
@@ -496,8 +503,8 @@ void RoleUpdates::OnRecv_TeamMoveNtf(NetworkProtocol::TeamMoveNtf& protocol)
     {
         if (!ClientRowOnMap(protocol.dst_x[i], protocol.dst_y[i]))
         {
-            CDebug::LogError("TeamMoveNtf: ({0},{1}) is outside the map", protocol.dst_x[i],
-                             protocol.dst_y[i]);
+            static ReceivedValueLine s_offMap;
+            s_offMap.Error("TeamMoveNtf: ({0},{1}) is outside the map", protocol.dst_x[i], protocol.dst_y[i]);
             return;
         }
     }

@@ -376,7 +376,7 @@ void CommerceDataManager::OnExchangeItemOperateMsg(const CorvaFramework::BaseMes
         {
             return;
         }
-        const int64_t now = Platform::Engine::Time::TickCount();
+        const int64_t now = Platform::Engine::Time::LocalNowTicks();
         if (IsDuplicateSell(id, now))
         {
             return;

@@ -53,7 +53,8 @@ public:
     // Operation types of a trade request.
     static constexpr uint8_t OperateBuy = 1;
     static constexpr uint8_t OperateSell = 2;
-    // A second sell of the same item within this many timer ticks is taken for a double tap.
+    // A second sell of the same item within this many ticks of 100 ns (50 us) of the local clock is the
+    // same request sent twice and is dropped; a later one is a sale of its own.
     static constexpr int64_t DuplicateSellTicks = 500;
     // A price request names at most this many goods: its count travels in 8 bits.
     static constexpr size_t MaxGoodsPerRequest = 255;

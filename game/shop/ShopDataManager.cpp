@@ -9,6 +9,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -122,11 +123,11 @@ void ShopDataManager::SetFactionShopInfo(const NetworkProtocol::TradeNpcFactionS
     m_ShopData.item_count = static_cast<uint8_t>(m_ShopData.factionItem_list.size());
     if (goods != protocol.item_count)
     {
-        CDebug::LogError(
-            "TradeNpcFactionShopNtf: shop {0} counts {1} goods but carries {2}; the carried ones "
-            "are kept",
-            protocol.shop_id, static_cast<int32_t>(protocol.item_count),
-            static_cast<int64_t>(protocol.item_list.size()));
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error("TradeNpcFactionShopNtf: shop {0} counts {1} goods but carries {2}; the carried ones "
+                      "are kept",
+                      protocol.shop_id, static_cast<int32_t>(protocol.item_count),
+                      static_cast<int64_t>(protocol.item_list.size()));
     }
     m_ShopData.buy_back_item_count = 0;
     Raise(GM::RefreshFactionShop);
@@ -238,9 +239,10 @@ void ShopDataManager::OnRev_TradeNpcBuyBackNtf(const NetworkProtocol::TradeNpcBu
     const size_t count = std::min<size_t>(protocol.item_num, protocol.item_info.size());
     if (count != protocol.item_num)
     {
-        CDebug::LogError("TradeNpcBuyBackNtf: counts {0} items but carries {1}; the carried ones are taken",
-                         static_cast<int32_t>(protocol.item_num),
-                         static_cast<int64_t>(protocol.item_info.size()));
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error("TradeNpcBuyBackNtf: counts {0} items but carries {1}; the carried ones are taken",
+                      static_cast<int32_t>(protocol.item_num),
+                      static_cast<int64_t>(protocol.item_info.size()));
     }
     for (size_t i = 0; i < count; ++i)
     {

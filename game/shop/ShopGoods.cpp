@@ -5,6 +5,7 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/item/ItemPools.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/shop/ShopDataManager.h"
@@ -145,12 +146,13 @@ void ShopInfo::SetShopInfo(const NetworkProtocol::TradeNpcShopNtf& protocol)
     buy_back_item_count = static_cast<uint8_t>(buy_back_item_list.size());
     if (goods != protocol.item_count || buyBack != protocol.buy_back_item_count)
     {
-        CDebug::LogError("TradeNpcShopNtf: shop {0} counts {1} goods and {2} buy-back items but carries {3} "
-                         "and {4}; the carried ones are kept",
-                         shop_id, static_cast<int32_t>(protocol.item_count),
-                         static_cast<int32_t>(protocol.buy_back_item_count),
-                         static_cast<int64_t>(protocol.item_list.size()),
-                         static_cast<int64_t>(protocol.buy_back_item_list.size()));
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error("TradeNpcShopNtf: shop {0} counts {1} goods and {2} buy-back items but carries {3} "
+                      "and {4}; the carried ones are kept",
+                      shop_id, static_cast<int32_t>(protocol.item_count),
+                      static_cast<int32_t>(protocol.buy_back_item_count),
+                      static_cast<int64_t>(protocol.item_list.size()),
+                      static_cast<int64_t>(protocol.buy_back_item_list.size()));
     }
 }
 
@@ -274,8 +276,9 @@ void ShopDataManager::AnalyzePetInfo()
         const auto row = petDataPool::Instance().GetOnce(good->id);
         if (row == nullptr)
         {
-            CDebug::LogWarning("pet shop {0}: pet {1} has no pet row; the good is not shown",
-                               m_ShopData.shop_id, good->id);
+            static CorvaFramework::ReceivedValueLine s_noRow;
+            s_noRow.Warning("pet shop {0}: pet {1} has no pet row; the good is not shown", m_ShopData.shop_id,
+                            good->id);
             continue;
         }
         if (GoodList* level = m_PetInfos.Find(row->CarryLevel))

@@ -5,6 +5,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
@@ -102,7 +103,8 @@ void TeamDataManager::OnRecv_TeamNtf(const NetworkProtocol::TeamNtf& protocol)
 {
     if (protocol.info == nullptr)
     {
-        CDebug::LogError("TeamNtf without team record");
+        static CorvaFramework::ReceivedValueLine s_noTeam;
+        s_noTeam.Error("TeamNtf without team record");
         return;
     }
     const NetworkProtocol::TEAM_INFO& info = *protocol.info;
@@ -159,7 +161,8 @@ void TeamDataManager::OnRecv_TeamMemberNtf(const NetworkProtocol::TeamMemberNtf&
 {
     if (protocol.member_info == nullptr)
     {
-        CDebug::LogError("TeamMemberNtf without member record");
+        static CorvaFramework::ReceivedValueLine s_noMember;
+        s_noMember.Error("TeamMemberNtf without member record");
         return;
     }
     const NetworkProtocol::TEAM_MEMBER& info = *protocol.member_info;
@@ -227,13 +230,14 @@ void TeamDataManager::OnRecv_TeamLeaveNtf(const NetworkProtocol::TeamLeaveNtf& p
         }
         if (!name.empty())
         {
+            const std::string shown = CorvaFramework::LogSafeText(name);
             if (protocol.type == 2)
             {
-                line = (leader ? "队长" : "玩家") + name + "离开了队伍！";
+                line = (leader ? "队长" : "玩家") + shown + "离开了队伍！";
             }
             else if (protocol.type == 1)
             {
-                line = "队长请离了队伍成员" + name;
+                line = "队长请离了队伍成员" + shown;
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Managers.h"
 #include "game/gui/MainUICallbacks.h"
@@ -194,8 +195,9 @@ void TeamDataManager::OnRecv_TeamLeaderPosNtf(const NetworkProtocol::TeamLeaderP
         const GameScene* grid = GameSceneSlot::Current();
         if (grid != nullptr && (protocol.pos_x >= grid->LogicSizeX() || z < 0 || z >= grid->LogicSizeZ()))
         {
-            CDebug::LogError("TeamLeaderPosNtf outside the map " + std::to_string(protocol.map_id) + ": " +
-                             std::to_string(protocol.pos_x) + "," + std::to_string(protocol.pos_y));
+            static CorvaFramework::ReceivedValueLine s_offMap;
+            s_offMap.Error("TeamLeaderPosNtf outside the map {0}: {1},{2}", protocol.map_id, protocol.pos_x,
+                           protocol.pos_y);
             return;
         }
         const int64_t distance = GlobalInt("TeamRoleTempLeaveLongDistance", DefaultTempLeaveDistance);

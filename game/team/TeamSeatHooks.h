@@ -9,19 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "game/item/m_ITEM_INFO.h"
 #include "game/team/TeamSeatRecords.h"
 
 namespace CorvaGame
 {
 
 class TeamSeatData;
-
-// One item of the bag as the seat windows read it (the item manager's record: its guid and table id).
-struct SeatBagItem
-{
-    uint64_t guid = 0;
-    uint16_t id = 0;
-};
 
 // The own team record's identity: its guid and member_num.
 struct SeatTeamBrief
@@ -32,7 +26,8 @@ struct SeatTeamBrief
 
 struct TeamSeatHooks
 {
-    using ItemPtr = std::shared_ptr<SeatBagItem>;
+    // The item manager's own record of a bag item: a seat window reads its site and amount.
+    using ItemPtr = std::shared_ptr<m_ITEM_INFO>;
 
     // The seat data the script faces read (the team manager's own).
     std::function<TeamSeatData*()> Seats;

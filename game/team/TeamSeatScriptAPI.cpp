@@ -93,7 +93,7 @@ bool TeamSeatScriptAPI::IsCanLearnSeat(uint16_t _CurUpgradeSeatID)
 TeamSeatScriptAPI::Items TeamSeatScriptAPI::GetSeatUpgradeItems()
 {
     TeamSeatData* data = Data();
-    return data != nullptr ? data->GetSeatUpgradeItems() : std::vector<std::shared_ptr<SeatBagItem>>{};
+    return data != nullptr ? data->GetSeatUpgradeItems() : std::vector<TeamSeatHooks::ItemPtr>{};
 }
 
 std::shared_ptr<SeatInfo> TeamSeatScriptAPI::GetSelectSeatInfo()

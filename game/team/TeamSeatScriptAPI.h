@@ -17,7 +17,7 @@ class TeamSeatScriptAPI
 {
 public:
     using Seats = std::optional<std::vector<std::shared_ptr<SeatInfo>>>;
-    using Items = std::optional<std::vector<std::shared_ptr<SeatBagItem>>>;
+    using Items = std::optional<std::vector<TeamSeatHooks::ItemPtr>>;
     using Texts = std::optional<std::vector<std::string>>;
 
     static Seats GetSeatLst();

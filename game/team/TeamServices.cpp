@@ -45,12 +45,10 @@ const RoleData* SelfData()
     return TeamSupport::SelfData();
 }
 
-// The seat windows' view of one item record.
+// The item manager's own record of a bag item, which the seat windows read.
 TeamSeatHooks::ItemPtr SeatItem(const std::shared_ptr<ItemData>& item)
 {
-    if (!item)
-        return nullptr;
-    return std::make_shared<SeatBagItem>(SeatBagItem{item->guid, item->Info() ? item->Info()->id : uint16_t{0}});
+    return item ? item->Info() : nullptr;
 }
 
 void JoinSeatData()

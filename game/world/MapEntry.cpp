@@ -7,6 +7,8 @@
 #include "framework/kernel/Modules.h"
 #include "framework/loading/LoadingModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ParticleModule.h"
@@ -51,7 +53,9 @@ void MapEntry::OnRecv_EnterMapNtf(NetworkProtocol::EnterMapNtf& protocol)
     const std::string logic = protocol.logic;
     if (!NetworkProtocol::ServerResourceName::IsPlainName(logic))
     {
-        CDebug::LogError("EnterMapNtf: the map name \"" + logic + "\" is not a plain name; nothing loads");
+        static CorvaFramework::ReceivedValueLine s_notPlain;
+        s_notPlain.Error("EnterMapNtf: the map name \"{0}\" is not a plain name; nothing loads",
+                         CorvaFramework::LogSafeText(logic));
         return;
     }
     if (NetManager* net = Managers::Net())

@@ -117,6 +117,8 @@ void GUI::Label(Rect position, const std::string& text, const GUIStyle& style)
     command.position = position;
     command.text = text;
     command.fontSize = style.fontSize;
+    command.alignment = style.alignment;
+    command.textColor = style.textColor;
     Push(std::move(command));
 }
 

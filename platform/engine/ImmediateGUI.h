@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/TextGenerator.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Rect.h"
@@ -21,11 +22,14 @@ struct GUIStyle
 {
     std::string name;
     int fontSize = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    // The text colour of the normal state (GUI.color tints it when drawn).
+    Color textColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 struct GUISkin
 {
-    GUIStyle label{"label", 0};
+    GUIStyle label{"label", 0, TextAnchor::UpperLeft, Color{0.0f, 0.0f, 0.0f, 1.0f}};
 };
 
 struct GUIDrawCommand
@@ -49,6 +53,9 @@ struct GUIDrawCommand
     bool alphaBlend = true;
     std::string text;
     int fontSize = 0;
+    // A label's style: its alignment and text colour.
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    Color textColor;
     // GUI.color when drawn.
     Color color;
     // Drawn inside a scroll view: the screen rectangle it shows (what lies outside is not seen).

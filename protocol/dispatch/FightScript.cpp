@@ -1,6 +1,7 @@
 #include "protocol/dispatch/FightScript.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/WireReader.h"
 #include "protocol/dispatch/FightData.h"
 #include "protocol/dispatch/ProtocolCatalog.h"
@@ -32,8 +33,9 @@ template <class TakeBody> int ReadRecords(std::span<const uint8_t> script, TakeB
             const uint16_t protocolid = reader.Read<uint16_t>();
             if (!takeBody(moudleid, protocolid, reader))
             {
-                CDebug::LogWarning("fight script: unknown command {0}:{1} at byte {2} of {3}", moudleid,
-                                   protocolid, at, script.size());
+                static CorvaFramework::ReceivedValueLine s_unknown;
+                s_unknown.Warning("fight script: unknown command {0}:{1} at byte {2} of {3}", moudleid,
+                                  protocolid, at, script.size());
                 break;
             }
         }

@@ -1,6 +1,7 @@
 #include "protocol/messages/ServerResourceName.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/utility/PathConfinement.h"
 
 #include <string>
@@ -41,7 +42,8 @@ bool ServerResourceName::Accept(std::string_view name, std::string_view what)
             c = '?';
         }
     }
-    CorvaFramework::CDebug::LogWarning("Ignored {0} \"{1}\": not a plain resource name", what, shown);
+    static CorvaFramework::ReceivedValueLine s_notPlain;
+    s_notPlain.Warning("Ignored {0} \"{1}\": not a plain resource name", what, shown);
     return false;
 }
 

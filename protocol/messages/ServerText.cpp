@@ -1,6 +1,7 @@
 #include "protocol/messages/ServerText.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/WireText.h"
 
 #include <zlib.h>
@@ -105,7 +106,8 @@ std::optional<std::string> ServerText::Decode(std::span<const int8_t> bytes, int
     std::optional<std::vector<uint8_t>> inflated = Inflate(AsBytes(bytes), MaxInflatedBytes, error);
     if (!inflated)
     {
-        CorvaFramework::CDebug::LogError("{0}: {1}; the text is dropped", what, error);
+        static CorvaFramework::ReceivedValueLine s_notInflated;
+        s_notInflated.Error("{0}: {1}; the text is dropped", what, error);
         return std::nullopt;
     }
     return CorvaFramework::WireText::Decode(*inflated);

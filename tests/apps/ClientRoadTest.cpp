@@ -715,6 +715,25 @@ TEST_F(ClientRoadTest, AChannelBuildLogsInThroughTheAggregationSdkAndUploadsTheR
     EXPECT_THAT(client.Seen(), Not(HasSubstr("5ecret")));
 }
 
+// A player's start (no debug mark) with net.tls off: the set-up holds the log at errors while the
+// modules start; at the first connect the operator list's level (every line) is in force, and the
+// client says once, in its log and on the console, that the login's secrets go over plain TCP.
+TEST_F(ClientRoadTest, WithNetTlsOffAPlayersStartWarnsOnceOfPlainTcp)
+{
+    std::filesystem::remove(data / "qv_dbg.cert");
+    ASSERT_TRUE(RunToTheGame().has_value()) << Log();
+    const std::string line =
+        "game connection: net.tls is off, so login tokens and the password proof go over plain TCP";
+    const std::string log = Log();
+    const std::size_t at = log.find("] : " + line + "\n");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + line.size()), std::string::npos) << "once";
+    const std::size_t start = log.rfind('\n', at);
+    EXPECT_EQ(log.compare(start == std::string::npos ? 0 : start + 1, 12, "[Warning ---"), 0)
+        << "a warning line";
+    EXPECT_THAT(ClientProcess::ReadFile(folder.Path() / "stderr"), HasSubstr(line));
+}
+
 // With net.tls on, the game connection goes inside TLS to the game server's TLS mode, whose certificate
 // (made for the case) is trusted through download.ca.file beside the HTTP peer's: the client logs in,
 // enters the role and goes on along the road as over plain TCP, and says nothing of plain TCP.

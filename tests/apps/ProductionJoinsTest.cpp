@@ -2,15 +2,18 @@
 // every required slot of every join struct, and a factory for every manager slot of the kernel.
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "apps/client/ClientRegistration.h"
 #include "apps/client/JoinCheck.h"
 #include "framework/base/EnumText.h"
+#include "framework/utility/Tile.h"
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/ManagerType.h"
+#include "game/chat/ChatHooks.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -39,28 +42,58 @@ protected:
     }
 };
 
-TEST_F(ProductionJoinsTest, ProductionJoinsLeaveNoRequiredSlotEmptyAndAPlantedOneIsNamed)
+TEST_F(ProductionJoinsTest, ProductionJoinsLeaveNoRequiredSlotEmpty)
 {
     StartClient();
     EXPECT_EQ(CorvaClient::EmptyJoins(), std::vector<std::string>{});
     EXPECT_EQ(CorvaClient::ReportEmptyJoins(), std::vector<std::string>{});
     EXPECT_EQ(harness.Logs().Count(LogType::Error, "was left empty"), 0u) << harness.Logs().Text();
-
-    // A slot that production forgot is named, with its struct, in one error line.
-    const CorvaClient::JoinSlot* planted = nullptr;
-    for (const CorvaClient::JoinSlot& slot : CorvaClient::JoinSlots())
-    {
-        if (std::string(slot.owner) == "ChatHooks" && std::string(slot.name) == "IsItemInBag")
-        {
-            planted = &slot;
-        }
-    }
-    ASSERT_NE(planted, nullptr);
-    planted->clear();
-    EXPECT_EQ(CorvaClient::ReportEmptyJoins(), std::vector<std::string>{"ChatHooks.IsItemInBag"});
-    EXPECT_EQ(harness.Logs().Count(LogType::Error, "the join ChatHooks.IsItemInBag was left empty"), 1u)
-        << harness.Logs().Text();
 }
+
+// A join that production forgot: the slot left empty, or left at the default its struct's constructor
+// gives unit tests.
+struct ForgottenJoin
+{
+    const char* how;
+    const char* slot;
+    void (*plant)();
+};
+
+const ForgottenJoin kForgottenJoins[] = {
+    {"Cleared", "ChatHooks.IsItemInBag", [] { CorvaGame::ChatHooks::Current().IsItemInBag = nullptr; }},
+    {"ResetToItsDefault", "TileServices.ChangeLogicPosZ",
+     []
+     {
+         CorvaFramework::TileServices::Current().ChangeLogicPosZ =
+             CorvaFramework::TileServices{}.ChangeLogicPosZ;
+     }},
+};
+
+void PrintTo(const ForgottenJoin& join, std::ostream* out)
+{
+    *out << join.how << " " << join.slot;
+}
+
+class ProductionJoinsForgottenTest : public ProductionJoinsTest,
+                                     public ::testing::WithParamInterface<ForgottenJoin>
+{
+};
+
+TEST_P(ProductionJoinsForgottenTest, AForgottenJoinIsNamedWithItsStructInOneErrorLine)
+{
+    StartClient();
+    GetParam().plant();
+    EXPECT_EQ(CorvaClient::ReportEmptyJoins(), std::vector<std::string>{GetParam().slot});
+    EXPECT_EQ(
+        harness.Logs().Count(LogType::Error, std::string("the join ") + GetParam().slot + " was left empty"),
+        1u)
+        << harness.Logs().Text();
+    EXPECT_EQ(harness.Logs().Count(LogType::Error, "was left empty"), 1u) << harness.Logs().Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plants, ProductionJoinsForgottenTest, ::testing::ValuesIn(kForgottenJoins),
+                         [](const ::testing::TestParamInfo<ForgottenJoin>& info)
+                         { return std::string(info.param.how); });
 
 TEST_F(ProductionJoinsTest, ProductionJoinsListEverySlotOnceAndGiveEachFallbackItsReason)
 {
@@ -92,14 +125,15 @@ TEST_F(ProductionJoinsTest, ProductionJoinsGiveEveryManagerSlotItsFactory)
     CorvaClient::RegisterClientClasses();
     for (int slot = 0; slot < CorvaGame::ManagerSlotCount; ++slot)
     {
-        const std::string name =
-            "CorvaGame." + CorvaFramework::EnumText<CorvaGame::ManagerType>::Name(static_cast<CorvaGame::ManagerType>(slot));
+        const std::string name = "CorvaGame." + CorvaFramework::EnumText<CorvaGame::ManagerType>::Name(
+                                                    static_cast<CorvaGame::ManagerType>(slot));
         EXPECT_NE(CorvaGame::ManagerFactory::Create(name), nullptr) << name;
     }
     StartClient();
     for (int slot = 0; slot < CorvaGame::ManagerSlotCount; ++slot)
     {
-        EXPECT_NE(CorvaGame::Client::Instance().Manager(static_cast<CorvaGame::ManagerType>(slot)), nullptr) << slot;
+        EXPECT_NE(CorvaGame::Client::Instance().Manager(static_cast<CorvaGame::ManagerType>(slot)), nullptr)
+            << slot;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "protocol/dispatch/FightData.h"
 #include "protocol/dispatch/ProtocolCatalog.h"
 #include "protocol/messages/FightDataMessages.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "tests/framework/net/NetTestSupport.h"
 #include "tests/protocol/GameServer2Samples.h"
 
@@ -90,6 +91,8 @@ TEST(FightScriptDecode, ACutOrUnknownRecordEndsTheScriptAndKeepsWhatCameBefore)
     for (const Case& c : cases)
     {
         log.Clear();
+        // Each case's line is the first of its kind.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         EXPECT_EQ(Ids(FightScript::Decode(c.script)), (std::vector<uint16_t>{0, 3})) << c.name;
         ASSERT_EQ(log.lines.size(), 1u) << c.name;
         EXPECT_EQ(log.lines[0].second.rfind(c.line, 0), 0u) << log.lines[0].second;

@@ -4,6 +4,7 @@
 #include "protocol/messages/ClientGSMessages.h"
 #include "protocol/messages/FightDataMessages.h"
 
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/ProtocolPackage.h"
 #include "framework/net/WireReader.h"
 #include "tests/framework/net/NetTestSupport.h"
@@ -134,6 +135,8 @@ TEST_F(FightScriptTest, AnUnknownCommandEndsTheScriptWithOneLine)
     {
         parser.ids.clear();
         log.Clear();
+        // Each case's line is the first of its kind.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         EXPECT_EQ(FightScript::Run(parser, Concat({Head(0), c.head, Head(1)})), 1);
         EXPECT_EQ(parser.ids, (std::vector<int>{0}));
         EXPECT_EQ(log.Texts(), (std::vector<std::string>{c.line}));

@@ -7,6 +7,7 @@
 #include "protocol/messages/LogicDefine.h"
 #include "protocol/messages/ServerResourceName.h"
 
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/WireWriter.h"
 #include "tests/framework/net/NetTestSupport.h"
 
@@ -182,6 +183,8 @@ TEST(GameServerBounds, ResourceNamesArePlainNamesOnly)
     size_t warnings = 0;
     for (const Case& c : cases)
     {
+        // Each case's line is the first of its kind.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         EXPECT_EQ(ServerResourceName::IsPlainName(c.name), c.plain) << c.name;
         EXPECT_EQ(ServerResourceName::Accept(c.name, "body effect"), c.plain) << c.name;
         warnings += !c.plain && !c.name.empty() ? 1 : 0;

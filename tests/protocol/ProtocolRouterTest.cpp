@@ -1,4 +1,5 @@
 #include "framework/net/ProtocolRouter.h"
+#include "framework/log/ReceivedValueLine.h"
 
 #include "protocol/dispatch/ClientGS.h"
 #include "protocol/dispatch/DataInfo.h"
@@ -127,6 +128,9 @@ TEST_F(ProtocolRouterTest, EveryRefusalIsLogged)
 {
     PackagePtr unknown = Received(7, 22, ErrorAckBody("x"));
     EXPECT_FALSE(router().Dispatch(unknown.get()));
+    // Each of these lines is written at most once a second; forgotten here, so that the next package
+    // writes all of its own.
+    CorvaFramework::ReceivedValueLine::ForgetAll();
 
     RefusingModule refusing;
     router().AddListener(&refusing);

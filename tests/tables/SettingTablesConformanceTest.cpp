@@ -135,7 +135,7 @@ TEST_F(SettingTablesConformanceTest, XmlDefaultsOfTheSettingRows)
                                                      "https://test.example.com/morvik/test/register.html",
                                                      "https://test.example.com/morvik/test/changepasswd.html",
                                                      "https://test.example.com/morvik/test/up.html",
-                                                     "http://127.0.0.1/game/bbs/"}));
+                                                     "https://127.0.0.1/game/bbs/"}));
     CorvaTest::TempFolder settings;
     CorvaTest::WriteFile(settings.Path() / "deployment.settings",
                          "website.maker.host = https://maker.test\nwebsite.test.host = http://10.0.0.7:8080\n"

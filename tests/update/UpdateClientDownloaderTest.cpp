@@ -144,10 +144,17 @@ TEST_F(UpdateClientDownloaderTest, HostileFilesFailAndLeaveTheOldFilesIntact)
     {
         const char* what;
         Row row;
+        // The check's line, where the check is what refuses the file.
+        std::string line = {};
     };
     const std::vector<Case> cases{
-        {"digest mismatch", {"t.txt", "data/t.txt", good, Md5(Bytes("other"))}},
-        {"length mismatch", {"t.txt", "data/t.txt", good, {}, 2}},
+        {"digest mismatch",
+         {"t.txt", "data/t.txt", good, Md5(Bytes("other"))},
+         "文件 ：t.txt  MD5 校验不通过 。文件实际MD5 ：" + Md5(good) +
+             "，文件列表中的MD5 :" + Md5(Bytes("other"))},
+        {"length mismatch",
+         {"t.txt", "data/t.txt", good, {}, 2},
+         "文件 ：t.txt  校验不通过 ：length 3 instead of the listed 2"},
         {"name differs from its row", {"other.txt", "data/t.txt", good}},
         {"zip entry leaving the folder", {"t.zip", "t.zip", Zip({{"../escape.txt", "owned"}})}},
         {"zip entry on the client's state",
@@ -166,7 +173,9 @@ TEST_F(UpdateClientDownloaderTest, HostileFilesFailAndLeaveTheOldFilesIntact)
         downloader = std::make_shared<UpdateClientDownloader>();
         Publish({c.row});
 
+        logs.Clear();
         ASSERT_TRUE(Run());
+        EXPECT_TRUE(c.line.empty() || logs.Contains(c.line)) << c.line;
         EXPECT_EQ(host->boxes, std::vector<std::string>{"客户端有资源文件更新失败，是否重试下载？"});
         EXPECT_EQ(ReadText(Data() / "data" / "t.txt"), "old");
         EXPECT_EQ(ReadText(Data() / "deployment.settings"), "mine");

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/FileUtility.h"
 #include "update/flow/UpdateDownloadText.h"
 
@@ -15,6 +16,12 @@ using UpdateDownloadText::Lower;
 int64_t InstalledFileCheck::DigestMaxBytes()
 {
     return CorvaFramework::DeploymentSettings::GetPositive(DigestMaxBytesSetting, DefaultDigestMaxBytes);
+}
+
+std::string InstalledFileCheck::DamagedLine(std::string_view path, const std::string& why)
+{
+    return "the installed file " + CorvaFramework::LogSafeText(path, 128) + " is damaged (" + why +
+           ") and is updated again";
 }
 
 int64_t InstalledFileCheck::DamagedLines()

@@ -40,6 +40,8 @@ public:
     // The copy at `path` against the listed digest (any letter case) and length (checked when above 0).
     // A listed digest that is empty or "0" is not compared.
     static Result Check(const std::string& path, std::string_view listedMd5, int64_t listedLength);
+    // The line of a damaged installed file (`path` below the data folder) that is fetched again.
+    static std::string DamagedLine(std::string_view path, const std::string& why);
     static int64_t DigestMaxBytes();
     static int64_t DamagedLines();
 };

@@ -10,6 +10,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/utility/PathUtility.h"
 #include "update/flow/MainThreadWork.h"
+#include "update/flow/UnpackedMemberRecord.h"
 #include "update/flow/UpdateDownloadText.h"
 #include "update/flow/UpdateFileGuard.h"
 #include "update/flow/UpdateManager.h"
@@ -211,12 +212,18 @@ bool RetryDownLoad::DeCompression(const std::vector<uint8_t>& data, const std::s
     target = PathUtility::FixedPathSeparators(target, true);
     CDebug::Log("{0} 解压到 {1}", file, target);
     std::string why;
-    if (!UpdateFileGuard::Unpack(data, target, why))
+    std::vector<UnpackedMemberRecord::Member> members;
+    if (!UpdateFileGuard::Unpack(data, target, why, {}, &members))
     {
         CDebug::LogError("解压失败： " + why);
         return false;
     }
     CDebug::Log(" {0} , saveDir: {1} ,解压到 dir : {2}", file, dir, target);
+    // As the first fetch records them: the files that stay where they were unpacked.
+    if (m_Rules == Rules::Area ? lowerName != "config.zip" : !IsStagedPackage(lowerName))
+    {
+        UnpackedMemberRecord::Record(target, file, members);
+    }
     if (lowerName == "config.zip")
     {
         // The transfer starts on the main thread before this row's end is counted there.

@@ -25,6 +25,7 @@
 #include "update/flow/IClientUpdateDownloader.h"
 #include "update/flow/InstalledFileCheck.h"
 #include "update/flow/RetryDownLoad.h"
+#include "update/flow/UnpackedMemberRecord.h"
 #include "update/flow/UpdateTableTransfer.h"
 #include "update/pools/VerFile.h"
 
@@ -74,7 +75,10 @@ private:
     std::optional<std::string> InstallDiffersFromList(const std::vector<uint8_t>& bytes);
     // The installed copy of a row (its path as the analysis gives it) against the row.
     InstalledFileCheck::Result InstalledCopy(const VerFile& row) const;
-    void ReportDamaged(const VerFile& row, const std::string& why);
+    // The first damaged file a package row unpacked (none for other rows).
+    static std::optional<UnpackedMemberRecord::Damage> DamagedMember(const VerFile& row);
+    // One line for a damaged installed file (its path below the data folder), within the analysis' cap.
+    void ReportDamaged(const std::string& path, const std::string& why);
     void GenFileList();
     void GenFileDictionarys();
     bool ConfirmNeedSame(const VerFile& row, VerFile& old, bool deleteOutside);

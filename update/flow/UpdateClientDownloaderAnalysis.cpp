@@ -341,7 +341,8 @@ bool UpdateClientDownloader::ConfirmNeedSame(const VerFile& row, VerFile& old, b
         const bool same = !md5.empty() && md5 == newMd5;
         if (!same && m_ListWasApplied)
         {
-            ReportDamaged(row, "digest " + md5 + " instead of the listed " + newMd5.substr(0, 64));
+            ReportDamaged(Relative(CleanPath(row.Path)),
+                          "digest " + md5 + " instead of the listed " + newMd5.substr(0, 64));
         }
         return same;
     }
@@ -350,12 +351,20 @@ bool UpdateClientDownloader::ConfirmNeedSame(const VerFile& row, VerFile& old, b
     if (FindInFilelist(row, old))
     {
         copy = InstalledCopy(row);
-        if (copy->state != InstalledFileCheck::State::Damaged)
+        if (copy->state == InstalledFileCheck::State::Damaged)
+        {
+            sb += " ; damaged : " + copy->why;
+            ReportDamaged(Relative(CleanPath(row.Path)), copy->why);
+        }
+        else if (const auto member = DamagedMember(row))
+        {
+            sb += " ; damaged : " + member->why;
+            ReportDamaged(member->path, member->why);
+        }
+        else
         {
             return true;
         }
-        sb += " ; damaged : " + copy->why;
-        ReportDamaged(row, copy->why);
     }
     const auto& dictionary = row.Type == scenePathType ? tempScenesInfoDictionary : tempBundleInfoDictionary;
     if (row.Type == resourcePathType || row.Type == scenePathType)
@@ -383,7 +392,7 @@ bool UpdateClientDownloader::ConfirmNeedSame(const VerFile& row, VerFile& old, b
         // Against a list that was applied in full, a differing copy was damaged, not left outdated.
         if (copy->state == InstalledFileCheck::State::Damaged && m_ListWasApplied)
         {
-            ReportDamaged(row, copy->why);
+            ReportDamaged(Relative(CleanPath(row.Path)), copy->why);
         }
     }
     return copy->state == InstalledFileCheck::State::Sound;
@@ -399,15 +408,25 @@ InstalledFileCheck::Result UpdateClientDownloader::InstalledCopy(const VerFile& 
     return InstalledFileCheck::Check(*path, row.AndroidMd5, row.AndroidLen);
 }
 
-void UpdateClientDownloader::ReportDamaged(const VerFile& row, const std::string& why)
+std::optional<UnpackedMemberRecord::Damage> UpdateClientDownloader::DamagedMember(const VerFile& row)
+{
+    // Only a package unpacked into the data folder itself keeps its files where it unpacked them.
+    const std::string lowerName = Lower(PathUtility::GetFileName(row.Name));
+    if (Lower(PathUtility::GetExtension(row.Name)) != ".zip" || IsStagedPackage(lowerName))
+    {
+        return std::nullopt;
+    }
+    return UnpackedMemberRecord::FirstDamaged(Persistent(), row.Name);
+}
+
+void UpdateClientDownloader::ReportDamaged(const std::string& path, const std::string& why)
 {
     // Outside an analysis (an on-demand check) every damaged copy has its line.
     if (m_DamagedCount >= 0 && ++m_DamagedCount > InstalledFileCheck::DamagedLines())
     {
         return;
     }
-    CDebug::LogError("the installed file " + Relative(CleanPath(row.Path)).substr(0, 128) + " is damaged (" +
-                     why + ") and is updated again");
+    CDebug::LogError(InstalledFileCheck::DamagedLine(path, why));
 }
 
 std::optional<std::string> UpdateClientDownloader::InstallDiffersFromList(const std::vector<uint8_t>& bytes)
@@ -443,10 +462,18 @@ std::optional<std::string> UpdateClientDownloader::InstallDiffersFromList(const 
     for (const VerFile& listed : *list->Files)
     {
         VerFile row = listed;
-        if (row.AndroidMd5.empty() || row.AndroidMd5 == "0" || row.Path.empty() || row.Type == zipPathType ||
-            Lower(PathUtility::GetExtension(row.Path)) == ".zip" ||
+        if (row.AndroidMd5.empty() || row.AndroidMd5 == "0" || row.Path.empty() ||
             manager.UnUpdateResource().ContainsKey(row.Name))
         {
+            continue;
+        }
+        if (row.Type == zipPathType || Lower(PathUtility::GetExtension(row.Path)) == ".zip")
+        {
+            // A package is not kept, but the files it unpacked are.
+            if (DamagedMember(row))
+            {
+                return std::string("an installed file is damaged");
+            }
             continue;
         }
         const bool resource = row.Type == resourcePathType || row.Type == scenePathType;

@@ -9,6 +9,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/PathUtility.h"
+#include "update/flow/UnpackedMemberRecord.h"
 #include "update/flow/UpdateDownloadText.h"
 #include "update/flow/UpdateFileGuard.h"
 #include "update/flow/UpdateManager.h"
@@ -68,10 +69,16 @@ bool UpdateClientDownloader::DeCompression(const std::vector<uint8_t>& data, con
     target = PathUtility::FixedPathSeparators(target, true);
     CDebug::Log("{0} 解压到 {1}", file, target);
     std::string why;
-    if (!UpdateFileGuard::Unpack(data, target, why, finalTarget))
+    std::vector<UnpackedMemberRecord::Member> members;
+    if (!UpdateFileGuard::Unpack(data, target, why, finalTarget, &members))
     {
         CDebug::LogError("解压失败： " + why);
         return false;
+    }
+    // A staged package's files move on from where they were unpacked; the others stay, and are checked.
+    if (finalTarget.empty())
+    {
+        UnpackedMemberRecord::Record(target, file, members);
     }
     if (lowerName == "config.zip")
     {

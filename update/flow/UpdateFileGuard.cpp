@@ -7,12 +7,14 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/log/CDebug.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/ZipArchive.h"
 #include "game/app/Versions.h"
 #include "platform/engine/Preferences.h"
+#include "update/flow/UnpackedMemberRecord.h"
 #include "update/flow/UpdateDownloadText.h"
 #include "update/pools/VerFileListDataPool.h"
 
@@ -25,6 +27,8 @@ namespace
 namespace fs = std::filesystem;
 using CorvaFramework::PathConfinement;
 using UpdateDownloadText::Lower;
+
+constexpr const char* kDigestMismatch = "digest mismatch";
 
 // The persistent data folder as confinement resolves it.
 std::optional<fs::path> PersistentRoot()
@@ -43,8 +47,9 @@ std::optional<fs::path> PersistentRoot()
     return full;
 }
 
-// The part of a full path below the persistent data folder; none when it lies elsewhere.
-std::optional<std::string> BelowPersistent(const std::string& full)
+} // namespace
+
+std::optional<std::string> UpdateFileGuard::BelowPersistent(const std::string& full)
 {
     const auto root = PersistentRoot();
     if (!root)
@@ -65,8 +70,6 @@ std::optional<std::string> BelowPersistent(const std::string& full)
     return relative.generic_string();
 }
 
-} // namespace
-
 bool UpdateFileGuard::IsClientState(std::string_view relative)
 {
     std::string name = Lower(relative);
@@ -78,7 +81,7 @@ bool UpdateFileGuard::IsClientState(std::string_view relative)
     // The first component decides: a listed "deployment.settings/x" would need the settings file to turn
     // into a folder, and a folder under a state file's name would block that file.
     const std::string first = name.substr(0, name.find('/'));
-    const std::array<std::string, 14> names{"archives",
+    const std::array<std::string, 15> names{"archives",
                                             "tempforder",
                                             "log",
                                             "jnilibs",
@@ -89,6 +92,7 @@ bool UpdateFileGuard::IsClientState(std::string_view relative)
                                             "log_content.log",
                                             "log_content.log.1",
                                             "deployment.settings",
+                                            Lower(UnpackedMemberRecord::FileName),
                                             "qv_dbg.cert",
                                             Lower(Platform::Engine::Preferences::FileName),
                                             Lower(Versions::MARK_FILE)};
@@ -141,7 +145,7 @@ bool UpdateFileGuard::CheckBytes(std::span<const uint8_t> bytes, std::string_vie
     }
     if (digest.empty() || digest != Lower(listedMd5))
     {
-        why = "digest mismatch";
+        why = kDigestMismatch;
         return false;
     }
     return true;
@@ -156,8 +160,16 @@ bool UpdateFileGuard::CheckFetched(std::span<const uint8_t> bytes, const std::st
     {
         return true;
     }
+    if (why != kDigestMismatch)
+    {
+        // A length or a missing digest: the two digests would not tell why.
+        CorvaFramework::CDebug::LogError("文件 ：{0}  校验不通过 ：{1}", CorvaFramework::LogSafeText(file),
+                                         why);
+        return false;
+    }
     CorvaFramework::CDebug::LogError("文件 ：{0}  MD5 校验不通过 。文件实际MD5 ：{1}，文件列表中的MD5 :{2} ",
-                                     file, digest, listedMd5);
+                                     CorvaFramework::LogSafeText(file), digest,
+                                     CorvaFramework::LogSafeText(listedMd5, 64));
     return false;
 }
 
@@ -177,7 +189,8 @@ bool UpdateFileGuard::WriteFile(const std::string& path, std::span<const uint8_t
 }
 
 bool UpdateFileGuard::Unpack(std::span<const uint8_t> zip, const std::string& target, std::string& why,
-                             const std::string& finalTarget)
+                             const std::string& finalTarget,
+                             std::vector<UnpackedMemberRecord::Member>* members)
 {
     std::string error;
     const auto entries = CorvaFramework::ZipArchive::Read(zip, error, CorvaFramework::GZipUtility::MaxBytes);
@@ -201,6 +214,10 @@ bool UpdateFileGuard::Unpack(std::span<const uint8_t> zip, const std::string& ta
     {
         why = result;
         return false;
+    }
+    if (members != nullptr)
+    {
+        *members = UnpackedMemberRecord::Members(target, *entries);
     }
     return true;
 }

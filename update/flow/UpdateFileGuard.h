@@ -10,6 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "update/flow/UnpackedMemberRecord.h"
 
 namespace CorvaGame
 {
@@ -18,10 +21,13 @@ class UpdateFileGuard
 {
 public:
     // Whether a path relative to the persistent data folder lies in or under the client's own state: its
-    // first component is the archives, the file list, the staging folder, the log, the deployment
-    // settings, the debug marker, the preference store, the version mark, the native-library folder,
-    // the voice records, the friends' chat records or a screenshot.
+    // first component is the archives, the file list, the unpacked-member record, the staging folder, the
+    // log, the deployment settings, the debug marker, the preference store, the version mark, the
+    // native-library folder, the voice records, the friends' chat records or a screenshot.
     static bool IsClientState(std::string_view relative);
+    // The part of a full path below the persistent data folder ("/" separators, "." for the folder
+    // itself); none when it lies elsewhere.
+    static std::optional<std::string> BelowPersistent(const std::string& full);
     // The full path of `listed` below `root`, or none (with the reason in `why`) when confinement refuses
     // it or it names the client's own state.
     static std::optional<std::string> TargetPath(const std::string& root, std::string_view listed,
@@ -41,8 +47,10 @@ public:
     // and must not name the client's own state where it finally lands: below `finalTarget` (a staging
     // folder's content moves there later; `target` when empty). Nothing is written otherwise. False with
     // the reason.
+    // `members`, when given, receives what was unpacked, for the member record.
     static bool Unpack(std::span<const uint8_t> zip, const std::string& target, std::string& why,
-                       const std::string& finalTarget = {});
+                       const std::string& finalTarget = {},
+                       std::vector<UnpackedMemberRecord::Member>* members = nullptr);
 };
 
 } // namespace CorvaGame

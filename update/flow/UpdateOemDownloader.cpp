@@ -27,7 +27,9 @@
 #include "tables/members/OEMServerList.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
+#include "update/flow/InstalledFileCheck.h"
 #include "update/flow/MainThreadWork.h"
+#include "update/flow/UnpackedMemberRecord.h"
 #include "update/flow/UpdateDownloadText.h"
 #include "update/flow/UpdateFileGuard.h"
 #include "update/flow/UpdateHost.h"
@@ -150,6 +152,13 @@ void UpdateOemDownloader::Start(std::function<void()> endCall)
     }
 }
 
+std::string UpdateOemDownloader::PackageFolder(const std::string& name) const
+{
+    const std::string fileName = PathUtility::GetFileName(name);
+    return PathUtility::FixedPathSeparators(
+        PathUtility::Combine(m_SaveDir, PathUtility::GetFileNameWithoutExtension(fileName), true), true);
+}
+
 void UpdateOemDownloader::DeleteTempForder()
 {
     const std::string staging = m_SaveDir + TempForder;
@@ -240,7 +249,13 @@ void UpdateOemDownloader::StartDownLoadOemFiles()
         const std::string stored = host.GetLocalString(DigestKey(m_AreaID, name));
         if (!stored.empty() && stored == task.Value3)
         {
-            continue;
+            // The package is current as recorded; its unpacked files may have been damaged since.
+            const auto damaged = UnpackedMemberRecord::FirstDamaged(PackageFolder(name), name);
+            if (!damaged)
+            {
+                continue;
+            }
+            CDebug::LogError(InstalledFileCheck::DamagedLine(damaged->path, damaged->why));
         }
         fetch.Set(name, task);
     }
@@ -354,17 +369,23 @@ bool UpdateOemDownloader::TakeFile(const std::string& name, const Task& task,
     }
     std::string why;
     const std::string fileName = PathUtility::GetFileName(name);
-    const std::string target = PathUtility::FixedPathSeparators(
-        PathUtility::Combine(m_SaveDir, PathUtility::GetFileNameWithoutExtension(fileName), true), true);
+    const std::string target = PackageFolder(name);
     CDebug::Log("{0} 解压到 {1}", name, m_SaveDir);
-    if (!UpdateFileGuard::Unpack(data, target, why))
+    std::vector<UnpackedMemberRecord::Member> members;
+    if (!UpdateFileGuard::Unpack(data, target, why, {}, &members))
     {
         // Not recorded, so the file is fetched again.
         CDebug::LogError("解压失败： " + why);
         return false;
     }
+    const bool tables = Lower(fileName) == "config.zip";
+    // A table package's files go on into the configuration; the others stay, and are checked.
+    if (!tables)
+    {
+        UnpackedMemberRecord::Record(target, fileName, members);
+    }
     IUpdateHost::Current().SetLocalString(DigestKey(m_AreaID, name), task.Value3);
-    if (Lower(fileName) == "config.zip")
+    if (tables)
     {
         // The tip shows first: the main thread runs the hand-overs in the order they came.
         QueueOnMain(

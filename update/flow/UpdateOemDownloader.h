@@ -64,6 +64,8 @@ private:
     void StartRetry(std::vector<VerFile> rows);
     void ReloadConfig();
     void DeleteTempForder();
+    // The folder the listed package `name` unpacks into.
+    std::string PackageFolder(const std::string& name) const;
     void SetStateTips(const std::string& tips);
     // Download thread: true when the file passed and was unpacked.
     bool TakeFile(const std::string& name, const Task& task, const std::vector<uint8_t>& data);

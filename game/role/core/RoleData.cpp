@@ -4,6 +4,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/FeatureSupport.h"
@@ -24,6 +25,7 @@
 #include "protocol/messages/CustomInfoData.h"
 #include "tables/world.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace CorvaGame
@@ -74,8 +76,8 @@ template <class Entries> void RebuildExpiry(RoleData::ExpireMap& expiry, const E
         const int64_t at = entry.last_time < 1 ? 0 : now + entry.last_time;
         if (expiry.ContainsKey(entry.id))
         {
-            CorvaFramework::CDebug::LogWarning("RoleData: id {0} is listed twice; the last entry counts",
-                                               entry.id);
+            static CorvaFramework::ReceivedValueLine s_twice;
+            s_twice.Warning("RoleData: id {0} is listed twice; the last entry counts", entry.id);
         }
         expiry.Set(entry.id, at);
     }
@@ -185,8 +187,8 @@ uint64_t RoleData::GroupID() const
             return 0;
         }
     }
-    CorvaFramework::CDebug::LogWarning("RoleData: the master chain of {0} does not end; no group",
-                                       player_guid());
+    static CorvaFramework::ReceivedValueLine s_endless;
+    s_endless.Warning("RoleData: the master chain of {0} does not end; no group", player_guid());
     return 0;
 }
 
@@ -403,8 +405,8 @@ void RoleData::RefillBuffs(const NetworkProtocol::PlayerAppearNtf& protocol)
     const size_t count = std::min<size_t>(protocol.buff_num, protocol.buffs.size());
     if (protocol.buff_num != protocol.buffs.size())
     {
-        CorvaFramework::CDebug::LogWarning("RoleData: {0} buffs announced, {1} sent", protocol.buff_num,
-                                           protocol.buffs.size());
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Warning("RoleData: {0} buffs announced, {1} sent", protocol.buff_num, protocol.buffs.size());
     }
     for (size_t i = 0; i < count; ++i)
     {
@@ -415,8 +417,8 @@ void RoleData::RefillBuffs(const NetworkProtocol::PlayerAppearNtf& protocol)
         }
         if (m_Buffdata.ContainsKey(buff->id))
         {
-            CorvaFramework::CDebug::LogWarning("RoleData: buff {0} is listed twice; the last entry counts",
-                                               buff->id);
+            static CorvaFramework::ReceivedValueLine s_twice;
+            s_twice.Warning("RoleData: buff {0} is listed twice; the last entry counts", buff->id);
         }
         m_Buffdata.Set(buff->id, buff_info{buff->id, buff->start_time, buff->param, buff->host});
     }
@@ -512,18 +514,17 @@ std::string RoleData::GetCustomStrData(const std::string& key) const
 
 void RoleData::OnRecv_PlayerCustomAck(const NetworkProtocol::PlayerCustomAck& protocol)
 {
-    if (protocol.info != nullptr)
+    NetworkProtocol::CustomInfoData data;
+    // The record is the whole custom data: it replaces the maps, so a name the server dropped reads as
+    // absent. A record without bytes empties them. One that does not read (logged by the parser) is
+    // dropped whole and the maps keep their values: part of a torn record would lose the rest of what
+    // the server holds.
+    if (protocol.info != nullptr &&
+        (NetworkProtocol::CustomInfoData::Parse(protocol.info->buf, protocol.info->num, data) ||
+         std::min<size_t>(protocol.info->num, protocol.info->buf.size()) == 0))
     {
-        // Unpacking keeps the last value of a name sent twice.
-        NetworkProtocol::CustomInfoData data = NetworkProtocol::CustomInfoData::Unpack(*protocol.info);
-        for (const auto& [key, value] : data.Ints)
-        {
-            m_CustomInfoINT.Set(key, value);
-        }
-        for (const auto& [key, value] : data.Texts)
-        {
-            m_CustomInfoSTR.Set(key, value);
-        }
+        m_CustomInfoINT = std::move(data.Ints);
+        m_CustomInfoSTR = std::move(data.Texts);
         if (const int32_t* today = m_CustomInfoINT.Find("sevenday_today");
             today != nullptr && *today != m_Activity7Today)
         {
@@ -715,6 +716,8 @@ void RoleData::OnClear()
     m_Head_Buff_Id = 0;
     m_StallName.clear();
     UnRegisterInternalMessage(eRoleEleInternalMessage::RoleLimitVisible);
+    // Written while the old master is still known, so that the shared master-to-pet map loses this pet;
+    // clearing the master first would leave the entry behind until the next own appearance.
     SetMasterGuid(0);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/FeatureSupport.h"
@@ -157,13 +158,15 @@ void RoleManager::OnObjCustomNtf(uint64_t guid, const std::string& effects)
 {
     if (effects.empty())
     {
-        CDebug::LogError(EmptyNotice);
+        static CorvaFramework::ReceivedValueLine s_empty;
+        s_empty.Error(EmptyNotice);
         return;
     }
     RoleEffectList list;
     if (!ReadRoleEffectList(effects, list))
     {
-        CDebug::LogError("RoleEffect of {0} dropped: \"{1}\" does not read", guid, effects);
+        static CorvaFramework::ReceivedValueLine s_unread;
+        s_unread.Error("RoleEffect of {0} dropped: \"{1}\" does not read", guid, effects);
         return;
     }
     std::vector<Role*> shown;
@@ -229,13 +232,15 @@ void RoleManager::OnObjGuardQualityEffectUpdate(uint64_t guid, const std::string
 {
     if (effect.empty())
     {
-        CDebug::LogError(EmptyNotice);
+        static CorvaFramework::ReceivedValueLine s_empty;
+        s_empty.Error(EmptyNotice);
         return;
     }
     RoleEffectList list;
     if (!ReadRoleEffectList(effect, list))
     {
-        CDebug::LogError("GuardQualityEffect of {0} dropped: \"{1}\" does not read", guid, effect);
+        static CorvaFramework::ReceivedValueLine s_unread;
+        s_unread.Error("GuardQualityEffect of {0} dropped: \"{1}\" does not read", guid, effect);
         return;
     }
     const bool fighting = FightState::IsFighting();

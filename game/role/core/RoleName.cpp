@@ -47,30 +47,33 @@ constexpr int kRoleLayer = 20;
 // The plates warm the shared name pool one copy a frame until it has made this many.
 constexpr int kNamePoolWarmCopies = 100;
 
-// A setting row the plates read; a missing or unreadable row is logged once and reads 0.
-float SettingRow(const char* key)
+// A setting row the plates read; a missing or unreadable row reads 0 and is logged once a run (bit
+// `bit` of the logged rows), since every plate made reads it again.
+float SettingRow(const char* key, uint8_t bit)
 {
     const auto row = GameGlobalConfigDataPool::Instance().Get(key);
     float value = 0.0f;
     if (row == nullptr || !Platform::Runtime::TryParse(row->Value, value))
     {
-        CDebug::Log("RoleName: setting row {0} is missing or not a number; 0 is used", std::string(key));
+        uint8_t& logged = RoleNamePlates::Current().missingSettingsLogged;
+        if ((logged & bit) == 0)
+        {
+            logged |= bit;
+            CDebug::Log("RoleName: setting row {0} is missing or not a number; 0 is used", std::string(key));
+        }
         return 0.0f;
     }
     return value;
 }
 
-void ReadSettings(RoleNamePlates& plates)
+RoleName::FlyTextSettings ReadSettings()
 {
-    if (plates.settingsRead)
-    {
-        return;
-    }
-    plates.settingsRead = true;
-    plates.interval = SettingRow("24") / 1000.0f;
-    plates.continueTime = SettingRow("25") / 1000.0f;
-    plates.numSizeScale = SettingRow("NumSizeScale");
-    plates.spaceBetween = static_cast<int32_t>(SettingRow("SpaceBetween"));
+    RoleName::FlyTextSettings settings;
+    settings.interval = SettingRow("24", 1) / 1000.0f;
+    settings.continueTime = SettingRow("25", 2) / 1000.0f;
+    settings.numSizeScale = SettingRow("NumSizeScale", 4);
+    settings.spaceBetween = static_cast<int32_t>(SettingRow("SpaceBetween", 8));
+    return settings;
 }
 
 void EnableCanvas(const std::shared_ptr<CanvasRef>& canvas, bool enabled)
@@ -148,7 +151,7 @@ RoleName::RoleName()
     SetUpdateMode(UpdateType::Normal);
     SetIntervalUpdateTime(10.0f);
     SetIntervalUpdateFrame(1);
-    ReadSettings(RoleNamePlates::Current());
+    m_FlyTextSettings = ReadSettings();
 }
 
 // ---- life cycle -------------------------------------------------------------------------------------
@@ -672,6 +675,7 @@ void RoleName::QueueAppearMarks()
     RoleNameManager& manager = RoleNameManager::Instance();
     SetTop(TopName::Team, data->IsValidTeamLeader() ? manager.GetTeamSpName() : std::string(), {});
     SetTop(TopName::Fight, data->IsFight() ? manager.GetFightName() : std::string(), {});
+    ShowBuffFlag(data->Head_Buff_Id());
     if (RoleAttribute* attribute = Host()->Attribute())
     {
         SetNameColorByPkValue(attribute->Get(RoleAttribute::role_attr::role_pk));
@@ -819,6 +823,8 @@ void RoleName::SetNameImmediate(const std::string& name)
     }
     m_RoleName->Go()->SetName(name + "_name");
     Text* text = m_RoleName->GetComponent<Text>();
+    // The text keeps the plates' one "system" font given at the build: a font bundle loaded again for
+    // every name change would add a resource request per plate and change nothing the layout measures.
     text->SetText(EscapeRichText(name));
     if (auto* rect = m_RoleName->Go()->GetRectTransform())
     {

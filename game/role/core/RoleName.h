@@ -57,7 +57,7 @@ struct RoleNameStallHooks
     static RoleNameStallHooks& Current();
 };
 
-// What all plates share: the per-frame budget, the shared canvases and the setting rows, read once.
+// What all plates share: the per-frame budget, the shared canvases and pools.
 // Class-wide; tests reset it with the class-wide state.
 struct RoleNamePlates
 {
@@ -74,11 +74,8 @@ struct RoleNamePlates
     std::map<TopName, std::shared_ptr<CorvaFramework::CanvasRef>> m_TopCanvas;
     // The plates' font "system", made once.
     std::shared_ptr<Platform::Engine::Font> font;
-    bool settingsRead = false;
-    float interval = 0.0f;
-    float continueTime = 0.0f;
-    float numSizeScale = 0.0f;
-    int32_t spaceBetween = 0;
+    // The setting rows found missing or not numbers, one bit each, so each is logged once a run.
+    uint8_t missingSettingsLogged = 0;
     // The plate parts' parents (the plates' canvases, one per item type and the names' own).
     PlateParentInverse parents{1 + static_cast<size_t>(TopName::Total) - static_cast<size_t>(TopName::Start)};
 
@@ -142,6 +139,16 @@ public:
     // The row the next floating number takes (0: none showing) and each kind's numbers still showing.
     int32_t CurrentFlyTextIndex() const { return m_CurrentIndex; }
     int32_t FlyTextCount(eFlyText type) const;
+    // The floating numbers' setting rows as the plate read them when it was made: seconds over which a
+    // number's digits appear, seconds a number stays, its scale and its digit spacing.
+    struct FlyTextSettings
+    {
+        float interval = 0.0f;
+        float continueTime = 0.0f;
+        float numSizeScale = 0.0f;
+        int32_t spaceBetween = 0;
+    };
+    const FlyTextSettings& FlyTextSetting() const { return m_FlyTextSettings; }
 
     // The nickname, title id and title name last given to the setters (applied or still queued).
     const std::string& ShownName() const { return m_GivenName; }
@@ -364,6 +371,7 @@ private:
     int32_t cureNumber = 0;
     int32_t magicNumber = 0;
     int32_t m_CurrentIndex = 0;
+    FlyTextSettings m_FlyTextSettings;
     std::shared_ptr<bool> m_FlyTextLife;
     Platform::RoutineHandle m_CriticalSpCoroutine;
     std::map<int32_t, Platform::RoutineHandle> m_FlyTextParentCoroutines;

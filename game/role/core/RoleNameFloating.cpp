@@ -189,6 +189,10 @@ void RoleName::HideLater(const std::shared_ptr<UIElement>& element, Platform::Ro
 
 void RoleName::ShowBuffFlagImmediate(uint16_t BuffID)
 {
+    if (!isInit)
+    {
+        return;
+    }
     std::string text;
     const auto row = BuffID != 0 ? normal_buffDataPool::Instance().Get(BuffID) : nullptr;
     if (row != nullptr)
@@ -280,13 +284,7 @@ Platform::Routine RoleName::StartFlyText(std::weak_ptr<bool> life, std::string v
     {
         co_return;
     }
-    // Copied: the plates' shared state may be reset while the routine waits.
-    const struct
-    {
-        float interval, continueTime, numSizeScale;
-        int32_t spaceBetween;
-    } plates{RoleNamePlates::Current().interval, RoleNamePlates::Current().continueTime,
-             RoleNamePlates::Current().numSizeScale, RoleNamePlates::Current().spaceBetween};
+    const FlyTextSettings plates = m_FlyTextSettings;
     const int32_t plain = PlainStyle(style);
     if (auto stored = m_FlyTextParentCoroutines.find(plain);
         stored != m_FlyTextParentCoroutines.end() && stored->second.IsRunning())

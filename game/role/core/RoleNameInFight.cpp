@@ -57,7 +57,6 @@ constexpr const char* kDigitGroups[] = {"damageTextParent", "cureTextParent", "m
 
 std::shared_ptr<UIElement> RoleName::MakeInfightBlock(const std::string& key) const
 {
-    const RoleNamePlates& plates = RoleNamePlates::Current();
     auto root = GUILabel::CreateText(key, "", 0, 0, nullptr, 0, 0, "system", false, false, true);
     Centre(*root);
     auto blood = Sprite("bloodBg", "1800307010", root, 50);
@@ -76,7 +75,8 @@ std::shared_ptr<UIElement> RoleName::MakeInfightBlock(const std::string& key) co
     for (const char* name : kDigitGroups)
     {
         auto group = Label(name, root, -8);
-        group->Scale({plates.numSizeScale, plates.numSizeScale, plates.numSizeScale});
+        const float scale = m_FlyTextSettings.numSizeScale;
+        group->Scale({scale, scale, scale});
         for (int i = 0; i < 4; ++i)
         {
             auto digit = CorvaFramework::GUISpriteFrame::CreateSpriteFrame(

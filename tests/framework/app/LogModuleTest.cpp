@@ -68,6 +68,43 @@ protected:
         EngineTest::TearDown();
     }
     size_t ConsoleErrors(const std::string& text) { return harness.Logs().Count(LogType::Error, text); }
+    // The current and the rotated file each within the cap, in whole lines, together the tail of `all`;
+    // true when the rotated file changed since `rotatedBefore`.
+    bool ExpectRotationHolds(const std::string& all, size_t cap, const std::string& rotatedBefore,
+                             const std::string& where, bool wholeLines = true)
+    {
+        const std::string current = FileText();
+        const std::string rotated = std::filesystem::exists(Rotated()) ? Read(Rotated()) : std::string();
+        EXPECT_LE(current.size(), cap) << where;
+        EXPECT_LE(rotated.size(), cap) << where;
+        EXPECT_TRUE(all.ends_with(rotated + current)) << where;
+        if (wholeLines)
+        {
+            EXPECT_TRUE(rotated.empty() || rotated.ends_with("\n")) << where << ": whole lines";
+            EXPECT_TRUE(current.empty() || current.ends_with("\n")) << where << ": whole lines";
+        }
+        return rotated != rotatedBefore;
+    }
+    // Writes take at most `room` more bytes, then fail as a full disk does.
+    static void LimitDisk(size_t& room)
+    {
+        LogFileHandle::SetWriteCallForTests(
+            [&room](int fd, const void* data, size_t size) -> std::ptrdiff_t
+            {
+                if (room == 0)
+                {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                const size_t n = std::min(size, room);
+                room -= n;
+                return ::write(fd, data, n);
+            });
+    }
+    std::string RotatedText() const
+    {
+        return std::filesystem::exists(Rotated()) ? Read(Rotated()) : std::string();
+    }
 
     CDebugCapture lines;
     LogModule& log = LogModule::Instance();
@@ -236,25 +273,109 @@ TEST_F(LogModuleTest, TheFileRotatesOnceAtItsCap)
                 CDebug::Log(line);
                 all += line + "\n";
             }
-            const bool existed = std::filesystem::exists(Rotated());
-            const std::string before = existed ? Read(Rotated()) : std::string();
+            const std::string before = RotatedText();
             log.Flush();
-            const std::string current = FileText();
-            const std::string rotated = std::filesystem::exists(Rotated()) ? Read(Rotated()) : std::string();
-            rotations += rotated != before;
-            ASSERT_LE(current.size(), kCap) << c.what << ", flush " << flush;
-            ASSERT_LE(rotated.size(), kCap) << c.what << ", flush " << flush;
-            ASSERT_TRUE(all.ends_with(rotated + current)) << c.what << ", flush " << flush;
-            if (c.lineBytes < kCap)
-            {
-                ASSERT_TRUE(rotated.empty() || rotated.ends_with("\n")) << c.what << ": whole lines";
-                ASSERT_TRUE(current.empty() || current.ends_with("\n")) << c.what << ": whole lines";
-            }
+            rotations += ExpectRotationHolds(all, kCap, before,
+                                             std::string(c.what) + ", flush " + std::to_string(flush),
+                                             c.lineBytes < kCap);
+            ASSERT_FALSE(HasFailure()) << c.what;
         }
         EXPECT_GE(rotations, 2) << c.what << ": the rotated file is replaced by the next one";
         log.Close();
         EXPECT_EQ(log.Outcome(), "log written to " + LogModule::LogFilePath()) << c.what;
     }
+}
+
+// A file that already has content when it is opened again (after Save, after a failed write that
+// recovered) is counted from its real size: the cap holds for it and for the files after it. A saved
+// report beyond the cap rotates as a flush would.
+TEST_F(LogModuleTest, TheCapHoldsForAFileReopenedWithContent)
+{
+    constexpr size_t kCap = 4096;
+    size_t room = 1000000; // bytes the disk still takes
+    LimitDisk(room);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> reopen;
+    };
+    const Case cases[] = {
+        {"after Save",
+         [&]
+         {
+             CDebug::Log("to report " + std::string(1500, 'r'));
+             log.Save();
+         }},
+        {"after a Save of more than the cap",
+         [&]
+         {
+             CDebug::Log("to report " + std::string(3000, 'r'));
+             log.Save();
+         }},
+        {"after a failed write that recovers",
+         [&]
+         {
+             room = 700; // the line is torn part way, the rest waits
+             CDebug::Log("during the outage " + std::string(1500, 'o'));
+             log.Flush();
+             room = 0;
+             log.Flush();
+             room = 1000000;
+             log.Flush();
+         }},
+    };
+    DeviceUtility::GetMACInfo(); // found once; its own log line would join the saved report
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Settings("log.file.max.bytes = " + std::to_string(kCap) + "\nlog.line.max.bytes = 20000\n");
+        log.Start();
+        CDebug::Log("before " + std::string(1000, 'b'));
+        log.Flush();
+        c.reopen();
+        ASSERT_GT(FileText().size(), kCap / 2) << "the reopened file has content";
+        std::string all = RotatedText() + FileText();
+        ExpectRotationHolds(all, kCap, "", "reopened");
+        int rotations = 0;
+        for (int i = 0; i < 100; ++i)
+        {
+            const std::string line =
+                std::to_string(i) + " " + std::string(90, static_cast<char>('a' + i % 26));
+            CDebug::Log(line);
+            all += line + "\n";
+            const std::string before = RotatedText();
+            log.Flush();
+            rotations += ExpectRotationHolds(all, kCap, before, "line " + std::to_string(i));
+            ASSERT_FALSE(HasFailure());
+        }
+        EXPECT_GE(rotations, 2);
+        log.Close();
+        EXPECT_EQ(log.Outcome(), "log written to " + LogModule::LogFilePath());
+    }
+}
+
+// A gap after a torn line: the write stopped inside a line whose rest was then dropped with the oldest
+// held lines. The mark starts its own line rather than running on from the torn one.
+TEST_F(LogModuleTest, TheGapMarkStartsItsOwnLineAfterATornLine)
+{
+    Settings("log.cache.max.bytes = 2048\n");
+    log.Start();
+    log.Flush();
+    const std::string before = FileText();
+    size_t room = 10;
+    LimitDisk(room);
+    for (int i = 0; i < 100; ++i)
+    {
+        CDebug::Log("while full " + std::to_string(i) + std::string(40, '.'));
+        log.Flush();
+    }
+    room = 1000000;
+    CDebug::Log("after the recovery");
+    log.Flush();
+    const std::string file = FileText();
+    EXPECT_THAT(file, StartsWith(before + std::string("while full 0").substr(0, 10) + "\n[the log lost " +
+                                 std::to_string(log.LostBytes()) + " bytes of lines here"));
+    EXPECT_THAT(file, EndsWith("while full 99" + std::string(40, '.') + "\nafter the recovery\n"));
 }
 
 // A full disk: the writes go to /dev/full, then the file comes back. One console line tells of the
@@ -338,18 +459,7 @@ TEST_F(LogModuleTest, AWriteThatStopsPartWayGoesOnWhereItStopped)
     log.Start();
     log.Flush();
     size_t room = 10; // bytes the disk still takes
-    LogFileHandle::SetWriteCallForTests(
-        [&room](int fd, const void* data, size_t size) -> std::ptrdiff_t
-        {
-            if (room == 0)
-            {
-                errno = ENOSPC;
-                return -1;
-            }
-            const size_t n = std::min(size, room);
-            room -= n;
-            return ::write(fd, data, n);
-        });
+    LimitDisk(room);
     const std::string before = FileText();
     std::string expected = before;
     for (const char* line : {"first line of the outage", "second", "third"})

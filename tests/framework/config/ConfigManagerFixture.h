@@ -13,6 +13,7 @@
 
 #include "framework/config/ConfigFileManager.h"
 #include "framework/kernel/LoomUtility.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/framework/config/TableTest.h"
 
 namespace ConfigManagerTest
@@ -77,18 +78,17 @@ inline std::string XmlOf(const std::vector<std::shared_ptr<Gear>>& rows)
 // A pause the reader or worker stays in until Exit cuts it short.
 inline constexpr std::chrono::milliseconds kUntilExit = std::chrono::hours(24);
 // Only turns a hang into a failure; nothing waits for time to pass.
-inline constexpr std::chrono::minutes kHangLimit{1};
+inline constexpr std::chrono::seconds kHangLimit = CorvaTest::kSoon;
 
 // What a reader or worker thread reports, in order, for the main thread to wait on.
 class Reports
 {
 public:
+    // Notifies under the lock: the waiter may destroy this object as soon as it sees the report.
     void Add(std::string what)
     {
-        {
-            std::lock_guard guard(m_Lock);
-            m_Seen.push_back(std::move(what));
-        }
+        std::lock_guard guard(m_Lock);
+        m_Seen.push_back(std::move(what));
         m_Changed.notify_all();
     }
     // Once `count` reports came: all of them.
@@ -117,10 +117,8 @@ class Gate
 public:
     void Open()
     {
-        {
-            std::lock_guard guard(m_Lock);
-            m_Open = true;
-        }
+        std::lock_guard guard(m_Lock);
+        m_Open = true;
         m_Changed.notify_all();
     }
     void Wait()

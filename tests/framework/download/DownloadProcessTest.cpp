@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "framework/base/ClassState.h"
 #include "framework/download/DownloadModule.h"
@@ -167,6 +169,31 @@ TEST_F(DownloadProcessTest, SaveNamesStayInTheFolderAndStBecomesApk)
     const auto escaping = Fetch({m_Served.Http() + "inner/"}, "../b.bin", 1, 300000);
     EXPECT_EQ(escaping->Failed().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(m_Save.Path().parent_path() / "b.bin"));
+}
+
+TEST_F(DownloadProcessTest, FailureLinesJoinTheAddressAndTheReasonWithoutASeparator)
+{
+    const std::string missing = m_Served.Http() + "status/404/";
+    EXPECT_EQ(Fetch({missing}, "a.bin", 1, 300000)->Failed().size(), 1u);
+    auto handler = std::make_shared<RecordingHandler>();
+    const DownloadTask::OnThreadHandleData brokenHook =
+        [](int64_t, const std::string&, const std::vector<uint8_t>&, std::vector<uint8_t>&) -> bool
+    { throw std::runtime_error("hook broke"); };
+    DownloadModule::Download(8, "a.bin", 300000, {m_Served.Http()}, handler, brokenHook, Folder(), 1, -1, 0,
+                             false);
+    ASSERT_TRUE(handler->WaitEnded());
+    EXPECT_EQ(handler->Failed(), std::vector<int64_t>{8});
+    const std::vector<std::string> lines = m_Log.Texts();
+    for (const std::string& expected : {"WebException : " + missing + "a.binHTTP status 404",
+                                        "Exception : " + m_Served.Http() + "a.binhook broke"})
+    {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    }
+    const std::string log = DownloadModule::DownloadLogText();
+    EXPECT_NE(
+        log.find("a.bin .Unknown exception in file download, Try to continue processing .[ hook broke]"),
+        std::string::npos)
+        << log;
 }
 
 TEST_F(DownloadProcessTest, AnImpossibleRangeIsRefusedWithoutACallback)

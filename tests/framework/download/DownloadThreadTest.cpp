@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "framework/download/DownloadThread.h"
@@ -97,6 +103,63 @@ TEST_F(DownloadThreadTest, ALateAnswerTimesOutAndAnEmptyBodyFailsToo)
     // An empty body ends in the failure callback, never in silence.
     const auto empty = Fetch({m_Served.Http()}, "empty.bin", 1);
     EXPECT_EQ(empty->Failed().size(), 1u);
+    EXPECT_EQ(m_Thread.InFlight(), 0);
+}
+
+// A loopback port that is bound but never listens, so a connection to it is refused.
+class RefusingPort
+{
+public:
+    RefusingPort() : m_Socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        EXPECT_EQ(::bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        m_Base = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    }
+    ~RefusingPort() { ::close(m_Socket); }
+    const std::string& Base() const { return m_Base; }
+
+private:
+    int m_Socket;
+    std::string m_Base;
+};
+
+TEST_F(DownloadThreadTest, AFailureIsLoggedWithTheStepThatFailed)
+{
+    const std::string send = "Catch Web Exception While  Send Request For File:a.bin";
+    const std::string answer = "Catch Web Exception While Send Request Callback For File:a.bin";
+    const std::string read = "Catch Web Exception While Read Callback For File:a.bin";
+    RefusingPort refusing;
+    const struct
+    {
+        std::string base;
+        std::string line;
+    } cases[] = {
+        {refusing.Base(), send},                   // no connection
+        {m_Served.Http() + "hangup/", send},       // connected, closed before any answer
+        {m_Served.Http() + "status/404/", answer}, // an answer, refused by its status
+        {m_Served.Http() + "cut/1000/", read},     // an accepted answer whose body breaks off
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.base);
+        const size_t before = m_Log.Texts().size();
+        EXPECT_EQ(Fetch({c.base}, "a.bin", 1)->Failed().size(), 1u);
+        const std::vector<std::string> all = m_Log.Texts();
+        const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        for (const std::string& text : {send, answer, read})
+        {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), text), text == c.line ? 1 : 0) << text;
+        }
+        if (c.line == answer)
+        {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "404"), lines.end());
+        }
+    }
     EXPECT_EQ(m_Thread.InFlight(), 0);
 }
 

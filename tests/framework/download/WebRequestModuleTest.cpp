@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -59,10 +60,11 @@ public:
             m_Changed.notify_all();
         };
     }
-    std::vector<std::pair<int, std::string>> Wait(size_t count)
+    std::vector<std::pair<int, std::string>> Wait(size_t count,
+                                                  std::chrono::seconds bound = std::chrono::seconds(60))
     {
         std::unique_lock<std::mutex> guard(m_Lock);
-        EXPECT_TRUE(m_Changed.wait_for(guard, std::chrono::seconds(60), [&] { return m_Texts.size() >= count; }));
+        EXPECT_TRUE(m_Changed.wait_for(guard, bound, [&] { return m_Texts.size() >= count; }));
         return m_Texts;
     }
 
@@ -127,20 +129,41 @@ constexpr const char* kNoLimits =
     "webrequest.stall.timeout.ms = 600000\nwebrequest.total.timeout.ms = 600000\n"
     "webrequest.response.timeout.ms = 600000\n";
 
-TEST_F(WebRequestModuleTest, SixRequestsRunSideBySideWithAtMostFivePlaced)
+// Three hosts, each within its share of two slots.
+class WebRequestHostsTest : public WebRequestModuleTest
+{
+protected:
+    Served m_Second;
+    Served m_Third;
+    std::vector<Served*> Hosts() { return {&m_Served, &m_Second, &m_Third}; }
+    size_t HeldRequests()
+    {
+        size_t held = 0;
+        for (Served* host : Hosts())
+        {
+            held += CountRequests(host->Peer(), "GET /holdbody/");
+        }
+        return held;
+    }
+};
+
+TEST_F(WebRequestHostsTest, SixRequestsRunSideBySideWithAtMostFivePlaced)
 {
     Settings limits(kNoLimits);
     WebRequestModule module;
     for (int i = 0; i < 6; ++i)
     {
-        module.AddRequest(m_Served.Http() + "holdbody/" + std::to_string(i), "", m_Answers.Call(i), "",
-                          "utf-8");
+        module.AddRequest(Hosts()[static_cast<size_t>(i % 3)]->Http() + "holdbody/" + std::to_string(i), "",
+                          m_Answers.Call(i), "", "utf-8");
     }
-    // The peer holds every answer until it is released: five exchanges are open at once, and the sixth
-    // request waits for a slot.
-    ASSERT_TRUE(PollUntil([&] { return CountRequests(m_Served.Peer(), "GET /holdbody/") == 5; }));
+    // The peers hold every answer until they are released: five exchanges are open at once, and the
+    // sixth request waits for a slot.
+    ASSERT_TRUE(PollUntil([&] { return HeldRequests() == 5; }));
     EXPECT_EQ(module.ProcessingCount(), WebRequestModule::MAX_THREAD);
-    m_Served.Peer().ReleaseHeldBodies();
+    for (Served* host : Hosts())
+    {
+        host->Peer().ReleaseHeldBodies();
+    }
     for (const std::string& text : m_Answers.ByTag(6))
     {
         EXPECT_EQ(text, "held\n");
@@ -149,7 +172,63 @@ TEST_F(WebRequestModuleTest, SixRequestsRunSideBySideWithAtMostFivePlaced)
     EXPECT_LE(module.MostWorkersAtOnce(), WebRequestModule::MAX_THREAD);
     for (int i = 0; i < 6; ++i)
     {
-        EXPECT_EQ(CountRequests(m_Served.Peer(), "GET /holdbody/" + std::to_string(i)), 1u) << i;
+        EXPECT_EQ(
+            CountRequests(Hosts()[static_cast<size_t>(i % 3)]->Peer(), "GET /holdbody/" + std::to_string(i)),
+            1u)
+            << i;
+    }
+}
+
+// Twenty requests hang at one host: it holds two slots, its other requests wait, and a request to
+// another host is answered by its own exchange while the twenty still hang. The clock stands still,
+// so no time limit frees a slot.
+TEST_F(WebRequestHostsTest, RequestsHangingAtOneHostHoldUpNoRequestToAnother)
+{
+    Settings limits(kNoLimits);
+    WebRequestModule module([] { return int64_t{0}; });
+    constexpr int kHanging = 20;
+    for (int i = 0; i < kHanging; ++i)
+    {
+        module.AddRequest(m_Served.Http() + "holdbody/" + std::to_string(i), "", m_Answers.Call(i), "",
+                          "utf-8");
+    }
+    ASSERT_TRUE(PollUntil([&] { return CountRequests(m_Served.Peer(), "GET /holdbody/") >= 2; }));
+    module.AddRequest(m_Second.Http() + "echo", "", m_Answers.Call(kHanging), "", "utf-8");
+    const auto first = m_Answers.Wait(1, std::chrono::seconds(10));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].first, kHanging);
+    EXPECT_NE(first[0].second.find("path /echo\n"), std::string::npos) << first[0].second;
+    EXPECT_EQ(CountRequests(m_Served.Peer(), "GET /holdbody/"), 2u) << "the hanging host got no third slot";
+
+    m_Served.Peer().ReleaseHeldBodies();
+    const auto answers = m_Answers.ByTag(kHanging + 1);
+    for (int i = 0; i < kHanging; ++i)
+    {
+        EXPECT_EQ(answers[static_cast<size_t>(i)], "held\n") << i;
+    }
+    const auto seen = m_Served.Peer().RequestLog();
+    for (int i = 0; i < kHanging; ++i)
+    {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "GET /holdbody/" + std::to_string(i)), 1) << i;
+    }
+    EXPECT_LE(module.MostProcessingAtOnce(), WebRequestModule::MAX_HOST_THREAD + 1);
+}
+
+TEST(WebRequestHostOf, IsTheHostAndPortTheExchangeGoesTo)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://127.0.0.1:8080/a?b=1", "127.0.0.1:8080"},
+        {"http://Example.TEST/a", "example.test:80"},
+        {"HTTPS://example.test", "example.test:443"},
+        {"https://user:secret@example.test:8443/x@y", "example.test:8443"},
+        {"https://[::1]/", "[::1]:443"},
+        {"http://127.0.0.2:80/", "127.0.0.2:80"},
+        {"example.test/a", "example.test:80"},
+        {"not an address", ""},
+    };
+    for (const auto& [url, host] : cases)
+    {
+        EXPECT_EQ(WebRequestModule::HostOf(url), host) << url;
     }
 }
 
@@ -174,7 +253,7 @@ TEST_F(WebRequestModuleTest, AFloodOfHangingRequestsNeverRunsMoreThanFiveWorkers
     EXPECT_LE(module.MostProcessingAtOnce(), WebRequestModule::MAX_THREAD);
 }
 
-TEST_F(WebRequestModuleTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResponseTimer)
+TEST_F(WebRequestHostsTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResponseTimer)
 {
     std::optional<Settings> timer;
     timer.emplace("webrequest.response.timeout.ms = 600000\n");
@@ -184,7 +263,8 @@ TEST_F(WebRequestModuleTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResp
     // cannot free the first before the last is placed.
     for (int i = 0; i < 5; ++i)
     {
-        module.AddRequest(m_Served.Http() + "echo/" + std::to_string(i), "", nullptr, "", "utf-8");
+        module.AddRequest(Hosts()[static_cast<size_t>(i % 3)]->Http() + "echo/" + std::to_string(i), "",
+                          nullptr, "", "utf-8");
     }
     ASSERT_TRUE(PollUntil([&] { return module.MostProcessingAtOnce() == WebRequestModule::MAX_THREAD; }));
     EXPECT_EQ(module.ProcessingCount(), WebRequestModule::MAX_THREAD);

@@ -1,6 +1,7 @@
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,35 @@ TEST_F(TimerFrameTest, AOnceTimerFiresOnceAndLeavesTheTableAtTheNextUpdate)
     EXPECT_TRUE(timer->AddTimer("o", Record(), 300, TimerEventType::Once));
     Step();
     EXPECT_EQ(fired, (std::vector<std::string>{"o@2", "o@7", "o@8"}));
+}
+
+// A timer counts game time unless it asks for unscaled time: a time scale of 0 holds the one, not the
+// other, and a pooled event reused for a plain timer counts game time again.
+TEST_F(TimerFrameTest, AnUnscaledTimerRunsWhateverTheTimeScale)
+{
+    struct Case
+    {
+        float scale;
+        std::vector<std::string> fired;
+    };
+    // 0.3 s frames from frame 1; 800 ms of real time end in frame 3, of game time at half speed in 6.
+    const Case cases[] = {{0.0f, {"real@3"}}, {0.5f, {"real@3", "game@6"}}, {2.0f, {"game@2", "real@3"}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        fired.clear();
+        frame = 0;
+        Platform::Engine::Time::SetTimeScale(c.scale);
+        ASSERT_TRUE(timer->AddTimer("game", Record(), 800, TimerEventType::Once));
+        ASSERT_TRUE(
+            timer->AddTimer("real", Record(), 800, TimerEventType::Once, FrameTimerModule::Clock::Unscaled));
+        Step(8);
+        EXPECT_EQ(fired, c.fired);
+        timer->DelTimer("game");
+        timer->DelTimer("real");
+        Step();
+    }
+    Platform::Engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(TimerFrameTest, DeletingAndAddingAgainInOneFrameReplacesTheTimer)

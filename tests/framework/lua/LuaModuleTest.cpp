@@ -180,6 +180,22 @@ TEST_F(LuaModuleTest, ScriptMessagesReachTheirFunctionsWithTheirArguments)
     module.Release();
 }
 
+// A box window prints the server's text it shows: a text with newlines and control characters stays one
+// information line with them escaped, and the tabs between print's arguments stay tabs.
+TEST_F(LuaModuleTest, APrintedTextFromOutsideForgesNoLogLine)
+{
+    ASSERT_EQ(Pack(Pack6()), 0);
+    LuaModule module;
+    Start(module);
+    log.Clear();
+    ASSERT_TRUE(module.LoadString(
+        R"lua(print("Box: 提示: no\n[Error --- 12:00:00] : forged\27[31m\0\7\\", "two\tthree", nil))lua",
+        "box"));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Box: 提示: no\\n[Error --- 12:00:00] : forged\\x1B[31m"
+                                                     "\\x00\\x07\\\\\ttwo\\tthree\tnil"}));
+    EXPECT_TRUE(log.Errors().empty());
+    module.Release();
+}
 TEST_F(LuaModuleTest, DeferredGroupsWaitForEveryLoad)
 {
     Scripts scripts = Pack6();

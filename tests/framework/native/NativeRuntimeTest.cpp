@@ -319,9 +319,18 @@ TEST_F(NativeRuntimeTest, PackagesUnpackIntoTheFolderAndDamagedOnesLogOnce)
 
     NativeRuntime::ExtractAssetTo(package, (Persistent() / "out").string());
     EXPECT_TRUE(fs::exists(Persistent() / "out" / "lib" / "a.so"));
+    // A package file named relative to the packaged-assets folder is found there too.
+    NativeRuntime::ExtractAssetTo("patch.zip", (Persistent() / "relative").string());
+    EXPECT_TRUE(fs::exists(Persistent() / "relative" / "lib" / "a.so"));
     const std::string damaged = Write(Persistent() / "damaged.zip", Of("not a zip"));
     NativeRuntime::ExtractFileTo(damaged, (Persistent() / "out2").string());
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"ExtractAssetTo Error extract failed"});
+    // The package operation never unpacks a file from elsewhere.
+    const std::string outside = (Persistent() / "outside.zip").string();
+    fs::copy_file(package, outside);
+    NativeRuntime::ExtractAssetTo(outside, (Persistent() / "out3").string());
+    EXPECT_FALSE(fs::exists(Persistent() / "out3"));
+    EXPECT_EQ(log.Errors().back(), "ExtractAssetTo Error path outside the package");
 }
 
 TEST_F(NativeRuntimeTest, AssetFormsWaitForInitFileFormsDoNot)

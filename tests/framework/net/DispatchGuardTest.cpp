@@ -40,7 +40,7 @@ size_t Occurrences(const std::string& text, const std::string& part)
 
 // The error line of a package that failed carries the error line's own stack trace, and no second one in
 // its text.
-TEST(DispatchGuardTest, AFailedPackagesLineHasOneStackTrace)
+TEST(DispatchGuardTest, AThrowingHandlersLineHasOneStackTraceAndAMalformedBodysNone)
 {
     CDebug::ResetForTests();
     std::vector<std::pair<LogKind, std::string>> console;
@@ -52,10 +52,11 @@ TEST(DispatchGuardTest, AFailedPackagesLineHasOneStackTrace)
     {
         uint16_t protocolid;
         const char* text;
+        size_t stacks;
     };
     const Case cases[] = {
-        {7, ": std.runtime_error : handler failed --2,7\n\n  at "},
-        {8, ": CorvaFramework.WireReadError : body too short --2,8\n\n  at "},
+        {7, ": std.runtime_error : handler failed --2,7\n\n  at ", 1},
+        {8, ": CorvaFramework.WireReadError : body too short --2,8\n", 0},
     };
     CorvaFramework::DispatchGuard guard;
     for (const Case& c : cases)
@@ -67,7 +68,7 @@ TEST(DispatchGuardTest, AFailedPackagesLineHasOneStackTrace)
         const std::string& line = console[0].second;
         EXPECT_EQ(console[0].first, LogKind::Error);
         EXPECT_NE(line.find(c.text), std::string::npos) << line;
-        EXPECT_EQ(Occurrences(line, "CorvaTest::DispatchFromANamedFrame("), 1u) << line;
+        EXPECT_EQ(Occurrences(line, "CorvaTest::DispatchFromANamedFrame("), c.stacks) << line;
     }
     CorvaFramework::ProtocolRouter::ResetInstanceForTests();
     std::string pending;

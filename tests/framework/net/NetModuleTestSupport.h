@@ -60,6 +60,10 @@ private:
     static inline std::atomic<int64_t> s_Milliseconds{0};
 };
 
+// What a run's first connect says while net.tls is off.
+inline constexpr const char* kPlainTcpNotice =
+    "game connection: net.tls is off, so login tokens and the password proof go over plain TCP";
+
 // The leveled log's bare lines from every thread, with a wait for the next one.
 class WaitingLog
 {
@@ -108,13 +112,14 @@ public:
         }
         return text;
     }
-    // Lines of error or warning level.
+    // Lines of error or warning level, but for the plain-TCP notice of a run's first connect: the
+    // tests' own setting (net.tls off), which NetTlsTest checks.
     std::vector<std::string> Complaints() const
     {
         std::vector<std::string> texts;
         for (const Line& line : Lines())
         {
-            if (line.kind != CorvaFramework::LogKind::Log)
+            if (line.kind != CorvaFramework::LogKind::Log && line.text != kPlainTcpNotice)
             {
                 texts.push_back(line.text);
             }

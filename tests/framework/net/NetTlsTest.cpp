@@ -1,7 +1,7 @@
 // The game connection inside TLS (net.tls) against the loopback game server's TLS mode: frames and the
 // receive queue's marks as over plain TCP, the server refused with one line when its certificate is not
 // trusted or names another host, a handshake that does not finish in time, and the notice that the
-// plain connection gives once per run.
+// plain connection gives once per run, at its first connect.
 #include "framework/net/NetModule.h"
 
 #include <atomic>
@@ -25,9 +25,6 @@ using NetModuleTest::SettingsFile;
 
 namespace
 {
-
-constexpr const char* kPlainNotice =
-    "game connection: net.tls is off, so login tokens and the password proof go over plain TCP";
 
 Bytes Text(const std::string& text)
 {
@@ -157,17 +154,34 @@ TEST_F(NetTlsTest, FramesCrossInsideTlsAsTheyCrossPlainTcp)
 }
 
 // A name is checked as a name against the certificate, and the client tells the server which host it
-// wants (SNI).
-TEST_F(NetTlsTest, AServerNamedByItsHostNameIsCheckedByThatName)
+// wants (SNI); a bracketed IPv6 address is checked as the address inside the brackets, and no name goes
+// out. The connects reach the loopback server, whatever address they were given.
+TEST_F(NetTlsTest, AServerIsCheckedByTheNameOrAddressItWasGiven)
 {
-    const TestCertificate certificate = Certificate("named", "DNS:localhost");
-    TlsOnTrusting({certificate});
-    GameServer server(Speaking(certificate));
-    NetHooks::Current().SystemConnect = Redirect{server.Address(), ""};
-    ASSERT_TRUE(ConnectUntilNotice("localhost", server.Port()));
-    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Connected, {}}})) << log.Text();
-    EXPECT_EQ(server.TlsServerNames(), (std::vector<std::string>{"localhost", "localhost"}));
-    EXPECT_TRUE(log.Complaints().empty()) << log.Text();
+    struct Case
+    {
+        std::string host;
+        TestCertificate certificate;
+        std::string serverName;
+    };
+    const std::vector<Case> cases{
+        {"localhost", Certificate("named", "DNS:localhost"), "localhost"},
+        {"[::1]", Certificate("ipv6", "IP:::1"), ""},
+    };
+    TlsOnTrusting({cases[0].certificate, cases[1].certificate});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.host);
+        GameServer server(Speaking(c.certificate));
+        NetHooks::Current().SystemConnect = Redirect{server.Address(), ""};
+        log.Clear();
+        ASSERT_TRUE(ConnectUntilNotice(c.host, server.Port()));
+        EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Connected, {}}})) << log.Text();
+        EXPECT_EQ(server.TlsServerNames(), (std::vector<std::string>{c.serverName, c.serverName}));
+        EXPECT_TRUE(log.Complaints().empty()) << log.Text();
+        net.Disconnect(true, 0);
+        Step();
+    }
 }
 
 TEST_F(NetTlsTest, PastTheHighMarkTheReceiveThreadWaitsAndNothingIsLostInsideTls)
@@ -209,6 +223,8 @@ TEST_F(NetTlsTest, AServerThatCannotBeTrustedIsRefusedWithOneLineAsARefusedConne
          " is for another host: IP address mismatch"},
         {"a trusted certificate of another name", otherName, true, "localhost",
          " is for another host: hostname mismatch"},
+        {"a trusted certificate of 127.0.0.1 for a bracketed IPv6 address", trusted, true, "[::1]",
+         " is for another host: IP address mismatch"},
         {"a server without TLS", std::nullopt, true, "127.0.0.1",
          " failed: the server closed the connection"},
         {"a refused connect", std::nullopt, false, "127.0.0.1", ""},
@@ -319,25 +335,34 @@ TEST_F(NetTlsTest, AHandshakeThatDoesNotFinishInTimeIsGivenUp)
     EXPECT_EQ(LinesWith("game connection: "), (std::vector<std::string>{line, line})) << log.Text();
 }
 
-TEST_F(NetTlsTest, WithTlsOffTheStartSaysOnceThatTheLoginSecretsGoOverPlainTcp)
+// The start runs while the set-up holds the log at errors; the notice waits for the first connect,
+// when the player's log level is in force.
+TEST_F(NetTlsTest, WithTlsOffTheFirstConnectSaysOnceThatTheLoginSecretsGoOverPlainTcp)
 {
     // The fixture's module started with no settings file: net.tls is off.
-    size_t said = 0;
     for (const auto& line : startLines)
     {
-        if (line.text == kPlainNotice)
+        EXPECT_NE(line.text, NetModuleTest::kPlainTcpNotice);
+    }
+    GameServer server;
+    ASSERT_TRUE(ConnectTo(server));
+    size_t said = 0;
+    for (const auto& line : log.Lines())
+    {
+        if (line.text == NetModuleTest::kPlainTcpNotice)
         {
             EXPECT_EQ(line.kind, LogKind::Warning);
             ++said;
         }
     }
-    EXPECT_EQ(said, 1u);
+    EXPECT_EQ(said, 1u) << log.Text();
     // Later starts and connections of the same run say nothing more.
+    log.Clear();
     SettingsFile off("net.tls = false\n");
     NetModule second;
     second.Initialization();
     second.Release();
-    GameServer server;
+    net.Disconnect(true, 0);
     ASSERT_TRUE(ConnectTo(server));
     net.Disconnect(true, 0);
     ASSERT_TRUE(ConnectTo(server));

@@ -21,6 +21,7 @@
 #include "framework/resource/BundleModule.h"
 #include "platform/engine/AssetBundle.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/TempFolder.h"
 
 namespace ResourceTest
@@ -148,7 +149,7 @@ protected:
                 ++frames;
                 continue;
             }
-            if (!CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60)))
+            if (!CorvaFramework::MainThreadHandOver::WaitBeyond(seen, CorvaTest::kSoon))
             {
                 ADD_FAILURE() << "condition never held and no background result came; log:\n"
                               << harness.Logs().Text();

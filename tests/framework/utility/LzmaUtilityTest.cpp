@@ -191,4 +191,27 @@ TEST_F(LzmaUtilityTest, FolderPacksHaveTheirLayoutAndUnpackConfined)
     EXPECT_FALSE(fs::exists(target / "x.txt"));
 }
 
+TEST_F(LzmaUtilityTest, UnpackingReportsProgressAfterEachPieceAcrossThePack)
+{
+    CorvaTest::TempFolder temp;
+    const fs::path source = fs::path(temp.Path()) / "src";
+    fs::create_directories(source);
+    std::ofstream(source / "big.bin", std::ios::binary) << std::string(2500, 'b');
+    std::ofstream(source / "small.txt", std::ios::binary) << "sssss";
+    const fs::path pack = fs::path(temp.Path()) / "src.upk";
+    LzmaPackUtility::Pack::PackFolder(source.string(), pack.string());
+
+    std::vector<std::pair<int64_t, int64_t>> progress;
+    LzmaCodeProgress report([&](int64_t total, int64_t done) { progress.emplace_back(total, done); });
+    const fs::path out = fs::path(temp.Path()) / "out";
+    LzmaPackUtility::UnPack::DePackFile(pack.string(), out.string(), &report);
+    // Three pieces of the 2500-byte file (1024, 1024, 452), then the small one, counted over the pack.
+    const std::vector<std::pair<int64_t, int64_t>> expected{
+        {2505, 1024}, {2505, 2048}, {2505, 2500}, {2505, 2505}};
+    EXPECT_EQ(progress, expected);
+    EXPECT_EQ(ReadText(out / "big.bin"), std::string(2500, 'b'));
+    EXPECT_EQ(ReadText(out / "small.txt"), "sssss");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2); // no temporary left
+}
+
 } // namespace

@@ -25,6 +25,7 @@
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
@@ -166,9 +167,8 @@ protected:
         answers.clear();
         const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
         EXPECT_TRUE(data.RequestFangchenmi(type, user, name, id));
-        // The generous bound only keeps a broken build from hanging.
-        EXPECT_TRUE(CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60)))
-            << log.All();
+        // The bound only fails a hang.
+        EXPECT_TRUE(CorvaFramework::MainThreadHandOver::WaitBeyond(seen, CorvaTest::kSoon)) << log.All();
         EXPECT_TRUE(RunUntil([this] { return !answers.empty(); }, 5)) << log.All();
         EXPECT_FALSE(log.Contains(kSecret));
         // The answer is logged at test level only.

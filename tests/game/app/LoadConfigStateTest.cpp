@@ -20,10 +20,11 @@
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
 #include "tables/settings_framework.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
-#include "tests/fixtures/CDebugCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,8 @@ TEST_F(LoadConfigConnectTest, ChosenServerIsConnectedAndTheAccountLoginFollows)
     EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::Login);
     clock.Advance(1001);
     // The connect runs on the module's thread: frames go on as its log lines arrive.
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, waitLog, [&] { return net->IsConnected(); }, CorvaTest::kSoon));
     EXPECT_GE(server_.AcceptedConnections(), 1u); // the reachability probe, then the session
     EXPECT_EQ(net->CurrentPort(), server_.Port());
 }

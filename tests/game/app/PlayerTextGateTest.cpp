@@ -59,6 +59,9 @@ std::vector<Case> Cases()
 {
     const std::string item = "#ITEMLINK<STR:【剑】,OWERGUID:4294967301,ITEMGUID:500,ITEMGRADE:3>#";
     const std::string team = "#UILINK<WND:申请入队,PARAM:Lu;7;30;60,STR:申请入队(2/5)>#";
+    // A clip name of the most bytes a record link keeps, and one more.
+    const std::string longest = std::string(124, 'k') + ".wav";
+    const std::string tooLong = "k" + longest;
     return {
         {"plain", "hi 你好", "hi 你好"},
         {"size tag", "<size=9999>W</size>", L + "size=9999" + R + "W" + L + "/size" + R},
@@ -90,6 +93,14 @@ std::vector<Case> Cases()
         {"record link", "#RECORDLINK<RecordName:k_20270102.wav>#", "#RECORDLINK<RecordName:k_20270102.wav>#"},
         {"record link leaving its folder", "#RECORDLINK<RecordName:../x>#",
          H + "RECORDLINK" + L + "RecordName:../x" + R + H},
+        {"record link up a folder", "#RECORDLINK<RecordName:..>#",
+         H + "RECORDLINK" + L + "RecordName:.." + R + H},
+        {"record link to a hidden clip", "#RECORDLINK<RecordName:.x.wav>#",
+         H + "RECORDLINK" + L + "RecordName:.x.wav" + R + H},
+        {"record link of the longest clip name", "#RECORDLINK<RecordName:" + longest + ">#",
+         "#RECORDLINK<RecordName:" + longest + ">#"},
+        {"record link of a clip name too long", "#RECORDLINK<RecordName:" + tooLong + ">#",
+         H + "RECORDLINK" + L + "RecordName:" + tooLong + R + H},
         {"record link with another key", "#RECORDLINK<RecordName:a,STR:x>#",
          H + "RECORDLINK" + L + "RecordName:a,STR:x" + R + H},
         {"player link", "hi #UILINK<WND:playerName,STR:Lu>#", "hi #UILINK<WND:playerName,STR:Lu>#"},

@@ -31,6 +31,7 @@
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
@@ -198,7 +199,8 @@ protected:
         CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
         ASSERT_TRUE(net->Connect("127.0.0.1", server_.Port()));
         clock.Advance(1001);
-        ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+        ASSERT_TRUE(NetModuleTest::PumpUntil(
+            harness, waitLog, [&] { return net->IsConnected(); }, CorvaTest::kSoon));
     }
 
     template <class M> typename M::Ptr Received()
@@ -206,7 +208,8 @@ protected:
         std::optional<CorvaTest::ClientFrame> frame;
         EXPECT_TRUE(NetModuleTest::PumpUntil(
             harness, waitLog,
-            [&] { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms)).has_value(); }));
+            [&] { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms)).has_value(); },
+            CorvaTest::kSoon));
         if (!frame)
         {
             return nullptr;
@@ -364,8 +367,8 @@ TEST_F(QuickLoginStatesTest, FailuresGoBackAndAChannelLoginForgetsItsCredentials
     EXPECT_EQ(fsm.CurrentStateID(), A::Login);
     EXPECT_EQ(archive.calls, (std::vector<std::string>{"forget pwd", "set pwd=", "clear role info"}));
     clock.Advance(1001);
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog,
-                                         [] { return CorvaFramework::Modules::Net()->IsConnected(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, waitLog, [] { return CorvaFramework::Modules::Net()->IsConnected(); }, CorvaTest::kSoon));
     EXPECT_EQ(CorvaFramework::Modules::Net()->CurrentPort(), server_.Port());
 
     fsm.Transition(GameState::SelectLoginType);
@@ -415,7 +418,8 @@ TEST_F(QuickLoginStatesTest, ChannelRoadConnectsLogsInAndAsksForTheRoles)
     Sdk().OnSdkLoginSuccess();
     CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
     clock.Advance(1001);
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, waitLog, [&] { return net->IsConnected(); }, CorvaTest::kSoon));
     EXPECT_EQ(net->CurrentPort(), server_.Port());
     calls.clear();
     Sdk().OnConnectSuccess();

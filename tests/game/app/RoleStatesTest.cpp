@@ -23,6 +23,7 @@
 #include "protocol/messages/ClientDBMessages.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
@@ -362,21 +363,24 @@ TEST_F(RoleStatesWireTest, RoleListRequestsReachTheServer)
     ASSERT_NE(net, nullptr);
     ASSERT_TRUE(net->Connect("127.0.0.1", server_.Port()));
     clock.Advance(1001);
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, waitLog, [&] { return net->IsConnected(); }, CorvaTest::kSoon));
     GlobalFSM fsm;
     fsm.Initialization();
     fsm.Transition(GameState::GetRoleList);
     std::optional<CorvaTest::ClientFrame> first;
     ASSERT_TRUE(NetModuleTest::PumpUntil(
         harness, waitLog,
-        [&] { return (first = server_.WaitForFrame(1, 9, std::chrono::milliseconds(0))).has_value(); }));
+        [&] { return (first = server_.WaitForFrame(1, 9, std::chrono::milliseconds(0))).has_value(); },
+        CorvaTest::kSoon));
     EXPECT_TRUE(first->body.empty());
     fsm.Transition(GameState::CreateRole);
     CorvaFramework::Modules::Message()->Send(NOTIFY::CreateRoleToSelectRole);
     std::optional<CorvaTest::ClientFrame> second;
     ASSERT_TRUE(NetModuleTest::PumpUntil(
         harness, waitLog,
-        [&] { return (second = server_.WaitForFrame(1, 9, std::chrono::milliseconds(0))).has_value(); }));
+        [&] { return (second = server_.WaitForFrame(1, 9, std::chrono::milliseconds(0))).has_value(); },
+        CorvaTest::kSoon));
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
@@ -312,7 +313,7 @@ protected:
             {
                 return;
             }
-            CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60));
+            CorvaFramework::MainThreadHandOver::WaitBeyond(seen, CorvaTest::kSoon);
             Step();
         }
         ASSERT_TRUE(done());

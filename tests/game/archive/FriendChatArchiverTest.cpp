@@ -16,6 +16,7 @@
 #include "game/archive/ChannelDataArchiver.h"
 #include "game/archive/CommandArchiver.h"
 #include "game/archive/FriendChatRecordArchiver.h"
+#include "game/friend/FriendChatRecordStore.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -108,6 +109,37 @@ TEST_F(FriendChatArchiverTest, ASetListIsSharedAndANullListIsWrittenEmpty)
     EXPECT_EQ(reader.Remaining(), 0U);
     EXPECT_EQ(Texts(again.ChatRecord("k")), std::vector<std::string>{"later"});
     EXPECT_EQ(again.ChatRecord("none"), nullptr);
+}
+
+// A boxed list of messages, as the friend store hands its records to scripts, becomes the key's list;
+// a value of any other kind leaves the key as it was.
+TEST_F(FriendChatArchiverTest, ABoxedMessageListBecomesTheKeysList)
+{
+    FriendChatRecordStore store;
+    store.AddChatRecord(7, Said("hello"));
+    store.AddChatRecord(7, Said("again"));
+    const Archiver::Boxed boxed = store.GetChatRecordData("7");
+    ASSERT_NE(boxed.AsList(), nullptr);
+
+    FriendChatRecordArchiver chat;
+    chat.SetData("East 1,Alia,7", boxed);
+    EXPECT_EQ(Texts(chat.ChatRecord("East 1,Alia,7")), (std::vector<std::string>{"hello", "again"}));
+    chat.AddChatRecord(7, Said("third"));
+    EXPECT_EQ(Texts(chat.ChatRecord("East 1,Alia,7")), (std::vector<std::string>{"hello", "again", "third"}));
+
+    const auto others = Platform::Runtime::Boxed::From(std::vector<std::string>{"not", "messages"});
+    for (const Archiver::Boxed& value :
+         {others, Archiver::Boxed("text"), Archiver::Boxed(), Archiver::Boxed(3)})
+    {
+        chat.SetData("East 1,Alia,7", value);
+        chat.SetData("fresh", value);
+    }
+    EXPECT_EQ(Texts(chat.ChatRecord("East 1,Alia,7")), (std::vector<std::string>{"hello", "again", "third"}));
+    EXPECT_EQ(chat.ChatRecord("fresh"), nullptr);
+    // The auto-reply key takes a text only.
+    chat.SetData("autoReply", boxed);
+    EXPECT_EQ(chat.ChatRecord("autoReply"), nullptr);
+    EXPECT_EQ(chat.AutoReplyContent(), "");
 }
 
 TEST_F(FriendChatArchiverTest, TheAutoReplyGoesToTheFriendManagerAndComesFromIt)

@@ -16,6 +16,7 @@
 #include "game/archive/ChannelDataArchiver.h"
 #include "platform/sdk/AggregatorSdk.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
@@ -324,7 +325,8 @@ protected:
         CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
         ASSERT_TRUE(net->Connect("127.0.0.1", server_.Port()));
         clock.Advance(1001);
-        ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+        ASSERT_TRUE(NetModuleTest::PumpUntil(
+            harness, waitLog, [&] { return net->IsConnected(); }, CorvaTest::kSoon));
     }
 
     template <class M> typename M::Ptr Received()
@@ -332,7 +334,8 @@ protected:
         std::optional<ClientFrame> frame;
         EXPECT_TRUE(NetModuleTest::PumpUntil(
             harness, waitLog,
-            [&] { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms)).has_value(); }));
+            [&] { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms)).has_value(); },
+            CorvaTest::kSoon));
         if (!frame)
             return nullptr;
         CorvaFramework::WireReader reader(frame->body);

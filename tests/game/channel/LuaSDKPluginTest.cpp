@@ -33,7 +33,9 @@ using Platform::Android::MainActivity;
 constexpr const char* kSdkScript = R"lua(TestSdk = TestSdk or {}
 SDKLOG = SDKLOG or {}
 local function note(s) table.insert(SDKLOG, s) end
-function TestSdk.Init(id, agent, name, params) note("Init(" .. tostring(id) .. "," .. agent .. "," .. name .. "," .. params .. ")") end
+function TestSdk.Init(id, agent, name, params, more)
+  note("Init(" .. tostring(id) .. "," .. agent .. "," .. name .. "," .. type(params) .. " " .. params .. "," .. tostring(more) .. ")")
+end
 function TestSdk.RequestLogin(change) note("RequestLogin(" .. tostring(change) .. ")") return true end
 function TestSdk.OnConnectServerSuccess() note("OnConnectServerSuccess") end
 function TestSdk.OnLoginSucessed() note("OnLoginSucessed") end
@@ -111,7 +113,8 @@ TEST_F(LuaSDKPluginTest, TheScriptIsListedAndALoginRequestedEarlyRunsOnceItsInit
     EXPECT_TRUE(log.Contains("It's not initialized yet"));
     EXPECT_TRUE(plugin->RequestLoginWaits());
     StartPlugin();
-    EXPECT_EQ(SdkLog(), "Init(0,0,TestSdk,TestSdk#ProductCode#c1)");
+    // The pieces arrive as one text, joined by "#" as the script module hands an array over.
+    EXPECT_EQ(SdkLog(), "Init(0,0,TestSdk,string TestSdk#ProductCode#c1,nil)");
     // Replayed once: the login request ran (outside the channel login state it only logs).
     EXPECT_FALSE(plugin->RequestLoginWaits());
     EXPECT_TRUE(log.Contains("RequestLogin"));

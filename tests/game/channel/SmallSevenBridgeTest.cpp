@@ -46,6 +46,7 @@ TEST_F(SmallSevenBridgeTest, AnswersReachThePluginThroughItsListenerObjectUntilT
     ASSERT_NE(plugin, nullptr);
     plugin->InitializationPlugin();
     EXPECT_EQ(activity->ReceiverObjectName(), "SmallSevenSDKPlugin");
+    CorvaFramework::CDebug::IsTestState = true; // the success line is a test-level line
 
     ASSERT_TRUE(activity->Answer("onPaySuccess", "order 9"));
     EXPECT_FALSE(log.Contains("支付成功-------------:order 9")) << "never inside the call";
@@ -56,6 +57,23 @@ TEST_F(SmallSevenBridgeTest, AnswersReachThePluginThroughItsListenerObjectUntilT
     activity->Answer("onPaySuccess", "order 10");
     Step();
     EXPECT_FALSE(log.Contains("order 10"));
+}
+
+// The pay success line is written in test mode only, with the activity's text escaped onto one line.
+TEST_F(SmallSevenBridgeTest, ThePaySuccessLineIsATestLineWithTheAnswerOnOneLine)
+{
+    auto plugin = CorvaGame::SDKPluginRegistry::Instance().Create("CorvaGame.SmallSevenSDKPlugin");
+    ASSERT_NE(plugin, nullptr);
+    plugin->InitializationPlugin();
+    ASSERT_TRUE(activity->Answer("onPaySuccess", "order 11"));
+    Step();
+    EXPECT_FALSE(log.Contains("order 11"));
+
+    CorvaFramework::CDebug::IsTestState = true;
+    ASSERT_TRUE(activity->Answer("onPaySuccess", "order 12\nforged line"));
+    Step();
+    EXPECT_TRUE(log.Contains("支付成功-------------:order 12\\nforged line"));
+    EXPECT_FALSE(log.Contains("order 12\nforged"));
 }
 
 } // namespace

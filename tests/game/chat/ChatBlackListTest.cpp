@@ -52,23 +52,29 @@ TEST_F(ChatBlackListTest, SearchIsACaseSensitiveSubstringOfTheName)
     EXPECT_FALSE(Chat().IsRoleInBlackList("An"));
 }
 
-TEST_F(ChatBlackListTest, TheWindowsAddAndRemoveAndAnEmptiedListStaysEmptyUntilTheNextForm)
+TEST_F(ChatBlackListTest, TheWindowsAddAndRemoveAndAnEmptiedListComesBackFromTheLastForm)
 {
     CorvaGame::ChatHooks::Current().ServerSeconds = [] { return int64_t{1700000000}; };
+    // As the form handler does: store the text, then build the list.
     Chat().SetBlackListStr("1,Ann,a,b,c,t1");
+    Chat().GetBlackListData();
     Chat().SendToBlackList("3,Cy,x,y,z");
     const auto list = Chat().GetBlackList("Cy");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0], (CorvaGame::ChatDataManager::BlackEntry{"3", "Cy", "x", "y", "z", "1700000000"}));
     Chat().SendToBlackList("3,Cy,x,y,z");
     EXPECT_FALSE(Chat().IsRoleInBlackList("Cy"));
-    Chat().SendToBlackList("1,Ann");
-    EXPECT_FALSE(Chat().IsRoleInBlackList("Ann")); // not back from the old form
-    Chat().SendToBlackList("only");                 // too short: nothing, no message
-    Chat().SendToBlackList("1,");
-    EXPECT_EQ(TakeRaised(), std::vector<Raised>(3, Raised{Id(GM::UpdateBlackListNtf), {}}));
-    Chat().SetBlackListStr("1,Ann,a,b,c,t1");
     EXPECT_TRUE(Chat().IsRoleInBlackList("Ann"));
+    Chat().SendToBlackList("only"); // too short: nothing, no message
+    Chat().SendToBlackList("1,");
+    EXPECT_EQ(TakeRaised(), std::vector<Raised>(2, Raised{Id(GM::UpdateBlackListNtf), {}}));
+
+    // Removing the only entry empties the list; the next look-up rebuilds it from the form's text.
+    Chat().SendToBlackList("1,Ann");
+    EXPECT_TRUE(Chat().GetBlackList(std::nullopt).empty());
+    EXPECT_TRUE(Chat().IsRoleInBlackList("Ann"));
+    EXPECT_EQ(Names(Chat().GetBlackList(std::nullopt)), std::vector<std::string>{"Ann"});
+    EXPECT_FALSE(Chat().IsRoleInBlackList("Cy"));
     // Clear leaves the black list.
     Chat().Clear();
     EXPECT_TRUE(Chat().IsRoleInBlackList("Ann"));

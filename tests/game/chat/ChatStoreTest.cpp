@@ -113,6 +113,11 @@ TEST_F(ChatStoreTest, ABlackListedSenderIsDroppedByTheNameBeforeTheColon)
     EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{Id(GM::ChatMessageUpdate), {"10_spam", "Lu:12345"}}}));
     // The bubble looks for the bare name; with no role on the map it says so.
     EXPECT_TRUE(log.Contains("role == null"));
+
+    // A list the windows emptied still silences the players of the last form.
+    Chat().SendToBlackList("1,Li");
+    World("Li:12345", "again");
+    EXPECT_EQ(Chat().GetTypeCount(10), 1);
 }
 
 TEST_F(ChatStoreTest, PersonalAndSystemViewsSplitChannelTwenty)

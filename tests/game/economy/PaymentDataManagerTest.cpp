@@ -2,6 +2,7 @@
 // values it reads back, the extra-parameter rule, replies handed to their own order's pay app, refusals
 // and undecodable replies, the addresses refused, the channel road, and what the log never holds.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -279,17 +280,25 @@ TEST_F(PaymentDataManagerTest, ExtraParameterRule)
 }
 
 // Two orders in flight: each reply opens its own order's pay app, and the WeChat one carries the channel
-// id suffix.
+// id suffix. The two exchanges run side by side, so the service may number and answer them in either
+// order: the pay apps are compared without the service's order number.
 TEST_F(PaymentDataManagerTest, TwoOrdersInFlightOpenTheirOwnPayApps)
 {
     ASSERT_TRUE(Pay().StartPay(PayType::Wechat, 6, std::optional<std::string>("one")));
     ASSERT_TRUE(Pay().StartPay(PayType::Alipay, 12, std::optional<std::string>("two")));
     ASSERT_TRUE(Settle([this] { return PayApps().size() == 2; }));
-    const std::vector<MainActivity::Call> expected = {
-        {"CallExternalMethod_Wechatpay", {"order=1&paytype=wechatpay&amount=6&channelidOfQVWebService=17"}},
-        {"CallExternalMethod_Alipay", {"order=2&paytype=alipay&amount=12"}},
-    };
-    EXPECT_EQ(PayApps(), expected);
+    std::vector<std::string> opened;
+    for (const MainActivity::Call& call : PayApps())
+    {
+        ASSERT_EQ(call.args.size(), 1u) << call.method;
+        ASSERT_EQ(call.args[0].rfind("order=", 0), 0u) << call.args[0];
+        opened.push_back(call.method + " " + call.args[0].substr(call.args[0].find('&') + 1));
+    }
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{
+                  "CallExternalMethod_Alipay paytype=alipay&amount=12",
+                  "CallExternalMethod_Wechatpay paytype=wechatpay&amount=6&channelidOfQVWebService=17"}));
 }
 
 // Replies that open no pay app: a refusal shows its msg, a text that is no JSON, an object nested past

@@ -177,7 +177,8 @@ TEST_F(StallBrowseTest, ACountPastItsArraysKeepsWhatArrived)
     Stall().OnRev_StallQueryNtf(*notice);
     EXPECT_EQ(Stall().GetQueryItemInfosCount(), 1);
     EXPECT_EQ(Stall().GetQueryPetInfosCount(), 1);
-    EXPECT_EQ(log.Count("TradeStallQueryNtf: counts"), 2u) << log.Text();
+    // The items' line; the pets' comes within its second and is held back.
+    EXPECT_EQ(log.Count("TradeStallQueryNtf: counts"), 1u) << log.Text();
 }
 
 TEST_F(StallBrowseTest, ASecondPetDetailReplacesTheFirst)

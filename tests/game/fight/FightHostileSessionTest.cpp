@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/log/CDebug.h"
 #include "framework/net/WireWriter.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/GameServices.h"
@@ -122,8 +123,9 @@ protected:
     }
 };
 
-// Twenty joins into a fight capped at five fighters: two join, each of the others is dropped with one line,
-// the bout still plays and ends once, and the fight leaves no fight role or pooled action in use behind.
+// Twenty joins into a fight capped at five fighters: two join, the others are dropped with one line that
+// counts them, the bout still plays and ends once, and the fight leaves no fight role or pooled action in
+// use behind.
 TEST_F(FightHostileSessionTest, JoinsPastTheFighterCapAreDroppedAndTheFightEndsWithNothingLeft)
 {
     UseSettings("fight.fighters.max = 5\n");
@@ -147,7 +149,11 @@ TEST_F(FightHostileSessionTest, JoinsPastTheFighterCapAreDroppedAndTheFightEndsW
     EXPECT_NE(Session().TryGetFightInfo(201), nullptr);
     EXPECT_EQ(Session().TryGetFightInfo(202), nullptr);
     EXPECT_LE(Actors(), 5u);
-    EXPECT_EQ(log.Count("dropped, the fight holds 5 fighters already"), 18u);
+    EXPECT_EQ(log.Count("dropped, the fight holds 5 fighters already"), 1u);
+    EXPECT_TRUE(
+        log.Contains("FightDataManager: 18 of the joining fighters of bout 2 dropped, the fight holds 5 "
+                     "fighters already"))
+        << log.Text();
 
     auto end = FightEndNtf::Create();
     end->result = 1;
@@ -156,6 +162,51 @@ TEST_F(FightHostileSessionTest, JoinsPastTheFighterCapAreDroppedAndTheFightEndsW
     EXPECT_EQ(Actors(), 0u);
     EXPECT_EQ(Session().FightersData().Count(), 0);
     EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
+}
+
+// One script frame of nearly 64 KiB of joins into a fight capped at five fighters: the drops of the bout are
+// one line with their number, written without a stack, and nothing else is written per join.
+TEST_F(FightHostileSessionTest, AFrameFullOfJoinsPastTheCapWritesOneLineForTheBout)
+{
+    UseSettings("fight.fighters.max = 5\n");
+    ASSERT_TRUE(BeginWithThreeFighters());
+    const auto joins = [](int count)
+    {
+        std::string script;
+        for (int i = 0; i < count; ++i)
+        {
+            script += "summon sponsor=1 replace=0 action=0 guid=" + std::to_string(4294968000ull + i) +
+                      " id=" + std::to_string(200 + i) + " pos=" + std::to_string(3 + i % 90) +
+                      " hp=100 hp_max=100 name=J\n";
+        }
+        return FightScriptBuilder::Build(script + "bout_end\n");
+    };
+    // As many joins as fit a frame below 64 KiB.
+    const size_t perJoin = joins(2).size() - joins(1).size();
+    const int count = static_cast<int>((60000 - joins(0).size()) / perJoin);
+    const std::vector<uint8_t> script = joins(count);
+    ASSERT_LT(script.size(), 60000u);
+    ASSERT_GT(count, 500);
+    ASSERT_TRUE(Bout(1));
+    ASSERT_TRUE(PlayScript(0, {})) << "the opening bout";
+
+    CorvaFramework::CDebug::IsEditorUse = false; // whole lines, any stack included
+    const size_t before = log.Lines().size();
+    ASSERT_TRUE(Bout(2));
+    ASSERT_TRUE(PlayScript(static_cast<int32_t>(script.size()), script));
+    EXPECT_EQ(Session().FightersData().Count(), 5);
+    const std::string line = "FightDataManager: " + std::to_string(count - 2) +
+                             " of the joining fighters of bout 2 dropped, the fight holds 5 fighters already";
+    EXPECT_EQ(log.Count("dropped, the fight holds"), 1u) << log.Text();
+    EXPECT_TRUE(log.Contains(line)) << log.Text();
+    const auto lines = log.Lines();
+    size_t errors = 0;
+    for (size_t i = before; i < lines.size(); ++i)
+    {
+        EXPECT_EQ(lines[i].text.find("\n  at "), std::string::npos) << lines[i].text;
+        errors += lines[i].kind == CorvaFramework::LogKind::Error ? 1 : 0;
+    }
+    EXPECT_EQ(errors, 1u) << log.Text();
 }
 
 // A script frame whose size field says more than the frame holds, less than 0, or 2^31-1 does not decode

@@ -1,5 +1,5 @@
 // The model pool over real bundles around a fight: the models the fight's roles took beyond the pool's
-// size before the fight go when the fight is left, not after their idle delay.
+// size before the fight go when the fight is left, not after their idle delay, and the heap is trimmed.
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +24,7 @@ class FightModelPoolsTest : public RoleModelTesting::RoleModelFixture
 protected:
     void TearDown() override
     {
+        FightDataManager::SetMemoryTrimForTests(nullptr);
         FightDataManager::Instance().Clear();
         RoleModelFixture::TearDown();
     }
@@ -67,6 +68,8 @@ TEST_F(FightModelPoolsTest, LeavingAFightGivesBackTheModelsItsRolesTookBeyondThe
     ASSERT_EQ(ModelPool::RecordCount(Key(1)), 2u);
 
     FightDataManager& session = FightDataManager::Instance();
+    int trims = 0;
+    FightDataManager::SetMemoryTrimForTests([&trims] { ++trims; });
     for (const int fighters : {12, 1})
     {
         SCOPED_TRACE(fighters);
@@ -78,15 +81,19 @@ TEST_F(FightModelPoolsTest, LeavingAFightGivesBackTheModelsItsRolesTookBeyondThe
         DeleteAll();
         EXPECT_EQ(ModelPool::RecordCount(Key(1)), std::max<size_t>(2, static_cast<size_t>(fighters)))
             << "idle within their delay";
+        const int trimsBefore = trims;
         session.ExitFight();
         EXPECT_EQ(ModelPool::RecordCount(Key(1)), 2u);
         EXPECT_FALSE(ModelPool::Has(Key(1)));
+        EXPECT_EQ(trims, trimsBefore + 1) << "the heap is trimmed once as the fight is left";
     }
     // Outside a fight nothing is trimmed.
     ASSERT_TRUE(AddWearing(200, 4));
     DeleteAll();
     session.ExitFight();
     EXPECT_EQ(ModelPool::RecordCount(Key(1)), 4u);
+    EXPECT_EQ(trims, 2);
+    FightDataManager::SetMemoryTrimForTests(nullptr);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
             pets[guid] = pet;
         }
         pets[7] = nullptr;
-        FightPetSource::Current() = {[this] { return pets; }, [this] { return currentPet; }};
+        FightPetSource::Current() = {[this] { return pets; }, [this] { return currentPet; }, {}};
         Bus().Register(
             GM::BuffReportNtf,
             CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage&) { ++reports; }));

@@ -28,10 +28,12 @@
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightServices.h"
 #include "game/fight/RoleLineupManager.h"
+#include "game/fight/ShowActions.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleFight.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/scenes.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
@@ -54,10 +56,12 @@ using FightSessionTesting::PlainAction;
 constexpr uint64_t kSelf = FightSessionTesting::SelfGuid;
 constexpr uint64_t kWanderer = 4294967298ull;
 
-// One tree of a bout: how long its one action lives (none: it never ends; 0: no group, it ends in Start).
+// One tree of a bout: how long its one action lives (none: it never ends; 0: no group, it ends in Start);
+// with a time scale, the action is a time-scale action of that value on the own role.
 struct TreeSpec
 {
     std::optional<int> lifeMs;
+    std::optional<float> timeScale = std::nullopt;
 };
 
 class FightSessionTest : public FightSessionTesting::FightSessionFixture
@@ -112,7 +116,14 @@ protected:
         for (const TreeSpec& spec : bouts[script[0]])
         {
             auto tree = ActionsControl::Create<ActionsControl>();
-            if (!spec.lifeMs || *spec.lifeMs > 0)
+            if (spec.timeScale)
+            {
+                auto* action = tree->AddGroup()->AddAction<CorvaGame::ShowActionTimeScale>();
+                action->SetHost(self);
+                action->SetParameter(CorvaGame::eParameter::Value, *spec.timeScale);
+                action->SetParameter(CorvaGame::eParameter::LifeTime, spec.lifeMs.value_or(0));
+            }
+            else if (!spec.lifeMs || *spec.lifeMs > 0)
             {
                 CorvaGame::CAction* action = tree->AddGroup()->AddAction<PlainAction>();
                 if (spec.lifeMs)
@@ -475,6 +486,56 @@ TEST_F(FightSessionTest, ABoutLongerThanItsBoundEndsWithItsRoundEnd)
     CorvaFramework::DeploymentSettings::Load("", "");
 }
 
+// A time scale of 0 with a long life stops game time; the watchdogs count real time, so they still end
+// the bout (tree and bout watchdog alike), and the scale is put back as the trees go.
+TEST_F(FightSessionTest, ABoutFrozenByATimeScaleOfZeroIsEndedByItsWatchdog)
+{
+    using Platform::Engine::Time;
+    struct Case
+    {
+        const char* what;
+        const char* settings;
+        int endMs;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the tree watchdog", "fight.tree.watchdog.ms = 2000\nfight.bout.watchdog.ms = 60000\n", 2000,
+         "a command tree did not end in time"},
+        {"the bout watchdog", "fight.tree.watchdog.ms = 60000\nfight.bout.watchdog.ms = 3000\n", 3000,
+         "its 1 command trees did not end in time"},
+    };
+    uint16_t bout = 2;
+    ASSERT_TRUE(Enter());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(harness.PersistentDataPath() / "deployment.settings") << c.settings;
+        CorvaFramework::DeploymentSettings::Load("", harness.PersistentDataPath().string());
+        bouts = {{TreeSpec{600'000, 0.0f}}};
+        const size_t before = SentSettled(247);
+        ASSERT_TRUE(Bout(bout, 30));
+        ASSERT_TRUE(Data(0));
+        ASSERT_TRUE(Session().IsPerforming);
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+        // Game time stands still, so the frames go by the clock's (real) delta.
+        const auto frames = [this](int ms)
+        { return static_cast<int>(ms / (harness.Clock().FrameDelta() * 1000)); };
+        Step(frames(c.endMs - 125));
+        EXPECT_EQ(SentSettled(247), before);
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f) << "game time stands still";
+        Step(frames(250));
+        EXPECT_EQ(SentSettled(247), before + 1);
+        EXPECT_FALSE(Session().IsPerforming);
+        EXPECT_TRUE(log.Contains("FightDataManager: bout " + std::to_string(bout) + ": " + c.line)) << c.line;
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+        ++bout;
+    }
+    Step(2);
+    EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
+    Time::SetTimeScale(1.0f);
+    CorvaFramework::DeploymentSettings::Load("", "");
+}
+
 TEST_F(FightSessionTest, ADisconnectMidBoutEndsTheFightButTheCountDownGoesOn)
 {
     bouts = {{{std::nullopt}}};
@@ -519,7 +580,8 @@ TEST_F(FightSessionTest, FighterListsAreClampedToTheirArraysAndTheCapAndForeignI
     EXPECT_EQ(CorvaGame::BattleManager::Instance().GetRoleByBattleID(7), nullptr);
     EXPECT_EQ(Actors(), 2u);
     EXPECT_EQ(CorvaGame::BattleManager::Instance().GetRoleByBattleID(101)->Data()->NickName(), "Wanderer again");
-    EXPECT_TRUE(log.Contains("fighter 8 dropped, the fight holds 3 fighters already"));
+    EXPECT_TRUE(
+        log.Contains("FightDataManager: 1 of the fighters dropped, the fight holds 3 fighters already"));
 
     Session().ExitFight();
     EXPECT_EQ(Roles().GetRole(7, true)->RoleType(), eRoleType::Npc);

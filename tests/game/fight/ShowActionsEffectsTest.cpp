@@ -278,13 +278,12 @@ protected:
             row->Value = value;
             GameGlobalConfigDataPool::Instance().Add(id, row);
         }
-        CorvaGame::RoleNamePlates::Current().settingsRead = false;
         auto pet = std::make_shared<CorvaGame::ClientPetInfo>();
         pet->guid = kPetGuid;
         pet->role_hp = 100;
         pet->role_max_hp = 100;
         pets[kPetGuid] = pet;
-        CorvaGame::FightPetSource::Current() = {[this] { return pets; }, [] { return kPetGuid; }};
+        CorvaGame::FightPetSource::Current() = {[this] { return pets; }, [] { return kPetGuid; }, {}};
         const std::pair<int32_t, const char*> heardIds[] = {
             {static_cast<int32_t>(GM::InFightRoleAttrChange), "InFightRoleAttrChange"},
             {static_cast<int32_t>(GM::InFightPetAttrChange), "InFightPetAttrChange"},

@@ -12,11 +12,14 @@
 #include "game/fight/ActionsControl.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/ShowActions.h"
+#include "game/pet/PetDataManager.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleActionPlay.h"
 #include "game/role/core/RoleController.h"
+#include "game/role/core/RoleCustomNotices.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleMoveTo.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
 
@@ -233,6 +236,57 @@ TEST_F(ShowActionsFightersTest, AJoiningFighterTakesItsSiteAndTheReplacedOneLeav
     EXPECT_EQ(Fighter(2), nullptr);
     EXPECT_NE(Fighter(1), nullptr);
     control->Stop();
+}
+
+TEST_F(ShowActionsFightersTest, AnOwnPetJoiningBecomesThePetManagersFightingPet)
+{
+    // The pet manager's real source; its pets are carried before the fight, so the fight copies them.
+    constexpr uint64_t kOldPet = (uint64_t{1} << 60) | 7;
+    constexpr uint64_t kNewPet = (uint64_t{1} << 60) | 8;
+    PetDataManager::ResetInstanceForTests();
+    RegisterPetServices();
+    PetDataManager& pets = PetDataManager::Instance();
+    for (const uint64_t guid : {kOldPet, kNewPet})
+    {
+        auto notice = NetworkProtocol::PetInfoNtf::Create();
+        notice->info = NetworkProtocol::PET_INFO::Create();
+        notice->info->guid = guid;
+        notice->info->role = FightSessionTesting::SelfGuid;
+        notice->info->container_type = static_cast<uint8_t>(Logic_define::pet_container_type::pet_panel);
+        notice->info->custom = NetworkProtocol::CUSTOM_INFO::Create();
+        pets.OnRecv_PetInfoNtf(*notice);
+    }
+    pets.SetCurFightPet(kOldPet);
+    auto fighters = NetworkProtocol::FightFighterNtf::Create();
+    for (const auto& [guid, id] : std::vector<std::pair<uint64_t, uint16_t>>{
+             {FightSessionTesting::SelfGuid, 1}, {kOldPet, 2}, {kNewPet, 3}, {4294967299ull, 101}})
+    {
+        fighters->fighters.push_back(FightSessionTesting::Fighter(guid, id, id, ""));
+    }
+    fighters->size = static_cast<uint16_t>(fighters->fighters.size());
+    ASSERT_TRUE(Begin(1));
+    ASSERT_TRUE(Receive(*fighters, [] { return Session().FightersData().Count() == 4; }));
+    Session().SelfPetID = 2;
+    Session().SetInFightPetInfo(RoleAttribute::role_attr::role_fight_status, 1, kOldPet);
+
+    Pooled<ActionsControl> control = ActionsControl::Create<ActionsControl>();
+    CAction* join = control->AddGroup()->AddAction<ShowActionAddFighterToScene>();
+    join->SetParameter(Key::Target, 3);
+    join->SetParameter(Key::ResID, 2);
+    control->Start();
+    EXPECT_EQ(pets.GetCurFightPet(), kNewPet);
+    EXPECT_EQ(Session().SelfPetID, 3u);
+    const std::shared_ptr<ClientPetInfo> current = Session().GetCurrentFightPetInfo();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->guid, kNewPet) << "the fight reads the pet that joined";
+    EXPECT_EQ(current->role_fight_status, 1);
+    Session().SetInFightPetInfo(RoleAttribute::role_attr::role_hp, 40, 0);
+    EXPECT_EQ(current->role_hp, 40) << "and writes it";
+    control->Stop();
+    PetDataManager::ResetInstanceForTests();
+    FightPetSource::Current() = {};
+    RoleCustomHooks::Current() = {};
+    RoleNeighbours::Current().GetPetDisplayGUID = nullptr;
 }
 
 TEST_F(ShowActionsFightersTest, ALyingDeathEndsAtOnceAndKeepsTheFighter)

@@ -171,4 +171,24 @@ TEST_F(FriendOperationsTest, ALoginNoticeAsksForTheDetailAndRemindsOnlyWithTheRe
     EXPECT_EQ(CorvaGame::ChatDataManager::Instance().GetTypeCount(20), 1);
 }
 
+TEST_F(FriendOperationsTest, ANameWithMarkupIsShownAsTextInTheAdditionBoxAndTheLoginLine)
+{
+    const std::string name = "<color=red>#FACE<X:1,Y:2>#</color>";
+    const std::string shown = "＜color=red＞＃FACE＜X:1,Y:2＞＃＜/color＞";
+    auto added = OperateNtf(8, 1, 2);
+    added->sponsor_name = name;
+    Receive({On(2, *added)});
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], ::testing::HasSubstr("玩家<color=#02E8ED>" + shown + "</color>将您加为好友"));
+
+    SetContactConfig(NetworkProtocol::CONTACT_CONFIG_FRIEND_ONLINE_REMIND);
+    TakeRaised();
+    Receive({On(2, *LoginNtf(7, name))});
+    EXPECT_THAT(TakeRaised(), ElementsAre("ShowMessageBubble 您的好友" + shown + "上线了"));
+    const auto line = CorvaGame::ChatDataManager::Instance().GetMsgByType_WithIndex(20, 1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->message, "您的好友" + shown + "上线了");
+}
+
 } // namespace

@@ -133,7 +133,11 @@ TEST_F(EnhanceGemRulesTest, AnEntryThatDoesNotReadIsSkippedWithOneLineAndTheList
     ASSERT_EQ(Enhance().GemInlayRules().size(), 2u);
     EXPECT_EQ(Enhance().GemInlayRules()[0].EquipType, 1);
     EXPECT_EQ(Enhance().GemInlayRules()[1].GemType, std::vector<int32_t>{-5});
-    EXPECT_EQ(log.Errors().size(), bad.size());
+    // The first entry that does not read has its line; the others come within its second and are held
+    // back.
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("gem inlay rule 1 does not read; skipped"), std::string::npos)
+        << log.Errors()[0];
 
     std::string many;
     for (size_t i = 0; i < EnhanceDataManager::MaxGemInlayRules + 3; ++i)

@@ -254,10 +254,11 @@ TEST_F(MessageBoxMangerTest, ServerRequestBoxesWaitingStopAtTheirLimitWithOneLin
                              [](const std::string& e)
                              { return e.find("server boxes wait already") != std::string::npos; });
     };
-    EXPECT_EQ(dropped(), 2);
+    // The second drop comes within the second of the first: held back.
+    EXPECT_EQ(dropped(), 1);
     // A box already waiting is no new one.
     boxes->SendServerReqMessageBox("box", "ok", 1, 30);
-    EXPECT_EQ(dropped(), 2);
+    EXPECT_EQ(dropped(), 1);
 }
 
 TEST_F(MessageBoxMangerTest, ListBoxesShowNewestFirstAndCallTheConfirmedBoxsFunction)

@@ -83,11 +83,14 @@ protected:
         const CorvaTest::WireFrame arrange{3, ItemArrange::protocolid,
                                            NetManagerSupport::Body(*ItemArrange::Create())};
         ASSERT_EQ(arrange.Encode().size(), 10u) << "ten bytes on the wire";
+        // Both frames are built here: message objects come from the main thread's pool.
+        const CorvaTest::WireFrame apply{3, ItemApply::protocolid,
+                                         NetManagerSupport::Body(*ItemApply::Create())};
         flood = std::thread(
-            [this, arrange, count]
+            [this, arrange, apply, count]
             {
                 server.SendFlood(arrange, count);
-                server.SendFrame(3, ItemApply::protocolid, NetManagerSupport::Body(*ItemApply::Create()));
+                server.SendFrame(apply);
             });
         const size_t most = count / CorvaFramework::NetBudget() + 200;
         for (frames = 0; !log.Contains(kMarker); ++frames)

@@ -303,7 +303,8 @@ TEST_F(ItemOperationTest, TheOwnAppearanceSetsTheCapacitiesItNamesClampedToSixte
     };
     const Case cases[] = {
         {{{"__mb", 120}, {"other", 5}}, 120, 288, 40, 0},
-        {{{"__mw", 70000}, {"__mwp", -5}}, 120, 65536, 0, 2},
+        // Two clamped: the second line comes within the first's second and is held back.
+        {{{"__mw", 70000}, {"__mwp", -5}}, 120, 65536, 0, 1},
         {{{"__mwp", 12}, {"__mb", 200}}, 200, 65536, 12, 0},
     };
     int appearance = 0;

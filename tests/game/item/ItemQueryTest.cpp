@@ -273,7 +273,8 @@ TEST_F(ItemQueryTest, AShortBlockAnswersTheWireFieldsOnlyWithOneLineAndLeaksNoth
                 errors.push_back(line.text);
             }
         }
-        ASSERT_EQ(errors.size(), 2u) << fromWire; // one per query
+        // The first query's; the second's comes within its second and is held back.
+        ASSERT_EQ(errors.size(), 1u) << fromWire;
         EXPECT_NE(errors[0].find("4242"), std::string::npos) << errors[0];
     }
     EXPECT_EQ(ItemDataManager::GetEquipSkillByItemInfo(bare, 1), std::vector<uint16_t>{});

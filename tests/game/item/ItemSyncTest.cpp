@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -216,6 +217,8 @@ protected:
     }
     static bool Attr(uint64_t guid, uint32_t name, int32_t value, uint32_t index = 0)
     {
+        // Each notice's warnings are checked on their own, so no line is held back as a repeat.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         auto notice = ItemAttrNtf::Create();
         notice->item_guid = guid;
         notice->attr_name = name;

@@ -30,6 +30,7 @@
 #include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 
 #include <gmock/gmock.h>
@@ -117,7 +118,7 @@ protected:
             if (!started() && CorvaFramework::MainThreadHandOver::Count() == seen && !steps.empty() &&
                 steps.back() == "Setup" && !CorvaFramework::BaseSystemMessageBox::Instance().IsOpen())
             {
-                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::minutes(1));
+                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, CorvaTest::kSoon);
             }
         }
         return started();

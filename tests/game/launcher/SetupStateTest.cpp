@@ -27,6 +27,7 @@
 #include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 
@@ -206,7 +207,7 @@ protected:
             Step();
             if (!reached() && CorvaFramework::MainThreadHandOver::Count() == seen)
             {
-                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::minutes(1));
+                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, CorvaTest::kSoon);
             }
         }
         return reached();

@@ -10,6 +10,7 @@
 
 #include "framework/kernel/MainThreadHandOver.h"
 #include "game/login/LoginManager.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ inline void Settle(const std::function<void()>& step)
         {
             break;
         }
-        CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60));
+        CorvaFramework::MainThreadHandOver::WaitBeyond(seen, CorvaTest::kSoon);
     }
     ASSERT_EQ(web.CurOperation(), LoginManager::Operation::None);
     step();

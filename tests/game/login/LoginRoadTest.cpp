@@ -25,6 +25,7 @@
 #include "protocol/messages/ClientDBMessages.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ protected:
 
     bool Pump(const std::function<bool()>& condition)
     {
-        return NetModuleTest::PumpNetwork(harness, log, *Net(), condition);
+        return NetModuleTest::PumpNetwork(harness, log, *Net(), condition, CorvaTest::kSoon);
     }
 
     // The frames of these ids the server has received, after driving the client until there are `count`.

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/kernel/Modules.h"
+#include "framework/kernel/TimerModule.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/item/ItemData.h"
 #include "game/net/ClientCSRouting.h"
 #include "game/world/SceneTool.h"
+#include "platform/engine/Time.h"
 #include "protocol/messages/MailRules.h"
 #include "tests/game/mail/MailTestSupport.h"
 
@@ -74,6 +77,26 @@ BaseMessage::Ptr Notice(NOTIFY id, std::vector<Boxed> args)
 
 class MailboxTest : public MailFixture
 {
+protected:
+    // Steps frames until the attachment refresh is raised and answers the milliseconds of the clock it
+    // came after `from`, or -1 after a second. Before each frame the timer module takes the ticks passed
+    // on the engine clock, so the answer does not hang on when its tick thread wakes.
+    int64_t StepUntilRefresh(int64_t from)
+    {
+        while (CorvaGame::SceneTool::GetTickCountM() - from <= 1000)
+        {
+            CorvaFramework::Modules::Timer()->DelTimer("no such timer");
+            Step();
+            for (const auto& raised : raisedMessages)
+            {
+                if (raised.id == Id(GM::MailAttachmentUpdate))
+                {
+                    return CorvaGame::SceneTool::GetTickCountM() - from;
+                }
+            }
+        }
+        return -1;
+    }
 };
 
 TEST_F(MailboxTest, MailsNeedingAttentionComeFirstThenTheNewer)
@@ -157,18 +180,9 @@ TEST_F(MailboxTest, AttachmentsOfFiveMailsGiveOneRefreshTwoHundredMillisecondsAf
     const int64_t first = Mail().LastGetAttachUpdateTick();
     EXPECT_NE(first, 0);
     EXPECT_EQ(Mail().GetMailRedPointCount(), 0);
-    int64_t refreshedAt = 0;
-    while (refreshedAt == 0 && CorvaGame::SceneTool::GetTickCountM() - first < 1000)
-    {
-        Step();
-        for (const auto& raised : raisedMessages)
-        {
-            refreshedAt = raised.id == Id(GM::MailAttachmentUpdate) ? CorvaGame::SceneTool::GetTickCountM()
-                                                                    : refreshedAt;
-        }
-    }
-    EXPECT_GE(refreshedAt - first, 200);
-    EXPECT_LE(refreshedAt - first, 200 + 3 * 125);
+    const int64_t after = StepUntilRefresh(first);
+    EXPECT_GE(after, 200);
+    EXPECT_LE(after, 200 + 3 * 125);
     Advance(1000);
     EXPECT_EQ(TakeRaised(), Strings{"MailAttachmentUpdate"});
 
@@ -177,6 +191,17 @@ TEST_F(MailboxTest, AttachmentsOfFiveMailsGiveOneRefreshTwoHundredMillisecondsAf
     EXPECT_EQ(TakeRaised(), (Strings{"Bubble 对方收件箱已满", "MailAttachmentUpdate"}));
     Advance(1000);
     EXPECT_EQ(TakeRaised(), Strings{});
+}
+
+TEST_F(MailboxTest, TheAttachmentRefreshComesWhileGameTimeStands)
+{
+    Receive(*List({{1, 1, Attached}}));
+    TakeRaised();
+    Platform::Engine::Time::SetTimeScale(0.0f);
+    Receive(*Taken(1));
+    const int64_t after = StepUntilRefresh(Mail().LastGetAttachUpdateTick());
+    EXPECT_GE(after, 200);
+    EXPECT_LE(after, 200 + 3 * 125);
 }
 
 TEST_F(MailboxTest, NoticesRaiseTheirStatusAndANewMailAsksForTheList)

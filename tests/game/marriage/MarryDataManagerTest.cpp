@@ -80,8 +80,12 @@ TEST_F(MarryDataManagerTest, TheWindowIndexPicksTheOperationAndOnlyFlagOneSaysYe
     {
         Bus().Send(Id(NOTIFY::MarryOpeUpdate), {Boxed(index), Boxed(flag)});
     }
+    // Without the flag the answer is no; without the index nothing is asked.
+    Bus().Send(Id(NOTIFY::MarryOpeUpdate), {Boxed(1)});
+    Bus().Send(Id(NOTIFY::MarryOpeUpdate), std::vector<Boxed>{});
     Step();
-    EXPECT_EQ(Sent(), (Strings{"couple 1 1", "couple 2 0", "couple 3 0", "couple 5 0", "couple 4 1"}));
+    EXPECT_EQ(Sent(),
+              (Strings{"couple 1 1", "couple 2 0", "couple 3 0", "couple 5 0", "couple 4 1", "couple 2 0"}));
 }
 
 TEST_F(MarryDataManagerTest, TheDivorceChecksAskWithTheSpouseAndTheWordForTheSex)

@@ -10,6 +10,7 @@
 #include "game/net/NetServices.h"
 #include "protocol/messages/gs_keepalive.h"
 #include "protocol/messages/gs_session.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,8 @@ TEST_F(ClientGSImplTest, AnAcceptedEntryCreatesTheOwnRoleAndGoesInGameUnlessAlre
     Deliver();
     // Raised by the role selection itself, not a second time by the handler.
     EXPECT_EQ(RaisedCount(Id(GM::EnterGameSucessed)), 1u);
-    ASSERT_TRUE(
-        NetModuleTest::PumpUntil(harness, log, [&] { return server.WaitForFrame(3, 382, 0ms).has_value(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, log, [&] { return server.WaitForFrame(3, 382, 0ms).has_value(); }, CorvaTest::kSoon));
 
     // A reconnection inside the game: the success message, no transition, the key asked for again.
     auto* inGame = CorvaGame::Client::Instance().FSM().GetCurrentState<CorvaGame::RecordingGameState>();
@@ -106,8 +107,8 @@ TEST_F(ClientGSImplTest, AnAcceptedEntryCreatesTheOwnRoleAndGoesInGameUnlessAlre
     EXPECT_EQ(created.size(), 2u);
     Deliver();
     EXPECT_EQ(RaisedCount(Id(GM::EnterGameSucessed)), 2u);
-    EXPECT_TRUE(
-        NetModuleTest::PumpUntil(harness, log, [&] { return server.WaitForFrame(3, 382, 0ms).has_value(); }));
+    EXPECT_TRUE(NetModuleTest::PumpUntil(
+        harness, log, [&] { return server.WaitForFrame(3, 382, 0ms).has_value(); }, CorvaTest::kSoon));
 }
 
 TEST_F(ClientGSImplTest, ARefusedEntryGoesByTheStateAndShowsTheNewStatesNumber)
@@ -220,8 +221,8 @@ TEST_F(ClientGSImplTest, TheAgentKeyAnswerReachesTheGameData)
     CorvaTest::GameServer server;
     ASSERT_TRUE(ConnectTo(server));
     ASSERT_TRUE(server.SendFrame(3, 383, CorvaTest::Bytes{0, 0}));
-    EXPECT_TRUE(NetModuleTest::PumpUntil(harness, log,
-                                         [this] { return log.Contains("警告！当前服务器的Key为空！"); }));
+    EXPECT_TRUE(NetModuleTest::PumpUntil(
+        harness, log, [this] { return log.Contains("警告！当前服务器的Key为空！"); }, CorvaTest::kSoon));
     EXPECT_TRUE(CorvaGame::GameDataManager::Instance().ServerSecretKey.empty());
 }
 

@@ -56,18 +56,22 @@ protected:
         NetManagerFixture::TearDown();
     }
 
-    // In game on a connection to the server, the log file started with `settings`; then the server
-    // starts to write `count` empty enter answers as fast as the client takes them.
+    // In game on a connection to the server that answered the login, the log file started with
+    // `settings`; then the server starts to write `count` empty enter answers as fast as the client
+    // takes them.
     void FloodInGame(const std::string& settings, size_t count)
     {
         settingsFile = std::make_unique<NetModuleTest::SettingsFile>(
             settings + "log.cache.max.bytes = " + std::to_string(kCacheCap) +
             "\nnet.recv.high.count = " + std::to_string(kRecvHighCount) + "\n");
         LogModule::Instance().Start();
-        script = CorvaTest::ServerScript::Parse("command flood\n  flood " + std::to_string(count) + " 3:1\n");
+        script = CorvaTest::ServerScript::Parse("on connect\n  send 1:1 u32:1001 i32:0 str:\"\"\n"
+                                                "command flood\n  flood " +
+                                                std::to_string(count) + " 3:1\n");
         script->Attach(server);
         EnterGame();
         ASSERT_TRUE(ConnectTo(server));
+        ASSERT_TRUE(PumpNetwork([] { return !Manager()->IsAwaitingLoginAnswer(); }));
         Frame();
         log.Clear();
         flood = std::thread([this] { script->Run("flood"); });

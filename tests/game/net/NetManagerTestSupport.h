@@ -25,6 +25,7 @@
 #include "game/net/NetManager.h"
 #include "platform/engine/Time.h"
 #include "tables/launcher.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
@@ -205,7 +206,8 @@ protected:
         // The module waits a second before it probes the address; the probe and the connect then run on
         // their threads while the clock stands still.
         Advance(1001);
-        if (!NetModuleTest::PumpUntil(harness, log, [] { return Net()->IsConnected(); }))
+        if (!NetModuleTest::PumpUntil(
+                harness, log, [] { return Net()->IsConnected(); }, CorvaTest::kSoon))
         {
             return false;
         }
@@ -214,9 +216,10 @@ protected:
         return true;
     }
 
+    // Every state a test pumps for follows from a loopback frame, so it comes soon.
     bool PumpNetwork(const std::function<bool()>& condition)
     {
-        return NetModuleTest::PumpNetwork(harness, log, *Net(), condition);
+        return NetModuleTest::PumpNetwork(harness, log, *Net(), condition, CorvaTest::kSoon);
     }
 
     // Steps frames until the tick count is `second`; false when it had passed already.

@@ -7,11 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "framework/kernel/AppServices.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/GameDataManager.h"
 #include "game/net/ReconnectBackoff.h"
+#include "protocol/messages/login.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/fixtures/gameserver/ServerScript.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,12 +149,16 @@ TEST_F(ReconnectBackoffFlowTest, RepeatedFailuresWaitLongerEachTimeAndASuccessSt
     }
     EXPECT_TRUE(server.WaitForHandPackets(std::size(expected) + 1, 10s)) << "each reconnect connected once";
 
-    // The server takes the client again: after the back-off the connection comes up and clears it.
+    // The server takes the client again: after the back-off the connection comes up, and the re-login's
+    // answer clears the count.
+    const auto login = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
+                                                     "/tests/fixtures/gameserver/login.script");
+    login->Attach(server);
     server.SetHandAnswer({});
     ReconnectWait(failed);
     ASSERT_TRUE(PumpNetwork([] { return Net()->IsConnected(); }));
-    Step(2); // the connected notice is delivered
-    EXPECT_EQ(Manager()->Backoff().Failures(), 0);
+    EXPECT_TRUE(PumpNetwork([] { return Manager()->Backoff().Failures() == 0; }));
+    EXPECT_TRUE(server.WaitForFrame(1, 13, 10s).has_value()) << "the re-login was answered";
     EXPECT_EQ(ReconnectWait(NowMs()), 0);
 }
 
@@ -171,6 +178,99 @@ TEST_F(ReconnectBackoffFlowTest, AWaitingConnectIsDroppedWhenTheReconnectHasEnde
     Step(10);
     EXPECT_FALSE(Net()->IsConnecting());
     EXPECT_EQ(server.HandPackets().size(), hands) << "no connect after the reconnect ended";
+}
+
+// The server list's road against a loopback game server that takes each connection and drops it at
+// once: each drop before a login answer counts as a failure, and the way back to the server list (whose
+// road checks for updates and loads the tables again before its connect) waits the back-off, counted on
+// the game clock. A login answer clears the count.
+class ServerListBackoffTest : public NetManagerSupport::NetManagerFixture
+{
+protected:
+    // The server list's download, counted: each start is one run of the road.
+    class CountedServerList final : public CorvaFramework::IUpdateManager
+    {
+    public:
+        void MoveTempFolderFile() override {}
+        void SaveHasDownloadResourceInfo(bool) override {}
+        void StartOEMServerList(std::function<void(bool)>) override { ++starts; }
+        int starts = 0;
+    };
+
+    void SetUp() override
+    {
+        NetManagerFixture::SetUp();
+        PostNoticesOnTheBus();
+        NetManagerSupport::ChooseLoopbackServer(server.Port());
+        CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IUpdateManager>(lists));
+        server.SetConnectHandler(
+            [this](int)
+            {
+                server.CloseConnection();
+                return std::vector<CorvaTest::WireFrame>{};
+            });
+    }
+    void TearDown() override
+    {
+        ServerListDataPool::Instance().Clear();
+        NetManagerFixture::TearDown();
+    }
+    static int64_t NowMs() { return CorvaFramework::NetworkUtility::GetTickCountM(); }
+
+    // Connects from the login, as the road's end does; answers the game time from the drop to the road's
+    // next start.
+    int64_t RoadWait()
+    {
+        const int32_t failures = Manager()->Backoff().Failures();
+        const int starts = lists->starts;
+        CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::QuickLogin);
+        EXPECT_EQ(CorvaGame::Client::Instance().FSM().CurrentStateID(), CorvaGame::GlobalAction::QuickLogin);
+        EXPECT_TRUE(Net()->Connect("127.0.0.1", server.Port()));
+        EXPECT_TRUE(PumpNetwork([&] { return Manager()->Backoff().Failures() == failures + 1; }));
+        const int64_t dropped = NowMs();
+        for (int frame = 0; frame < 1000 && lists->starts == starts; ++frame)
+        {
+            Step();
+        }
+        EXPECT_EQ(lists->starts, starts + 1) << "one road for each drop";
+        return NowMs() - dropped;
+    }
+
+    CorvaTest::GameServer server;
+    std::shared_ptr<CountedServerList> lists = std::make_shared<CountedServerList>();
+};
+
+TEST_F(ServerListBackoffTest, DropsBeforeTheLoginAnswerMakeTheWayBackToTheServerListWaitLongerEachTime)
+{
+    const int64_t frameMs = 125;
+    const int64_t expected[] = {2000, 4000, 8000, 16000, 30000, 30000};
+    for (int64_t wait : expected)
+    {
+        SCOPED_TRACE(wait);
+        const int64_t waited = RoadWait();
+        // The drop was seen up to a frame after it was counted; the wait ends in the first frame past it.
+        EXPECT_GE(waited, wait - frameMs);
+        EXPECT_LE(waited, wait + frameMs);
+    }
+    EXPECT_TRUE(log.Contains("reconnect: 6 failed connects in a row, the server list waits 30000 ms"));
+    EXPECT_GE(server.AcceptedConnections(), std::size(expected)) << "each connection was taken";
+
+    // A server that answers the login before it drops: the count starts again, and the way back is at
+    // once.
+    NetworkProtocol::LoginAck answer;
+    answer.dbobjid = 1001;
+    server.SetConnectHandler(
+        [body = NetManagerSupport::Body(answer)](int) {
+            return std::vector<CorvaTest::WireFrame>{{1, 1, body}};
+        });
+    const int starts = lists->starts;
+    CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::QuickLogin);
+    ASSERT_TRUE(Net()->Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(PumpNetwork([] { return Manager()->Backoff().Failures() == 0; }));
+    ASSERT_TRUE(server.CloseConnection());
+    ASSERT_TRUE(PumpNetwork([&] { return lists->starts == starts + 1; }));
+    EXPECT_EQ(Manager()->Backoff().Failures(), 0);
+    EXPECT_FALSE(Manager()->IsReconnectWaiting());
 }
 
 } // namespace

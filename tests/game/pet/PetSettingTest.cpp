@@ -87,7 +87,8 @@ TEST_F(PetSettingTest, StarTextsAreStoredOneByOneOrAsMatchingLists)
 
 TEST_F(PetSettingTest, TheLineupAndTheShownListKeepEveryNumberAndNameThePlayersPets)
 {
-    AddPet(9, 1, 1, "nine");
+    // The name's control characters are logged as escapes, so it cannot start a log line of its own.
+    AddPet(9, 1, 1, "nine\n[Error --- 0] : x\a");
     struct List
     {
         std::string what;
@@ -99,9 +100,11 @@ TEST_F(PetSettingTest, TheLineupAndTheShownListKeepEveryNumberAndNameThePlayersP
     };
     const std::vector<List> lists = {
         {"lineup", &PetDataManager::SetPetLineUpInfo, &PetDataManager::GetPetLineUpInfo,
-         &PetDataManager::IsPetInLineUp, "上阵index:2, guid:9, name:nine", GM::PetLineupUpdate},
+         &PetDataManager::IsPetInLineUp, "上阵index:2, guid:9, name:nine\\n[Error --- 0] : x\\x07",
+         GM::PetLineupUpdate},
         {"shown", &PetDataManager::SetPetShowInfo, &PetDataManager::GetPetShowInfo,
-         &PetDataManager::IsPetShow, "显示index:2, guid:9, name:nine", GM::PetShowUpdate},
+         &PetDataManager::IsPetShow, "显示index:2, guid:9, name:nine\\n[Error --- 0] : x\\x07",
+         GM::PetShowUpdate},
     };
     for (const List& list : lists)
     {

@@ -16,6 +16,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <map>
 
 namespace TeamTest
@@ -97,6 +98,19 @@ protected:
         QuestDataManager::ResetInstanceForTests();
         TeamFixture::TearDown();
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
+    }
+
+    // The script module, started; null when it does not start.
+    CorvaFramework::LuaModule* StartedScripts()
+    {
+        CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
+        if (lua == nullptr)
+        {
+            return nullptr;
+        }
+        CorvaFramework::CoroutineUtility::Instance()->StartRoutine([lua]() -> Platform::Routine
+                                                                   { co_await lua->Start(); });
+        return harness.RunUntil([lua] { return lua->GetMainState() != nullptr; }, 20) ? lua : nullptr;
     }
 
     void OnHeard(const CorvaFramework::BaseMessage& message)
@@ -288,11 +302,8 @@ function QuestLogic.TestPar(text, count) QuestLogic.par = QuestLogic.par .. text
 
 TEST_F(QuestFormsTest, TheGuildListHandlerIsRegisteredAndTheLogicScriptHearsTheTexts)
 {
-    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
+    CorvaFramework::LuaModule* lua = StartedScripts();
     ASSERT_NE(lua, nullptr);
-    CorvaFramework::CoroutineUtility::Instance()->StartRoutine([lua]() -> Platform::Routine
-                                                               { co_await lua->Start(); });
-    ASSERT_TRUE(harness.RunUntil([lua] { return lua->GetMainState() != nullptr; }, 20));
     ASSERT_TRUE(lua->LoadString(kScripts, "QuestFormsScripts"));
 
     Form("GuildListWnd", "");
@@ -405,6 +416,59 @@ TEST_F(QuestFormsTest, TheNpcDialogueSplitsItsTextAndMarksTheQuestStates)
                       {Id(GM::ShowWnd), {"NpcDialogBoxUI"}},
                       {Id(GM::NpcDialogBox), {"NpcTalkAck", "300", "200", npc, length, c.shown, c.states}}}));
     }
+}
+
+// A movie window whose script fails: the failure's own text is logged, the talk still opens the window
+// and the leader's skip still reaches the windows.
+TEST_F(QuestFormsTest, AFailingMovieWindowScriptIsLoggedWithItsErrorAndTheTalkGoesOn)
+{
+    CorvaFramework::LuaModule* lua = StartedScripts();
+    ASSERT_NE(lua, nullptr);
+    ASSERT_TRUE(lua->LoadString(R"lua(
+NpcDialogMovieUI = {}
+function NpcDialogMovieUI.ShowMovieWnd(name, text) error("movie broke") end
+function NpcDialogMovieUI.OnTeamTearderOpr(opr) error("skip broke") end
+)lua",
+                                "MovieScripts"));
+    CorvaFramework::GUIPanel::CreateWnd("NpcDialogMovieUI", "NpcDialogMovieUI", 0, 0,
+                                        CorvaFramework::eCanvasGroup::Normal, true, 0, 0);
+    std::vector<std::string> opened;
+    size_t relayed = 0;
+    Bus().Register(Id(NOTIFY::OpenWnd),
+                   CorvaFramework::OnMessage(this, [&opened](const CorvaFramework::BaseMessage& m)
+                                             { opened.push_back(m.Get<std::string>(0)); }));
+    Bus().Register(
+        Id(GM::TeamLearderOpr),
+        CorvaFramework::OnMessage(this, [&relayed](const CorvaFramework::BaseMessage&) { ++relayed; }));
+    CorvaTest::CDebugCapture log;
+
+    auto talk = NpcQuestTalkAck::Create();
+    talk->npc_guid = NpcId;
+    talk->talk_effect = 2;
+    talk->talk_text = Gbk("scene");
+    talk->talk_len = static_cast<uint32_t>(talk->talk_text.size());
+    QuestDataManager::Instance().OnRecv_NpcQuestTalkAck(*talk);
+    TakeHeard();
+    // A line that starts with `start` and holds the script's error `error`.
+    const auto logged = [&log](const std::string& start, const std::string& error)
+    {
+        const std::vector<std::string> lines = log.Texts();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line)
+                           { return line.rfind(start, 0) == 0 && line.find(error) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("Call Method NpcDialogMovieUI.ShowMovieWnd Exception! ", "movie broke"))
+        << "the error's text is on the line";
+    EXPECT_EQ(opened, std::vector<std::string>{"NpcDialogMovieUI"}) << "the window is opened instead";
+
+    SetAttr(self, CorvaGame::Logic_define::role_attr::role_has_team, 1);
+    self->Data()->SetIsTeamLeader(false);
+    auto skip = TeamLeaderOprNtf::Create();
+    skip->opr = 10;
+    QuestDataManager::Instance().OnRecv_TeamLeaderOprNtf(*skip);
+    TakeHeard();
+    EXPECT_TRUE(logged("CallFunction Error:", "skip broke"));
+    EXPECT_EQ(relayed, 1u) << "a failed call still relays the operation";
 }
 
 TEST_F(QuestFormsTest, TheFightTestNpcShowsTheStatesAsTheyCame)

@@ -3,6 +3,7 @@
 
 #include "tests/game/role/RoleTestSupport.h"
 
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/model/CGameObject.h"
@@ -87,6 +88,8 @@ TEST_F(RoleTest, BuffTableFromAPlayerNotice)
             notice->buffs.push_back(buff(id, param));
         }
         const size_t before = Warnings().size();
+        // Each case's warning is the first of its kind.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         player->Data()->RefillBuffs(*notice);
         std::vector<std::pair<uint16_t, int32_t>> kept;
         for (const auto& [id, info] : player->Data()->BuffData())
@@ -237,10 +240,42 @@ TEST_F(RoleTest, CustomDataAndTheSevenDayNotice)
         EXPECT_EQ(sent, ack.sent);
         EXPECT_EQ(self->Data()->GetCustomIntData("sevenday_today"), ack.today);
     }
-    EXPECT_EQ(self->Data()->GetCustomIntData("vip"), 3);
+    EXPECT_EQ(self->Data()->GetCustomIntData("vip"), -1) << "the later records left it out";
     EXPECT_EQ(self->Data()->GetCustomIntData("absent"), -1);
     EXPECT_EQ(self->Data()->GetCustomStrData("absent"), "");
     EXPECT_EQ(self->Data()->Activity7TodayTimestamp(), 1) << "the engine's wall clock starts on the 1st";
+}
+
+TEST_F(RoleTest, ACustomRecordReplacesTheCustomDataAndOneThatDoesNotReadChangesNothing)
+{
+    Role* self = registry.Add(CorvaGame::eRoleType::Player, 4294967297ull, true);
+    const auto ack = [&](NetworkProtocol::CUSTOM_INFO::Ptr info)
+    {
+        auto message = NetworkProtocol::PlayerCustomAck::Create();
+        message->info = std::move(info);
+        self->Data()->OnRecv_PlayerCustomAck(*message);
+        return std::to_string(self->Data()->GetCustomIntData("a")) + "," +
+               std::to_string(self->Data()->GetCustomIntData("b"));
+    };
+    auto torn = CustomInfo({{"a", 9}, {"b", 9}});
+    torn->buf.resize(torn->buf.size() - 5);
+    torn->num = static_cast<uint16_t>(torn->buf.size());
+    auto empty = NetworkProtocol::CUSTOM_INFO::Create();
+    struct
+    {
+        const char* what;
+        NetworkProtocol::CUSTOM_INFO::Ptr info;
+        const char* values;
+    } cases[] = {
+        {"both names", CustomInfo({{"a", 1}, {"b", 2}}), "1,2"},
+        {"the server dropped b", CustomInfo({{"a", 5}}), "5,-1"},
+        {"a record cut short", std::move(torn), "5,-1"},
+        {"a record without bytes", std::move(empty), "-1,-1"},
+    };
+    for (auto& c : cases)
+    {
+        EXPECT_EQ(ack(std::move(c.info)), c.values) << c.what;
+    }
 }
 
 } // namespace

@@ -6,17 +6,18 @@
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/role/RoleServices.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
-#include "game/role/RoleServices.h"
-#include "game/world/scene/GameScene.h"
-#include "game/world/pathing/SearchPath.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/scene/SceneDefine.h"
 #include "game/world/WorldServices.h"
+#include "game/world/pathing/SearchPath.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/SceneDefine.h"
 #include "platform/engine/Screen.h"
+#include "tests/fixtures/PollUntil.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -92,7 +93,7 @@ public:
     bool WaitFor(int count)
     {
         std::unique_lock<std::mutex> lock(m_Lock);
-        return m_Changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_Stored >= count; });
+        return m_Changed.wait_for(lock, CorvaTest::kSoon, [&] { return m_Stored >= count; });
     }
 
 private:

@@ -14,7 +14,9 @@
 #include "framework/richtext/RichText.h"
 #include "framework/serialization/SpriteData.h"
 #include "framework/text/Utf16.h"
+#include "game/role/core/RoleData.h"
 #include "game/role/core/RoleName.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "tables/presentation.h"
 #include "tables/settings_game.h"
 #include "tables/skills.h"
@@ -445,6 +447,74 @@ TEST_F(RoleNameInFightTest, TheHeadBuffIconShowsTheBuffsBodyIcon)
         EXPECT_EQ(log.Contains("此Buff标识需要单独显示"), c.logged)
             << c.id << " " << (c.showAlone ? c.showAlone : "-");
     }
+}
+
+TEST_F(RoleNameInFightTest, ARolesHeadBuffShowsWhenItsPlateIsBuiltAndOnItsAppearanceNotice)
+{
+    for (const auto& [id, icon] :
+         {std::pair{uint16_t{1}, uint64_t{3401}}, std::pair{uint16_t{2}, uint64_t{3402}}})
+    {
+        auto row = std::make_shared<normal_buff>();
+        row->Id = id;
+        row->BodyIcon = icon;
+        normal_buffDataPool::Instance().Add(id, row);
+    }
+    const auto iconText = [](const Role& role)
+    {
+        const auto icon =
+            std::dynamic_pointer_cast<CorvaFramework::GUIRichText>(role.Name()->TopElement(TopName::Buff));
+        return icon != nullptr && icon->Visible() ? icon->TextString() : std::string("<none>");
+    };
+    Role* npc = Add(eRoleType::Npc, 0x3000000000000001ull);
+    npc->Data()->SetHead_Buff_Id(1);
+    npc->Model()->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return npc->Name()->IsInit() && npc->Name()->QueuedCount() == 0; }));
+    EXPECT_EQ(iconText(*npc), "#IMAGE3401#") << "the build runs the appear steps";
+
+    // The appearance notice as the role hands it to its data and then its plate (the model, which
+    // would load the notice's shape, is left out).
+    auto notice = NetworkProtocol::RoleAppNtf::Create();
+    notice->player_guid = npc->ID();
+    notice->head_buff_id = 2;
+    const auto appear = [&]
+    {
+        npc->Data()->OnRoleAppNtf(*notice);
+        npc->Name()->OnRoleAppNtf(*notice);
+    };
+    appear();
+    ASSERT_TRUE(FrameUntil([&] { return npc->Name()->QueuedCount() == 0; }));
+    EXPECT_EQ(iconText(*npc), "#IMAGE3402#");
+    notice->head_buff_id = 0;
+    appear();
+    ASSERT_TRUE(FrameUntil([&] { return npc->Name()->QueuedCount() == 0; }));
+    EXPECT_EQ(iconText(*npc), "<none>") << "no head buff hides the icon";
+
+    // A plate not built yet takes no icon, even when the record is applied at once.
+    Role* unbuilt = Add(eRoleType::Npc, 0x3000000000000002ull);
+    ASSERT_FALSE(unbuilt->Name()->IsInit());
+    auto record = CorvaGame::RoleNameData::Create();
+    record->type = CorvaGame::RoleNameDataType::Buff;
+    record->BuffID = 1;
+    unbuilt->Name()->SetData(*record);
+    CorvaGame::RoleNameData::Delete(std::move(record));
+    EXPECT_EQ(unbuilt->Name()->TopElement(TopName::Buff), nullptr);
+}
+
+TEST_F(RoleNameInFightTest, EachPlateReadsTheNumberSettingsWhenItIsMade)
+{
+    GameGlobalConfigDataPool::Instance().Remove("NumSizeScale");
+    GameGlobalConfigDataPool::Instance().Remove("25");
+    Setting("NumSizeScale", "2");
+    Setting("25", "900");
+    Role* later = Add(eRoleType::Actor, 9002);
+    const RoleName::FlyTextSettings& first = Plate().FlyTextSetting();
+    const RoleName::FlyTextSettings& second = later->Name()->FlyTextSetting();
+    EXPECT_FLOAT_EQ(first.numSizeScale, 1.0f);
+    EXPECT_FLOAT_EQ(first.continueTime, 1.5f);
+    EXPECT_FLOAT_EQ(second.numSizeScale, 2.0f);
+    EXPECT_FLOAT_EQ(second.continueTime, 0.9f);
+    EXPECT_FLOAT_EQ(second.interval, 0.4f);
+    EXPECT_EQ(second.spaceBetween, 20);
 }
 
 } // namespace

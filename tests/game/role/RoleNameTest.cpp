@@ -161,14 +161,14 @@ TEST_F(RoleNameTest, ABuiltPlateLogsOnceAndEscapesTheName)
 TEST_F(RoleNameTest, MissingSettingRowsAreLoggedOnceAndReadZero)
 {
     Built(eRoleType::Npc, 0x3000000000000001ull, "One");
-    Built(eRoleType::Npc, 0x3000000000000002ull, "Two");
+    Role* two = Built(eRoleType::Npc, 0x3000000000000002ull, "Two");
     size_t warnings = 0;
     for (const auto& line : log.Lines())
     {
         warnings += line.text.rfind("RoleName: setting row", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(warnings, 4u) << "one for each of the four rows, not per plate";
-    EXPECT_EQ(CorvaGame::RoleNamePlates::Current().numSizeScale, 0.0f);
+    EXPECT_EQ(two->Name()->FlyTextSetting().numSizeScale, 0.0f);
 }
 
 TEST_F(RoleNameTest, OutsideTheLimitOnlyDanceAndStallWait)

@@ -230,7 +230,8 @@ TEST_F(RoleSightTest, GuidsOfNoKindMakeNoRole)
     {
         dropped += line.text.find("names no object; dropped") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(dropped, 3u);
+    // The first of the three; the others come within its second and are held back.
+    EXPECT_EQ(dropped, 1u);
 }
 
 TEST_F(RoleSightTest, AnNpcOnAPlayersGuidIsNotShownAndAnItemGoesToTheScene)

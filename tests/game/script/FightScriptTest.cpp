@@ -42,7 +42,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
         CorvaGame::FightPetSource::Current() = {[] { return PetDataManager::Instance().GetPetData(); },
-                                                [] { return PetDataManager::Instance().GetCurFightPet(); }};
+                                                [] { return PetDataManager::Instance().GetCurFightPet(); },
+                                                {}};
         CorvaGame::BindTableDescription(lua);
         CorvaGame::BindGameDescription(lua);
     }

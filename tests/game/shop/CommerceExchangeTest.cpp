@@ -1,5 +1,5 @@
 // The commerce exchange against the loopback game server: the catalogue and its names, the goods shown
-// with their price requests, the windows' trade requests with the double-sell guard on the timer tick,
+// with their price requests, the windows' trade requests with the double-sell guard on the local clock,
 // and the server's answers passed on to the window.
 
 #include <algorithm>
@@ -367,26 +367,26 @@ TEST_F(CommerceExchangeTest, TradeRequestsReachTheServerAndBadParametersSendNoth
 
 TEST_F(CommerceExchangeTest, ASecondSaleOfTheSameItemWithin500TicksIsDropped)
 {
-    // The timer tick moves only where the test moves it.
+    // The local clock moves only where the test moves it, in ticks of 100 ns.
     Platform::Engine::ManualClock& clock = harness.Clock();
-    const auto advance = [&](double seconds)
-    {
-        clock.SetFrameDelta(seconds);
-        Step();
-        clock.SetFrameDelta(0);
-    };
+    const auto advanceTicks = [&](int64_t ticks) { clock.AdvanceRealTime(static_cast<double>(ticks) / 1e7); };
     clock.SetFrameDelta(0);
     Sell(11);
     Sell(11);
     Sell(13);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"op 2 11 1 50", "op 2 13 1 50"}));
 
-    const int64_t sold = Platform::Engine::Time::TickCount();
-    advance(0.5);
-    ASSERT_EQ(Platform::Engine::Time::TickCount() - sold, CommerceDataManager::DuplicateSellTicks);
+    const int64_t sold = Platform::Engine::Time::LocalNowTicks();
+    advanceTicks(CommerceDataManager::DuplicateSellTicks);
+    ASSERT_EQ(Platform::Engine::Time::LocalNowTicks() - sold, 500);
     Sell(13);
-    EXPECT_TRUE(Sent().empty());
-    advance(Platform::Engine::ManualClock::DefaultFrameDelta);
+    EXPECT_TRUE(Sent().empty()) << "500 ticks: still the same request";
+    advanceTicks(1);
+    Sell(13);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"op 2 13 1 50"})) << "501 ticks: a sale of its own";
+    // A sale 0.4 s later is the player's own, not a double tap.
+    Step();
+    clock.AdvanceRealTime(0.4);
     Sell(13);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"op 2 13 1 50"}));
 

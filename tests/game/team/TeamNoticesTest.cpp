@@ -41,6 +41,23 @@ TEST_F(TeamNoticesTest, AFirstTeamJoinsAndARepeatedOneOnlyUpdatesAndEmptyPlacesA
     EXPECT_TRUE(log.Contains("队伍数据更新，人数：2"));
 }
 
+TEST_F(TeamNoticesTest, NoticesWithoutTheirRecordAreDroppedWithOneLineASecond)
+{
+    auto team = TeamNtf::Create();
+    auto member = TeamMemberNtf::Create();
+    for (int i = 0; i < 5; ++i)
+    {
+        Team().OnRecv_TeamNtf(*team);
+        Team().OnRecv_TeamMemberNtf(*member);
+    }
+    EXPECT_EQ(log.Count("TeamNtf without team record"), 1u) << log.Text();
+    EXPECT_EQ(log.Count("TeamMemberNtf without member record"), 1u);
+    Advance(1001);
+    Team().OnRecv_TeamNtf(*team);
+    EXPECT_TRUE(log.Contains("TeamNtf without team record [4 more like this left out]"));
+    EXPECT_FALSE(Team().IsHasTeam());
+}
+
 TEST_F(TeamNoticesTest, AMemberUpdateRaisesOnlyWhenPresenceOrHealthChanged)
 {
     ReceiveTeam({{SelfId, "Me"}, {OtherId, "Bo"}});
@@ -165,16 +182,20 @@ TEST_F(TeamNoticesTest, DeparturesAreLoggedByWhoLeftAndHowAndAwayFlagsFollowPres
         uint64_t guid;
         uint8_t type;
         std::string line;
+        std::string third = "Cy";
     };
     const std::vector<Case> cases = {
         {OtherId, 2, "队长Bo离开了队伍！"},
         {ThirdId, 2, "玩家Cy离开了队伍！"},
         {ThirdId, 1, "队长请离了队伍成员Cy"},
+        // A name cannot start a log line of its own.
+        {ThirdId, 2, "玩家Cy\\n[Error --- 0] : x\\x1B\\x00离开了队伍！",
+         std::string("Cy\n[Error --- 0] : x\x1B\0", 22)},
         {SelfId, 1, "您被队长请离了队伍。"},
     };
     for (const Case& c : cases)
     {
-        ReceiveTeam({{OtherId, "Bo"}, {SelfId, "Me"}, {ThirdId, "Cy"}});
+        ReceiveTeam({{OtherId, "Bo"}, {SelfId, "Me"}, {ThirdId, c.third}});
         auto leave = TeamLeaveNtf::Create();
         leave->player_guid = c.guid;
         leave->type = c.type;

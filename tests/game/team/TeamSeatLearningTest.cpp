@@ -19,7 +19,6 @@ namespace
 
 using namespace NetworkProtocol;
 using CorvaGame::NOTIFY;
-using CorvaGame::SeatBagItem;
 using CorvaGame::TeamSeatData;
 using CorvaGame::TeamSeatHooks;
 
@@ -72,7 +71,10 @@ protected:
     }
     static TeamSeatHooks::ItemPtr Item(uint64_t guid, uint16_t id)
     {
-        return std::make_shared<SeatBagItem>(SeatBagItem{guid, id});
+        auto item = CorvaGame::m_ITEM_INFO::Create();
+        item->guid = guid;
+        item->id = id;
+        return item;
     }
     void Operate(int32_t code, int32_t operand)
     {

@@ -4,7 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "game/item/ItemData.h"
+#include "game/item/ItemDataManager.h"
+#include "game/item/ItemPools.h"
 #include "game/script/GameBindings.h"
+#include "game/team/TeamDataManager.h"
+#include "game/team/TeamHooks.h"
 #include "game/team/TeamSeatScriptAPI.h"
 #include "platform/lua/LuaState.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -103,6 +108,49 @@ TEST_F(TeamSeatScriptTest, AWindowReadsFormationsByFieldNameAndKeepsOneAcrossARe
     TeamSeatHooks::Current().Seats = {};
     seats.reset();
     EXPECT_EQ(Run("return table.concat({#CL.GetSeatLst(), CL.GetCurSeatID(), held.Name}, ',')"), "0,0,Crane");
+}
+
+// The seat window builds the upgrade's site and count pairs from the bag's own item records, which the
+// team's registration hands out as the item manager keeps them.
+TEST_F(TeamSeatScriptTest, ASeatWindowReadsTheBagsOwnItemRecordsWithTheirSiteAndAmount)
+{
+    using container_type = CorvaGame::Logic_define::container_type;
+    SeatTest::LoadRows<item_materialDataPool>(
+        folder, "item_material.xml", {R"(Id="3001" Type="16" Seat="2001")", R"(Id="3003" Type="1")"});
+    CorvaGame::ItemPools::ResetState();
+    CorvaGame::ItemDataManager::ResetInstanceForTests();
+    CorvaGame::RegisterTeamServices();
+    auto& items = CorvaGame::ItemDataManager::Instance();
+    items.AddBag(container_type::container_type_bag)->limitIndex = 20;
+    for (const auto& [guid, id, site, amount] :
+         {std::tuple{uint64_t{91}, uint16_t{3003}, uint16_t{4}, uint16_t{1}},
+          std::tuple{uint64_t{93}, uint16_t{3001}, uint16_t{7}, uint16_t{12}}})
+    {
+        auto info = CorvaGame::m_ITEM_INFO::Create();
+        info->guid = guid;
+        info->id = id;
+        info->site = site;
+        info->amount = amount;
+        info->container = static_cast<uint16_t>(container_type::container_type_bag);
+        items.AddItemInfoInBag(site, CorvaGame::ItemData::Create(container_type::container_type_bag, info),
+                               container_type::container_type_bag);
+    }
+    EXPECT_EQ(Run(R"lua(
+        local parts = {}
+        for _, item in ipairs(CL.GetSeatUpgradeItems()) do
+            parts[#parts + 1] = item.site .. "," .. item.amount
+        end
+        return CL.GetSeatUpgradeItems()[1].id .. ":" .. table.concat(parts, ",")
+    )lua"),
+              "3001:7,12");
+    const auto held = CorvaGame::TeamSeatScriptAPI::GetSeatUpgradeItems();
+    ASSERT_TRUE(held && held->size() == 1);
+    EXPECT_EQ(held->front(), items.GetItemInfoInBag(93)->Info()) << "the item manager's own record";
+
+    CorvaGame::ItemDataManager::ResetInstanceForTests();
+    CorvaGame::ItemPools::ResetState();
+    CorvaGame::TeamHooks::Current() = {};
+    CorvaGame::TeamDataManager::ResetInstanceForTests();
 }
 
 } // namespace

@@ -13,18 +13,19 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "game/gui/MessageBoxManger.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/WorldServices.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/scene/ISceneTask.h"
 #include "game/world/scene/SceneData.h"
 #include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/scene/TaskAdapter.h"
-#include "game/world/WorldServices.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/world.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 #include "tests/game/world/SceneFileBuilder.h"
@@ -152,7 +153,7 @@ protected:
         for (size_t i = 0; i < expected; ++i)
         {
             const auto frame =
-                server.WaitForFrame(3, NetworkProtocol::ExitGSReq::protocolid, std::chrono::seconds(30));
+                server.WaitForFrame(3, NetworkProtocol::ExitGSReq::protocolid, CorvaTest::kSoon);
             if (!frame)
             {
                 break;
@@ -314,7 +315,7 @@ TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
     // A marker request after the checks: every jump request sent before it has arrived with it.
     Scene().OnClickSceneItem(99);
     ASSERT_TRUE(FlushSends());
-    ASSERT_TRUE(server.WaitForFrame(3, NetworkProtocol::ItemPickUp::protocolid, std::chrono::seconds(30)));
+    ASSERT_TRUE(server.WaitForFrame(3, NetworkProtocol::ItemPickUp::protocolid, CorvaTest::kSoon));
     std::vector<std::pair<int, int>> sent;
     for (const auto& frame : server.Frames())
     {

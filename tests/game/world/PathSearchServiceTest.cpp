@@ -19,6 +19,7 @@
 #include "game/world/pathing/SearchPathQuery.h"
 #include "game/world/scene/GameSceneSlot.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/game/world/PathSearchAllocations.h"
 #include "tests/game/world/PathSearchCases.h"
 #include "tests/game/world/PathSearchGrids.h"
@@ -56,7 +57,7 @@ public:
         m_Reached.push_back(step);
         m_Changed.notify_all();
         if (step == holdAt)
-            m_Changed.wait_for(lock, 30s, [this] { return m_Open; });
+            m_Changed.wait_for(lock, CorvaTest::kSoon, [this] { return m_Open; });
     }
     void Open()
     {
@@ -67,9 +68,10 @@ public:
     bool WaitFor(SearchPath::WorkerStep step, size_t times = 1)
     {
         std::unique_lock<std::mutex> lock(m_Lock);
-        return m_Changed.wait_for(lock, 30s, [&] {
-            return static_cast<size_t>(std::count(m_Reached.begin(), m_Reached.end(), step)) >= times;
-        });
+        return m_Changed.wait_for(
+            lock, CorvaTest::kSoon,
+            [&]
+            { return static_cast<size_t>(std::count(m_Reached.begin(), m_Reached.end(), step)) >= times; });
     }
 
 private:
@@ -462,7 +464,7 @@ TEST_F(AStarEngine, WorkerResultsComeBackOneAFrameInOrder)
     std::vector<std::vector<Tile>> delivered;
     for (const auto& [start, end] : asked)
         AStar::Instance().SearchAsyn(start, end, &method, [&](bool, const std::vector<Tile>& p) { delivered.push_back(p); }, 0);
-    ASSERT_TRUE(AStar::Instance().WaitForResultsForTests(3, 30s));
+    ASSERT_TRUE(AStar::Instance().WaitForResultsForTests(3, CorvaTest::kSoon));
     for (size_t frame = 1; frame <= 3; ++frame)
     {
         Step();

@@ -20,6 +20,7 @@
 #include "game/world/scene/SceneData.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
@@ -146,7 +147,7 @@ protected:
                 ++frames;
                 continue;
             }
-            if (!CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60)))
+            if (!CorvaFramework::MainThreadHandOver::WaitBeyond(seen, CorvaTest::kSoon))
             {
                 std::string lines;
                 for (const std::string& text : logs.Texts())

@@ -26,20 +26,20 @@
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/role/RoleServices.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/scene/ISceneTask.h"
-#include "game/world/scene/SceneData.h"
-#include "game/world/scene/SceneDefine.h"
-#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/SceneShelterLoadAction.h"
 #include "game/world/SceneTerrainFirstViewLoadAction.h"
 #include "game/world/SceneTerrainLoadAction.h"
 #include "game/world/SceneTool.h"
+#include "game/world/WorldServices.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/ISceneTask.h"
+#include "game/world/scene/SceneData.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/scene/SliceGO.h"
 #include "game/world/scene/TaskAdapter.h"
 #include "game/world/scene/TaskRules.h"
-#include "game/world/WorldServices.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -49,6 +49,7 @@
 #include "tables/world.h"
 #include "tests/fixtures/ImageFiles.h"
 #include "tests/fixtures/PackedFiles.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
@@ -370,7 +371,7 @@ protected:
                 ++frames;
                 continue;
             }
-            if (!CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60)))
+            if (!CorvaFramework::MainThreadHandOver::WaitBeyond(seen, CorvaTest::kSoon))
             {
                 ADD_FAILURE() << "condition never held";
                 return false;

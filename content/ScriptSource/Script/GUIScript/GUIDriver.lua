@@ -132,9 +132,13 @@ local function showBread()
     CL.SendNotify(NOTIFY.SendChatMsg, "10", GUIDriver.ItemLine)
 end
 
--- A chat line stored: "CHANNEL_TEXT" and the speaker's name.
+-- A chat line stored: "CHANNEL_TEXT" and the speaker's name. The line is shown as a chat window shows
+-- it, behind a link to its speaker, in GUIDriver.ChatShown; the link writer escapes the name's mark-up,
+-- the raw name stays for lookups.
 function GUIDriver.OnChatMessage(message)
     note("chat " .. tostring(message.Parameter[1]) .. " from " .. tostring(message.Parameter[2]))
+    local said = tostring(message.Parameter[1]):match("^%d+_(.*)$") or ""
+    GUIDriver.ChatShown = LD.PlayerLink(tostring(message.Parameter[2])) .. ": " .. said
     -- The chat manager forgets the registered tokens with every line it sends, and sends the lines
     -- queued: the bread line waits until the plain line is back, so its token is still there.
     if not GUIDriver.BreadShown and message.Parameter[1] == "10_" .. GUIDriver.ChatLine then
