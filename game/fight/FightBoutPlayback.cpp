@@ -195,6 +195,15 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
         SendBoutEnd();
         return;
     }
+    if (Bout != 0 && std::any_of(m_ActionCtrls.begin(), m_ActionCtrls.end(),
+                                 [](const Pooled<ActionsControl>& tree) { return tree->IsRunning(); }))
+    {
+        // Not started here and not shown as playing (the marks and the countdown stay as they are); the
+        // watchdogs still end the bout.
+        ArmBoutWatchdog();
+        ArmWatchdog();
+        return;
+    }
     // Set before the trees start: a tree may end, and the bout with it, inside its start.
     IsPerforming = true;
     Raise(GM::IsInActor, true);
@@ -205,14 +214,6 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     ArmBoutWatchdog();
     if (Bout != 0)
     {
-        const bool running = std::any_of(m_ActionCtrls.begin(), m_ActionCtrls.end(),
-                                          [](const Pooled<ActionsControl>& tree) { return tree->IsRunning(); });
-        if (running)
-        {
-            // Not started here; the watchdog still ends the bout.
-            ArmWatchdog();
-            return;
-        }
         StartSequential();
     }
     else

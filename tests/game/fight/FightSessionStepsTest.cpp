@@ -3,7 +3,9 @@
 // the in-fight cool-downs back at 0 when the fight ends, and a notice of the next bout while a bout
 // still plays.
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,6 +14,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/Logic_define.h"
 #include "game/GameServices.h"
 #include "game/app/Managers.h"
@@ -428,6 +431,41 @@ TEST_F(FightSessionStepsTest, ANoticeOfTheNextBoutDuringPlaybackKeepsOneRoundEnd
     cut.reset();
     Step(2);
     EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
+}
+
+// A bout whose tree already runs once its script is parsed is not started and not shown as playing: no
+// "in actor" notice, and the bout still ends by its watchdog.
+TEST_F(FightSessionStepsTest, ABoutWhoseTreeRunsAfterParsingIsNotShownAsPlaying)
+{
+    Session().FightDataParser.TestTrees = [](std::span<const uint8_t>)
+    {
+        FightTrees trees;
+        auto tree = ActionsControl::Create<ActionsControl>();
+        tree->AddGroup()->AddAction<FightSessionTesting::PlainAction>()->SetParameter(
+            CorvaGame::eParameter::LifeTime, 600000);
+        tree->Start();
+        trees.push_back(std::move(tree));
+        return trees;
+    };
+    std::ofstream(harness.PersistentDataPath() / "deployment.settings") << "fight.tree.watchdog.ms = 2000\n";
+    CorvaFramework::DeploymentSettings::Load("", harness.PersistentDataPath().string());
+    ASSERT_TRUE(EnterWithPet());
+    ASSERT_TRUE(Bout(1));
+    heard.clear();
+    auto notice = FightDataNtf::Create();
+    notice->buf = {0};
+    notice->size = 1;
+    ASSERT_TRUE(Receive(*notice, [this] { return !Session().ActionCtrls().empty(); }));
+    EXPECT_FALSE(Session().IsPerforming);
+    ASSERT_EQ(Session().ActionCtrls().size(), 1u);
+    EXPECT_EQ(HeardOf({{GM::IsInActor, "actor"}}), std::vector<std::string>{});
+    const size_t from = Settled();
+    Advance(2500);
+    EXPECT_TRUE(Session().ActionCtrls().empty()) << "the watchdog ends the bout";
+    Settled();
+    const std::vector<uint16_t> sent = BoutRequestsSince(from);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), RoundEndReq::protocolid), sent.end());
+    CorvaFramework::DeploymentSettings::Load("", "");
 }
 
 } // namespace
