@@ -144,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckRoundTrip(commands);
 
     const FightParty party{static_cast<uint16_t>(partyByte & 7), static_cast<uint16_t>((partyByte >> 3) & 7),
-                           [](uint16_t id) { return id >= 1 && id <= 15; }};
+                           [](uint16_t id) { return id >= 1 && id <= 15; },
+                           static_cast<uint16_t>(partyByte & 7)};
     const auto selected = FightCommandSelection::Select(commands, party);
     const auto acts = FightActGrouping::Group(selected.kept, [](const CMD_ACT_DO& act)
                                               { return static_cast<int32_t>(act.skillId & 1); });

@@ -469,10 +469,11 @@ bool ClientCmdEscape::Parse()
         }
         const int firstGroup = GroupCount();
         AddUnitGroups(*this, unit.get(), role, TargetId);
-        // The action that ends last: among the last group's, or all of them for a successful escape.
+        // The action that ends last: among the last group's, or for a successful escape among every group
+        // of the command, the roles before this one included.
         CAction* latest = nullptr;
         int latestEnd = 0;
-        const int from = Result == 1 ? firstGroup : std::max(firstGroup, GroupCount() - 1);
+        const int from = Result == 1 ? 0 : std::max(firstGroup, GroupCount() - 1);
         for (int g = from; g < GroupCount(); ++g)
         {
             ActionGroup* group = GetGroupByIndex(g);

@@ -99,7 +99,7 @@ void FightDataManager::OnRecv_FightCmdStateNtf(const NetworkProtocol::FightCmdSt
     {
         complete = true;
     }
-    else if (notice.fighter_id == FighterID)
+    else if (notice.fighter_id == BattleManager::Instance().PlayerSelfId)
     {
         const std::shared_ptr<FighterInfo> pet = TryGetFightInfo(SelfPetID);
         if (pet == nullptr || !pet->is_using)

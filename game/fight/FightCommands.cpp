@@ -173,7 +173,8 @@ void FightDataManager::SendReadyEndCmd(uint16_t cmd, uint16_t target, uint64_t g
 void FightDataManager::SendRequestAttack()
 {
     BattleManager& battle = BattleManager::Instance();
-    const Role* selected = battle.RoleSelectedId != 0 && battle.RoleSelectedId != battle.PlayerSelfId
+    // The click handler already skips the world's own role; the own fighter is a valid pick.
+    const Role* selected = battle.RoleSelectedId != 0
                                ? battle.GetRoleByBattleID(static_cast<uint32_t>(battle.RoleSelectedId))
                                : nullptr;
     if (!IsFighting() || IsPerforming || selected == nullptr ||

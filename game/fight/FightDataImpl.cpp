@@ -220,6 +220,7 @@ std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightComma
     FightParty party;
     party.ownFighter = session.FighterID;
     party.ownPet = session.SelfPetID;
+    party.ownPlayer = static_cast<uint16_t>(BattleManager::Instance().PlayerSelfId);
     party.isFighter = [&session](uint16_t id) { return IsFighter(session, id); };
     // Reused bout after bout; taken out for the call, so a nested build selects into a result of its own.
     SelectedFightCommands selected = std::exchange(m_Selected, {});

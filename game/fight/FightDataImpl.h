@@ -53,7 +53,8 @@ private:
                                      uint8_t messageUnit);
     Pooled<ClientCmdDo> MakeAct(const NetworkProtocol::FightCommand* actDo, FightDataManager& session);
 
-    // Room kept from bout to bout: the decoded commands and their selection.
+    // Room kept from bout to bout: the decoded commands and their selection. No debug text buffer
+    // (FIghtDebugLog) is kept beside them: no decoding step writes one and nothing reads it.
     std::vector<NetworkProtocol::FightCommand> m_Commands;
     NetworkProtocol::SelectedFightCommands m_Selected;
 };

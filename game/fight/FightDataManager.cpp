@@ -498,6 +498,8 @@ void FightDataManager::ExitFight()
     BattleManager& battle = BattleManager::Instance();
     battle.DelAllRole();
     TrimModelPools();
+    // Cleared at every exit, not only at release: fighter ids are reused from fight to fight, so a
+    // stale own id or last click would mark a fighter of the next fight as the own one or as chosen.
     battle.PlayerSelfId = 0;
     battle.RoleSelectedId = 0;
     for (const auto& [id, record] : m_FightersData)

@@ -250,31 +250,58 @@ void QuestDataManager::OnRecv_CommitTaskItemNtf(const NetworkProtocol::CommitTas
     {
         return;
     }
+    const bool pets = protocol.commit_type == 1;
     const size_t count = std::min<size_t>(protocol.num, protocol.item_id.size());
-    std::vector<uint64_t> candidates;
+    // The candidates of each asked id, in the order of the ids.
+    std::vector<std::vector<uint64_t>> groups(count);
+    size_t total = 0;
     for (size_t i = 0; i < count; ++i)
     {
         const uint16_t id = protocol.item_id[i];
-        if (protocol.commit_type == 1)
+        if (pets)
         {
-            AddPetGuids(id, candidates);
+            AddPetGuids(id, groups[i]);
         }
         else
         {
             const auto row = itemDataPool::Instance().Get(id);
-            AddItemsNamed(row != nullptr ? row->Name : std::string(), candidates);
+            AddItemsNamed(row != nullptr ? row->Name : std::string(), groups[i]);
         }
+        total += groups[i].size();
     }
-    if (candidates.size() > MaxCommitCandidates)
+    if (total > MaxCommitCandidates)
     {
         static CorvaFramework::ReceivedValueLine s_tooMany;
-        s_tooMany.Error("CommitTaskItemNtf: {0} candidates, the first {1} are offered", candidates.size(),
+        s_tooMany.Error("CommitTaskItemNtf: {0} candidates, the first {1} are offered", total,
                         MaxCommitCandidates);
-        candidates.resize(MaxCommitCandidates);
+        size_t left = MaxCommitCandidates;
+        for (std::vector<uint64_t>& group : groups)
+        {
+            group.resize(std::min(left, group.size()));
+            left -= group.size();
+        }
+    }
+    // Every asked item id has its segment, empty when nothing carries its name; an asked pet without
+    // candidates adds nothing.
+    std::string list;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (pets && groups[i].empty())
+        {
+            continue;
+        }
+        for (size_t g = 0; g < groups[i].size(); ++g)
+        {
+            list += (g > 0 ? "," : "") + std::to_string(groups[i][g]);
+        }
+        if (i + 1 < count)
+        {
+            list += ",";
+        }
     }
     Notify(NOTIFY::OpenWnd,
            {Boxed(std::string("CommitItemUI")),
-            Boxed(NpcDialogText::CommitItemText(candidates, protocol.task_id, protocol.commit_type))});
+            Boxed(list + NpcDialogText::CommitItemText({}, protocol.task_id, protocol.commit_type))});
 }
 
 void QuestDataManager::OnSubmitItem(const CorvaFramework::BaseMessage& message)

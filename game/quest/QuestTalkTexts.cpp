@@ -71,8 +71,9 @@ QuestDataManager::ParseQuestTalkIterm(const std::vector<const NetworkProtocol::Q
 {
     CallFunction("Test");
     std::string text;
-    for (const NetworkProtocol::QUEST_SEL_INFO* option : options)
+    for (size_t i = 0; i < options.size(); ++i)
     {
+        const NetworkProtocol::QUEST_SEL_INFO* option = options[i];
         const std::string shown = option != nullptr
                                       ? NetworkProtocol::ServerText::DecodePlain(option->talk_sel_text)
                                       : std::string();
@@ -80,12 +81,14 @@ QuestDataManager::ParseQuestTalkIterm(const std::vector<const NetworkProtocol::Q
         {
             break;
         }
-        if (!text.empty())
+        text +=
+            std::to_string(option->talk_sel_id) + "|" + std::to_string(option->talk_sel_len) + "|" + shown;
+        // The separator follows every option but the array's last, so a list that ends at an empty
+        // option ends with ":".
+        if (i + 1 < options.size())
         {
             text += ":";
         }
-        text +=
-            std::to_string(option->talk_sel_id) + "|" + std::to_string(option->talk_sel_len) + "|" + shown;
     }
     return text;
 }

@@ -1,21 +1,16 @@
 #include "game/script/TextScriptAPI.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <climits>
 #include <cstddef>
-#include <span>
-#include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include "framework/gui/controls/GUIInputLength.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/Modules.h"
 #include "framework/net/NetModule.h"
+#include "framework/serialization/ColorListText.h"
 #include "framework/serialization/ConvertUtility.h"
-#include "framework/serialization/FloatFieldsSerialize.h"
 #include "framework/text/Utf16.h"
 #include "framework/utility/WordFilterUtility.h"
 #include "game/app/FeatureSupport.h"
@@ -62,29 +57,6 @@ template <class Wide> int32_t CountAscii(std::string_view text, Wide wide)
     int64_t total = 0;
     ForEachAsciiByte(text, [&](char c, std::size_t, std::size_t) { total += wide(c) ? 2 : 1; });
     return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-    {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-float ColorByte(std::string_view part)
-{
-    const std::string_view number = Trimmed(part);
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size())
-    {
-        throw std::invalid_argument("StringToColor: a colour part is not a number");
-    }
-    return value / 255.0f;
 }
 
 } // namespace
@@ -145,34 +117,7 @@ std::string GetStringCharLengthEquallyByLength(const std::optional<std::string>&
 
 Platform::Engine::Color StringToColor(const std::optional<std::string>& colorStr)
 {
-    const std::string_view text = View(colorStr);
-    if (text.empty())
-    {
-        return {1.0f, 1.0f, 1.0f, 1.0f};
-    }
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;)
-    {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(
-            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos)
-        {
-            break;
-        }
-        start = comma + 1;
-    }
-    if (parts.size() == 4)
-    {
-        return {ColorByte(parts[0]), ColorByte(parts[1]), ColorByte(parts[2]), ColorByte(parts[3])};
-    }
-    if (parts.size() == 3)
-    {
-        return {ColorByte(parts[0]), ColorByte(parts[1]), ColorByte(parts[2]), 1.0f};
-    }
-    std::array<float, 4> values{};
-    CorvaFramework::FloatFields::FromString(values, text);
-    return {values[0], values[1], values[2], values[3]};
+    return CorvaFramework::ColorListText::Parse(View(colorStr));
 }
 
 bool CheckSensitiveWord(const std::optional<std::string>& text, int32_t filterNum)

@@ -4,7 +4,9 @@
 //   the first CMD_LAST_TARGET. It also ends, without that command, before the next CMD_ACT_DO,
 //   CMD_ACT_START or CMD_ACT_END, and at the end of the script.
 // - Commands outside any act form an act without actor the same way, except that separators
-//   neither end it nor join it. Separators never become children.
+//   neither end it nor join it. Separators never become children. A separator never opens an act
+//   of its own either: such an act would hold no children and play nothing, and keeping it out lets
+//   a bare follow-up act after a separator still give its CMD_LAST_TARGET to the act before.
 // - A bare follow-up act (a CMD_ACT_DO of presentation 0 directly followed by its CMD_LAST_TARGET,
 //   and after that a CMD_BUFF, a separator, a CMD_ACT_DO or the end) gives its CMD_LAST_TARGET to
 //   the act before it when that act has the same actor and is no counter-attack; its CMD_ACT_DO

@@ -99,11 +99,12 @@ private:
 
     void NoteAct(const CMD_ACT_DO& act)
     {
-        if (!IsOwn(act.fighterId))
+        if (act.fighterId == FightCommandValues::NoFighter ||
+            (act.fighterId != m_Party.ownPet && act.fighterId != m_Party.ownPlayer))
         {
             return;
         }
-        const bool player = act.fighterId == m_Party.ownFighter;
+        const bool player = act.fighterId != m_Party.ownPet;
         (player ? m_Out.playerSkill : m_Out.petSkill) = FightCommandValues::UsedSkill(act);
         if (FightCommandValues::RemembersSkill(act))
         {

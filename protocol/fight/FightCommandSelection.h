@@ -9,7 +9,9 @@
 // CMD_AUTO_EFFECT (it gives the last kept, not yet qualified message its presentation unit); every
 // CMD_UPDATE_MAX_HP and CMD_UPDATE_MAX_MP (nothing shows them); and, after the own fighter has
 // escaped, everything but separators and escapes. An added fighter is in the fighter table for the
-// commands after it.
+// commands after it. A sponsor of 0 is kept rather than dropped as unknown: 0 names no fighter, and
+// the add-fighter command shows such a newcomer without a summoning (its sponsor-0 branch), which
+// dropping it would leave unreachable.
 
 #include "protocol/fight/FightCommand.h"
 
@@ -30,6 +32,9 @@ struct FightParty
     uint16_t ownPet = 0;
     // The fighter table before the script.
     std::function<bool(uint16_t fighterId)> isFighter;
+    // The own player's fighter whose acts give the player's skills: the fighter of the own role's
+    // record, which need not be ownFighter (the id the fight's start names).
+    uint16_t ownPlayer = 0;
 };
 
 struct SelectedFightCommands

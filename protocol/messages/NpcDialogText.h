@@ -44,7 +44,9 @@ public:
     // What the cinematic dialogue window receives for a node with the given text.
     static std::string MovieText(const NpcQuestTalkAck& ack, std::string_view text);
 
-    // What the hand-over window receives: the candidate ids, the quest and the kind handed over.
+    // What the hand-over window receives: the candidate ids joined by ",", then "##0#<task>#<kind>".
+    // Without candidates it is that tail alone, which the quest manager puts after its list of
+    // per-id segments (empty segments kept).
     static std::string CommitItemText(std::span<const uint64_t> candidates, uint32_t taskId,
                                       uint16_t commitType);
 };

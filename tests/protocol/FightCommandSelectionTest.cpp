@@ -25,7 +25,7 @@ constexpr uint16_t Pet = 2;
 
 FightParty Party(std::set<uint16_t> fighters = {1, 2, 3, 12})
 {
-    return FightParty{Own, Pet, [fighters](uint16_t id) { return fighters.contains(id); }};
+    return FightParty{Own, Pet, [fighters](uint16_t id) { return fighters.contains(id); }, Own};
 }
 
 FightCommand PopMessage(uint16_t fighter, uint8_t type)
@@ -220,6 +220,24 @@ TEST(FightCommandSelection, TheBoutsSkillsOfThePlayerAndThePet)
         EXPECT_EQ(selected.playerLastSkill, c.playerLast) << c.name;
         EXPECT_EQ(selected.petLastSkill, c.petLast) << c.name;
     }
+}
+
+// The player's skills follow the fighter of the own role's record, not the id the fight's start named.
+TEST(FightCommandSelection, ThePlayersSkillsFollowTheOwnRolesFighter)
+{
+    using FightTest::ActDo;
+    FightParty party = Party();
+    party.ownPlayer = 3;
+    std::vector<FightCommand> commands;
+    commands.push_back(ActDo(Own, 7));
+    auto selected = FightCommandSelection::Select(commands, party);
+    EXPECT_EQ(selected.playerSkill, 0u);
+    EXPECT_EQ(selected.playerLastSkill, std::nullopt);
+    commands.push_back(ActDo(3, 8));
+    selected = FightCommandSelection::Select(commands, party);
+    EXPECT_EQ(selected.playerSkill, 8u);
+    EXPECT_EQ(selected.playerLastSkill, 8u);
+    EXPECT_EQ(selected.petSkill, 0u);
 }
 
 TEST(FightCommandSelection, CommandsTheFightClientDoesNotPlayNeitherJoinNorBreakAnAct)

@@ -161,14 +161,10 @@ TEST_F(DownloadProgressReporterTest, FilesSideBySideShowEachValueOnceAndThePassS
     reporter.Show("/sounds.zip", 100, 2);
     reporter.Received(-1, 100, 50);
     reporter.Show("/maps.zip", 100, 2);
-    const Journal expected{"UpdateUI.OnTaskNameChange /sounds.zip",
-                           "UpdateUI.OnTaskValueChange 100",
-                           "UpdateUI.OnStateValueChange 62",
-                           "UpdateUI.OnTaskNameChange /maps.zip",
-                           "UpdateUI.OnTaskValueChange 100",
-                           "UpdateUI.OnStateValueChange 75",
-                           "UpdateUI.OnStateValueChange 87",
-                           "UpdateUI.OnStateValueChange 99"};
+    const Journal expected{"UpdateUI.OnTaskNameChange /sounds.zip", "UpdateUI.OnTaskValueChange 99",
+                           "UpdateUI.OnStateValueChange 62",        "UpdateUI.OnTaskNameChange /maps.zip",
+                           "UpdateUI.OnTaskValueChange 99",         "UpdateUI.OnStateValueChange 75",
+                           "UpdateUI.OnStateValueChange 87",        "UpdateUI.OnStateValueChange 99"};
     EXPECT_EQ(journal, expected);
 
     // A new run shows its files afresh.

@@ -169,7 +169,7 @@ TEST_F(SoDownloadTest, ThroughTheServiceTheListAndBothPackagesAreInstalledThenTh
     ASSERT_NE(tip + 1, m_Host->calls.end());
     EXPECT_EQ(*(tip + 1), "UpdateUI.OnStateTipChange 更新阶段：更新库文件");
     // The packages' progress goes to the update window under their display names.
-    EXPECT_NE(std::find(m_Host->calls.begin(), m_Host->calls.end(), "UpdateUI.OnTaskValueChange 100"),
+    EXPECT_NE(std::find(m_Host->calls.begin(), m_Host->calls.end(), "UpdateUI.OnTaskValueChange 99"),
               m_Host->calls.end());
     EXPECT_FALSE(Restarted());
 

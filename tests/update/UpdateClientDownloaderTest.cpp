@@ -2,6 +2,8 @@
 // and put in place (plain files, zip packages, a staged package), the list saved with its digest, the
 // retry of failed files, and every hostile row or package refused without touching the files in place.
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +83,8 @@ TEST_F(UpdateClientDownloaderTest, ChangedFilesComeCheckedIntoPlaceAndTheListIsS
     WriteText(Data() / "data" / "a.txt", "old");
     Publish({{"a.txt", "data/a.txt", Bytes("new a")},
              {"pack.zip", "pack.zip", Zip({{"packed/b.txt", "b"}})},
-             {"scene.zip", "scene.zip", Zip({{"s.txt", "scene"}})}});
+             {"scene.zip", "scene.zip", Zip({{"s.txt", "scene"}})},
+             {"script.zip", "script.zip", Zip({{"Script/Script/Main.lua", "main"}})}});
 
     ASSERT_TRUE(Run());
     EXPECT_EQ(ReadText(Data() / "data" / "a.txt"), "new a");
@@ -92,14 +95,22 @@ TEST_F(UpdateClientDownloaderTest, ChangedFilesComeCheckedIntoPlaceAndTheListIsS
     EXPECT_FALSE(fs::exists(Data() / "pack.zip"));
     EXPECT_EQ(host->GetLocalString(UpdateClientDownloader::ListDigestKey()), Md5(Bytes(list)));
     EXPECT_TRUE(host->Called("open UpdateUI"));
+    // While comparing, the task bar stands nearly full.
+    const auto comparing =
+        std::find(host->calls.begin(), host->calls.end(), "UpdateUI.OnTaskTipChange 正在对比文件差异列表");
+    ASSERT_GE(std::distance(comparing, host->calls.end()), 4);
+    EXPECT_EQ(std::vector<std::string>(comparing + 1, comparing + 4),
+              (std::vector<std::string>{"UpdateUI.OnTaskNameChange ", "UpdateUI.OnTaskValueChange 99",
+                                        "UpdateUI.OnStateTipChange 正在检查更新，请勿关闭客户端"}));
     EXPECT_TRUE(host->boxes.empty());
     EXPECT_TRUE(CorvaGame::UpdateManager::CurrentHasUpdateSomething());
+    EXPECT_TRUE(CorvaGame::UpdateManager::Instance().HasScriptUpdate);
     EXPECT_EQ(CorvaGame::UpdateManager::Instance().VersionString, "2026.12.30.1");
 
     VerFileListDataPool& saved = VerFileListDataPool::Instance();
     saved.Data = std::make_shared<VerFileList>();
     ASSERT_EQ(saved.ReadPersistentBinaryFile(), "");
-    ASSERT_EQ(saved.Data->Files->size(), 3u);
+    ASSERT_EQ(saved.Data->Files->size(), 4u);
     EXPECT_EQ(saved.Data->Files->front().Path, "data/a.txt");
 
     // The same list again: nothing is compared or fetched.

@@ -187,8 +187,8 @@ TEST_F(UpdateManagerTest, ASecondStartDuringAPassIsIgnored)
     EXPECT_EQ(held.starts, 2);
 }
 
-// Each file shows its own progress, a repeated report nothing; the pass's progress fills one half per part
-// and only rises, and nothing reaches the window's script before the window opens or after it closed.
+// Each file shows its own progress (at most 99), a repeat nothing; the pass's progress fills one half per
+// part and only rises, and nothing reaches the window's script before the window opens or after it closed.
 TEST_F(UpdateManagerTest, TheWindowShowsEachFileAndThePassRisingOnlyWhileItIsOpen)
 {
     manager.SetProcessUI("early.pkg", 50, 100, 1, 10);
@@ -205,14 +205,24 @@ TEST_F(UpdateManagerTest, TheWindowShowsEachFileAndThePassRisingOnlyWhileItIsOpe
     manager.SetProcessUI("d.pkg", 7, 7, 2, -1);
     manager.EndProcessUI(2);
     const Journal expected{
-        "UpdateUI.OnTaskNameChange a.pkg", "UpdateUI.OnTaskValueChange 50", "UpdateUI.OnStateValueChange 10",
-        "UpdateUI.OnTaskValueChange 100",  "UpdateUI.OnStateValueChange 30",
+        "UpdateUI.OnTaskNameChange a.pkg",
+        "UpdateUI.OnTaskValueChange 50",
+        "UpdateUI.OnStateValueChange 10",
+        "UpdateUI.OnTaskValueChange 99",
+        "UpdateUI.OnStateValueChange 30",
         // A new file shows its value even when it equals the last file's; the pass does not go back.
-        "UpdateUI.OnTaskNameChange b.pkg", "UpdateUI.OnTaskValueChange 100",
-        "UpdateUI.OnTaskNameChange c.pkg", "UpdateUI.OnTaskValueChange 30", "UpdateUI.OnStateValueChange 49",
-        "UpdateUI.OnTaskNameChange ",      "UpdateUI.OnStateValueChange 50",
-        "UpdateUI.OnTaskNameChange d.pkg", "UpdateUI.OnTaskValueChange 100", "UpdateUI.OnStateValueChange 99",
-        "UpdateUI.OnTaskNameChange ",      "UpdateUI.OnStateValueChange 100",
+        "UpdateUI.OnTaskNameChange b.pkg",
+        "UpdateUI.OnTaskValueChange 99",
+        "UpdateUI.OnTaskNameChange c.pkg",
+        "UpdateUI.OnTaskValueChange 30",
+        "UpdateUI.OnStateValueChange 49",
+        "UpdateUI.OnTaskNameChange ",
+        "UpdateUI.OnStateValueChange 50",
+        "UpdateUI.OnTaskNameChange d.pkg",
+        "UpdateUI.OnTaskValueChange 99",
+        "UpdateUI.OnStateValueChange 99",
+        "UpdateUI.OnTaskNameChange ",
+        "UpdateUI.OnStateValueChange 100",
     };
     EXPECT_EQ(journal, expected);
 

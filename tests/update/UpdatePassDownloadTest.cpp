@@ -94,6 +94,7 @@ TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAnd
         std::map<std::string, std::vector<std::string>> fileValues;
         std::string file;
         bool open = false;
+        bool comparing = false;
         for (const std::string& call : host->calls)
         {
             const auto value = [&](const std::string& function) -> std::optional<std::string>
@@ -118,14 +119,26 @@ TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAnd
             {
                 counters.push_back(*v);
             }
+            if (const auto v = value("OnTaskTipChange"))
+            {
+                comparing = *v == "正在对比文件差异列表";
+            }
             if (const auto v = value("OnTaskNameChange"))
             {
                 file = *v;
             }
             if (const auto v = value("OnTaskValueChange"))
             {
-                EXPECT_FALSE(file.empty()) << "a file's progress without a file: " << *v;
-                fileValues[file].push_back(*v);
+                // Only the comparing of the lists shows a value, 99, without a file.
+                if (file.empty() && comparing)
+                {
+                    EXPECT_EQ(*v, "99");
+                }
+                else
+                {
+                    EXPECT_FALSE(file.empty()) << "a file's progress without a file: " << *v;
+                    fileValues[file].push_back(*v);
+                }
             }
         }
         if (run == 1)
@@ -145,8 +158,8 @@ TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAnd
         for (const char* name : {"notice.txt", "tips.txt", "extras.zip", "/maps.zip", "/sounds.zip"})
         {
             ASSERT_TRUE(fileValues.count(name)) << name;
-            // Received whole at once: the file shows 100 once, not 0 first.
-            EXPECT_EQ(fileValues[name], std::vector<std::string>{"100"}) << name;
+            // Received whole at once: the file shows its highest value, 99, once, not 0 first.
+            EXPECT_EQ(fileValues[name], std::vector<std::string>{"99"}) << name;
         }
     }
 }

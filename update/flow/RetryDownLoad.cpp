@@ -172,7 +172,7 @@ void RetryDownLoad::OnDownloadSucessed(int64_t taskID, const std::string& file,
 
 bool RetryDownLoad::TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data)
 {
-    // A row is taken only for the file it names.
+    // A row is taken only for the file it names: other bytes cannot be checked against it.
     if (row.Name != file)
     {
         CDebug::LogError("重试下载: the file {0} arrived for the row {1}", file, row.Name);
@@ -215,6 +215,7 @@ bool RetryDownLoad::DeCompression(const std::vector<uint8_t>& data, const std::s
     std::vector<UnpackedMemberRecord::Member> members;
     if (!UpdateFileGuard::Unpack(data, target, why, {}, &members))
     {
+        // Counted failed, not fetched: a package that did not unpack is not current and is offered again.
         CDebug::LogError("解压失败： " + why);
         return false;
     }

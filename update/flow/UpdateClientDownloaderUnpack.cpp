@@ -25,6 +25,8 @@ using namespace UpdateDownloadText;
 bool UpdateClientDownloader::TakeFile(const VerFile& row, const std::string& file,
                                       const std::vector<uint8_t>& data)
 {
+    // Bytes that came for another row cannot be checked against this one: refused, so the row counts
+    // failed and is offered for a retry instead of being saved as current unchecked.
     if (row.Name != file)
     {
         CDebug::LogError("文件 ：{0} arrived for the row {1} and is not taken", file, row.Name);
@@ -72,6 +74,8 @@ bool UpdateClientDownloader::DeCompression(const std::vector<uint8_t>& data, con
     std::vector<UnpackedMemberRecord::Member> members;
     if (!UpdateFileGuard::Unpack(data, target, why, finalTarget, &members))
     {
+        // Counted failed, not finished: a package that did not unpack is not current, so it is offered
+        // for a retry and kept out of the saved list.
         CDebug::LogError("解压失败： " + why);
         return false;
     }
@@ -87,8 +91,13 @@ bool UpdateClientDownloader::DeCompression(const std::vector<uint8_t>& data, con
     }
     else if (lowerName == "script.zip")
     {
-        QueueOnMain([target](UpdateClientDownloader&)
-                    { UpdateManager::Instance().CheckNeedReloadPreloadScript(target); });
+        QueueOnMain(
+            [target](UpdateClientDownloader&)
+            {
+                UpdateManager& manager = UpdateManager::Instance();
+                manager.CheckNeedReloadPreloadScript(target);
+                manager.HasScriptUpdate = true;
+            });
     }
     return true;
 }

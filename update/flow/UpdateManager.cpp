@@ -275,7 +275,7 @@ void UpdateManager::SetProcessUI(const std::string& file, int process, int total
 {
     const int64_t total = totalProcess < 1 ? 1 : totalProcess;
     const float value =
-        std::clamp(static_cast<float>(static_cast<int64_t>(process) * 100 / total), 0.0f, 100.0f);
+        std::clamp(static_cast<float>(static_cast<int64_t>(process) * 100 / total), 0.0f, 99.0f);
     try
     {
         ShowInWindow("UpdateUI.OnTaskNameChange", Platform::Runtime::Boxed(file));

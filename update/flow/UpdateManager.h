@@ -63,6 +63,9 @@ public:
 
     // ---- the pass ----------------------------------------------------------------------------------
     void SetHasDBUpdate(bool value) { m_HasDBUpdate = value; }
+    // A client update unpacked the script package; its changed preload scripts are in
+    // NeedReloadPreloadScript.
+    bool HasScriptUpdate = false;
     // A pass is between Start and its end call.
     bool IsRunning() const { return m_IsRunning; }
     static bool CurrentHasUpdateSomething();
@@ -86,7 +89,9 @@ public:
     // window is open and only when the value differs from what the function shows already (a new task
     // name forgets the task's value). False when the window is closed or its script has no such function.
     bool ShowInWindow(const std::string& function, const Platform::Runtime::Boxed& value);
-    // A file's progress (its name, its percent) and the pass's (stateValue, percent of the part).
+    // A file's progress (its name, its percent shown as 0..99) and the pass's (stateValue, percent of the
+    // part). Repeats are skipped per window function, not on an equal percent alone: the next file at the
+    // same percent still shows its name and value.
     void SetProcessUI(const std::string& file, int process, int totalProcess, int part, int stateValue);
     // The pass's progress: part 1 (the client's resources) fills the first half, part 2 (the area's
     // data) the second. It only rises; each half is full only once its part has ended.

@@ -9,6 +9,7 @@
 #include "game/role/base/IRoleRegistry.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
+#include "game/role/core/RoleFight.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/base/RoleUtility.h"
@@ -583,12 +584,17 @@ void RoleAnimation::RecordAnimationRes(int32_t key) const
         roles->NonMajorAnimationRes.push_back(key);
         break;
     case eRoleType::Actor:
-        // Fighters count as the other side until the fight client tells the own lineup apart.
-        if (!Contains(roles->NonMajorAnimationRes, key))
+    {
+        // The own lineup's clips are kept with the own role's.
+        const RoleFight* fight = host->Fight();
+        std::vector<int>& keys =
+            fight != nullptr && fight->IsOurLineUp() ? roles->SelfAnimationRes : roles->NonMajorAnimationRes;
+        if (!Contains(keys, key))
         {
-            roles->NonMajorAnimationRes.push_back(key);
+            keys.push_back(key);
         }
         break;
+    }
     case eRoleType::Pet:
     case eRoleType::Count:
         break;

@@ -24,6 +24,7 @@
 #include "game/role/core/RolePathfinding.h"
 #include "game/role/core/RoleWeapon.h"
 #include "game/role/base/ShareObjectUtility.h"
+#include "game/world/SceneTool.h"
 #include "platform/runtime/NumberText.h"
 
 #include <algorithm>
@@ -372,7 +373,7 @@ void RoleManager::OnObjClothInfoUpdate(uint64_t guid, const RoleAllClothInfo& in
     }
     const int32_t dressedBefore = before != nullptr ? before->dressed_id : 0;
     data->SetAllClothInfo(std::make_shared<RoleAllClothInfo>(info));
-    data->UpdateClothExpireTimeInfo(UtcSecondsNow());
+    data->UpdateClothExpireTimeInfo(SceneTool::GetTickCount());
     if (self || dressedBefore != info.dressed_id)
     {
         Raise(GM::RoleClothChange, MessageGuid(guid, m_PlayerSelfID));
@@ -408,7 +409,7 @@ void RoleManager::OnObjWingInfoUpdate(uint64_t guid, const RoleAllWingInfo& info
     const int32_t dressedBefore = before != nullptr ? before->dressed_id : 0;
     const int32_t gradeBefore = before != nullptr ? before->grade : 0;
     data->SetAllWingInfo(std::make_shared<RoleAllWingInfo>(info));
-    data->UpdateWingExpireTimeInfo(UtcSecondsNow());
+    data->UpdateWingExpireTimeInfo(SceneTool::GetTickCount());
     if (self || dressedBefore != info.dressed_id || gradeBefore != info.grade)
     {
         Raise(GM::RoleWingChange, MessageGuid(guid, m_PlayerSelfID));

@@ -9,6 +9,7 @@
 #include "game/app/Managers.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
+#include "game/role/core/RoleFight.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModelParts.h"
 #include "game/role/core/RoleNeighbours.h"
@@ -477,12 +478,17 @@ void RoleModel::RecordModelRes(int32_t resKey) const
         (host->IsSelf() ? roles->SelfModelRes : roles->NonMajorModelRes).push_back(resKey);
         break;
     case eRoleType::Actor:
-        // Fighters count as the other side until the fight client tells the own lineup apart.
-        if (!Contains(roles->NonMajorModelRes, resKey))
+    {
+        // The own lineup's models are kept with the own role's.
+        const RoleFight* fight = host->Fight();
+        std::vector<int>& keys =
+            fight != nullptr && fight->IsOurLineUp() ? roles->SelfModelRes : roles->NonMajorModelRes;
+        if (!Contains(keys, resKey))
         {
-            roles->NonMajorModelRes.push_back(resKey);
+            keys.push_back(resKey);
         }
         break;
+    }
     case eRoleType::Pet:
     case eRoleType::Count:
         break;

@@ -162,7 +162,8 @@ public:
     // The colour of a title colour index: 1..5 the title colours, above them the first PK colour; none
     // for 0, which reads the title row.
     static bool TitleColor(uint32_t index, Color& color);
-    // A colour text of the tables: hexadecimal, with or without a leading '#'.
+    // A colour text of the tables (white when empty, "r,g,b[,a]" bytes, else the colour serializer's
+    // form); a byte part that is not a number is logged and reads white.
     static Color StringToColor(const std::string& text);
     // A player's name or title made inert for the rich-text mark-up.
     static std::string EscapeRichText(const std::string& text);

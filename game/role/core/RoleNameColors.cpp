@@ -4,7 +4,10 @@
 #include "game/role/core/RoleName.h"
 
 #include "framework/gui/GUIRichText.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/model/CGameObject.h"
+#include "framework/serialization/ColorListText.h"
+#include "framework/text/LogText.h"
 #include "game/app/PlayerTextGate.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
@@ -18,6 +21,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 
 namespace CorvaGame
@@ -297,7 +301,17 @@ void RoleName::SetUrlColor(const std::shared_ptr<CorvaFramework::GUIRichText>& t
 
 RoleName::Color RoleName::StringToColor(const std::string& text)
 {
-    return HexToColor(!text.empty() && text.front() == '#' ? text.substr(1) : text);
+    try
+    {
+        return CorvaFramework::ColorListText::Parse(text);
+    }
+    catch (const std::invalid_argument&)
+    {
+        static CorvaFramework::ReceivedValueLine s_badColor;
+        s_badColor.Error("RoleName: colour \"{0}\" has a part that is not a number; white is used",
+                         CorvaFramework::LogSafeText(text));
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    }
 }
 
 } // namespace CorvaGame

@@ -439,7 +439,7 @@ void RoleName::SetTopImmediate(TopName type, const std::string& value, const std
         return;
     }
     element->Visible(!value.empty());
-    element->Color(colorStr.empty() ? Color{1.0f, 1.0f, 1.0f, 1.0f} : StringToColor(colorStr));
+    element->Color(StringToColor(colorStr));
     if (IsHeadItem(type))
     {
         SetHeadItem(*element, value);
@@ -586,6 +586,9 @@ void RoleName::SetCountDown(UIElement& element, const std::string& value)
     sign->SpriteName(own ? "1801400080" : "1801400070");
     const auto row = GameColorDataPool::Instance().Get(own ? MyselfCountDownColorId : CountDownColorId);
     text->Color(row != nullptr ? row->ColorValue : Color{1.0f, 0.0f, 0.0f, 1.0f});
+    // While the countdown runs this add is refused under the same key, but the ticks read the seconds
+    // from the plate, so the running timer counts down the newest value: the sign shows what it was
+    // last given, not the seconds of an earlier add.
     if (CorvaFramework::FrameTimerModule* timer = CorvaFramework::Modules::FrameTimer())
     {
         timer->AddTimer(

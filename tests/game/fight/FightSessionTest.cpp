@@ -399,6 +399,9 @@ TEST_F(FightSessionTest, ThePlayersCommandsBecomeFightCmdReqs)
     EXPECT_TRUE(requests().empty()) << "no fight role was clicked";
     EXPECT_EQ(HeardOf(GM::IsPetOperator), std::vector<std::string>{"False"}) << "no pet to choose for";
 
+    // The own fighter, once clicked, counts as a clicked fight role.
+    CorvaGame::BattleManager::Instance().RoleSelectedId = CorvaGame::BattleManager::Instance().PlayerSelfId;
+    choose({Boxed(uint16_t{0}), Boxed(uint16_t{1})});
     CorvaGame::BattleManager::Instance().RoleSelectedId = 101;
     choose({Boxed(uint16_t{0}), Boxed(uint16_t{101})});
     choose({Boxed(uint16_t{8}), Boxed(uint16_t{101}), Boxed(std::string("70000"))});
@@ -406,8 +409,9 @@ TEST_F(FightSessionTest, ThePlayersCommandsBecomeFightCmdReqs)
     choose({Boxed(uint16_t{3}), Boxed(uint16_t{101}), Boxed(uint16_t{1001})});
     choose({Boxed(uint16_t{5}), Boxed(std::string("not a guid"))});
     choose({Boxed(uint16_t{9})});
-    EXPECT_EQ(requests(), (std::vector<std::string>{"1 0 101 0", "1 8 101 4464", "1 4 1 18446744073709551615",
-                                                    "1 3 101 1001", "1 9 0 0"}));
+    EXPECT_EQ(requests(),
+              (std::vector<std::string>{"1 0 1 0", "1 0 101 0", "1 8 101 4464",
+                                        "1 4 1 18446744073709551615", "1 3 101 1001", "1 9 0 0"}));
     EXPECT_TRUE(log.Contains("FightDataManager: fight command parameter 1 is not a number: not a guid"));
 }
 

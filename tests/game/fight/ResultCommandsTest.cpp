@@ -363,4 +363,37 @@ TEST_F(FightResultCommandsTest, OurPetToldItIsBackWhenRevivedAndAwayWhenItsEscap
     FightDataManager::Instance().SelfPetID = 0;
 }
 
+// A successful escape of several roles hangs our pet's message on the action that ends last over all the
+// command's groups, the first of equal ends winning, even when that action is another role's.
+TEST_F(FightResultCommandsTest, ASuccessfulEscapeTellsOurPetAtTheLatestEndOverAllTheCommandsGroups)
+{
+    std::vector<int> heardAt;
+    CorvaFramework::Modules::Message()->Register(
+        GM::PetEscape, CorvaFramework::OnMessage(this, [this, &heardAt](const CorvaFramework::BaseMessage&)
+                                                 { heardAt.push_back(log.frame); }));
+    FightDataManager::Instance().SelfPetID = 12;
+    // A light needs no host and lasts its life time.
+    AddUnit(53, {{Behaviour(ShowActionType::eSAT_LIGHT, {Int(P::LifeTime, 300)})}});
+    AddCommand(ECmdType::CMD_ESCAPE, {53});
+    auto escape = Command<ClientCmdEscape>(ECmdType::CMD_ESCAPE);
+    escape->Result = 1;
+    escape->Size = 2;
+    escape->TargetIds = {13, 12};
+    escape->Parse();
+    const auto groups = Actions(*escape);
+    ASSERT_EQ(groups.size(), 2u);
+    std::vector<int> endedAt(2, -1);
+    for (size_t g = 0; g < groups.size(); ++g)
+    {
+        ASSERT_EQ(groups[g].size(), 1u);
+        groups[g][0]->AddEndAction([this, &endedAt, g] { endedAt[g] = log.frame; });
+    }
+    escape->Start();
+    Frames(2 * ActionTesting::FrameAt(300) + 4);
+    ASSERT_LT(endedAt[0], endedAt[1]) << "the groups play one after another";
+    ASSERT_EQ(heardAt.size(), 1u);
+    EXPECT_LT(heardAt[0], endedAt[1]) << "the first role's action ends as late, and first";
+    FightDataManager::Instance().SelfPetID = 0;
+}
+
 } // namespace

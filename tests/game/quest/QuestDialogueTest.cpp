@@ -153,7 +153,7 @@ TEST_F(QuestDialogueTest, TheDialogueBoxGetsTheOptionTextUpToTheFirstEmptyOption
     auto ack = Talk("hello", {"one", "", "three"});
     Receive(*ack);
     Step();
-    EXPECT_EQ(options, "1|3|one");
+    EXPECT_EQ(options, "1|3|one:");
 }
 
 TEST_F(QuestDialogueTest, AnAcceptedQuestOnlyShowsTheBubbleEvenInAFightAndAFightHidesOtherTalk)
@@ -186,7 +186,7 @@ TEST_F(QuestDialogueTest, ATalkWithAnEffectOpensTheMovieWindowWithItsText)
     EXPECT_EQ(RaisedOf(GM::NpcDialogBox), 0u);
 }
 
-TEST_F(QuestDialogueTest, TheCommitTextOffersEveryItemOfTheSameNameInTheBagsAndNothingForAnotherKind)
+TEST_F(QuestDialogueTest, TheCommitTextGivesEachAskedIdTheItemsOfItsNameAndNothingForAnotherKind)
 {
     AddItemRow(500, "Letter");
     AddItemRow(501, "Letter");
@@ -207,6 +207,10 @@ TEST_F(QuestDialogueTest, TheCommitTextOffersEveryItemOfTheSameNameInTheBagsAndN
         {"two ids", 0, {502, 500}, 2, "12,11,21##0#77#0"},
         {"count below the array", 0, {502, 500}, 1, "12##0#77#0"},
         {"no such item", 0, {999}, 1, "##0#77#0"},
+        {"an id without items in the middle", 0, {500, 999, 502}, 3, "11,21,,12##0#77#0"},
+        {"the last id without items", 0, {500, 999}, 2, "11,21,##0#77#0"},
+        {"the first id without items", 0, {999, 502}, 2, ",12##0#77#0"},
+        {"no id with items", 0, {999, 998}, 2, ",##0#77#0"},
         {"another kind", 2, {500}, 1, std::nullopt},
     };
     for (const Case& c : cases)
@@ -232,37 +236,59 @@ TEST_F(QuestDialogueTest, TheCommitTextOffersEveryItemOfTheSameNameInTheBagsAndN
     }
 }
 
-TEST_F(QuestDialogueTest, ThePetCommitOffersThePetsOfTheTemplate)
+TEST_F(QuestDialogueTest, ThePetCommitOffersThePetsOfEachTemplateThatHasSome)
 {
     auto& pets = CorvaGame::PetDataManager::Instance();
-    for (const auto& [guid, templateId] : {std::pair<uint64_t, uint16_t>{(1ull << 60) | 1, 40},
-                                           std::pair<uint64_t, uint16_t>{(1ull << 60) | 2, 41},
-                                           std::pair<uint64_t, uint16_t>{(1ull << 60) | 3, 40}})
+    const auto guid = [](uint64_t n) { return (1ull << 60) | n; };
+    for (const auto& [n, templateId] : {std::pair<uint64_t, uint16_t>{1, 40}, {2, 41}, {3, 40}, {4, 42}})
     {
         auto notice = PetInfoNtf::Create();
         notice->info = PET_INFO::Create();
-        notice->info->guid = guid;
+        notice->info->guid = guid(n);
         notice->info->role = SelfId;
         notice->info->custom = CUSTOM_INFO::Create();
         pets.OnRecv_PetInfoNtf(*notice);
-        ASSERT_NE(pets.GetPetInfoByGUID(guid), nullptr);
-        pets.GetPetInfoByGUID(guid)->id = templateId;
+        ASSERT_NE(pets.GetPetInfoByGUID(guid(n)), nullptr);
+        pets.GetPetInfoByGUID(guid(n))->id = templateId;
     }
-    auto notice = CommitTaskItemNtf::Create();
-    notice->task_id = 5;
-    notice->commit_type = 1;
-    notice->num = 1;
-    notice->item_id = {40};
-    notice->item_count = {1};
-    Receive(*notice);
-    Step();
-    const auto windows = Windows("CommitItemUI");
-    ASSERT_EQ(windows.size(), 1u);
-    const std::string first = std::to_string((1ull << 60) | 1);
-    const std::string third = std::to_string((1ull << 60) | 3);
-    EXPECT_TRUE(windows[0][1] == first + "," + third + "##0#5#1" ||
-                windows[0][1] == third + "," + first + "##0#5#1")
-        << windows[0][1];
+    const auto offered = [this](std::vector<uint16_t> ids)
+    {
+        raisedMessages.clear();
+        auto notice = CommitTaskItemNtf::Create();
+        notice->task_id = 5;
+        notice->commit_type = 1;
+        notice->num = static_cast<uint16_t>(ids.size());
+        notice->item_count.assign(ids.size(), 1);
+        notice->item_id = std::move(ids);
+        Receive(*notice);
+        Step();
+        const auto windows = Windows("CommitItemUI");
+        return windows.size() == 1 ? windows[0][1] : std::string("no single window");
+    };
+    const std::string first = std::to_string(guid(1));
+    const std::string second = std::to_string(guid(2));
+    const std::string third = std::to_string(guid(3));
+    const std::string fourth = std::to_string(guid(4));
+    const std::string both = offered({40});
+    EXPECT_TRUE(both == first + "," + third + "##0#5#1" || both == third + "," + first + "##0#5#1") << both;
+    struct Case
+    {
+        const char* name;
+        std::vector<uint16_t> ids;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"every template has pets", {41, 42}, second + "," + fourth + "##0#5#1"},
+        {"a template without pets in the middle", {41, 99, 42}, second + "," + fourth + "##0#5#1"},
+        {"the last template without pets", {41, 99}, second + ",##0#5#1"},
+        {"the first template without pets", {99, 41}, second + "##0#5#1"},
+        {"no pets", {99}, "##0#5#1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(offered(c.ids), c.text);
+    }
 }
 
 TEST_F(QuestDialogueTest, ASubmissionWithABadFieldLogsWhichAndSendsNothing)

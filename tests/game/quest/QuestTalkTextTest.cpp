@@ -105,7 +105,7 @@ TEST_F(QuestTalkTextTest, ParseQuestStatesListsTheCountedEntries)
     }
 }
 
-TEST_F(QuestTalkTextTest, ParseQuestTalkItermStopsAtTheFirstEmptyOption)
+TEST_F(QuestTalkTextTest, ParseQuestTalkItermEndsEveryOptionButTheLastEntryWithAColon)
 {
     auto option = [](uint16_t id, const std::string& text)
     {
@@ -126,10 +126,12 @@ TEST_F(QuestTalkTextTest, ParseQuestTalkItermStopsAtTheFirstEmptyOption)
     };
     const Case cases[] = {
         {"none", {}, ""},
-        {"two", {yes.get(), no.get()}, "1|4|接受:2|4|离开"},
-        {"an empty option ends the list", {yes.get(), empty.get(), no.get()}, "1|4|接受"},
+        {"one", {yes.get()}, "1|4|接受"},
+        {"all shown", {yes.get(), no.get()}, "1|4|接受:2|4|离开"},
+        {"an empty option in the middle ends the list", {yes.get(), empty.get(), no.get()}, "1|4|接受:"},
+        {"an empty last entry", {yes.get(), no.get(), empty.get()}, "1|4|接受:2|4|离开:"},
         {"an empty first option", {empty.get(), yes.get()}, ""},
-        {"a missing option ends the list", {yes.get(), nullptr, no.get()}, "1|4|接受"},
+        {"a missing option ends the list", {yes.get(), nullptr, no.get()}, "1|4|接受:"},
     };
     for (const Case& c : cases)
     {

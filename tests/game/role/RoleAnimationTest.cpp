@@ -6,14 +6,25 @@
 
 #include "framework/net/NetworkUtility.h"
 #include "framework/resource/AnimationClipPool.h"
-#include "game/role/core/FightState.h"
+#include "game/app/Client.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/role/RoleServices.h"
 #include "game/role/base/IRoleRegistry.h"
+#include "game/role/core/FightState.h"
 #include "game/role/core/RoleAnimation.h"
+#include "game/role/core/RoleFight.h"
+#include "game/role/core/RoleManager.h"
+#include "game/world/WorldServices.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Time.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "tables/scenes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -319,6 +330,101 @@ TEST_F(RoleAnimationTest, AFighterOpensAtTheFightSpeedExceptWhenStanding)
     CorvaGame::FightState::SetFightSpeed(0.0f);
     EXPECT_FLOAT_EQ(CorvaGame::FightState::FightSpeed(), 0.1f);
     CorvaGame::FightState::SetFightSpeed(1.0f);
+}
+
+// The role manager's resource lists: a fighter's model and clip keys go with the own role's when it stands
+// in the own lineup, else with the other roles', each once.
+class RoleResourceListsTest : public RoleModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoleModelFixture::SetUp();
+        AddClips(1, kClips);
+        CorvaGame::RegisterWorldServices();
+        CorvaGame::RegisterRoleServices();
+        CorvaGame::Client::Instance().OnInitialization();
+        ASSERT_NE(CorvaGame::Managers::Role(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (auto& role : roles)
+        {
+            Role::Delete(role);
+        }
+        roles.clear();
+        if (CorvaGame::Client::Exists())
+        {
+            CorvaGame::Client::Instance().Release();
+        }
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        CorvaFramework::AnimationClipPool::Clear();
+        RoleModelFixture::TearDown();
+    }
+};
+
+TEST_F(RoleResourceListsTest, TheOwnLineupsFightersKeysGoWithTheOwnRolesAndOthersWithTheRest)
+{
+    constexpr int kModel = Key(1);
+    constexpr int kStand = 213; // the fighter's opening ATTSTAND_W1
+    struct Case
+    {
+        const char* what;
+        std::vector<std::optional<uint16_t>> sites; // none: no fighter record
+        std::vector<int> selfKeys;
+        std::vector<int> otherKeys;
+    };
+    const std::vector<Case> cases = {
+        {"two of the own lineup", {1, 55}, {kModel}, {}},
+        {"viewer and no record", {200, std::nullopt}, {}, {kModel}},
+        {"one on each side", {1, 101}, {kModel}, {kModel}},
+    };
+    CorvaGame::RoleManager& manager = *CorvaGame::Managers::Role();
+    uint64_t guid = 9000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (std::vector<int>* list : {&manager.SelfModelRes, &manager.SelfAnimationRes,
+                                       &manager.NonMajorModelRes, &manager.NonMajorAnimationRes})
+        {
+            list->clear();
+        }
+        std::vector<Role*> fighters;
+        for (const std::optional<uint16_t> site : c.sites)
+        {
+            Role* fighter = Add(eRoleType::Actor, ++guid);
+            if (site)
+            {
+                NetworkProtocol::FIGHTER_INFO info;
+                info.fighter_id = static_cast<uint16_t>(guid);
+                info.pos = *site;
+                info.hp = 100;
+                fighter->Fight()->SetFighterInfo(CorvaGame::FighterInfo::Create(info));
+            }
+            fighter->Model()->SetModel(1);
+            fighters.push_back(fighter);
+        }
+        ASSERT_TRUE(FrameUntil(
+            [&]
+            {
+                return std::all_of(
+                    fighters.begin(), fighters.end(),
+                    [](Role* fighter)
+                    { return fighter->Animation()->IsMovementPlaying(eRoleMovement::ATTSTAND_W1); });
+            }));
+        const auto clipsOf = [kStand](const std::vector<int>& models)
+        { return models.empty() ? std::vector<int>{} : std::vector<int>{kStand}; };
+        EXPECT_EQ(manager.SelfModelRes, c.selfKeys);
+        EXPECT_EQ(manager.SelfAnimationRes, clipsOf(c.selfKeys));
+        EXPECT_EQ(manager.NonMajorModelRes, c.otherKeys);
+        EXPECT_EQ(manager.NonMajorAnimationRes, clipsOf(c.otherKeys));
+        for (auto& role : roles)
+        {
+            Role::Delete(role);
+        }
+        roles.clear();
+    }
 }
 
 } // namespace

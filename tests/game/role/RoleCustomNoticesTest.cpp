@@ -16,6 +16,9 @@
 #include "game/role/core/RoleName.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/role/core/TeamWalkStore.h"
+#include "game/world/SceneTool.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Time.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 
@@ -337,6 +340,37 @@ TEST_F(RoleCustomNoticesTest, AWingGradeRaisedOnTheSameWingIsAChange)
     roles->OnObjWingInfoUpdate(kOther, wing);
     EXPECT_EQ(Heard(), (std::vector<std::string>{"wing 4294967298", "wing 4294967298"}));
     EXPECT_EQ(Unlocked(), "");
+}
+
+// Expiry is the scene clock's whole seconds, rounded, plus the entry's time; an entry without time has none.
+TEST_F(RoleCustomNoticesTest, ClothAndWingExpiryCountFromTheSceneClocksRoundedSeconds)
+{
+    constexpr int64_t kSecond = Platform::Engine::TicksPerSecond;
+    const int64_t epoch = Platform::Engine::LocalDateTime{1970, 1, 1, 0, 0, 0, 0}.ToTicks();
+    const auto sinceEpoch = [epoch] { return Platform::Engine::Time::UtcNowTicks() - epoch; };
+    // Three quarters into a second, where rounding and truncation part.
+    harness.Clock().AdvanceRealTime(
+        static_cast<double>((kSecond * 7 / 4 - sinceEpoch() % kSecond) % kSecond) /
+        static_cast<double>(kSecond));
+    const int64_t rounded = sinceEpoch() / kSecond + 1;
+    ASSERT_EQ(CorvaGame::SceneTool::GetTickCount(), rounded);
+
+    roles->OnObjClothInfoUpdate(kOther, Clothes(5, {5}, 100));
+    CorvaGame::RoleAllWingInfo wing;
+    wing.all = {{4, 30}, {6, 0}};
+    roles->OnObjWingInfoUpdate(kOther, wing);
+    const auto entries = [](const CorvaGame::RoleData::ExpireMap& map)
+    {
+        std::vector<std::pair<int32_t, int64_t>> list;
+        for (const auto& [id, at] : map)
+        {
+            list.emplace_back(id, at);
+        }
+        return list;
+    };
+    using Entries = std::vector<std::pair<int32_t, int64_t>>;
+    EXPECT_EQ(entries(other->Data()->AllClothExpireData()), (Entries{{5, rounded + 100}}));
+    EXPECT_EQ(entries(other->Data()->AllWingExpireData()), (Entries{{4, rounded + 30}, {6, 0}}));
 }
 
 } // namespace

@@ -369,7 +369,7 @@ TEST_F(RoleNameTest, TitlesByTheirRowsSite)
         r->Id = id;
         r->Site = site;
         r->Pic = pic;
-        r->Color = "FF0000";
+        r->Color = "255,0,0";
         titleDataPool::Instance().Add(id, r);
     };
     row(1, 1, 0);
@@ -403,6 +403,44 @@ TEST_F(RoleNameTest, TitlesByTheirRowsSite)
         EXPECT_EQ(Color32(head->Color()), c.headColour) << c.name;
         EXPECT_EQ(plate->TitleElement()->TextString(), c.foot) << c.name;
         EXPECT_EQ(plate->HasTitle(), c.hasTitle) << c.name;
+    }
+}
+
+// Colour index 0 reads the title row's colour text: comma bytes, else the colour serializer's list.
+TEST_F(RoleNameTest, TitleRowColourTexts)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Guide");
+    RoleName* plate = role->Name();
+    auto row = std::make_shared<::title>();
+    row->Id = 9;
+    row->Site = 2;
+    titleDataPool::Instance().Add(row->Id, row);
+    role->Data()->SetCurrentTitle(row->Id);
+    ASSERT_NE(plate->TitleElement(), nullptr);
+    const struct
+    {
+        const char* text;
+        Color expected;
+    } cases[] = {
+        {"", {1.0f, 1.0f, 1.0f, 1.0f}},
+        {"255,0,0", {1.0f, 0.0f, 0.0f, 1.0f}},
+        {"255, 0, 0, 128", {1.0f, 0.0f, 0.0f, 128.0f / 255.0f}},
+        {"0.2,0.4", {0.2f, 0.4f, 0.0f, 0.0f}},
+        {"FF0000", {0.0f, 0.0f, 0.0f, 0.0f}},
+        {"12,x,0", {1.0f, 1.0f, 1.0f, 1.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        row->Color = c.text;
+        plate->SetTitleName("Hero", 5);
+        plate->SetTitleName("Knight", 0);
+        ASSERT_TRUE(FrameUntil([&] { return plate->QueuedCount() == 0; })) << c.text;
+        const Color got = plate->TitleElement()->Color();
+        EXPECT_NEAR(got.r, c.expected.r, 1e-5f) << c.text;
+        EXPECT_NEAR(got.g, c.expected.g, 1e-5f) << c.text;
+        EXPECT_NEAR(got.b, c.expected.b, 1e-5f) << c.text;
+        EXPECT_NEAR(got.a, c.expected.a, 1e-5f) << c.text;
+        EXPECT_EQ(RoleName::StringToColor(c.text), got) << c.text;
     }
 }
 
