@@ -12,6 +12,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/record/ClipName.h"
 #include "framework/record/IRecordServices.h"
 #include "framework/record/RecordUtility.h"
 #include "framework/resource/AudioModule.h"
@@ -327,7 +328,7 @@ Platform::Routine RecordModule::Upload(std::string url, std::vector<uint8_t> byt
     const std::vector<uint8_t>& answer = request->Bytes();
     const std::optional<std::string> key =
         GetFileName(std::string_view(reinterpret_cast<const char*>(answer.data()), answer.size()));
-    if (!key || !IsClipName(*key))
+    if (!key || !ClipName::IsValid(*key))
     {
         CDebug::LogError("voice upload: the answer names no clip the client can keep");
         NotifyChatPanel(1, "上传录音失败", 0);
@@ -353,20 +354,6 @@ std::optional<std::string> RecordModule::GetFileName(std::string_view answer)
     const Boxed* key = object->Find(Boxed(std::string("key")));
     const std::string* text = key != nullptr ? key->AsString() : nullptr;
     return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
-}
-
-bool RecordModule::IsClipName(std::string_view name)
-{
-    if (name.empty() || name.size() > MaxClipNameBytes || name == "." || name == "..")
-    {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(),
-                       [](char c)
-                       {
-                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                  (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '~' || c == '-';
-                       });
 }
 
 std::string RecordModule::EscapeName(std::string_view text)
@@ -422,7 +409,7 @@ void RecordModule::DownLoadRecord(const std::string& downloadUri, const std::str
     {
         return;
     }
-    if (!IsClipName(name))
+    if (!ClipName::IsValid(name))
     {
         CDebug::LogError("voice play: refused a clip name that is no plain name");
         ShowBubble("播放失败");

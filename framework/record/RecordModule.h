@@ -39,7 +39,6 @@ public:
     static constexpr const char* suffix = ".wav";
     // An upload answer longer than this is no answer.
     static constexpr std::size_t MaxAnswerBytes = 4096;
-    static constexpr std::size_t MaxClipNameBytes = 200;
 
     // Registers the module with the factory ("CorvaFramework.RecordModule").
     static void RegisterFactory();
@@ -59,9 +58,6 @@ public:
     // The answer's text member "key"; none when the answer is no JSON object of at most MaxAnswerBytes or
     // has no such text.
     static std::optional<std::string> GetFileName(std::string_view answer);
-    // Only A-Z a-z 0-9 . _ ~ -, 1 to MaxClipNameBytes bytes, never "." or "..": such a name goes into a
-    // path and an address as it is.
-    static bool IsClipName(std::string_view name);
     // The nick name escaped for an address: unreserved marks stay, every other byte is %XX.
     static std::string EscapeName(std::string_view text);
     void NotifyChatPanel(int32_t errorCode, const std::string& text, int32_t time);

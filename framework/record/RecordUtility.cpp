@@ -221,6 +221,13 @@ RecordUtility::ClipRef RecordUtility::ToAudioClip(std::span<const uint8_t> fileB
     {
         throw DecodeError("a negative WAV data size");
     }
+    // A cut file is refused whole rather than played as the part that arrived.
+    const auto follow = static_cast<int64_t>(fileBytes.size()) - (headerOffset + 4);
+    if (subchunk2 > follow)
+    {
+        throw DecodeError("a WAV data chunk of " + std::to_string(subchunk2) + " bytes has only " +
+                          std::to_string(follow) + " behind its size field");
+    }
     if (channels == 0 || sampleRate <= 0)
     {
         throw DecodeError("a WAV file of " + std::to_string(channels) + " channels at " +
@@ -228,7 +235,7 @@ RecordUtility::ClipRef RecordUtility::ToAudioClip(std::span<const uint8_t> fileB
     }
     const int offset = static_cast<int>(headerOffset);
     // Counted before anything is made: the clip's limit bounds what a header can ask for.
-    const std::size_t present = DataOf(fileBytes, offset, subchunk2).size();
+    const auto present = static_cast<std::size_t>(subchunk2);
     const std::size_t width =
         bitDepth == 8 || bitDepth == 16 || bitDepth == 24 || bitDepth == 32 ? bitDepth / 8 : 1;
     if (present / width > static_cast<std::size_t>(Platform::Engine::AudioClip::MaxSamples))

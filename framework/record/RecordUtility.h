@@ -1,8 +1,9 @@
 #pragma once
 // Voice clips as 16-bit PCM WAV files: the encoder writes the fixed 44-byte header ("fmt " right after
 // the RIFF header, "data" right after "fmt "), the decoder reads that layout at fixed offsets. Decoding
-// takes outside bytes (downloaded clips): a header that names positions past the bytes, or values no
-// clip can have, is refused with an exception (RecordUtility::DecodeError). Main thread.
+// takes outside bytes (downloaded clips): a header that names positions past the bytes, a data chunk
+// shorter than its size field, or values no clip can have, is refused with an exception
+// (RecordUtility::DecodeError). Main thread.
 
 #include <cstdint>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/record/ClipName.h"
 #include "framework/text/Utf16.h"
 
 namespace CorvaGame::PlayerTextGate
@@ -18,7 +19,6 @@ constexpr std::string_view CloseBracket = "\xE3\x80\x91"; // 】
 constexpr std::string_view Separator = "\xE2\x80\x8B";    // U+200B, zero width
 constexpr std::string_view PlayerNameWindow = "playerName";
 constexpr std::string_view TeamApplyWindow = "申请入队";
-constexpr size_t MaxClipName = 128;
 
 // The full-width look-alike of a character that opens, closes or splits mark-up; empty for others.
 std::string_view FullWidth(char c, bool inField)
@@ -182,13 +182,9 @@ std::optional<std::string> Record(const std::vector<Pair>& pairs)
     {
         return std::nullopt;
     }
-    // A clip name becomes a file name: no separators, no leading dot.
+    // The voice module's own rule: a clip it can keep and fetch is one a link can carry.
     const std::string_view clip = pairs[0].value;
-    const bool plain =
-        clip.size() <= MaxClipName && clip.front() != '.' &&
-        clip.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") ==
-            std::string_view::npos;
-    if (!plain)
+    if (!CorvaFramework::ClipName::IsValid(clip))
     {
         return std::nullopt;
     }

@@ -20,7 +20,7 @@ std::string Escape(std::string_view text);
 // rebuilt where they stand whole and well-formed:
 //   "#FACE<X:bag,Y:icon>#"                                   bag 16-bit, icon 64-bit, decimal
 //   "#ITEMLINK<STR:【name】,OWERGUID:n,ITEMGUID:n,ITEMGRADE:n>#" GUIDs 64-bit, grade 8-bit
-//   "#RECORDLINK<RecordName:clip>#"                          clip: letters, digits, '.', '_', '-'
+//   "#RECORDLINK<RecordName:clip>#"                          clip: a voice clip name (ClipName)
 //   "#UILINK<WND:playerName,STR:name[,PARAM:a;b]>#"
 //   "#UILINK<WND:申请入队,PARAM:leader;target;min;max[,STR:text]>#"  numbers 32-bit
 // Shown texts inside a link are escaped, with ',' ':' and ';' too, so they cannot end a field. A link

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/record/ClipName.h"
 #include "framework/record/IRecordServices.h"
 #include "framework/record/RecordUtility.h"
 #include "framework/resource/AudioModule.h"
@@ -202,6 +204,7 @@ TEST_F(RecordModuleTest, ARecordingIsCutUploadedWithItsDigestRenamedAndReportedI
     record->EndRecord();
     const std::string stamp = record->TmpFileName();
     EXPECT_EQ(stamp.size(), 19u) << stamp;
+    EXPECT_TRUE(ClipName::IsValid(stamp)) << "a name the chat's record link can carry: " << stamp;
     const Ended end = AwaitEnd();
     EXPECT_EQ(std::get<0>(end), 0);
     EXPECT_EQ(std::get<2>(end), 13);
@@ -242,9 +245,9 @@ TEST_F(RecordModuleTest, TheThirtySecondLimitEndsTheRecordingByItself)
 
 TEST_F(RecordModuleTest, AnAnswerWithoutAPlainKeyFailsAndTheFileKeepsItsTimeStampName)
 {
-    for (const char* path :
-         {"voice/upload/key/a%2Fb", "voice/upload/key/%2E%2E", "voice/upload/key/a%5Cb", "voice/upload/nokey",
-          "voice/upload/text", "voice/upload/big", "status/500/voice/upload"})
+    for (const char* path : {"voice/upload/key/a%2Fb", "voice/upload/key/%2E%2E", "voice/upload/key/a%5Cb",
+                             "voice/upload/key/.x", "voice/upload/key/a~b", "voice/upload/nokey",
+                             "voice/upload/text", "voice/upload/big", "status/500/voice/upload"})
     {
         m_UploadPath = path;
         ASSERT_NO_FATAL_FAILURE(Record(1.5F));
@@ -292,6 +295,12 @@ TEST_F(RecordModuleTest, ASentClipPlaysFromTheFolderAndAnyOtherIsDownloaded)
     std::optional<std::string> path;
     m_Served.Put("voice/theirs", RecordUtility::FromAudioClip(*clip, path, "x", false, ""));
     m_Served.Put("voice/broken", std::vector<uint8_t>(60, 0));
+    // Five samples whose data chunk claims 1000 bytes: a download cut short.
+    auto cut = RecordUtility::FromAudioClip(*Platform::Engine::AudioClip::Create("c", 5, 1, 8'000), path, "x",
+                                            false, "");
+    cut[40] = 0xE8;
+    cut[41] = 0x03;
+    m_Served.Put("voice/cut", cut);
     ASSERT_TRUE(RunUntil([&] { return !record->IsPlayRecord(); }, 100));
     record->DownLoadRecord(base, "theirs");
     EXPECT_FALSE(record->IsPlayRecord()) << "not before it is fetched";
@@ -302,16 +311,25 @@ TEST_F(RecordModuleTest, ASentClipPlaysFromTheFolderAndAnyOtherIsDownloaded)
     EXPECT_FLOAT_EQ(record->Clip()->length, 1.0F);
     EXPECT_TRUE(bubbles.empty());
 
-    // A file that does not decode, one that is not there, and a name that is no plain name.
+    // A file that does not decode, one cut short, one that is not there, and names that are no plain
+    // names.
     record->DownLoadRecord(base, "broken");
     ASSERT_TRUE(WaitPlayedOrBubble());
+    record->DownLoadRecord(base, "cut");
+    ASSERT_TRUE(WaitPlayedOrBubble());
+    const std::vector<std::string> errors = m_Log.Errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& line)
+                            { return line.find("of 1000 bytes has only 10 behind") != std::string::npos; }),
+              1);
     record->DownLoadRecord(base, "missing");
     ASSERT_TRUE(WaitPlayedOrBubble());
     const std::size_t requests = m_Served.Peer().RequestLog().size();
     record->DownLoadRecord(base, "../mine");
     record->DownLoadRecord(base, "a\\b");
+    record->DownLoadRecord(base, ".mine");
     Step();
-    EXPECT_EQ(bubbles, (std::vector<std::string>(4, "播放失败")));
+    EXPECT_EQ(bubbles, (std::vector<std::string>(6, "播放失败")));
     EXPECT_EQ(m_Served.Peer().RequestLog().size(), requests);
     EXPECT_EQ(played, 2);
 }

@@ -192,7 +192,7 @@ TEST_F(RecordUtilityTest, OtherDepthsAndLayoutsDecodeByTheirBitsAndFormatChunkSi
     EXPECT_FLOAT_EQ(data[0], 16384.0F / 32767.0F);
 }
 
-TEST_F(RecordUtilityTest, HostileHeadersAreRefusedAndADataSizePastTheEndIsClamped)
+TEST_F(RecordUtilityTest, HostileHeadersAndADataChunkShorterThanItsSizeAreRefused)
 {
     const auto good = Encode(std::vector<float>{0.1F, 0.2F, 0.3F});
     const auto with = [&](auto change)
@@ -218,6 +218,9 @@ TEST_F(RecordUtilityTest, HostileHeadersAreRefusedAndADataSizePastTheEndIsClampe
         {"12 bits", with([](auto& b) { PutInt16(b, 34, 12); }), "12 bit depth is not supported."},
         {"no samples", with([](auto& b) { PutInt32(b, 40, 0); }), "makes no clip"},
         {"too many channels", with([](auto& b) { PutInt16(b, 22, 9); }), "makes no clip"},
+        {"data size one past the end", with([](auto& b) { PutInt32(b, 40, 7); }),
+         "of 7 bytes has only 6 behind"},
+        {"data size far past the end", with([](auto& b) { PutInt32(b, 40, 1 << 30); }), "has only 6 behind"},
     };
     for (const auto& c : cases)
     {
@@ -225,9 +228,25 @@ TEST_F(RecordUtilityTest, HostileHeadersAreRefusedAndADataSizePastTheEndIsClampe
         EXPECT_NE(failure.find(c.failure), std::string::npos) << c.what << ": " << failure;
     }
 
-    // A size far past the bytes reads what is there.
-    const auto clip = RecordUtility::ToAudioClip(with([](auto& b) { PutInt32(b, 40, 1 << 30); }), "wav");
-    EXPECT_EQ(clip->Samples(), 3);
+    // Bytes that follow the chunk are left alone.
+    auto longer = good;
+    longer.insert(longer.end(), {1, 2, 3});
+    EXPECT_EQ(RecordUtility::ToAudioClip(longer, "wav")->Samples(), 3);
+}
+
+TEST_F(RecordUtilityTest, ACutFileIsRefusedNotPlayedAsItsFirstSamples)
+{
+    // Mono 16-bit at 8000 Hz whose data chunk says 1000 bytes, of which 10 arrived.
+    // clang-format off
+    std::vector<uint8_t> cut = {
+        'R', 'I', 'F', 'F', 0x0C, 0x04, 0, 0, 'W', 'A', 'V', 'E',
+        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0,
+        'd', 'a', 't', 'a', 0xE8, 0x03, 0, 0};
+    // clang-format on
+    cut.insert(cut.end(), {1, 0, 2, 0, 3, 0, 4, 0, 5, 0});
+    EXPECT_EQ(DecodeFailure(cut), "a WAV data chunk of 1000 bytes has only 10 behind its size field");
+    PutInt32(cut, 40, 10);
+    EXPECT_EQ(RecordUtility::ToAudioClip(cut, "wav")->Samples(), 5) << "whole, the same bytes decode";
 }
 
 TEST_F(RecordUtilityTest, ByPathOnlyFilesInTheDataFoldersAreReadAndThePathIsNormalisedFirst)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/record/ClipName.h"
 #include "framework/richtext/RichText.h"
 #include "framework/text/Utf16.h"
 #include "game/app/PlayerTextGate.h"
@@ -20,6 +21,8 @@ const std::string L = "\xEF\xBC\x9C"; // ＜
 const std::string R = "\xEF\xBC\x9E"; // ＞
 const std::string H = "\xEF\xBC\x83"; // ＃
 const std::string Z = "\xE2\x80\x8B"; // zero width
+// A recording's name as the voice module forms it ("yyyy-MM-dd-HH-mm-ss"): one it keeps and fetches.
+const std::string Stamp = "2027-01-03-19-53-14";
 
 // The gate's output with the full-width marks written back as ASCII: what the player typed, when no
 // link was rebuilt.
@@ -91,6 +94,10 @@ std::vector<Case> Cases()
         {"item link with an extra key", "#ITEMLINK<STR:【剑】,OWERGUID:1,ITEMGUID:2,ITEMGRADE:3,ITEMID:5>#",
          H + "ITEMLINK" + L + "STR:【剑】,OWERGUID:1,ITEMGUID:2,ITEMGRADE:3,ITEMID:5" + R + H},
         {"record link", "#RECORDLINK<RecordName:k_20270102.wav>#", "#RECORDLINK<RecordName:k_20270102.wav>#"},
+        {"record link of the voice module's time-stamp name", "#RECORDLINK<RecordName:" + Stamp + ">#",
+         "#RECORDLINK<RecordName:" + Stamp + ">#"},
+        {"record link with a tilde", "#RECORDLINK<RecordName:a~b>#",
+         H + "RECORDLINK" + L + "RecordName:a~b" + R + H},
         {"record link leaving its folder", "#RECORDLINK<RecordName:../x>#",
          H + "RECORDLINK" + L + "RecordName:../x" + R + H},
         {"record link up a folder", "#RECORDLINK<RecordName:..>#",
@@ -155,6 +162,7 @@ TEST(PlayerTextGate, TheRichTextFindsOnlyTheRebuiltLinksAndNoOtherMarkup)
               "#UILINK<WND:playerName,STR:Bo>#",
               {"WND:playerName,STR:Lu", "WND:playerName,STR:Bo"}},
              {"#RECORDLINK<RecordName:a.wav>#", {"RecordName:a.wav"}},
+             {"#RECORDLINK<RecordName:" + Stamp + ">#", {"RecordName:" + Stamp}},
          })
     {
         EXPECT_EQ(LinkNames(Pass(c.in)), c.links) << c.in;
@@ -162,6 +170,18 @@ TEST(PlayerTextGate, TheRichTextFindsOnlyTheRebuiltLinksAndNoOtherMarkup)
     CorvaFramework::RichText colour;
     colour.SetPlayerText(Pass("#FACE<X:1,Y:2>#COLORCOLORFF0000#FACE<X:1,Y:2>#"));
     EXPECT_EQ(colour.GetOutputTextValue().find("<color"), std::string::npos);
+}
+
+TEST(PlayerTextGate, ARecordLinkCarriesExactlyTheClipNamesTheVoiceModuleKeeps)
+{
+    const std::string longest = std::string(CorvaFramework::ClipName::MaxBytes, 'k');
+    for (const std::string& clip : {Stamp, std::string("v7_42_1"), longest, longest + "k", std::string(".x"),
+                                    std::string(".."), std::string("a/b"), std::string("a~b")})
+    {
+        const std::string link = "#RECORDLINK<RecordName:" + clip + ">#";
+        EXPECT_EQ(Pass(link) == link, CorvaFramework::ClipName::IsValid(clip)) << clip;
+    }
+    EXPECT_TRUE(CorvaFramework::ClipName::IsValid(Stamp));
 }
 
 TEST(PlayerTextGate, AHugeLineOfMarkupComesOutAsItsLookAlikes)
