@@ -653,12 +653,12 @@ void SmallSevenSDKPlugin::OnSDKPaySuccess(const std::string& extraParam)
 void SmallSevenSDKPlugin::OnSDKPayFailed(const std::string& extraParam)
 {
     Bubble("支付失败");
-    CDebug::Log("支付失败------------:" + extraParam);
+    CDebug::Log("支付失败------------:" + CorvaFramework::LogSafeText(extraParam));
 }
 
 void SmallSevenSDKPlugin::OnSDKPayCancel(const std::string& extraParam)
 {
-    CDebug::Log("支付取消------------:" + extraParam);
+    CDebug::Log("支付取消------------:" + CorvaFramework::LogSafeText(extraParam));
 }
 
 void SmallSevenSDKPlugin::OnSDKExitSuccess()

@@ -74,6 +74,14 @@ TEST_F(SmallSevenBridgeTest, ThePaySuccessLineIsATestLineWithTheAnswerOnOneLine)
     Step();
     EXPECT_TRUE(log.Contains("支付成功-------------:order 12\\nforged line"));
     EXPECT_FALSE(log.Contains("order 12\nforged"));
+
+    // The failed and cancelled answers are ordinary lines, as safe.
+    ASSERT_TRUE(activity->Answer("onPayFailed", "order 13\nforged line"));
+    ASSERT_TRUE(activity->Answer("onPayCancel", "order 14\nforged line"));
+    Step();
+    EXPECT_TRUE(log.Contains("支付失败------------:order 13\\nforged line"));
+    EXPECT_TRUE(log.Contains("支付取消------------:order 14\\nforged line"));
+    EXPECT_FALSE(log.Contains("\nforged"));
 }
 
 } // namespace
