@@ -231,8 +231,10 @@ void QuestDataManager::OnRecv_NpcQuestTalkAck(const NetworkProtocol::NpcQuestTal
         shown = CallLua("NpcDialogMovieUI.ShowMovieWnd", {Boxed(std::string(MovieWnd)), Boxed(movie)}, error);
         if (!shown)
         {
-            CDebug::LogError("Call Method NpcDialogMovieUI.ShowMovieWnd Exception! " +
-                             CorvaFramework::LogSafeText(error));
+            // Each talk answer of the server calls the window again: one line a second, Lua's own trace.
+            static CorvaFramework::ReceivedValueLine s_movieFailed;
+            s_movieFailed.Error("Call Method NpcDialogMovieUI.ShowMovieWnd Exception! {0}",
+                                CorvaFramework::LogSafeText(error));
         }
     }
     if (!shown)
@@ -370,7 +372,8 @@ void QuestDataManager::OnRecv_TeamLeaderOprNtf(const NetworkProtocol::TeamLeader
         {
             return;
         }
-        CDebug::LogError("CallFunction Error:" + CorvaFramework::LogSafeText(error));
+        static CorvaFramework::ReceivedValueLine s_leaderOprFailed;
+        s_leaderOprFailed.Error("CallFunction Error:{0}", CorvaFramework::LogSafeText(error));
     }
     if (CorvaFramework::MessageModule* bus = Bus())
     {

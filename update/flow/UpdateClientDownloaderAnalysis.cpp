@@ -426,7 +426,8 @@ void UpdateClientDownloader::ReportDamaged(const std::string& path, const std::s
     {
         return;
     }
-    CDebug::LogError(InstalledFileCheck::DamagedLine(path, why));
+    // Capped per check above; no stack, since the listed digest decides what is damaged.
+    CDebug::LogReceived(CorvaFramework::LogKind::Error, InstalledFileCheck::DamagedLine(path, why));
 }
 
 std::optional<std::string> UpdateClientDownloader::InstallDiffersFromList(const std::vector<uint8_t>& bytes)

@@ -7,6 +7,7 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/text/LogText.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
@@ -163,13 +164,13 @@ bool UpdateFileGuard::CheckFetched(std::span<const uint8_t> bytes, const std::st
     if (why != kDigestMismatch)
     {
         // A length or a missing digest: the two digests would not tell why.
-        CorvaFramework::CDebug::LogError("文件 ：{0}  校验不通过 ：{1}", CorvaFramework::LogSafeText(file),
-                                         why);
+        static CorvaFramework::ReceivedValueLine s_refused;
+        s_refused.Error("文件 ：{0}  校验不通过 ：{1}", CorvaFramework::LogSafeText(file), why);
         return false;
     }
-    CorvaFramework::CDebug::LogError("文件 ：{0}  MD5 校验不通过 。文件实际MD5 ：{1}，文件列表中的MD5 :{2} ",
-                                     CorvaFramework::LogSafeText(file), digest,
-                                     CorvaFramework::LogSafeText(listedMd5, 64));
+    static CorvaFramework::ReceivedValueLine s_digest;
+    s_digest.Error("文件 ：{0}  MD5 校验不通过 。文件实际MD5 ：{1}，文件列表中的MD5 :{2} ",
+                   CorvaFramework::LogSafeText(file), digest, CorvaFramework::LogSafeText(listedMd5, 64));
     return false;
 }
 

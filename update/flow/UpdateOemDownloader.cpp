@@ -255,7 +255,10 @@ void UpdateOemDownloader::StartDownLoadOemFiles()
             {
                 continue;
             }
-            CDebug::LogError(InstalledFileCheck::DamagedLine(damaged->path, damaged->why));
+            // One line a package the client holds (only those have a record), without a stack: the
+            // listed digest decides what is damaged, not our code.
+            CDebug::LogReceived(CorvaFramework::LogKind::Error,
+                                InstalledFileCheck::DamagedLine(damaged->path, damaged->why));
         }
         fetch.Set(name, task);
     }
