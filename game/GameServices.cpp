@@ -4,8 +4,10 @@
 
 #include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/kernel/AppServices.h"
+#include "framework/kernel/Modules.h"
 #include "framework/loading/LoadingServices.h"
 #include "framework/net/NetHooks.h"
+#include "framework/resource/ResourceModule.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/activity/ActivityServices.h"
 #include "game/activity/ExamServices.h"
@@ -66,6 +68,8 @@
 #include "game/team/TeamHooks.h"
 #include "game/team/TeamSeatHooks.h"
 #include "game/world/WorldServices.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
@@ -112,6 +116,13 @@ void JoinChatSettingsAndOverlay()
 {
     ChatHooks::Current().SetSceneInfoOverlay = [](bool active)
     { SceneShowInfoInEditorAction::OnTestCommand(active); };
+    SceneRoleHooks::Current().DestroySceneInfoOverlay = []
+    {
+        if (SceneShowInfoInEditor* shown = SceneShowInfoInEditor::Instance())
+        {
+            Platform::Engine::Object::DestroyImmediate(shown);
+        }
+    };
     SceneShowInfoHooks& overlay = SceneShowInfoHooks::Current();
     overlay.ApplicationQuit = [] { SystemSettingManager::ApplicationQuit(); };
     overlay.SetShowSceneEffect = [](bool show)
@@ -191,6 +202,14 @@ void RegisterGameServices()
         if (NetManager* net = Managers::Net())
         {
             net->RequestEnterGame(guid);
+        }
+    };
+    GameStateHooks::Current().DestroyJumpPointBundles = []
+    {
+        if (CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource())
+        {
+            resources->DestoryBundle(SceneDefine::JUMP_POINT_RESKEY);
+            resources->DestoryBundle(SceneDefine::JUMP_POINT_RESKEY2);
         }
     };
     ManagerFactory::Register<GUIManager>("CorvaGame.GUIManager");

@@ -6,7 +6,10 @@ Get_t, TryGetValue_t, GetTotalCount_t, GettAllKeys), a two-key pool ten (Has_t a
 and by both, GetOnce_t, TryGetValues_t, TryGetValue_t, GetTotalCount_t, GettAllKey1s, GettAllKey2s), a
 list pool three (Has_t of a row object, Get_t by position, GetTotalCount_t). Key lists go out as the
 pool's own list behind a read-only view (game/script/PoolKeyListStack.h). "DB" tables go to
-DataScriptAPI, the setting tables to GameConfigScriptAPI. Below --out it writes:
+DataScriptAPI, the setting tables to GameConfigScriptAPI. Row classes are bound with their columns as
+read-only properties and no constructor or file-form operations: the rows scripts get are the pool's own,
+shared by every reader, so a script never rewrites a table row in place; a row's hand-written queries
+(ROW_FUNCTIONS) are bound as its functions. Below --out it writes:
   game/script/DataScriptAPITables.h         the table headers both classes need
   game/script/<Class>Families.inc           the accessors, included inside each class
   game/script/TableScripts.bind             the binding description of both faces and the row classes
@@ -41,6 +44,11 @@ HAND_WRITTEN = {
     "DataScriptAPI": ["function Get_npc_keyname(string keyName) -> npc = DataScriptAPI::Get_npc_keyname"],
     "GameConfigScriptAPI": ["function Get_RoleActionResByAnimConfig(int modelid, eRoleMovement action) -> int = "
                             "GameConfigScriptAPI::Get_RoleActionResByAnimConfig"],
+}
+# Hand-written members of row classes that scripts call on a row.
+ROW_FUNCTIONS = {
+    "item_enhance": ["function GetAttr1(int level) -> int = item_enhance::GetAttr1",
+                     "function GetAttr2(int level) -> int = item_enhance::GetAttr2"],
 }
 # Enumerations the hand-written functions take.
 ENUMS = ["eRoleMovement"]
@@ -183,6 +191,7 @@ def description(model):
     lines.append("")
     for t in tables:
         lines.append(f"class {t.name} = {t.name}")
+        lines += ["    " + r for r in ROW_FUNCTIONS.get(t.name, [])]
         for c in t.columns:
             kind = column_kind(model, c)
             if kind:

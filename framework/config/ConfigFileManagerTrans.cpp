@@ -136,7 +136,9 @@ std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind
               : std::nullopt;
     if (!plain)
     {
-        return ConfigDefine::DecipherFailure(pool.ClassName(), file);
+        // The line that names the file and the cipher settings, then the pass's own error text.
+        CDebug::LogError(ConfigDefine::DecipherFailure(pool.ClassName(), file));
+        return "data decrypt failed!";
     }
     return SourceError(pool.FromXmlBytes(*plain, false), failed);
 }

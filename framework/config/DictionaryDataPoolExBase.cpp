@@ -33,6 +33,8 @@ const DataRow* DictionaryDataPoolExBase<K1, K2>::FindRow(const K1& key1, const K
     return group != nullptr ? group->Find(key2) : nullptr;
 }
 
+// By content, not by pairing the two key lists by position: they grow at different rates (one entry per
+// group, one per row), so a positional pairing can answer a group that does not hold the key.
 template <class K1, class K2>
 auto DictionaryDataPoolExBase<K1, K2>::FirstGroupHolding(const K2& key2) const -> const Group*
 {
@@ -72,6 +74,8 @@ bool DictionaryDataPoolExBase<K1, K2>::AddRow(const K1& key1, const K2& key2, Da
     return true;
 }
 
+// GetAllKey1s stays the list of the groups that hold rows, which the walks over it rely on: a first key
+// leaves it with its group's last row, not with any row.
 template <class K1, class K2> bool DictionaryDataPoolExBase<K1, K2>::Remove(const K1& key1, const K2& key2)
 {
     std::shared_ptr<Group>* group = m_Data.Find(key1);
@@ -194,11 +198,10 @@ template <class K1, class K2>
 RowErrors DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
     RowErrors errors;
-    LoadBody(append,
-             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
-             {
-                 rows.ReadXmlItems(xmlItems, body, keep, this->XmlRowFailure(errors, true));
-             });
+    // A row that cannot be read is reported and skipped, as in the other pool kinds: one damaged row
+    // does not end the load of the whole table.
+    LoadBody(append, [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             { rows.ReadXmlItems(xmlItems, body, keep, this->XmlRowFailure(errors, true)); });
     return errors;
 }
 

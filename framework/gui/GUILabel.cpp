@@ -317,6 +317,8 @@ bool GUILabel::OnSetMember(int32_t key, SValue& value)
     return UIElement::OnSetMember(key, value);
 }
 
+// No guard for a failed text generation: the engine's text layout never fails part-way, so there is no
+// state to recover on a later frame.
 void GUILabel::OnChangedMember(int32_t key, const SValue& value)
 {
     UIElement::OnChangedMember(key, value);

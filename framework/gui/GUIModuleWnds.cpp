@@ -330,6 +330,8 @@ void GUIModule::LoadScript(const std::string& scriptName, const Boxed& parameter
 {
     if (!completion)
     {
+        // Each load keeps its own parameter: one shared pending slot would hand an earlier window the
+        // parameter of a later request while both files are read.
         completion = [parameter](const std::string& script, const std::string& error)
         {
             if (GUIModule* gui = Modules::GUI())

@@ -440,7 +440,8 @@ bool GUISpriteManager::KeyInUse(int32_t key) const
 
 int32_t GUISpriteManager::GenerateTextureKey()
 {
-    // Keys in use are finite, so the walk ends; it wraps from the largest key back to 1.
+    // Not a random key: a positive unused one never shares an atlas's counts and always lets its texture
+    // be released. Keys in use are finite, so the walk ends; it wraps from the largest key back to 1.
     int32_t key = m_NextTextureKey;
     while (KeyInUse(key))
     {

@@ -152,7 +152,8 @@ template <class F> void RunLogged(F&& call)
     }
 }
 
-// Counted in before it is queued, out when it ends, whatever happened.
+// Counted in before it is queued, out when it ends, whatever happened. A task's failure is logged, not
+// dropped unseen: nothing else would ever tell of it.
 void StartTask(std::function<void()> task)
 {
     State().numThreads.fetch_add(1);

@@ -363,6 +363,7 @@ void LuaFileManager::Load(const std::string& luaScriptIn, OnScriptLoadCall callb
     }
     if (location.empty())
     {
+        // Answered all the same: the start-up and the loading tasks count completions and would wait.
         CDebug::LogError("script {0} has no packaged location", luaScript);
         fail(BareName(luaScript), FileIOUtility::NotFoundError);
         return;

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/loading/LoadingServices.h"
+#include "framework/model/EffectBehaviourTemplates.h"
 #include "framework/model/ModelPool.h"
 #include "framework/model/ParticleModule.h"
 #include "platform/engine/SceneObject.h"
@@ -12,6 +13,7 @@ namespace CorvaFramework
 void InstallModelServices()
 {
     FrameworkFactory::RegisterModule<ParticleModule>("CorvaFramework.ParticleModule");
+    RegisterEffectBehaviourTemplates();
     LoadingServices& services = LoadingServices::Current();
     services.CreateModel = [](int32_t key, AssetCall done)
     {

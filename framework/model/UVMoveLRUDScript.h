@@ -17,11 +17,9 @@ enum class UVMoveDirection : int32_t
     Down = 3,
 };
 
-// Scrolls the main texture of its renderer's own material left, right, up or down; without looping the
-// scroll stops once the moving offset leaves -1..1. Settings come from the object template.
-class UVMoveLRUDScript : public Platform::Engine::Behaviour
+// The settings an object template gives the scroll.
+struct UVMoveLRUDSettings
 {
-public:
     float direct = 0.0F;
     float spX = 0.0F;
     float spY = 0.0F;
@@ -31,6 +29,13 @@ public:
     UVMoveDirection type = UVMoveDirection::Left;
     float speed = 0.0F;
     bool isLoop = false;
+};
+
+// Scrolls the main texture of its renderer's own material left, right, up or down; without looping the
+// scroll stops once the moving offset leaves -1..1. Settings come from the object template.
+class UVMoveLRUDScript : public Platform::Engine::Behaviour, public UVMoveLRUDSettings
+{
+public:
     bool isSetUV = false;
     std::shared_ptr<Platform::Engine::Material> mat;
     Platform::Engine::Vector2 vc{};

@@ -659,6 +659,8 @@ void NetModule::OnTick()
         m_TestConnectStartTime = 0;
         CDebug::Log(">>>>>>>>>>>>>>>>>>>>>>>>连接已恢复<<<<<<<<<<<<<<<<<<<<<<");
     }
+    // No receive thread is started again here: it ends only with its connection, and the dispatch
+    // routine then disconnects (ReportClosedConnection), so a fresh thread would read a closed stream.
     // A callback may add or remove callbacks.
     const auto calls = m_TickCall;
     for (const auto& call : calls)

@@ -62,6 +62,8 @@ void WriteMap(WireWriter& writer, const Map* map, WriteValue writeValue)
 
 } // namespace
 
+// A count past the end of the body is a damaged frame: the read fails and the message is dropped with
+// its one line, rather than handing a handler a cut name or text.
 std::string NetworkBinaryUtility::ReadGB2312String(WireReader& reader)
 {
     const uint16_t length = reader.Read<uint16_t>();

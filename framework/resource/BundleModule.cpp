@@ -346,7 +346,8 @@ void BundleModule::OnLoadOneGroupBundle(bool immediate)
         }
     }
     m_TempKeyIterators.clear();
-    // Operations may finish or add others while they update; walk by index.
+    // Operations may finish or add others while they update; walk by index. No manifest bundle is loaded
+    // (dependencies come from the tables), so no operation here yields a manifest object.
     for (std::size_t i = 0; i < m_InProgressOperations.size();)
     {
         auto operation = m_InProgressOperations[i];

@@ -67,6 +67,8 @@ bool BundleAssetLoadOperation::Update()
             CDebug::Log("============>2==>{0}", asset);
         }
     }
+    // No such asset: the operation ends as failed rather than staying in the list, so its callers are
+    // answered with an invalid asset instead of waiting for ever.
     if (m_Error.empty())
     {
         m_Error = "no asset " + m_Name + " of kind " + Platform::Engine::ToString(m_Type);
@@ -156,7 +158,8 @@ bool BundleLevelLoadOperation::IsDone() const
 
 float BundleLevelLoadOperation::progress() const
 {
-    return DependencyProgress(m_BundleName, m_IsDone ? 1.0f : 0.0f);
+    // The scene itself is loaded by the caller; this operation makes no engine request of its own.
+    return DependencyProgress(m_BundleName, 0.0f);
 }
 
 } // namespace CorvaFramework

@@ -252,6 +252,8 @@ std::string DataSerializeUtil::ToString(const Boxed& data, std::string_view real
     {
         return join(list->Items(), [](const Boxed& item) { return ToString(item); });
     }
+    // Key/value pairs exist only as dictionary entries here (the type registry has no pair kind), so the
+    // pair rule is applied to the entries inline.
     if (const auto dictionary = data.AsDictionary())
     {
         return join(dictionary->Entries(), [](const std::pair<Boxed, Boxed>& entry)

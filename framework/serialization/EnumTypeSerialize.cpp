@@ -19,7 +19,8 @@ constexpr size_t kMaxTypeNameLength = 512;
 constexpr int kMaxNesting = 8;
 
 // The enumeration that the type part names, written with "." also before nested types: the name as
-// it stands, then with the last dots taken for nesting one after another.
+// it stands, then with the last dots taken for nesting one after another, so that what TextOf writes
+// for a nested enumeration reads back instead of naming no type.
 const TypeInfo* EnumNamed(std::string_view typePart)
 {
     if (typePart.size() > kMaxTypeNameLength)
@@ -61,6 +62,8 @@ Boxed FromEnumText(std::string_view text, bool unknownTypeGivesNone)
         }
         throw FormatException("enumeration text " + std::string(text) + " names no enumeration type");
     }
+    // A member name or a number, as for every enumeration read; anything else is a format error rather
+    // than the text "Unknow", which the hub would refuse where an enumeration is read.
     return Boxed::Enum(*type, EnumValueText::Parse(*type, text.substr(dot + 1)));
 }
 

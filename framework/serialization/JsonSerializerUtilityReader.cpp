@@ -2,9 +2,11 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/JsonSerializerUtilityDetail.h"
 #include "framework/text/HexDigit.h"
+#include "framework/text/LogText.h"
 #include "framework/text/Utf16.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
@@ -80,7 +82,9 @@ Boxed RecordOrTable(const std::shared_ptr<BoxedDictionary>& table, int depth)
     }
     if (instance.IsNull())
     {
-        CDebug::LogError("Could not find type: " + *name);
+        // The name comes from a web answer or an SDK callback: escaped, and one line a second at most.
+        static ReceivedValueLine s_unknownType;
+        s_unknownType.Error("Could not find type: {0}", LogSafeText(*name));
         return tableValue;
     }
     return JsonDetail::Populate(*type, tableValue, &instance, depth);
@@ -190,7 +194,9 @@ private:
         {
             return true;
         }
-        CDebug::LogError("JSON text nested deeper than " + std::to_string(J::MAX_DEPTH) + " levels");
+        // The text is the sender's: one line a second at most, without a stack.
+        static ReceivedValueLine s_tooDeep;
+        s_tooDeep.Error("JSON text nested deeper than {0} levels", J::MAX_DEPTH);
         return false;
     }
 

@@ -131,7 +131,8 @@ std::string TypeUtility::GetUnderlyingType(std::string_view typeName)
 
 Platform::Runtime::Boxed TypeUtility::GetDefault(const TypeInfo& type)
 {
-    // The registry's default already is the zero of each width, null for references and nullables.
+    // The zero of the asked width, not an Int32 0 for every number type: typed reads refuse a boxed
+    // Int32 where a float or a 64-bit value is asked for. Null for references and nullables.
     return type.CreateDefault();
 }
 

@@ -514,6 +514,8 @@ std::string PathUtility::GetTempFileName()
     return name;
 }
 
+// The empty text, not a placeholder text such as "null", when there is none: a placeholder would pass
+// for a relative folder and GetTempFileName would create files in the working folder.
 std::string PathUtility::GetTempPath()
 {
     std::error_code error;

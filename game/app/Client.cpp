@@ -412,7 +412,8 @@ void Client::OnExitMap(const std::string& from, const std::string& to)
     {
         return;
     }
-    // The models the map left used and the next one does not; a model both place stays pooled.
+    // The models the map left used and the next one does not; a model both place stays pooled. The next
+    // map's models are about to be used, so they are the ones to keep.
     m_FreeNpcRecords.clear();
     ForEachNpcModelOn(from, [this](int model) { m_FreeNpcRecords.push_back(model); });
     ForEachNpcModelOn(to,

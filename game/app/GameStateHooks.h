@@ -1,6 +1,7 @@
 #pragma once
-// What the role and quick login states ask of the layers built on the shell: the network manager's
-// enter-game request, the channel SDK manager and its current adapter, and the account web service.
+// What the server list, role and quick login states ask of the layers built on the shell: the network
+// manager's enter-game request, the channel SDK manager and its current adapter, the account web service
+// and the scene's jump-point bundles.
 // Each layer installs its part when it registers; an empty hook does nothing (and answers empty), so
 // a state never depends on a layer that is not there.
 
@@ -23,6 +24,8 @@ struct GameStateHooks
     std::function<void()> BackServer;
     std::function<void()> RequestLogin;
     std::function<void(bool)> SetChangeAccount;
+    // SDKPluginsManager.isConnectServerSuccess.
+    std::function<void(bool)> SetConnectServerSuccess;
     std::function<std::string()> GetPlatformName;
     std::function<std::string()> GetUerName;
     // GetQuickUpInfo of the role with rolePower and roleCreateTime set, then UpdateRoleInfo_CreateRole.
@@ -39,6 +42,9 @@ struct GameStateHooks
     // Its current login token.
     std::function<std::string()> LoginToken;
     std::function<void(const std::string& account)> OnRequestBindState;
+
+    // The resource module destroys the bundles of the two jump-point resource keys.
+    std::function<void()> DestroyJumpPointBundles;
 
     // Class-wide; reset with the class-wide state.
     static GameStateHooks& Current();

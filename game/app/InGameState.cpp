@@ -85,14 +85,18 @@ void InGameState::OnExit()
     {
         deleteAllRoles();
     }
+    // Before the unload, which forgets the scene's key name.
+    if (Client::Exists())
+    {
+        const auto& sceneKey = ClientResourceHooks::Current().SceneKeyName;
+        Client::Instance().CleanResBySceneKeyName(sceneKey ? sceneKey() : std::string());
+    }
     if (const auto& unloadScene = InGameStateHooks::Current().UnloadScene)
     {
         unloadScene();
     }
     if (Client::Exists())
     {
-        const auto& sceneKey = ClientResourceHooks::Current().SceneKeyName;
-        Client::Instance().CleanResBySceneKeyName(sceneKey ? sceneKey() : std::string());
         if (LogicDataManager* logicData = Managers::LogicData())
         {
             logicData->Clear();

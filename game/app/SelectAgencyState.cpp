@@ -14,6 +14,7 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/Format.h"
@@ -178,7 +179,7 @@ void SelectAgencyState::OnEnter(GlobalAction /*lastStateID*/)
         const CorvaFramework::OnMessage end(this, &SelectAgencyState::SelectAgencyEnd);
         bus->UnRegister(NOTIFY::SelectAgencyEnd, end);
         bus->Register(NOTIFY::SelectAgencyEnd, end);
-        bus->Send(NOTIFY::OpenWnd, std::string(SelectAgencyWnd), 0);
+        bus->Send(NOTIFY::OpenWnd, std::string(SelectAgencyWnd));
     }
     OnRequestAgencyList();
 }
@@ -294,7 +295,8 @@ bool SelectAgencyState::ReadAgencyListReply(std::string_view reply,
     }
     if (stateValue != 1)
     {
-        CDebug::LogError("{0}", msg != nullptr ? msg->ToString() : std::string());
+        CDebug::LogError("{0}",
+                         CorvaFramework::LogSafeText(msg != nullptr ? msg->ToString() : std::string()));
         return false;
     }
     CDebug::Log("成功获取到代理列表！");

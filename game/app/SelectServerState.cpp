@@ -15,6 +15,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/GameStateHooks.h"
 #include "game/app/Managers.h"
 #include "game/app/UserArchiveHooks.h"
 #include "platform/engine/Application.h"
@@ -155,8 +156,20 @@ void SelectServerState::OnExcute()
     GameDataManager::Instance().IsLogicEnterGS = false;
     if (CorvaFramework::MessageModule* bus = Bus())
     {
-        bus->Send(NOTIFY::OpenWnd, std::string(SelectServerWnd), 0);
+        bus->Send(NOTIFY::OpenWnd, std::string(SelectServerWnd));
+    }
+    const GameStateHooks& hooks = GameStateHooks::Current();
+    if (hooks.SetConnectServerSuccess)
+    {
+        hooks.SetConnectServerSuccess(false);
+    }
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
         bus->Send(GM::SelectServer);
+    }
+    if (hooks.DestroyJumpPointBundles)
+    {
+        hooks.DestroyJumpPointBundles();
     }
     if (CorvaFramework::CoroutineUtility* routines = CorvaFramework::CoroutineUtility::Instance())
     {

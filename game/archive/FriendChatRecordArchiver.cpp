@@ -1,6 +1,7 @@
 #include "game/archive/FriendChatRecordArchiver.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "framework/serialization/BinaryReader.h"
 #include "framework/settings/DeploymentSettings.h"
@@ -10,6 +11,7 @@
 #include "game/archive/ArchiverHooks.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/TypeRegistryBuilder.h"
 
 namespace CorvaGame
 {
@@ -54,6 +56,31 @@ void KeepNewest(FriendChatRecordArchiver::Messages& messages, size_t cap)
     }
 }
 } // namespace
+
+void RegisterContactMsgType()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       if (Platform::Runtime::TypeRegistry::Instance().Find(typeid(ClientContactMsg)) !=
+                           nullptr)
+                       {
+                           return;
+                       }
+                       Platform::Runtime::DefineStruct<ClientContactMsg>("CorvaGame.ClientContactMsg")
+                           .Field("sender_guid", &ClientContactMsg::sender_guid)
+                           .Field("sender_name", &ClientContactMsg::sender_name)
+                           .Field("sender_role", &ClientContactMsg::sender_role)
+                           .Field("receiver_guid", &ClientContactMsg::receiver_guid)
+                           .Field("receiver_name", &ClientContactMsg::receiver_name)
+                           .Field("send_message", &ClientContactMsg::send_message)
+                           .Field("send_time", &ClientContactMsg::send_time)
+                           .Field("auto_reply", &ClientContactMsg::auto_reply)
+                           .Field("is_show", &ClientContactMsg::is_show)
+                           .Register();
+                   });
+}
 
 void WriteContactMsg(BinaryWriter& writer, const ClientContactMsg& msg)
 {
@@ -161,7 +188,13 @@ Archiver::Boxed FriendChatRecordArchiver::GetData(const std::string& key)
 {
     if (key != AutoReplyKey)
     {
-        return {};
+        const MessageList list = ChatRecord(key);
+        if (list == nullptr)
+        {
+            return {};
+        }
+        RegisterContactMsgType();
+        return Boxed::From(*list);
     }
     const auto& current = ArchiverHooks::Current().GetAutoReply;
     return Boxed(current ? current() : m_AutoReplyContent);

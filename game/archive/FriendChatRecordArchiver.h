@@ -36,6 +36,8 @@ void WriteContactMsg(CorvaFramework::BinaryWriter& writer, const ClientContactMs
 ClientContactMsg ReadContactMsg(CorvaFramework::BinaryReader& reader);
 // The fewest bytes a message takes: its fixed fields and the length bytes of its three texts.
 inline constexpr size_t ContactMsgLeastBytes = 8 + 1 + 1 + 8 + 1 + 1 + 4 + 1 + 1;
+// Lists of messages reach the script faces as boxed records: registers the record type once.
+void RegisterContactMsgType();
 
 class FriendChatRecordArchiver : public Archiver
 {
@@ -56,7 +58,8 @@ public:
     // list of ClientContactMsg records: a list of those messages becomes the key's list. Anything else:
     // nothing.
     void SetData(const std::string& key, const Boxed& value) override;
-    // "autoReply": the friend manager's current text; else null (lists are read through ChatRecord).
+    // "autoReply": the friend manager's current text; else the key's list as boxed records (a copy of
+    // the messages), or null when the key has none.
     Boxed GetData(const std::string& key) override;
     // Forgets every friend's history, whatever the key.
     void UnRemindPwd(const std::string& key) override;

@@ -674,6 +674,8 @@ void RegisterChannelServices()
     states.RequestLogin = [] { WithManager([](SDKPluginsManager& m) { m.RequestLogin(); }); };
     states.SetChangeAccount = [](bool change)
     { WithManager([&](SDKPluginsManager& m) { m.m_ChangeAccount = change; }); };
+    states.SetConnectServerSuccess = [](bool connected)
+    { WithManager([&](SDKPluginsManager& m) { m.isConnectServerSuccess = connected; }); };
     states.GetPlatformName = []
     {
         const SDKPluginsManager* manager = Managers::ChannelSDK();

@@ -127,6 +127,8 @@ public:
 
     // The next channel login changes the account; plugins and the channel login state write it.
     bool m_ChangeAccount = false;
+    // The game server connection stands; cleared whenever the server list opens.
+    bool isConnectServerSuccess = false;
 
     // The player's own role (default: the role manager's); a test sets its own.
     std::function<Role*()> SelfRole;

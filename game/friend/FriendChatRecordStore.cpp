@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <mutex>
 
 #include "framework/log/CDebug.h"
 #include "framework/serialization/BinaryReader.h"
@@ -12,7 +11,6 @@
 #include "framework/utility/PathConfinement.h"
 #include "game/app/PlayerTextGate.h"
 #include "platform/engine/Application.h"
-#include "platform/runtime/TypeRegistryBuilder.h"
 
 namespace CorvaGame
 {
@@ -144,31 +142,6 @@ ListOf(Platform::Runtime::OrderedDictionary<std::string, FriendChatRecordStore::
     return **list;
 }
 
-// Lists of messages reach the script faces as boxed records.
-void RegisterMessageType()
-{
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       if (Platform::Runtime::TypeRegistry::Instance().Find(typeid(ClientContactMsg)) !=
-                           nullptr)
-                       {
-                           return;
-                       }
-                       Platform::Runtime::DefineStruct<ClientContactMsg>("CorvaGame.ClientContactMsg")
-                           .Field("sender_guid", &ClientContactMsg::sender_guid)
-                           .Field("sender_name", &ClientContactMsg::sender_name)
-                           .Field("sender_role", &ClientContactMsg::sender_role)
-                           .Field("receiver_guid", &ClientContactMsg::receiver_guid)
-                           .Field("receiver_name", &ClientContactMsg::receiver_name)
-                           .Field("send_message", &ClientContactMsg::send_message)
-                           .Field("send_time", &ClientContactMsg::send_time)
-                           .Field("auto_reply", &ClientContactMsg::auto_reply)
-                           .Field("is_show", &ClientContactMsg::is_show)
-                           .Register();
-                   });
-}
 } // namespace
 
 ClientContactMsg FriendChatRecordStore::MarkerLine(uint64_t contact, uint64_t selfRoleId)
@@ -412,7 +385,7 @@ FriendChatRecordStore::Boxed FriendChatRecordStore::GetChatRecordData(const std:
     {
         return {};
     }
-    RegisterMessageType();
+    RegisterContactMsgType();
     return Boxed::From(*list);
 }
 
@@ -430,7 +403,7 @@ void FriendChatRecordStore::SetChatRecordData(const std::string& key, const Boxe
     {
         return;
     }
-    RegisterMessageType();
+    RegisterContactMsgType();
     try
     {
         m_ChatRecord.Set(key, std::make_shared<Messages>(value.Get<Messages>()));

@@ -81,6 +81,7 @@ int32_t DecimalAttr(const ItemDataManager::ItemPtr& item, item_attr kind)
 
 } // namespace
 
+// An unknown item and an empty slot hold no gem: the windows show 0 for them rather than one phantom gem.
 int32_t GetInlayGemCount(uint64_t guid)
 {
     const ItemDataManager::ItemPtr item = ItemDataManager::Instance().GetItemInfoInBag(guid);

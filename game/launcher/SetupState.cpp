@@ -23,6 +23,7 @@
 #include "framework/native/NativeRuntime.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Application.h"
 #include "tables/launcher.h"
@@ -263,7 +264,7 @@ void SetupState::OnLoadRemoteClientVersion(const std::string& text)
     }
     else
     {
-        CDebug::Log("成功下载到远程ClientVersion信息：" + text);
+        CDebug::Log("成功下载到远程ClientVersion信息：" + CorvaFramework::LogSafeText(text));
         // A text that does not load leaves the local rows; the pool logs why.
         ClientVersionDataPool::Instance().FromXml(text, false);
     }
@@ -377,7 +378,7 @@ void SetupState::OnDownloadSucessed(int64_t taskID, const std::string& /*file*/,
             }
             SoVersionDataPool& pool = SoVersionDataPool::Instance();
             const std::string text = pool.Encoding().GetString(*bytes);
-            CDebug::Log(text);
+            CDebug::Log(CorvaFramework::LogSafeText(text));
             const CorvaFramework::LoadResult result = pool.FromXml(text, false);
             const bool read = result.Succeeded();
             if (read)

@@ -393,6 +393,7 @@ std::optional<std::string> LoginManager::AddMainAddress(Operation operation)
 
 void LoginManager::AppendValue(std::string_view name, const std::string& value)
 {
+    // The form goes as a form body: a value with "&", "=" or "%" in it must not split or end its part.
     m_StrBuf += '&';
     m_StrBuf += name;
     m_StrBuf += '=';
@@ -519,6 +520,7 @@ std::optional<std::string> LoginManager::GetOperationParam(Operation operation)
     case Operation::GetLoginToken:
     {
         AppendValue("bundleid", Platform::Engine::Application::Identifier());
+        // Escaped JSON, so a name or token with a quote keeps the object readable.
         std::string json = "{\"username\":";
         CorvaFramework::JsonSerializerUtility::SerializeString(m_UserName, json);
         json += m_IsAuthToken ? ",\"authtoken\":" : ",\"logintoken\":";

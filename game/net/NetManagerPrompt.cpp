@@ -145,7 +145,7 @@ void NetManager::OnDisconnectedMessage(const CorvaFramework::BaseMessage& messag
     m_IsReLoginMode = false;
     m_BackoffRoutine.Stop();
     ReturnToServerList();
-    CDebug::Log("已断开网络连接，时间戳：{0}-{1}", NetworkUtility::GetTickCountM(), extra);
+    CDebug::Log("已断开网络连接，时间戳：{0}-{1}", NetworkUtility::GetTickCount(), extra);
     if (extra == 1)
     {
         return;

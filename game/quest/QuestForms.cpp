@@ -14,10 +14,10 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
-#include "framework/text/LogText.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/channel/SDKPluginsManager.h"
@@ -404,7 +404,7 @@ void OnNpcTalkAck(NetworkProtocol::NpcTalkAck& ack)
     }
     QuestDataManager& quests = QuestDataManager::Instance();
     const std::string stateText = quests.ParseQuestStates(states);
-    CDebug::Log(stateText);
+    CDebug::Test("{0}", CorvaFramework::LogSafeText(stateText));
     const auto movie = GUIScript::GetWnd("NpcDialogMovieUI");
     if (movie != nullptr && movie->Visible())
     {
@@ -450,7 +450,7 @@ void OnMsgDlgReq(NetworkProtocol::MsgDlgReq& request)
         return;
     }
     const NetworkProtocol::DialogButtonMarkup::Result box = NetworkProtocol::DialogButtonMarkup::Parse(text);
-    CDebug::Log("----------------");
+    CDebug::Test("----------------");
     if (MessageBoxManger* boxes = Managers::MessageBox())
     {
         boxes->SendServerReqMessageBox(box.text, box.buttons, request.dlg_id, request.timeout);

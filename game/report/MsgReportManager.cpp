@@ -17,6 +17,7 @@
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/GZipUtility.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
@@ -467,7 +468,7 @@ void MsgReportManager::OnAnswerOnMainThread(const std::string& text)
     const std::shared_ptr<Platform::Runtime::BoxedDictionary> object = success ? json.AsDictionary() : nullptr;
     if (!object)
     {
-        CDebug::Log("提交日志得到的数据不是Json格式！{0}", text);
+        CDebug::Log("提交日志得到的数据不是Json格式！{0}", CorvaFramework::LogSafeText(text));
         return;
     }
     const Platform::Runtime::Boxed* code = object->Find(Platform::Runtime::Boxed(std::string("code")));
@@ -481,7 +482,9 @@ void MsgReportManager::OnAnswerOnMainThread(const std::string& text)
     {
         value = -1;
     }
-    const std::string resMsg = message != nullptr ? message->ToString() : std::string();
+    // The service's own text: one bounded, printable piece of the line.
+    const std::string resMsg =
+        CorvaFramework::LogSafeText(message != nullptr ? message->ToString() : std::string());
     if (value == 200)
     {
         CDebug::Log("提交日志请求返回成功：{0}", resMsg);

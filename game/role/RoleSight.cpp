@@ -145,6 +145,11 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
         {
             bus->Send(NOTIFY::QueryGuildInfo);
         }
+        // The container sizes are the own player's whether or not its role could be made.
+        if (const auto& items = RoleCustomHooks::Current().OnSelfPlayerAppearNtf)
+        {
+            items(protocol);
+        }
     }
     else
     {
@@ -162,16 +167,13 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
     {
         TellScriptsSelfAppeared(protocol);
         FightState::RefreshFightState(protocol.fight_flag != 0);
-        if (const auto& items = RoleCustomHooks::Current().OnSelfPlayerAppearNtf)
-        {
-            items(protocol);
-        }
     }
-    roles->OnRecv_PlayerAppearNtf(protocol.player_guid);
+    // The team and the system settings first, then the role manager's watchers.
     if (const auto& appeared = RoleNeighbours::Current().OnPlayerAppear)
     {
         appeared(protocol.player_guid);
     }
+    roles->OnRecv_PlayerAppearNtf(protocol.player_guid);
 }
 
 void RoleSight::OnRecv_ItemAppearNtf(NetworkProtocol::ItemAppearNtf& protocol)

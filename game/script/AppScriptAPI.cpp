@@ -101,6 +101,8 @@ void SaveScreenShoot()
     try
     {
         const std::string name = "Screenshot" + std::to_string(SceneTool::GetTickCountM()) + ".jpg";
+        // Joined with a separator: the folder path has no trailing one, so a bare concatenation would
+        // write beside the persistent folder instead of in it.
         const std::filesystem::path path =
             std::filesystem::path(Platform::Engine::Application::PersistentDataPath()) / name;
         const int width = Platform::Engine::Screen::Width();

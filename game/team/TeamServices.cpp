@@ -174,12 +174,12 @@ void RegisterTeamServices()
     };
     roles.IsSelfTeamMoveWithoutTeamState = []
     { return TeamDataManager::Instance().IsSelfTeamMoveWithoutTeamState(); };
-    // An appearing player is told to the system settings, then to the team (the one slot serves both,
+    // An appearing player is told to the team, then to the system settings (the one slot serves both,
     // so that registering again never chains twice).
     roles.OnPlayerAppear = [](uint64_t guid)
     {
-        SystemSettingManager::Instance().OnRecv_PlayerAppearNtf(guid);
         TeamDataManager::Instance().OnRecv_PlayerAppearNtf(guid);
+        SystemSettingManager::Instance().OnRecv_PlayerAppearNtf(guid);
     };
     RoleCustomHooks::Current().GetTeamRoleCount = []
     { return TeamDataManager::Instance().GetTeamRoleCount(); };

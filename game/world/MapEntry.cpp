@@ -71,6 +71,7 @@ void MapEntry::OnRecv_EnterMapNtf(NetworkProtocol::EnterMapNtf& protocol)
         AddLoadingEnd();
         return;
     }
+    // A log line, not a test-level one: the client's run shows the map it entered by it.
     CDebug::Log("EnterMap={0} :", logic);
     if (row != nullptr)
     {
@@ -99,7 +100,7 @@ void MapEntry::OnRecv_EnterMapNtf(NetworkProtocol::EnterMapNtf& protocol)
             loading->SetMapKey(logic);
         }
     }
-    CDebug::Log("add time :{0}", Platform::Engine::Time::GameTime());
+    CDebug::Test("add time :{0}", Platform::Engine::Time::GameTime());
     if (scene != nullptr)
     {
         scene->OnClearJumpPointState();

@@ -295,15 +295,17 @@ Platform::Routine SceneFightTerrainUnloadAction::UnloadRoutine(std::weak_ptr<boo
         fightScene->Destroy();
     }
     co_await Platform::NextFrame{};
-    if (alive.expired())
-    {
-        co_return;
-    }
-    if ((scene = Managers::Scene()) != nullptr)
+    // Also when the next map's first task has replaced this one, and the action with it: the manager
+    // must not keep the quad destroyed above.
+    if ((scene = Managers::Scene()) != nullptr && scene->FightScene() == fightScene)
     {
         scene->SetFightScene(nullptr);
     }
     CDebug::Log("战斗卸载完成");
+    if (alive.expired())
+    {
+        co_return;
+    }
     NotifyActionEnd();
 }
 

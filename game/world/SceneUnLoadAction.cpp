@@ -9,7 +9,9 @@
 #include "framework/resource/ResourceModule.h"
 #include "game/app/Managers.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/scene/SceneDynamicObjsFlag.h"
 #include "game/world/scene/SceneEffectObjsFlag.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "platform/engine/GC.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -83,6 +85,8 @@ void SceneUnLoadAction::CleanScene()
             int32_t key = 0;
             if (!Platform::Runtime::TryParse(obj.m_TemplateKey, key))
             {
+                // One bad table entry keeps only its own bundle: the others are still released and the
+                // markers still go.
                 CDebug::LogError("场景卸载Exception : the template key \"" + obj.m_TemplateKey + "\" of " +
                                  obj.m_ObjName + " is no number; its bundle stays");
                 continue;
@@ -94,7 +98,15 @@ void SceneUnLoadAction::CleanScene()
         }
         Platform::Engine::Object::DestroyImmediate(flag);
     }
-    // The scene info overlay and the dynamic objects' node are cleared here once they exist.
+    if (const auto& destroyOverlay = SceneRoleHooks::Current().DestroySceneInfoOverlay)
+    {
+        destroyOverlay();
+    }
+    // Its records are the old map's: nothing may read them once the map is left.
+    if (SceneDynamicObjsFlag* flag = SceneDynamicObjsFlag::Instance())
+    {
+        Platform::Engine::Object::DestroyImmediate(flag);
+    }
 }
 
 Platform::Routine SceneUnLoadAction::ReleaseUnusedAssets()

@@ -224,6 +224,18 @@ bool AssetBundleFormat::IsValidTemplate(std::string_view text, std::string* why)
                 comma = components.size();
             }
             std::string_view component = components.substr(at, comma - at);
+            // A behaviour that the client registered, with its settings checked by its own rule.
+            bool accepted = false;
+            std::string behaviourWhy;
+            if (IsTemplateBehaviour(component, accepted, &behaviourWhy))
+            {
+                if (!accepted)
+                {
+                    return Fail(why, behaviourWhy);
+                }
+                at = comma + 1;
+                continue;
+            }
             // An animation may list its clips: "Animation(<name>=<length>;...)".
             if (component.starts_with("Animation(") && component.ends_with(")"))
             {

@@ -43,6 +43,8 @@ int OpenAll(lua_State* L)
     Load(L, "pb", OpenPb);
     Load(L, "struct", OpenStruct);
     Load(L, "lpeg", luaopen_lpeg);
+    // Opened with the rest rather than on request: scripts decode web answers with it, and it reaches
+    // nothing outside the state.
     Load(L, "cjson", luaopen_cjson);
     Load(L, "cjson.safe", luaopen_cjson_safe);
     Preload(L, "profiler", OpenProfiler);

@@ -2,7 +2,7 @@
 
 #include "protocol/messages/scene_records.h"
 
-#include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/WireReader.h"
 #include "framework/text/TextEncoding.h"
 
@@ -53,7 +53,8 @@ bool CustomInfoData::Parse(std::span<const uint8_t> bytes, size_t count, CustomI
     }
     catch (const CorvaFramework::WireReadError& error)
     {
-        CorvaFramework::CDebug::LogError(std::string("CustomInfo Exception : ") + error.what());
+        static CorvaFramework::ReceivedValueLine s_torn;
+        s_torn.Error("CustomInfo Exception : {0}", error.what());
         out.Ints.Clear();
         out.Texts.Clear();
         return false;

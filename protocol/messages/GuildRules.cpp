@@ -11,7 +11,13 @@ using namespace Logic_define;
 
 GuildMemberListReq::Ptr GuildRules::MemberListRequest(int32_t count, std::string_view ids)
 {
-    return ScriptIdList::MakeRequest(count, ids, ',', &GuildMemberListReq::query_num,
+    std::optional<std::vector<uint64_t>> parsed = ScriptIdList::ParseIds(ids, ',');
+    if (!parsed || count < 0 || static_cast<uint64_t>(count) > parsed->size())
+    {
+        return nullptr;
+    }
+    parsed->resize(static_cast<size_t>(count));
+    return ScriptIdList::MakeRequest(std::move(*parsed), &GuildMemberListReq::query_num,
                                      &GuildMemberListReq::query_list);
 }
 

@@ -24,8 +24,8 @@ class GuildRules
 {
 public:
     // The member request of a window script: its count and the role ids as one text separated by
-    // ",". Null, so that nothing is sent, unless the count equals the number of ids; count 0 with no
-    // ids asks for every member.
+    // ",". The count is sent as given with the first that many ids (0 asks for every member); null,
+    // so that nothing is sent, when it is negative or above the number of ids, or an id is no number.
     static GuildMemberListReq::Ptr MemberListRequest(int32_t count, std::string_view ids);
 
     // The lines of GUILD_INFO.event_msg: split at line feeds, empty lines dropped, last line first.

@@ -59,29 +59,6 @@ std::string NpcDialogText::QuestTalkText(const NpcQuestTalkAck& ack)
     return ack.talk_text.empty() ? std::string(NoText) : ServerText::DecodePlain(ack.talk_text);
 }
 
-NpcDialogText::Options NpcDialogText::QuestOptions(const NpcQuestTalkAck& ack)
-{
-    std::vector<std::string> shown;
-    uint16_t count = 0;
-    bool ended = false;
-    for (const auto& option : ack.sel_options)
-    {
-        const std::string text = option ? ServerText::DecodePlain(option->talk_sel_text) : std::string();
-        if (text.empty())
-        {
-            ended = true;
-            continue;
-        }
-        ++count;
-        if (!ended)
-        {
-            shown.push_back(std::to_string(option->talk_sel_id) + "|" + std::to_string(option->talk_sel_len) +
-                            "|" + text);
-        }
-    }
-    return {Join(shown, ":"), count};
-}
-
 std::string NpcDialogText::MovieText(const NpcQuestTalkAck& ack, std::string_view text)
 {
     const std::string parts[] = {std::to_string(ack.npc_guid),

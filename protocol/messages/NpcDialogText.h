@@ -35,12 +35,6 @@ public:
 
     // The node's text, or NoText when it has none.
     static std::string QuestTalkText(const NpcQuestTalkAck& ack);
-    struct Options
-    {
-        std::string text; // "<talk_sel_id>|<talk_sel_len>|<text>:...", up to the first empty option
-        uint16_t count;   // options with text
-    };
-    static Options QuestOptions(const NpcQuestTalkAck& ack);
     // What the cinematic dialogue window receives for a node with the given text.
     static std::string MovieText(const NpcQuestTalkAck& ack, std::string_view text);
 

@@ -33,6 +33,16 @@ std::optional<uint64_t> ParseId(std::string_view part)
 
 std::optional<std::vector<uint64_t>> ScriptIdList::Parse(std::string_view text, char separator, int64_t count)
 {
+    std::optional<std::vector<uint64_t>> ids = ParseIds(text, separator);
+    if (!ids || count < 0 || static_cast<uint64_t>(count) != ids->size())
+    {
+        return std::nullopt;
+    }
+    return ids;
+}
+
+std::optional<std::vector<uint64_t>> ScriptIdList::ParseIds(std::string_view text, char separator)
+{
     std::vector<uint64_t> ids;
     while (!text.empty())
     {
@@ -49,10 +59,6 @@ std::optional<std::vector<uint64_t>> ScriptIdList::Parse(std::string_view text, 
             return std::nullopt;
         }
         ids.push_back(*id);
-    }
-    if (count < 0 || static_cast<uint64_t>(count) != ids.size())
-    {
-        return std::nullopt;
     }
     return ids;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace NetworkProtocol
@@ -18,6 +19,8 @@ public:
     // part is not a decimal number of 64 bits (blanks around it allowed), or when the number of
     // ids differs from count.
     static std::optional<std::vector<uint64_t>> Parse(std::string_view text, char separator, int64_t count);
+    // The ids alone, whatever their number; none when a part is not a decimal number of 64 bits.
+    static std::optional<std::vector<uint64_t>> ParseIds(std::string_view text, char separator);
 
     // A request whose count field and id array come from the text; null (nothing to send) when
     // Parse refuses it or the ids do not fit the count field.
@@ -27,13 +30,21 @@ public:
                                              std::vector<uint64_t> Request::*idsField)
     {
         std::optional<std::vector<uint64_t>> ids = Parse(text, separator, count);
-        if (!ids || ids->size() > static_cast<uint64_t>(std::numeric_limits<Count>::max()))
+        return ids ? MakeRequest(std::move(*ids), countField, idsField) : nullptr;
+    }
+
+    // A request of exactly these ids; null when they do not fit the count field.
+    template <class Request, class Count>
+    static typename Request::Ptr MakeRequest(std::vector<uint64_t> ids, Count Request::*countField,
+                                             std::vector<uint64_t> Request::*idsField)
+    {
+        if (ids.size() > static_cast<uint64_t>(std::numeric_limits<Count>::max()))
         {
             return nullptr;
         }
         auto request = Request::Create();
-        (*request).*countField = static_cast<Count>(ids->size());
-        (*request).*idsField = std::move(*ids);
+        (*request).*countField = static_cast<Count>(ids.size());
+        (*request).*idsField = std::move(ids);
         return request;
     }
 };

@@ -1,7 +1,7 @@
 #include "protocol/messages/ServerResourceName.h"
 
-#include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/PathConfinement.h"
 
 #include <string>
@@ -12,7 +12,7 @@ namespace NetworkProtocol
 namespace
 {
 
-constexpr size_t MaxLoggedChars = 64;
+constexpr size_t MaxLoggedBytes = 64;
 
 } // namespace
 
@@ -34,16 +34,9 @@ bool ServerResourceName::Accept(std::string_view name, std::string_view what)
     {
         return true;
     }
-    std::string shown(name.substr(0, MaxLoggedChars));
-    for (char& c : shown)
-    {
-        if (static_cast<unsigned char>(c) < 0x20)
-        {
-            c = '?';
-        }
-    }
     static CorvaFramework::ReceivedValueLine s_notPlain;
-    s_notPlain.Warning("Ignored {0} \"{1}\": not a plain resource name", what, shown);
+    s_notPlain.Warning("Ignored {0} \"{1}\": not a plain resource name", what,
+                       CorvaFramework::LogSafeText(name, MaxLoggedBytes));
     return false;
 }
 

@@ -8,6 +8,7 @@ namespace
 // The atlas columns the two rows share, either way.
 template <class To, class From> void CopyAtlasColumns(To& target, const From& source)
 {
+    // Sprites are plain values: either way the target gets its own copy, so no two rows share an array.
     target.Sprites = source.Sprites;
     target.AssetPath = source.AssetPath;
     target.Extension = source.Extension;

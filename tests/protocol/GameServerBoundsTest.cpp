@@ -191,7 +191,8 @@ TEST(GameServerBounds, ResourceNamesArePlainNamesOnly)
     }
     ASSERT_EQ(log.lines.size(), warnings);
     EXPECT_EQ(log.lines[0].second, "Ignored body effect \"a/b\": not a plain resource name");
-    EXPECT_EQ(log.lines.back().second, "Ignored body effect \"a?b\": not a plain resource name");
+    // The NUL shows escaped.
+    EXPECT_EQ(log.lines.back().second, "Ignored body effect \"a\\x00b\": not a plain resource name");
 }
 
 TEST(GameServerBounds, CustomInfoUnpacksNamedValues)
@@ -244,6 +245,13 @@ TEST(GameServerBounds, CustomInfoThatDoesNotReadGivesNothing)
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].second.rfind("CustomInfo Exception : ", 0), 0u);
     }
+    // A flood of torn records from a peer writes one line, not one per record.
+    NetTest::CapturedLog log;
+    for (int i = 0; i < 50; ++i)
+    {
+        EXPECT_EQ(CustomInfoData::Unpack(*negative.Info()).Ints.Count(), 0);
+    }
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(GameServerBounds, CustomInfoReadsNoMoreThanItsBytes)

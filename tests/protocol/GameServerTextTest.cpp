@@ -196,20 +196,6 @@ TEST(GameServerText, QuestDialogueTexts)
     ack->talk_text = Signed(Gbk("任务已经接过了"));
     EXPECT_EQ(NpcDialogText::QuestTalkText(*ack), "任务已经接过了");
 
-    EXPECT_EQ(NpcDialogText::QuestOptions(*ack).text, "");
-    for (const char* label : {"接受", "", "拒绝"})
-    {
-        auto option = QUEST_SEL_INFO::Create();
-        option->talk_sel_id = static_cast<uint16_t>(ack->sel_options.size() + 1);
-        option->talk_sel_text = Signed(Gbk(label));
-        option->talk_sel_len = static_cast<uint16_t>(option->talk_sel_text.size());
-        ack->sel_options.push_back(std::move(option));
-    }
-    ack->sel_num = 3;
-    const NpcDialogText::Options options = NpcDialogText::QuestOptions(*ack);
-    EXPECT_EQ(options.text, "1|4|接受"); // the list ends at the first empty option
-    EXPECT_EQ(options.count, 2);         // which alone is not counted
-
     ack->npc_guid = 0x3000000000000001ull;
     ack->talk_npc_id = 12;
     ack->talk_node_id = 3;

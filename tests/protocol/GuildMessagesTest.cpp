@@ -26,7 +26,7 @@ TEST(GuildMessages, AMemberRequestWritesOnlyAsManyIdsAsItsCount)
     EXPECT_THROW(Body(*two), WireWriteError);
 }
 
-TEST(GuildMessages, AScriptsMemberRequestIsMadeOnlyWhenItsCountMatchesItsIds)
+TEST(GuildMessages, AScriptsMemberRequestSendsItsCountWithTheFirstIds)
 {
     struct Case
     {
@@ -38,7 +38,8 @@ TEST(GuildMessages, AScriptsMemberRequestIsMadeOnlyWhenItsCountMatchesItsIds)
     const Case cases[] = {
         {2, "11,22", {11, 22}, true}, {2, "11,,22,", {11, 22}, true}, // empty parts are no ids
         {1, " 7 ", {7}, true},        {0, "", {}, true},              // asks for every member
-        {3, "11,22", {}, false},      {1, "11,22", {}, false},
+        {1, "11,22", {11}, true},     {0, "11,22", {}, true},         // a smaller count: the first ids
+        {3, "11,22", {}, false},      {1, "", {}, false},             // more than there are
         {-1, "", {}, false},          {1, "x1", {}, false},
         {1, "-1", {}, false},         {1, "18446744073709551616", {}, false}, // beyond 64 bits
     };

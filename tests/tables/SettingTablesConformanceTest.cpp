@@ -187,6 +187,53 @@ TEST_F(SettingTablesConformanceTest, ABadWeaponRowIsSkippedAndReported)
     pool.Clear();
 }
 
+// Both lineup files hold their rows as "Lineup" elements under "Root" (letter case counts), each group
+// of sites a "Sites" element of "Site" children; a lineup without groups reads an empty array.
+TEST_F(SettingTablesConformanceTest, LineupRowsStandUnderRoot)
+{
+    LineupDataPool& lineups = LineupDataPool::Instance();
+    LineupPosDataPool& positions = LineupPosDataPool::Instance();
+    const struct
+    {
+        const char* xml;
+        int32_t rows;
+    } files[] = {
+        {"<Root><Lineup ID=\"7\" Name=\"a\"><Sites><Site ID=\"3\" X=\"10\" Y=\"20\" MIN_X=\"1\" MIN_Y=\"2\" "
+         "ROW=\"2\" COL=\"4\"/></Sites></Lineup><Lineup ID=\"8\"/></Root>",
+         2},
+        {"<root><Lineup ID=\"7\"/></root>", 0},
+        {"<Root><lineup ID=\"7\"/></Root>", 0},
+    };
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.xml);
+        lineups.FromXml(file.xml, false);
+        EXPECT_EQ(lineups.Count(), file.rows);
+    }
+    lineups.FromXml(files[0].xml, false);
+    const auto lineup = lineups.Get(7);
+    ASSERT_TRUE(lineup);
+    ASSERT_EQ(lineup->Sites.size(), 1u);
+    ASSERT_EQ(lineup->Sites[0]->Sites.size(), 1u);
+    const Site& site = *lineup->Sites[0]->Sites[0];
+    EXPECT_EQ(std::vector<int32_t>({site.SiteId, site.X, site.Y, site.MinX, site.MinY, site.Row, site.Col}),
+              std::vector<int32_t>({3, 10, 20, 1, 2, 2, 4}));
+    ASSERT_TRUE(lineups.Get(8));
+    EXPECT_TRUE(lineups.Get(8)->Sites.empty());
+
+    positions.FromXml("<Root><Lineup ID=\"7\"><Sites><Site ID=\"3\" X=\"1.5\" Y=\"-2\"/></Sites></Lineup></Root>",
+                      false);
+    const auto position = positions.Get(7);
+    ASSERT_TRUE(position);
+    ASSERT_EQ(position->Sites.size(), 1u);
+    ASSERT_EQ(position->Sites[0]->Sites.size(), 1u);
+    EXPECT_EQ(position->Sites[0]->Sites[0]->SiteId, 3);
+    EXPECT_FLOAT_EQ(position->Sites[0]->Sites[0]->X, 1.5f);
+    EXPECT_FLOAT_EQ(position->Sites[0]->Sites[0]->Y, -2.0f);
+    lineups.Clear();
+    positions.Clear();
+}
+
 // The framework's texts come from the framework language table, the network's global values from the
 // game's global table.
 TEST_F(SettingTablesConformanceTest, TextsAndGlobalValuesFromTheirTables)

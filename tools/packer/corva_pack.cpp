@@ -24,6 +24,7 @@
 #include "framework/config/GameSettingDataPoolsInfo.h"
 #include "framework/crypto/ConfigDefine.h"
 #include "framework/crypto/CryptoUtility.h"
+#include "framework/model/EffectBehaviourTemplates.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
     }
     if (argc > at && std::string_view(argv[at]) == "bundle")
     {
+        // Templates may carry the client's effect behaviours; the packer checks them as the client does.
+        CorvaFramework::RegisterEffectBehaviourTemplates();
         return BundlePackMain(settings, argc - at - 1, argv + at + 1);
     }
     if (argc - at != 3)

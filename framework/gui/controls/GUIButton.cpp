@@ -2,6 +2,7 @@
 
 #include "platform/engine/LayoutGroup.h"
 
+#include "framework/gui/GUIModule.h"
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
@@ -11,6 +12,8 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Shadow.h"
+#include "platform/runtime/NumberText.h"
+#include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 
 #include <limits>
@@ -30,9 +33,31 @@ constexpr int32_t Id(eUIMember member)
     return static_cast<int32_t>(member);
 }
 
+// The particle row of the click effect a button shows without one of its own.
+constexpr uint64_t DefaultClickParticle = 9;
+
 Platform::Engine::SceneObject* SceneOf(const std::shared_ptr<CGameObject>& go)
 {
     return go ? go->Go() : nullptr;
+}
+
+// The effect named by the button's "SimClickEffect" datum, else the default click particle, at the press.
+void PlayClickEffect(const UIElement& button, const Platform::Engine::BaseEventData* data)
+{
+    GUIModule* gui = Modules::GUI();
+    if (gui == nullptr)
+    {
+        return;
+    }
+    int32_t resKey = 0;
+    if (Platform::Runtime::TryParse<int32_t>(button.GetData("SimClickEffect"), resKey) && resKey != 0)
+    {
+        gui->PlayClickEffect(resKey, data);
+    }
+    else if (const auto row = ParticleCfgDataPool::Instance().Get(DefaultClickParticle))
+    {
+        gui->PlayClickEffect(row->ResKey, data);
+    }
 }
 
 // A grey material's resource key as the decimal text loads take; none while unset, and none (with an
@@ -221,7 +246,7 @@ void GUIButton::ImageAutoSize()
 
 // --- pointer handlers ---
 
-bool GUIButton::OnPointerClick(const Boxed&, const Platform::Engine::BaseEventData*)
+bool GUIButton::OnPointerClick(const Boxed&, const Platform::Engine::BaseEventData* data)
 {
     if (Interactable() && PlayClickSound())
     {
@@ -231,9 +256,11 @@ bool GUIButton::OnPointerClick(const Boxed&, const Platform::Engine::BaseEventDa
             audio->PlayEffect(row->Value);
         }
     }
-    // A click on a disabled button reaches no script.
+    PlayClickEffect(*this, data);
+    // A click on a disabled button shows its effect but reaches no script.
     return Interactable();
 }
+
 bool GUIButton::OnPointerDown(const Boxed&, const Platform::Engine::BaseEventData*)
 {
     return Interactable();

@@ -1,6 +1,7 @@
 #include "framework/gui/script/GUIScriptAPIData.h"
 
 #include "framework/gui/UIElement.h"
+#include "framework/gui/controls/GUIRedPoint.h"
 #include "platform/lua/LuaStack.h"
 #include "platform/runtime/NumberText.h"
 
@@ -27,6 +28,22 @@ void GUIScriptAPIData::AddStaticResKey(const std::string& key)
 {
     // The table keeps an entry once; its instance is stored by the first load.
     UIElement::staticRes().try_emplace(Platform::Runtime::Parse<int32_t>(key));
+}
+
+void GUIScriptAPIData::AddRedPoint(const ElementPtr& obj, UIAnchor anchor, int32_t x, int32_t y)
+{
+    if (obj)
+    {
+        GUIRedPoint::AddRedPoint(*obj, anchor, x, y);
+    }
+}
+
+void GUIScriptAPIData::SetRedPointVisible(const ElementPtr& obj, bool isVisible)
+{
+    if (obj)
+    {
+        GUIRedPoint::SetRedPointVisible(*obj, isVisible);
+    }
 }
 
 } // namespace CorvaFramework

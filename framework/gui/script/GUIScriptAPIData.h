@@ -11,6 +11,7 @@ namespace CorvaFramework
 {
 
 class UIElement;
+enum class UIAnchor : int32_t;
 
 class GUIScriptAPIData
 {
@@ -22,6 +23,9 @@ public:
     static void SetNumber(const ElementPtr& obj, const std::string& key, double number);
     // Keeps the resource of a numeric key loaded once it has loaded; a malformed key raises the parse error.
     static void AddStaticResKey(const std::string& key);
+    // The element's red point, made once (GUIRedPoint); nothing for a null element.
+    static void AddRedPoint(const ElementPtr& obj, UIAnchor anchor, int32_t x, int32_t y);
+    static void SetRedPointVisible(const ElementPtr& obj, bool isVisible);
 
     GUIScriptAPIData() = delete;
 };

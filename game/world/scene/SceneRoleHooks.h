@@ -1,6 +1,6 @@
 #pragma once
-// What the scene manager asks of the own role and the fight, which sit above the world folder: the role
-// layer installs these at start-up. An empty hook answers "no own role" or does nothing. Main thread.
+// What the scene manager asks of the own role, the fight and the debug overlay, which sit above the world
+// folder: the role layer and the game's registration install these at start-up. An empty hook answers "no own role" or does nothing. Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +58,8 @@ struct SceneRoleHooks
     std::function<Platform::Engine::BaseRaycaster*(bool roleCamera)> SelfCameraRaycaster;
     // After every scene entry: the battlefield notices arriving on or leaving its map.
     std::function<void()> EnteredMap;
+    // The map's unload destroys the scene info overlay of the debug folder when it exists.
+    std::function<void()> DestroySceneInfoOverlay;
 
     bool HasSelf() const
     {

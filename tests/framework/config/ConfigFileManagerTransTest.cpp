@@ -177,6 +177,7 @@ TEST_F(TransTest, FailedFilesStayAndTheFinalCallStillComes)
     EXPECT_EQ(Names(c), (std::vector<std::string>{"old"}));
     EXPECT_TRUE(
         m_log.Contains("gear3.mce cannot be deciphered; it is damaged, or the settings table.cipher.key"));
+    EXPECT_TRUE(m_log.Contains("data decrypt failed!"));
     EXPECT_TRUE(m_log.Contains("config/db/gear4.xml  = "));
     EXPECT_FALSE(fs::exists(Persistent("Config/DB/-1.png")));
 }

@@ -2,12 +2,14 @@
 
 #include "framework/gui/GUIParticle.h"
 #include "framework/gui/GUIPrefab.h"
+#include "framework/gui/controls/GUIButton.h"
 #include "framework/model/ParticleCGameObject.h"
 #include "framework/model/PrefabCGameObject.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EventHandlers.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/testkit/UiDriver.h"
 #include "tables/settings_framework.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@ using namespace CorvaFramework;
 using Platform::Engine::PointerEventData;
 using Platform::Engine::SceneObject;
 using Platform::Engine::Vector3;
+using Platform::Testkit::UiDriver;
 
 class GUIClickEffectTest : public GuiTest
 {
@@ -103,6 +106,44 @@ TEST_F(GUIClickEffectTest, ParticleAndTemplateElementsHoldTheirObjectBelowTheirO
     Step();
     EXPECT_FALSE(effectObject.IsAlive()) << "destroyed with the element";
     EXPECT_FALSE(prefabObject.IsAlive());
+}
+
+TEST_F(GUIClickEffectTest, AClickedButtonShowsItsOwnEffectOrTheDefaultOneAlsoWhenDisabled)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto wnd = Wnd("ClickUI");
+    // A frame the sprite table lacks fails at once, so the button is ready and shown.
+    const auto button =
+        GUIButton::CreateButton("Ok", "1800999999", 100, 100, wnd,
+                                Platform::Engine::Selectable::Transition::None, "", 80, 40, false, false);
+    Step(2);
+    const std::string path = "UI Camera/_Group_Normal/ClickUI/Ok";
+    const Platform::Engine::Vector2 point = UiDriver::ScreenPoint(path);
+    const Vector3 pressed = gui->Camera()->ScreenToWorldPoint(Vector3(point.x, point.y, 100.0f));
+
+    ASSERT_TRUE(UiDriver::Click(path).ReachedElement());
+    EXPECT_TRUE(gui->ClickObjs().empty()) << "no effect of its own and no default particle row";
+
+    auto row = std::make_shared<ParticleCfg>();
+    row->Id = 9;
+    row->ResKey = 321;
+    ParticleCfgDataPool::Instance().Add(9, row);
+    // Each datum a button may carry, and the effect key a click then shows.
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+        {"", 321}, {"0", 321}, {"abc", 321}, {"55", 55}};
+    for (const auto& [datum, shown] : cases)
+    {
+        button->SetData("SimClickEffect", datum);
+        ASSERT_TRUE(UiDriver::Click(path).ReachedElement()) << datum;
+        ASSERT_TRUE(gui->ClickObjs().contains(shown)) << datum;
+        EXPECT_EQ(gui->ClickObjs().at(shown)->Go()->GetTransform().Position(), pressed) << datum;
+    }
+
+    // A disabled button keeps its effect.
+    button->SetData("SimClickEffect", "77");
+    button->Interactable(false);
+    ASSERT_TRUE(UiDriver::Click(path).ReachedElement());
+    EXPECT_TRUE(gui->ClickObjs().contains(77));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // records named by "__type".
 #include "framework/serialization/JsonSerializerUtility.h"
 
+#include "framework/log/ReceivedValueLine.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -183,6 +184,7 @@ TEST(JsonReaderTest, TextsAndBytesAtTheEdges)
 TEST(JsonReaderTest, NestingDeeperThanTheLimitFailsWithALogLine)
 {
     CorvaTest::CDebugCapture log;
+    ReceivedValueLine::ForgetAll();
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     EXPECT_NE(Shape(nested(Json::MAX_DEPTH)), "fail");
     EXPECT_TRUE(log.Errors().empty());
@@ -194,8 +196,9 @@ TEST(JsonReaderTest, NestingDeeperThanTheLimitFailsWithALogLine)
         objects += "{\"a\":";
     }
     EXPECT_EQ(Shape(objects), "fail");
-    EXPECT_EQ(log.Errors().size(), 3u);
-    EXPECT_TRUE(log.Contains("nested deeper than 256"));
+    // The line is bounded per call site: the first failure is written, the next two within the second are
+    // held back.
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"JSON text nested deeper than 256 levels"});
 }
 
 TEST(JsonReaderTest, TypeMemberMakesRegisteredRecordsOnly)
@@ -215,6 +218,7 @@ TEST(JsonReaderTest, TypeMemberMakesRegisteredRecordsOnly)
                              "Platform.Engine.SceneObject", "System.IO.File", ""})
     {
         log.Clear();
+        ReceivedValueLine::ForgetAll(); // the line is bounded per call site; each name starts afresh
         const std::string json = std::string(R"({"a":1,"__type":")") + name + "\"}";
         const Boxed value = Json::Decode(json);
         ASSERT_TRUE(value.AsDictionary()) << name;
@@ -222,6 +226,12 @@ TEST(JsonReaderTest, TypeMemberMakesRegisteredRecordsOnly)
         EXPECT_EQ(log.Errors(), std::vector<std::string>{std::string("Could not find type: ") + name});
     }
     EXPECT_THROW(Json::Decode(R"({"__type":5})"), BoxedCastError);
+
+    // The name is the sender's text: a line break in it cannot start a log line of its own.
+    log.Clear();
+    ReceivedValueLine::ForgetAll();
+    ASSERT_TRUE(Json::Decode(R"({"__type":"a\nb"})").AsDictionary());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Could not find type: a\\nb"});
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "framework/model/ModelPool.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/GlobalFSM.h"
+#include "game/app/GlobalStates.h"
+#include "game/app/InGameState.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
@@ -174,6 +177,31 @@ TEST_F(ClientMapOperationsTest, TheFullCleanUpFollowsItsSwitchAndLeavingTheGameS
     EXPECT_FALSE(Pooled(kOwn));
     EXPECT_FALSE(Pooled(20));
     EXPECT_TRUE(Pooled(kLeftOnly)) << "NPC models stay with their map";
+}
+
+// The scene manager forgets its key name when it unloads, so the map's NPCs go before the unload.
+TEST_F(ClientMapOperationsTest, LeavingTheGameReleasesTheNpcsOfTheMapItShowed)
+{
+    using CorvaGame::GameState;
+    using CorvaGame::GlobalAction;
+    (void)Client::Instance();
+    CorvaGame::GlobalStateMakers::Current().Makers[GlobalAction::SelectServer] = []
+    {
+        return std::shared_ptr<CorvaGame::GameStateBase>(std::make_shared<CorvaGame::SuppliedStateStandIn>(
+            GlobalAction::SelectServer, std::vector<GameState>{GameState::InGame}));
+    };
+    CorvaGame::InGameStateHooks::Current().UnloadScene = [this] { scene.clear(); };
+    CorvaGame::GlobalFSM fsm;
+    fsm.Initialization();
+    fsm.Transition(GameState::InGame);
+    ASSERT_EQ(fsm.CurrentStateID(), GlobalAction::InGame);
+
+    fsm.Transition(GameState::SelectServer);
+    EXPECT_TRUE(scene.empty()) << "the scene was unloaded";
+    EXPECT_FALSE(Pooled(kShared));
+    EXPECT_FALSE(Pooled(kLeftOnly));
+    EXPECT_TRUE(Pooled(kNextOnly)) << "placed on another map";
+    EXPECT_TRUE(Pooled(kOwn)) << "one of the player's own models";
 }
 
 TEST_F(ClientMapOperationsTest, ReachingAMapQueuesTheOwnRolesModelAndClipsOnceForTheStay)

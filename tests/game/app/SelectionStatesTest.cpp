@@ -23,6 +23,7 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
 #include "tables/engine/TableRegistry.h"
@@ -177,11 +178,16 @@ TEST_F(SelectionStatesTest, ServerListOpensItsWindowAndMarksTheResourceInformati
     bool selectServerSent = false;
     bus->Register(GM::SelectServer,
                   CorvaFramework::OnMessage(this, [&](const BaseMessage&) { selectServerSent = true; }));
+    std::vector<std::string> joins;
+    GameStateHooks::Current().SetConnectServerSuccess = [&](bool connected)
+    { joins.push_back(connected ? "connected" : "not connected"); };
+    GameStateHooks::Current().DestroyJumpPointBundles = [&] { joins.push_back("jump points destroyed"); };
     GameDataManager::Instance().IsLogicEnterGS = true;
     EnterServerList(true);
     EXPECT_EQ(windows, std::vector<std::string>{"open SelectServer"});
     EXPECT_TRUE(selectServerSent);
     EXPECT_FALSE(GameDataManager::Instance().IsLogicEnterGS);
+    EXPECT_EQ(joins, (std::vector<std::string>{"not connected", "jump points destroyed"}));
     Step(2);
     EXPECT_EQ(update->saves, 0);
     Step(2);

@@ -404,13 +404,15 @@ TEST_F(FightSessionTest, ThePlayersCommandsBecomeFightCmdReqs)
     choose({Boxed(uint16_t{0}), Boxed(uint16_t{1})});
     CorvaGame::BattleManager::Instance().RoleSelectedId = 101;
     choose({Boxed(uint16_t{0}), Boxed(uint16_t{101})});
+    // The same choice again is a request of its own: nothing folds repeated commands.
+    choose({Boxed(uint16_t{0}), Boxed(uint16_t{101})});
     choose({Boxed(uint16_t{8}), Boxed(uint16_t{101}), Boxed(std::string("70000"))});
     choose({Boxed(uint16_t{4}), Boxed(uint16_t{1}), Boxed(std::string("18446744073709551615"))});
     choose({Boxed(uint16_t{3}), Boxed(uint16_t{101}), Boxed(uint16_t{1001})});
     choose({Boxed(uint16_t{5}), Boxed(std::string("not a guid"))});
     choose({Boxed(uint16_t{9})});
     EXPECT_EQ(requests(),
-              (std::vector<std::string>{"1 0 1 0", "1 0 101 0", "1 8 101 4464",
+              (std::vector<std::string>{"1 0 1 0", "1 0 101 0", "1 0 101 0", "1 8 101 4464",
                                         "1 4 1 18446744073709551615", "1 3 101 1001", "1 9 0 0"}));
     EXPECT_TRUE(log.Contains("FightDataManager: fight command parameter 1 is not a number: not a guid"));
 }

@@ -153,6 +153,34 @@ TEST_F(MsgReportManagerTest, AnswersAreLoggedByKind)
     }
 }
 
+// The service's text cannot start a log line of its own: a line break in it is logged as an escape.
+TEST_F(MsgReportManagerTest, AnswerTextsCannotForgeLogLines)
+{
+    struct Case
+    {
+        std::string answer;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"not json\n[Error --- forged] : x",
+         "提交日志得到的数据不是Json格式！not json\\n[Error --- forged] : x"},
+        {R"({"code":500,"resMsg":"no\n[Error --- forged]"})",
+         "提交日志请求返回失败：no\\n[Error --- forged]"},
+        {R"({"code":200,"resMsg":"ok\r\nmore"})", "提交日志请求返回成功：ok\\r\\nmore"},
+    };
+    for (const Case& c : cases)
+    {
+        capture.Clear();
+        Manager().OnParparePayCallBack(c.answer);
+        Step(2);
+        EXPECT_TRUE(capture.Contains(c.line)) << c.answer;
+        for (const std::string& text : capture.Texts())
+        {
+            EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        }
+    }
+}
+
 // A plain http address is refused: nothing is posted, the archive is still removed.
 TEST_F(MsgReportManagerTest, PlainAddressIsRefused)
 {

@@ -14,6 +14,7 @@
 #include "framework/net/WireReader.h"
 #include "framework/resource/AnimationAudioServices.h"
 #include "game/archive/ArchiverManager.h"
+#include "game/archive/FriendChatRecordArchiver.h"
 #include "game/archive/SaveRecordArchiver.h"
 #include "game/archive/UserArchiver.h"
 #include "game/script/GameScriptAPI.h"
@@ -203,6 +204,31 @@ CL.SetArchiver("UserArchiver", "roleName", "Cy")
     Lua("CL.UnRemindPwd('UserArchiver', 'pwd')");
     EXPECT_EQ(Lua("return Show(CL.GetPassword())"), "");
     EXPECT_EQ(Lua("return Show(CL.GetAccount())"), "alia");
+}
+
+// A friend's kept messages reach the scripts by their chat key, oldest first; a key without messages is nil.
+TEST_F(AccountsScriptTest, AFriendsKeptMessagesAreReadByTheirChatKey)
+{
+    auto* chat = CorvaGame::Managers::Archiver()->Get<CorvaGame::FriendChatRecordArchiver>();
+    ASSERT_NE(chat, nullptr);
+    for (const char* text : {"hello", "again"})
+    {
+        CorvaGame::ClientContactMsg message;
+        message.sender_guid = 7;
+        message.send_message = text;
+        chat->AddChatRecord(7, message);
+    }
+    const std::string key = CorvaGame::FriendChatRecordArchiver::ChatKey(7);
+    Lua("ChatKey = '" + key + "'");
+    const std::vector<ChunkCase> cases = {
+        {"local list = CL.GetArchiver('FriendChatRecordArchiver', ChatKey) "
+         "return #list .. ':' .. list[1].send_message .. ',' .. list[2].send_message .. ',' .. "
+         "tostring(list[2].sender_guid)",
+         "2:hello,again,7"},
+        {"return Show(CL.GetArchiver('FriendChatRecordArchiver', ChatKey .. '0'))", "nil"},
+        {"return Show(CL.GetArchiver('FriendChatRecordArchiver', 'autoReply'))", ""},
+    };
+    ExpectChunks(cases);
 }
 
 // The password goes into the field and nowhere into the log.

@@ -233,6 +233,34 @@ TEST_F(FightTerrainTest, TheUnloadRemovesTheQuadAndHandsItsPictureBack)
     EXPECT_EQ(empty->State, TaskState::TS_NOTIFYEND);
 }
 
+TEST_F(FightTerrainTest, AChangeFromARunningMapClearsTheStageThoughTheNextMapReplacesTheUnload)
+{
+    Platform::Engine::SceneObject::Create("ClientUpdater")->AddComponent<ClientUpdater>();
+    const auto preload = Start<CorvaGame::SceneFightTerrainPreLoadAction>();
+    ASSERT_TRUE(StepUntil([&] { return preload->State == TaskState::TS_NOTIFYEND; }));
+    Platform::Engine::ObjectRef<Platform::Engine::SceneObject> quad(Quad());
+    ASSERT_TRUE(quad);
+    auto field = std::make_shared<map>();
+    field->Id = kMap + 1;
+    field->KeyName = "map_field";
+    mapDataPool::Instance().Add(field->Id, field);
+
+    // The running map's unload starts; the next frame drops its stopped load task, which starts the
+    // field's load and so replaces the unload task.
+    Managers::Scene()->LoadScene("map_field", {});
+    ASSERT_EQ(Managers::Scene()->State(), SceneDefine::SceneState::Unload);
+    ASSERT_TRUE(StepUntil(
+        []
+        {
+            return Managers::Scene()->KeyName() == "map_field" &&
+                   Managers::Scene()->State() != SceneDefine::SceneState::Unload;
+        }));
+    harness.Step();
+    EXPECT_FALSE(quad);
+    EXPECT_EQ(Managers::Scene()->FightScene(), nullptr);
+    EXPECT_EQ(Logged("战斗卸载完成"), 1u);
+}
+
 TEST_F(FightTerrainTest, EnteringTheFightPlacesTheCamerasAndLeavingRestoresThem)
 {
     Platform::Engine::SceneObject::Create("ClientUpdater")->AddComponent<ClientUpdater>();

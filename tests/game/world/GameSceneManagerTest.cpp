@@ -18,6 +18,7 @@
 #include "game/world/scene/GameScene.h"
 #include "game/world/scene/ISceneTask.h"
 #include "game/world/scene/SceneData.h"
+#include "game/world/scene/SceneDynamicObjsFlag.h"
 #include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/scene/TaskAdapter.h"
@@ -210,6 +211,30 @@ TEST_F(GameSceneManagerTest, ChangesDuringAnUnloadLoadOnlyTheLastMapAndLeaveNoth
     EXPECT_EQ(dump.find("map_b"), std::string::npos) << dump;
     EXPECT_EQ(CorvaGame::SceneEffectObjsFlag::Instance(), nullptr);
     EXPECT_EQ(ErrorBoxes(), 0u);
+}
+
+TEST_F(GameSceneManagerTest, LeavingAMapForRoleSelectionLeavesNoneOfItsDynamicObjects)
+{
+    AddMap(1, "map_a", "logic_a", "SceneA");
+    Scene().LoadScene("map_a", nullptr);
+    Step();
+    // What map A's dynamic object loading put on its node.
+    Platform::Engine::SceneObject* node = Platform::Engine::SceneObject::Create("DynamicObjs");
+    auto* flag = node->AddComponent<CorvaGame::SceneDynamicObjsFlag>();
+    CorvaGame::SceneDynamicObjsFlag::SetInstance(flag);
+    flag->AddObj().m_ObjName = "map_a_house";
+    ASSERT_EQ(CorvaGame::SceneDynamicObjsFlag::Instance(), flag);
+    // The debug overlay, which the game's registration lets the unload destroy.
+    auto overlaysDestroyed = std::make_shared<int>(0);
+    CorvaGame::SceneRoleHooks::Current().DestroySceneInfoOverlay = [overlaysDestroyed] { ++*overlaysDestroyed; };
+
+    // No map follows, so no new map's nodes replace the old ones.
+    Scene().UnLoadScene();
+    ASSERT_TRUE(harness.RunUntil([] { return Scene().State() == SceneState::None; }, 10));
+    EXPECT_EQ(CorvaGame::SceneDynamicObjsFlag::Instance(), nullptr);
+    EXPECT_EQ(node->GetComponent<CorvaGame::SceneDynamicObjsFlag>(), nullptr);
+    EXPECT_EQ(*overlaysDestroyed, 1);
+    EXPECT_EQ(Logged("场景卸载完成"), 1u);
 }
 
 TEST_F(GameSceneManagerTest, MapsThatCannotLoadGiveUpWithTheBoxAndTheRequestForRoleSelection)

@@ -1,4 +1,7 @@
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TemplateComponents.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +127,75 @@ TEST_F(AssetBundleTest, RefusedContentsAreNotWritten)
         EXPECT_THROW(AssetBundleFormat::Write(refused[i]), std::invalid_argument) << "case " << i;
     }
     EXPECT_TRUE(AssetBundleFormat::IsValidTemplate("root\nroot/child|Transform,Camera\r\n"));
+}
+
+// A behaviour of a layer above the engine that templates may name, with one setting.
+class ProbeBehaviour : public Behaviour
+{
+public:
+    std::string mode = "none";
+};
+
+TEST_F(AssetBundleTest, ARegisteredTemplateBehaviourIsAllowedWithCheckedSettingsAndMadeOnItsObject)
+{
+    RegisterTemplateBehaviour("ProbeBehaviour",
+                              {[](std::string_view list, std::string* why)
+                               {
+                                   std::vector<std::pair<std::string_view, std::string_view>> settings;
+                                   if (!ReadTemplateSettings(list, settings, why))
+                                   {
+                                       return false;
+                                   }
+                                   for (const auto& [key, value] : settings)
+                                   {
+                                       if (key != "mode")
+                                       {
+                                           *why = "unknown key";
+                                           return false;
+                                       }
+                                   }
+                                   return true;
+                               },
+                               [](SceneObject& object, std::string_view list)
+                               {
+                                   std::vector<std::pair<std::string_view, std::string_view>> settings;
+                                   ReadTemplateSettings(list, settings);
+                                   auto* probe = object.AddComponent<ProbeBehaviour>();
+                                   for (const auto& [key, value] : settings)
+                                   {
+                                       probe->mode = std::string(value);
+                                   }
+                               }});
+    struct Case
+    {
+        const char* line;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"root|ProbeBehaviour", true},
+        {"root|Transform,ProbeBehaviour(mode=fast)", true},
+        {"root|ProbeBehaviour()", true},
+        {"root|ProbeBehaviour(speed=1)", false},
+        {"root|ProbeBehaviour(mode=)", false},
+        {"root|ProbeBehaviour(mode=a;;)", false},
+        {"root|ProbeBehaviour(mode=fast", false},
+        {"root|UnknownBehaviour(mode=fast)", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::string why;
+        EXPECT_EQ(AssetBundleFormat::IsValidTemplate(c.line, &why), c.valid) << c.line << ": " << why;
+    }
+
+    SceneObject* object = SceneObject::Create("root");
+    AddTemplateComponents(*object, "Transform,ProbeBehaviour(mode=fast),Unknown");
+    ProbeBehaviour* probe = object->GetComponent<ProbeBehaviour>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->mode, "fast");
+    SceneObject* bad = SceneObject::Create("bad");
+    AddTemplateComponents(*bad, "ProbeBehaviour(speed=1)");
+    EXPECT_EQ(bad->GetComponent<ProbeBehaviour>(), nullptr) << "unchecked settings add nothing";
+    EXPECT_EQ(harness.Logs().Count(LogType::Error), 1u);
 }
 
 TEST_F(AssetBundleTest, AsyncCreationCompletesTheSetNumberOfFramesLater)

@@ -47,6 +47,15 @@ protected:
         Step();
     }
 
+    static void AddModelRow(int32_t id, int32_t resKey, const std::string& assetPath)
+    {
+        auto row = std::make_shared<AvatarModelConfig>();
+        row->ID = id;
+        row->ResKey = resKey;
+        row->AssetPath = assetPath;
+        AvatarModelConfigDataPool::Instance().Add(id, row);
+    }
+
     template <class T> std::shared_ptr<T> Element(const std::string& key) const
     {
         const auto wnd = gui->GetWnd("RoleUI");
@@ -57,11 +66,7 @@ protected:
 TEST_F(GUIScriptAPIRawImageTest, ModelViewsMadeWithTheFewestArgumentsTakeTheDefaults)
 {
     ASSERT_NO_FATAL_FAILURE(OpenRoleWindow());
-    auto row = std::make_shared<AvatarModelConfig>();
-    row->ID = 7;
-    row->ResKey = 191002;
-    row->AssetPath = "Assets/Role/hero_body.template";
-    AvatarModelConfigDataPool::Instance().Add(7, row);
+    AddModelRow(7, 191002, "Assets/Role/hero_body.template");
 
     Lua("A = GUI.CreateRawImageModel(false, 'Hero', 7, 0, 0, RoleUI.wnd, 3) "
         "B = GUI.CreateRawImageModel(false, 'None', 0, 0, 0, RoleUI.wnd, 5, false, 300) "
@@ -124,11 +129,7 @@ TEST_F(GUIScriptAPIRawImageTest, AClothWithItsOwnAvatarRowReplacesTheModel)
     ASSERT_NO_FATAL_FAILURE(OpenRoleWindow());
     for (const auto& [id, key] : {std::pair{7, 191002}, std::pair{9, 191003}})
     {
-        auto row = std::make_shared<AvatarModelConfig>();
-        row->ID = id;
-        row->ResKey = key;
-        row->AssetPath = "Assets/Role/role" + std::to_string(id) + ".template";
-        AvatarModelConfigDataPool::Instance().Add(id, row);
+        AddModelRow(id, key, "Assets/Role/role" + std::to_string(id) + ".template");
     }
     Lua("C = GUI.CreateRawImageModelWithClothId(false, 'Cloth', 7, 0, 0, RoleUI.wnd, 1, false, 0, 0, 8) "
         "U = GUI.CreateRawImageModelWithClothId(false, 'Plain', 7, 0, 0, RoleUI.wnd, 1, false, 0, 0, 41)");
@@ -140,6 +141,38 @@ TEST_F(GUIScriptAPIRawImageTest, AClothWithItsOwnAvatarRowReplacesTheModel)
     EXPECT_EQ(cloth->Prefab()->m_LastModelId, 7) << "the model id is kept";
     EXPECT_EQ(plain->Prefab()->m_ClothResId, 42);
     EXPECT_EQ(plain->Prefab()->PrefabName(), "191002") << "a cloth without its own row keeps the model's row";
+}
+
+TEST_F(GUIScriptAPIRawImageTest, TheModelChildsTransformFormsComeBeforeTheElementForms)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenRoleWindow());
+    AddModelRow(7, 191002, "Assets/Role/hero_body.template");
+    Lua("M = GUI.CreateRawImageModel(false, 'Hero', 7, 0, 0, RoleUI.wnd, 1)");
+    const auto hero = Element<GUIRawImageModel>("Hero");
+    ASSERT_TRUE(hero && hero->Prefab());
+    Lua("C = GUI.GetByGuid('" + hero->Prefab()->GetGuid() + "')");
+    // The model child's element angles differ from its model's (none yet, so zero).
+    hero->Prefab()->EulerAngles(Platform::Engine::Vector3(10.0f, 20.0f, 30.0f));
+    Lua("GUI.SetLocalScale(C, 2, 2, 2) GUI.SetLocalPosition(C, 1, 2, 3) GUI.SetEulerAngles(C, 1, 2, 3) "
+        "GUI.SetLocalScale(nil, 1, 1, 1) GUI.SetLocalPosition(nil, 1, 1, 1) GUI.SetEulerAngles(nil, 1, 2, "
+        "3)");
+    const std::pair<std::string, std::string> cases[] = {
+        {"V(GUI.GetEulerAngles(C))", "0,0,0"},
+        {"V(GUI.GetLocalScale(C))", "0,0,0"},
+        {"V(GUI.GetLocalPosition(C))", "0,0,0"},
+        {"V(GUI.GetLocalScale(nil))", "0,0,0"},
+        {"V(GUI.GetLocalPosition(nil))", "0,0,0"},
+        {"V(GUI.GetEulerAngles(RoleUI.wnd))", "0,0,0"},
+        {"(function() GUI.SetEulerAngles(RoleUI.wnd, {x = 0, y = 0, z = 45}) "
+         "return V(GUI.GetEulerAngles(RoleUI.wnd)) end)()",
+         "0,0,45"},
+    };
+    for (const auto& [expression, expected] : cases)
+    {
+        EXPECT_EQ(Lua("return tostring(" + expression + ")"), expected) << expression;
+    }
+    EXPECT_EQ(hero->Prefab()->EulerAngles(), Platform::Engine::Vector3(10.0f, 20.0f, 30.0f))
+        << "three numbers reach the model, not the element";
 }
 
 } // namespace

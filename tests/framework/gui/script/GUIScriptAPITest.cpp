@@ -1,5 +1,13 @@
 #include "tests/framework/gui/GUIScriptTestSupport.h"
 
+#include "framework/gui/GUIGroup.h"
+#include "framework/gui/GUIParticle.h"
+#include "framework/gui/GUIPrefab.h"
+#include "framework/gui/UIEventTrigger.h"
+#include "framework/gui/controls/GUIRedPoint.h"
+#include "framework/model/ParticleCGameObject.h"
+#include "framework/model/PrefabCGameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 
 #include <gtest/gtest.h>
@@ -235,5 +243,46 @@ GUI.SetData(tab, "name", "shield"))lua");
     EXPECT_NE(ErrorOf("GUI.AddStaticResKey('19x')"), "ok") << "a malformed key is the script's error";
     EXPECT_EQ(UIElement::staticRes().size(), 1U);
 }
+TEST_F(GUIScriptAPITest, GroupsTemplatesParticlesAndRedPointsAreMadeThroughTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    BuildTree();
+    Lua("W = GUI.GetWnd('ShopUI') G = GUI.CreateGroup('Row', 1, 2, W) GUI.SetIgnoreChild_OnVisible(G, true) "
+        "GUI.StartGroupDrag(G) GUI.CreatePrefab('Card', '789', 0, 0, W) GUI.CreateParticle('Fx1', 4040, 0, "
+        "0, W) "
+        "GUI.CreateParticle('Fx2', '456', 0, 0, W) GUI.AddRedPoint(GUI.GetChild(W, 'Tab'), "
+        "UIAnchor.TopRight, 3, 4)");
+    const auto group = std::dynamic_pointer_cast<GUIGroup>(shop->FindChild("Row", false));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Width(), 0);
+    EXPECT_FALSE(group->Auto_Depth_Order());
+    EXPECT_TRUE(group->IgnoreChild_OnVisible());
+    EXPECT_EQ(Eval("GUI.GetIgnoreChild_OnVisible(G)"), "true");
+    const auto* begin = group->MainGo()->Go()->GetComponent<BeginDragTrigger>();
+    ASSERT_NE(begin, nullptr);
+    Lua("GUI.StopGroupDrag(G)");
+    EXPECT_FALSE(begin->Enabled());
+
+    const auto prefab = std::dynamic_pointer_cast<GUIPrefab>(shop->FindChild("Card", false));
+    ASSERT_TRUE(prefab && prefab->Prefab());
+    EXPECT_EQ(prefab->Prefab()->AssetKey(), "789");
+    const auto byId = std::dynamic_pointer_cast<GUIParticle>(shop->FindChild("Fx1", false));
+    const auto byName = std::dynamic_pointer_cast<GUIParticle>(shop->FindChild("Fx2", false));
+    ASSERT_TRUE(byId && byName && byName->Particle());
+    EXPECT_EQ(byId->Particle(), nullptr) << "a number is a particle row id, and there is no such row";
+    EXPECT_EQ(byName->Particle()->AssetKey(), "456");
+
+    const auto redPoint = GUIRedPoint::RedPoint(*tab);
+    ASSERT_NE(redPoint, nullptr);
+    EXPECT_EQ(redPoint->Anchor(), UIAnchor::TopRight);
+    EXPECT_TRUE(redPoint->ExpectVisible());
+    Lua("GUI.SetRedPointVisable(GUI.GetChild(W, 'Tab'), false)");
+    EXPECT_FALSE(redPoint->ExpectVisible());
+    EXPECT_EQ(ErrorOf("GUI.StartGroupDrag(nil) GUI.StopGroupDrag(nil) GUI.AddRedPoint(nil, UIAnchor.TopLeft) "
+                      "GUI.SetRedPointVisable(nil, true)"),
+              "ok");
+    EXPECT_EQ(Eval("GUI.GetIgnoreChild_OnVisible(nil)"), "false");
+}
+
 } // namespace
 } // namespace CorvaTest

@@ -1,0 +1,221 @@
+#include "framework/model/EffectBehaviourTemplates.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/model/DelayAnimation.h"
+#include "framework/model/DelayDeActive.h"
+#include "framework/model/DelayShowActive.h"
+#include "framework/model/UVMoveLRUDScript.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TemplateComponents.h"
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+using Platform::Engine::SceneObject;
+
+// Speeds, offsets and times far beyond any effect's are refused, as is anything not finite.
+constexpr float Largest = 100000.0F;
+
+bool ReadNumber(std::string_view text, float& value)
+{
+    float read = 0;
+    if (!Platform::Runtime::TryParse(text, read) || !std::isfinite(read) || std::fabs(read) > Largest)
+    {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool ReadTime(std::string_view text, float& value)
+{
+    float read = 0;
+    if (!ReadNumber(text, read) || read < 0)
+    {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool ReadFlag(std::string_view text, bool& value)
+{
+    if (text == "1" || text == "0")
+    {
+        value = text == "1";
+        return true;
+    }
+    return Platform::Runtime::TryParse(text, value);
+}
+
+bool ReadDirection(std::string_view text, UVMoveDirection& value)
+{
+    static constexpr std::pair<std::string_view, UVMoveDirection> Names[] = {
+        {"Left", UVMoveDirection::Left}, {"Right", UVMoveDirection::Right}, {"Up", UVMoveDirection::Up},
+        {"Down", UVMoveDirection::Down}, {"0", UVMoveDirection::Left},      {"1", UVMoveDirection::Right},
+        {"2", UVMoveDirection::Up},      {"3", UVMoveDirection::Down}};
+    for (const auto& [name, direction] : Names)
+    {
+        if (text == name)
+        {
+            value = direction;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The settings of each behaviour as a template gives them, read without an object and copied onto the
+// behaviour once it is made; a setting left out keeps the class's default.
+struct UVMoveSettings : UVMoveLRUDSettings
+{
+    bool Rule(std::string_view key, std::string_view value)
+    {
+        if (key == "type")
+        {
+            return ReadDirection(value, type);
+        }
+        if (key == "isLoop")
+        {
+            return ReadFlag(value, isLoop);
+        }
+        const std::pair<std::string_view, float*> numbers[] = {
+            {"direct", &direct},   {"spX", &spX},         {"spY", &spY},    {"spZero", &spZero},
+            {"offsetx", &offsetx}, {"offsety", &offsety}, {"speed", &speed}};
+        for (const auto& [name, number] : numbers)
+        {
+            if (key == name)
+            {
+                return ReadNumber(value, *number);
+            }
+        }
+        return false;
+    }
+
+    void Assign(SceneObject&, UVMoveLRUDScript& script) const
+    {
+        static_cast<UVMoveLRUDSettings&>(script) = *this;
+    }
+};
+
+struct DelayAnimationSettings
+{
+    float DelayTime = 0.0F;
+    float LoopMin = 2.0F;
+    float LoopMax = 3.0F;
+    std::vector<std::string_view> clips;
+
+    bool Rule(std::string_view key, std::string_view value)
+    {
+        if (key == "clip")
+        {
+            clips.push_back(value);
+            return true;
+        }
+        if (key == "DelayTime")
+        {
+            return ReadTime(value, DelayTime);
+        }
+        if (key == "LoopMin")
+        {
+            return ReadTime(value, LoopMin);
+        }
+        return key == "LoopMax" && ReadTime(value, LoopMax);
+    }
+
+    // The clips are the object's own, named on its Animation earlier on the line; a name it lacks adds none.
+    void Assign(SceneObject& object, DelayAnimation& behaviour) const
+    {
+        behaviour.DelayTime = DelayTime;
+        behaviour.LoopMin = LoopMin;
+        behaviour.LoopMax = LoopMax;
+        Platform::Engine::Animation* animation = object.GetComponent<Platform::Engine::Animation>();
+        for (std::string_view name : clips)
+        {
+            const Platform::Engine::AnimationState* state =
+                animation != nullptr ? animation->GetState(name) : nullptr;
+            if (state != nullptr && state->Clip())
+            {
+                behaviour.Animations.push_back(state->Clip());
+            }
+        }
+    }
+};
+
+struct DelaySwitchSettings
+{
+    float delayTime = 1.0F;
+
+    bool Rule(std::string_view key, std::string_view value)
+    {
+        return key == "delayTime" && ReadTime(value, delayTime);
+    }
+    void Assign(SceneObject&, DelayActiveSwitch& behaviour) const { behaviour.delayTime = delayTime; }
+};
+
+// Reads every setting of the list into `settings`; false with the reason for an unknown key or value.
+template <class Settings> bool Read(std::string_view list, Settings& settings, std::string* why)
+{
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    if (!Platform::Engine::ReadTemplateSettings(list, pairs, why))
+    {
+        return false;
+    }
+    for (const auto& [key, value] : pairs)
+    {
+        if (!settings.Rule(key, value))
+        {
+            if (why != nullptr)
+            {
+                *why =
+                    "bad setting " + std::string(key.substr(0, 32)) + "=" + std::string(value.substr(0, 32));
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class Behaviour, class Settings> void Register(const char* name)
+{
+    Platform::Engine::RegisterTemplateBehaviour(name, {[](std::string_view list, std::string* why)
+                                                       {
+                                                           Settings settings;
+                                                           return Read(list, settings, why);
+                                                       },
+                                                       [](SceneObject& object, std::string_view list)
+                                                       {
+                                                           Settings settings;
+                                                           if (!Read(list, settings, nullptr))
+                                                           {
+                                                               return;
+                                                           }
+                                                           if (Behaviour* behaviour =
+                                                                   object.AddComponent<Behaviour>())
+                                                           {
+                                                               settings.Assign(object, *behaviour);
+                                                           }
+                                                       }});
+}
+
+} // namespace
+
+void RegisterEffectBehaviourTemplates()
+{
+    Register<UVMoveLRUDScript, UVMoveSettings>("UVMoveLRUDScript");
+    Register<DelayAnimation, DelayAnimationSettings>("DelayAnimation");
+    Register<DelayDeActive, DelaySwitchSettings>("DelayDeActive");
+    Register<DelayShowActive, DelaySwitchSettings>("DelayShowActive");
+}
+
+} // namespace CorvaFramework
