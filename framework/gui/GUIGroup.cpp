@@ -3,6 +3,7 @@
 #include "framework/gui/UIEventTrigger.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/SceneObject.h"
 
 #include <cmath>
@@ -145,9 +146,12 @@ std::optional<UIElement::Vector2> GUIGroup::ParentLocalPoint(Vector2 screenPoint
     {
         return std::nullopt;
     }
-    const Vector3 world = camera->ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, 0.0f));
-    const Vector3 local = parent->GetTransform().InverseTransformPoint(world);
-    if (!std::isfinite(local.x) || !std::isfinite(local.y))
+    // Where the pointer's ray meets the parent's plane: a perspective camera sees a whole line of points
+    // behind one screen point.
+    Vector3 local;
+    const auto ray = camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+    if (Platform::Engine::RectTransformUtility::RayToPlane(*parent->GetRectTransform(), ray, local) < 0.0f ||
+        !std::isfinite(local.x) || !std::isfinite(local.y))
     {
         return std::nullopt;
     }

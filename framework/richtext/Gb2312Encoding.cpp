@@ -34,6 +34,8 @@ bool Gb2312toUnicodeDictinary::TryGetChar(uint8_t first, uint8_t second, char16_
 int Gb2312Encoding::GetChars(std::span<const uint8_t> bytes, int byteIndex, int byteCount, std::span<char16_t> chars,
                              int charIndex)
 {
+    // The indexes are honoured and no pair reaches past byteCount, so a caller decoding part of a buffer
+    // never reads bytes it did not hand over.
     if (byteIndex < 0 || byteCount < 0 || charIndex < 0 || static_cast<size_t>(byteIndex) > bytes.size() ||
         static_cast<size_t>(byteCount) > bytes.size() - static_cast<size_t>(byteIndex) ||
         static_cast<size_t>(charIndex) > chars.size() ||

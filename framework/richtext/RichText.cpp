@@ -346,6 +346,8 @@ std::u16string RichText::getRichTextInfo(std::u16string_view text)
         const bool face = match.groups.size() == 2;
         const std::string name = Utf16::ToUtf8(match.Group(text, face ? 2 : 1));
         const SpriteData* sprite = m_Sprites->FindSprite(name);
+        // A table row with an empty rectangle or an atlas of no size would divide by zero in the
+        // placeholder's width and the texture coordinates: its tag stays plain text.
         if (!sprite || sprite->rect.width <= 0 || sprite->rect.height <= 0)
         {
             continue;
@@ -489,6 +491,7 @@ std::string RichText::AddEmoji(std::string_view name, const SpriteData& sprite)
     }
     const uint64_t base = *number - *number % 100;
     const auto animation = m_Sprites->FindAnimation(sprite.atlasKey);
+    // A setting without frames has no start frame to draw from: the face stays on its own sprite.
     if (!animation || emojiDicTime.contains(L) || animation->FrameNum <= 0)
     {
         return placeholder;
@@ -722,6 +725,7 @@ void RichText::BuildMesh(const Platform::Engine::TextGenerator& generator, float
     MeasureLinks(fontSize);
 }
 
+// No test line per image box: texts from outside would write one for every box of every rebuild.
 void RichText::MeasureLinks(int32_t fontSize)
 {
     underColor.clear();

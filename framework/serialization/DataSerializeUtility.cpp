@@ -401,9 +401,10 @@ Boxed DataSerializeUtil::FromBinaryEx(const TypeInfo& t, const std::vector<uint8
     Ready();
     if (!IsDataRowType(t))
     {
+        // Asked first, so a type without a serializer is reported whatever the bytes hold.
+        CheckSerialize(t);
         if (datas == nullptr)
         {
-            CheckSerialize(t);
             return GetDefault(t);
         }
         BinaryReader reader(*datas);

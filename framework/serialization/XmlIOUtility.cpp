@@ -176,11 +176,34 @@ std::vector<std::string_view> ListPieces(std::string_view text)
     return pieces;
 }
 
+// An enumeration as the value parsers read one: a number, a member name, or names joined by commas,
+// combined.
+int64_t EnumValue(const TypeInfo& type, std::string_view text)
+{
+    const std::string_view trimmed = Utf16::TrimWhiteSpace(text);
+    if (trimmed.find(',') == std::string_view::npos || StringParseDetail::StartsLikeNumber(trimmed))
+    {
+        return EnumValueText::Parse(type, text);
+    }
+    int64_t combined = 0;
+    for (const std::string_view part : StringParseDetail::SplitAt(trimmed, ','))
+    {
+        const auto* member = type.FindEnumMember(Utf16::TrimWhiteSpace(part));
+        if (member == nullptr)
+        {
+            throw Platform::Runtime::FormatException("Requested value '" + std::string(part) +
+                                                     "' was not found in " + type.FullName() + ".");
+        }
+        combined |= member->value;
+    }
+    return combined;
+}
+
 Boxed ParseTyped(const TypeInfo& type, std::string_view text)
 {
     if (type.IsEnum())
     {
-        return Boxed::Enum(type, EnumValueText::Parse(type, text));
+        return Boxed::Enum(type, EnumValue(type, text));
     }
     if (type.IsNullable())
     {

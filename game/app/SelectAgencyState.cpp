@@ -363,7 +363,8 @@ void SelectAgencyState::OnRequestAgencyOEMListCallBack(const std::string& reply)
             const CorvaFramework::LoadResult result = OEMServerListDataPool::Instance().FromDocument(reply);
             if (!result.Succeeded() || OEMServerListDataPool::Instance().Invalid())
             {
-                CDebug::LogError("无法解析服务器资料, {0}", result.Text().value_or(std::string()));
+                CDebug::LogError("无法解析服务器资料, {0}",
+                                 CorvaFramework::LogSafeText(result.Text().value_or(std::string())));
             }
             else
             {

@@ -648,6 +648,7 @@ std::vector<std::shared_ptr<TeamConfigType>> TeamDataManager::GetTeamTypes() con
 
 std::shared_ptr<const ::team> TeamDataManager::GetTeamConfigData(int32_t id) const
 {
+    // An id outside the key's range names no row: its low 16 bits would name another target.
     if (id < 0 || id > UINT16_MAX)
     {
         return nullptr;

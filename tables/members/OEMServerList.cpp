@@ -8,6 +8,7 @@
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
 #include "framework/serialization/XmlIOUtility.h"
+#include "framework/text/LogText.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/engine/Columns.h"
@@ -302,8 +303,9 @@ CorvaFramework::LoadResult OEMServerListDataPool::FromDocument(std::string_view 
     if (auto error = Oversized(*this, xml.size()))
         return *error;
     CorvaFramework::LoadResult result = FromXml(xml, false);
+    // The error text quotes the operator's document: one escaped, bounded line.
     if (!result.Succeeded() && result.Text())
-        CorvaFramework::CDebug::LogError("OEMServerList: {0}", *result.Text());
+        CorvaFramework::CDebug::LogError("OEMServerList: {0}", CorvaFramework::LogSafeText(*result.Text()));
     return result;
 }
 

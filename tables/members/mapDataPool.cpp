@@ -1,8 +1,11 @@
-#include "platform/engine/EngineLog.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "tables/world.h"
 
 bool mapDataPool::Add(const uint16_t& key, Row val)
 {
+    // A text column holds no "missing" text, so a row that no form gave a key name carries the empty
+    // one and is indexed under it like any other, rather than failing and ending its file's load.
     if (val)
     {
         keyNameToIdMap.TryAdd(val->KeyName, key);
@@ -26,6 +29,8 @@ mapDataPool::Row mapDataPool::GetMapByKeyName(const std::optional<std::string>& 
     {
         return Get(*id);
     }
-    Platform::Engine::EngineLog::LogError("keyName: " + *keyName + "  is error");
+    // The name comes from the server's enter-map notice or a table file: one safe, bounded line.
+    static CorvaFramework::ReceivedValueLine s_unknownName;
+    s_unknownName.Error("keyName: {0}  is error", CorvaFramework::LogSafeText(*keyName));
     return nullptr;
 }

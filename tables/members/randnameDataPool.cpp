@@ -10,6 +10,8 @@ using Category = randnameDataPool::eRandNameCategory;
 
 constexpr int32_t kCategories = 5;
 
+// A generator of its own, reseeded with the tick count at each call: reseeding the engine's shared one
+// would make every later random draw of the client follow from the clock.
 class TickSeededSource final : public randnameDataPool::RandomSource
 {
 public:

@@ -2,6 +2,7 @@
 // the column rules (little-endian integers, 7-bit length-prefixed UTF-8, presence bytes before values
 // and records, int32 array counts), not produced by the code under test.
 #include <algorithm>
+#include <span>
 #include <sstream>
 
 #include "tables/items.h"
@@ -528,6 +529,9 @@ TEST_F(ColumnKindsTest, KeyedEntriesByWidth)
     EXPECT_EQ(row.Number, 9); // no entry: unchanged
     datas.Set("Item", Hex("01"));
     EXPECT_THROW(row.FromBinaryEx(datas), EndOfStreamError);
+    bag_pet written;
+    written.Id = 513;
+    EXPECT_EQ(Entry(ExOf(written), "Id"), Hex("01 02"));
     BinaryExData empty;
     empty.Set("Type", Bytes{});
     EXPECT_THROW(row.FromBinaryEx(empty), EndOfStreamError);
@@ -572,6 +576,77 @@ TEST_F(ColumnKindsTest, TextLineSplitRules)
     EXPECT_EQ(pet.FromString("(12),（12）"), 5);
     EXPECT_EQ(pet.Id, 12);
     EXPECT_EQ(pet.Type, 0);
+}
+
+// A line read into a row (first filled from `start`, when given) and the row's line afterwards.
+struct LineCase
+{
+    const char* start;
+    const char* line;
+    const char* after;
+};
+
+template <class Row> void ExpectLines(std::span<const LineCase> cases)
+{
+    for (const LineCase& c : cases)
+    {
+        Row row;
+        if (*c.start != '\0')
+            row.FromString(c.start);
+        EXPECT_EQ(row.FromString(c.line), Row::ColumnCount) << c.line;
+        EXPECT_EQ(row.ToString(), c.after) << c.line;
+    }
+}
+
+// Each item is read by its column's type: out of range or of another form gives 0, a text keeps what
+// stands inside its one pair of parentheses, a short line keeps the later columns.
+TEST_F(ColumnKindsTest, TextItemsReadByTheirColumnsRules)
+{
+    item_add_att axe;
+    axe.Id = 7;
+    axe.Name = "Axe";
+    axe.Grade = 2;
+    axe.Att = 3;
+    axe.ValueMin = -5;
+    axe.ValueMax = 10;
+    EXPECT_EQ(axe.ToString(), "7,(Axe),(),0,2,3,-5,10");
+
+    // Id, Name, KeyName, Shift u8, Grade u8, Att u16, ValueMin i32, ValueMax i32.
+    const LineCase attributes[] = {
+        {"7,(Axe),(),1,2,3,-5,10", "7,(a,b),x", "7,(a,b),(x),1,2,3,-5,10"},
+        {"9,(o),(o),9,9,9,9,9", "1,(n),(k),256,-1,70000, 12 ,+3", "1,(n),(k),0,0,0,12,3"},
+        {"", "1,(),(),0,0,0,-2147483648,2147483648", "1,(),(),0,0,0,-2147483648,0"},
+        {"", "1,( a, (b) ),((x)),0,0,0,0,0", "1,( a, (b) ),((x)),0,0,0,0,0"},
+    };
+    ExpectLines<item_add_att>(attributes);
+    item_add_att spaced;
+    spaced.FromString("1,( a, (b) ),((x))");
+    EXPECT_EQ(spaced.Name, " a, (b) ");
+    EXPECT_EQ(spaced.KeyName, "(x)");
+
+    // Level u32, Exp u64.
+    const LineCase levels[] = {
+        {"", "4294967296,18446744073709551616", "0,0"},
+        {"", "4294967295,-1", "4294967295,0"},
+        {"", "1,18446744073709551615", "1,18446744073709551615"},
+    };
+    ExpectLines<pet_extra>(levels);
+
+    // Position 8 is Model1 (u64), position 107 MEffect45 (i64).
+    const auto equipLine = [](const char* model, const char* effect)
+    {
+        std::string line;
+        for (int i = 0; i < 108; ++i)
+            line += std::string(i > 0 ? "," : "") + (i == 8 ? model : i == 107 ? effect : "0");
+        return line;
+    };
+    item_equip equip;
+    EXPECT_EQ(equip.FromString(equipLine("-1", "-1")), 156);
+    EXPECT_EQ(equip.Model1, 0u);
+    EXPECT_EQ(equip.MEffect45, -1);
+    EXPECT_EQ(equip.FromString(equipLine("9223372036854775808", "9223372036854775808")), 156);
+    EXPECT_EQ(equip.Model1, 9223372036854775808ull);
+    EXPECT_EQ(equip.MEffect45, 0);
 }
 
 // Pairs of texts: "Key,Value" read back cut at the first comma only, so a value keeps its commas.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/log/ReceivedValueLine.h"
 #include "tables/items.h"
 #include "tables/skills.h"
 #include "tables/world.h"
@@ -282,16 +283,34 @@ TEST_F(KeyNameIndexesTest, MapRowsByKeyName)
         LoadAll(pool, c.loads);
         if (c.throughBinary)
             ThroughBinary(pool);
-        m_harness.Logs().Clear();
+        m_log.Clear();
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         const mapDataPool::Row row = pool.GetMapByKeyName(c.name);
         EXPECT_EQ(row ? row->Id : -1, c.found);
-        EXPECT_EQ(m_harness.Logs().Count(LogType::Error), c.errorLines) << m_harness.Logs().Text();
-        if (c.errorLines > 0)
+        const std::vector<std::string> errors = m_log.Errors();
+        EXPECT_EQ(errors.size(), c.errorLines);
+        if (c.errorLines > 0 && !errors.empty())
         {
-            EXPECT_EQ(
-                m_harness.Logs().Count(LogType::Error, "keyName: " + c.name.value_or("") + "  is error"), 1u);
+            EXPECT_EQ(errors.front(), "keyName: " + c.name.value_or("") + "  is error");
         }
     }
+    pool.Clear();
+}
+
+// The unknown name comes from the server or a table file: it is logged escaped, and a flood of unknown
+// names in one tick writes one line.
+TEST_F(KeyNameIndexesTest, UnknownMapNamesGiveOneSafeLine)
+{
+    mapDataPool& pool = mapDataPool::Instance();
+    LoadAll(pool, {R"(<content Id="1" KeyName="a"/>)"});
+    m_log.Clear();
+    CorvaFramework::ReceivedValueLine::ForgetAll();
+    EXPECT_EQ(pool.GetMapByKeyName(std::string("b\nforged line")), nullptr);
+    for (int i = 0; i < 50; ++i)
+    {
+        EXPECT_EQ(pool.GetMapByKeyName("x" + std::to_string(i)), nullptr);
+    }
+    EXPECT_EQ(m_log.Errors(), std::vector<std::string>{"keyName: b\\nforged line  is error"});
     pool.Clear();
 }
 
@@ -308,8 +327,11 @@ TEST_F(KeyNameIndexesTest, MapRowsAddedByHandEnterTheirNames)
     // A removed row leaves its name pointing at nothing: no row, and no line.
     pool.Remove(7);
     m_harness.Logs().Clear();
+    m_log.Clear();
+    CorvaFramework::ReceivedValueLine::ForgetAll();
     EXPECT_EQ(pool.GetMapByKeyName("hand"), nullptr);
     EXPECT_EQ(m_harness.Logs().Count(LogType::Error), 0u);
+    EXPECT_TRUE(m_log.Errors().empty());
     pool.Clear();
 }
 

@@ -498,6 +498,9 @@ TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
         EXPECT_FALSE(result.Text()->empty()) << result;
         EXPECT_EQ(result.Kind(), c.kind) << result;
         EXPECT_FALSE(m_log.Errors().empty());
+        // The refused document is quoted escaped: no line of it stands on its own.
+        for (const std::string& line : m_log.Errors())
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         EXPECT_TRUE(pool.Invalid());
         EXPECT_EQ(pool.Oem(), nullptr);
         EXPECT_EQ(ServerListDataPool::Instance().Has(77), !c.emptiesTheList);

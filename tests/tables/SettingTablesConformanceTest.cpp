@@ -221,8 +221,8 @@ TEST_F(SettingTablesConformanceTest, LineupRowsStandUnderRoot)
     ASSERT_TRUE(lineups.Get(8));
     EXPECT_TRUE(lineups.Get(8)->Sites.empty());
 
-    positions.FromXml("<Root><Lineup ID=\"7\"><Sites><Site ID=\"3\" X=\"1.5\" Y=\"-2\"/></Sites></Lineup></Root>",
-                      false);
+    positions.FromXml(
+        "<Root><Lineup ID=\"7\"><Sites><Site ID=\"3\" X=\"1.5\" Y=\"-2\"/></Sites></Lineup></Root>", false);
     const auto position = positions.Get(7);
     ASSERT_TRUE(position);
     ASSERT_EQ(position->Sites.size(), 1u);

@@ -83,6 +83,21 @@ TEST_F(GameOvrTest, AnUnknownOrRepeatedKeyEndsTheLoad)
     EXPECT_TRUE(m_Calls.empty());
 }
 
+// The file's key enters the error line escaped: a line feed in it cannot start a line of its own.
+TEST_F(GameOvrTest, AnUnknownKeyIsLoggedEscaped)
+{
+    GameOvrConfigDataPool writer;
+    auto row = std::make_shared<GameOvrConfig>();
+    row->Oeminfo.emplace_back("m_\nforged", "1");
+    writer.Add(row);
+    const std::string path = (m_Folder.Path() / "forged.png").string();
+    writer.ToBinaryFile(path);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_FALSE(GameOvr::Instance().Load(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})));
+    EXPECT_EQ(m_Log.Errors(),
+              std::vector<std::string>{"GameOvr: the key m_\\nforged is no override setting"});
+}
+
 TEST_F(GameOvrTest, NoRowOrAFailedFetchLeavesItUnset)
 {
     GameOvr& ovr = GameOvr::Instance();

@@ -6,6 +6,7 @@
 #include "framework/config/FrameworkConfig.h"
 #include "framework/download/WWWUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/text/LogText.h"
 #include "tables/launcher.h"
 
 using CorvaFramework::CDebug;
@@ -91,12 +92,15 @@ bool GameOvr::Load(std::span<const uint8_t> bytes)
             OemInfoType type{};
             if (!TryParseInfoType(pair.Key, type))
             {
-                CDebug::LogError("GameOvr: the key {0} is no override setting", pair.Key);
+                // The key comes from a fetched file: logged escaped and bounded.
+                CDebug::LogError("GameOvr: the key {0} is no override setting",
+                                 CorvaFramework::LogSafeText(pair.Key));
                 return false;
             }
             if (!m_OemInfos.emplace(type, pair.Value).second)
             {
-                CDebug::LogError("GameOvr: the key {0} is given twice", pair.Key);
+                CDebug::LogError("GameOvr: the key {0} is given twice",
+                                 CorvaFramework::LogSafeText(pair.Key));
                 return false;
             }
         }

@@ -10,6 +10,7 @@
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/text/LogText.h"
 #include "platform/engine/Application.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
@@ -179,13 +180,14 @@ void OEMServerListDownload::OnDownloadEnd(const std::string& reply)
     std::string error;
     if (!TakeReply(reply, error))
     {
-        CDebug::LogWarning("OEM server list refused: {0}", error);
+        // The error text can quote the operator's document: logged escaped and bounded.
+        CDebug::LogWarning("OEM server list refused: {0}", CorvaFramework::LogSafeText(error));
         if (OnContinueDownload())
         {
             return;
         }
         m_IsDownStatus = DownFailed;
-        CDebug::LogError("无法解析分区资料, {0}", error);
+        CDebug::LogError("无法解析分区资料, {0}", CorvaFramework::LogSafeText(error));
     }
     else
     {

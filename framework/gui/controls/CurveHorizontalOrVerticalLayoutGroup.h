@@ -5,8 +5,8 @@
 // objects of the GUI's object templates, which set their curves and values.
 //
 // The group carries the layout-group base it needs (padding, child alignment, the totals per axis, the
-// start offset of a block, the placing of a child) and lays itself out in LateUpdate while marked for
-// rebuilding: a changed property, a child added or removed, or a new size of its own rectangle.
+// start offset of a block, the placing of a child); the engine's layout stage lays it out every frame,
+// and LayoutRebuilder at once.
 
 #include "platform/engine/LayoutGroup.h"
 #include "platform/engine/RectTransform.h"

@@ -12,6 +12,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/EventHandlers.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TrailRenderer.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
@@ -31,6 +32,22 @@ constexpr int32_t kFirstPoolSize = 3;
 constexpr float kPoolDestroyDelay = 60.0f;
 // The animation component's own default cross-fade.
 constexpr float kDefaultFade = 0.3f;
+
+void ClearTrails(SceneObject* go)
+{
+    if (go == nullptr)
+    {
+        return;
+    }
+    for (auto* trail : go->GetComponents<Platform::Engine::TrailRenderer>())
+    {
+        trail->Clear();
+    }
+    for (std::size_t i = 0; i < go->ChildCount(); ++i)
+    {
+        ClearTrails(go->Child(i));
+    }
+}
 } // namespace
 
 // --- creation ---
@@ -649,8 +666,9 @@ void GUIRawImageChild::OnChangedMember(int32_t key, const SValue& value)
         }
         else if (Platform::Runtime::TryParse(name, clipKey))
         {
-            if (const auto found = m_AnimationDic.find(clipKey);
-                found != m_AnimationDic.end() && found->second)
+            // A pending clip is handed on as none: the element is marked ready where it can be and the
+            // effects load without waiting for the clip.
+            if (const auto found = m_AnimationDic.find(clipKey); found != m_AnimationDic.end())
             {
                 OnClip(clipKey, found->second);
             }
@@ -668,6 +686,14 @@ void GUIRawImageChild::OnChangedMember(int32_t key, const SValue& value)
         if (model)
         {
             model->Layer(static_cast<int32_t>(Layer()));
+        }
+    }
+    else if (key == Id(eUIMember::isInitialize))
+    {
+        // A trail drawn while the model was being set up would streak across the first shown frame.
+        if (model && value.ToBoolean())
+        {
+            ClearTrails(model->Go());
         }
     }
 }

@@ -334,6 +334,7 @@ void GUIRawImageChild::OnWeaponEffect(const std::string&, SceneObject* result)
     {
         return;
     }
+    result->SetLayer(static_cast<int32_t>(Layer()));
     ObjectUtility::SetChildLayer(&result->GetTransform(), static_cast<int32_t>(Layer()));
     if (m_LastModelWeapenId != 0)
     {

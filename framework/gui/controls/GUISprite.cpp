@@ -316,6 +316,8 @@ void GUISprite::OnResoure(const std::string& key, const EngineAsset& instance)
 void GUISprite::InitializeCallBack()
 {
     UIElement::InitializeCallBack();
+    // Scripts set a bar's fill before or after its type, and before its picture arrives; once it has
+    // arrived, the stored values are applied together so that the order of those writes does not matter.
     for (const eUIMember member : {eUIMember::imageType, eUIMember::imageFillMethod, eUIMember::imageFillAmount})
     {
         OnChangedMember(Id(member), GetMember(member));

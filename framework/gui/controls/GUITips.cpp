@@ -265,6 +265,23 @@ std::deque<UIElement::ElementPtr>& GUITips::tipsQueue()
     return Tips().queue;
 }
 
+std::vector<UIElement::ElementPtr> GUITips::QueuedTips() const
+{
+    const auto& queue = tipsQueue();
+    return {queue.begin(), queue.end()};
+}
+
+std::vector<std::string> GUITips::ChildGuids() const
+{
+    std::vector<std::string> guids;
+    guids.reserve(tipsChildGuid.size());
+    for (const auto& entry : tipsChildGuid)
+    {
+        guids.push_back(std::to_string(entry.first));
+    }
+    return guids;
+}
+
 // --- content ---
 
 void GUITips::AddIcon(const TipsPtr& tips, const std::string& spriteName,

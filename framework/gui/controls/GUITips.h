@@ -60,6 +60,8 @@ public:
 
     // Every tip created, oldest first.
     static std::deque<ElementPtr>& tipsQueue();
+    // The same queue as a list, for scripts.
+    std::vector<ElementPtr> QueuedTips() const;
 
     std::string TipsName() const;
     void TipsName(const std::string& value);
@@ -78,6 +80,8 @@ public:
 
     // Guid to key of every element added directly to the tip.
     std::map<uint64_t, std::string> tipsChildGuid;
+    // Their guids in the text form scripts hold them in (GUI.GetGuid), in guid order.
+    std::vector<std::string> ChildGuids() const;
     int32_t TipsHeight = 0;
     std::shared_ptr<GUISprite> Icon;
     ElementPtr Icon_Bg;

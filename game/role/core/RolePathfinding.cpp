@@ -705,9 +705,14 @@ int32_t RolePathfinding::SyncMinDistance() const
     {
         return floor;
     }
-    const double half = static_cast<double>(global->MaxMoveDistance / 2);
-    const double distance = std::nearbyint(half * half * 100.0 / static_cast<double>(speed));
-    return std::max(floor, static_cast<int32_t>(std::min(distance, static_cast<double>(INT32_MAX))));
+    // In single precision, rounded to the nearest integer, a half to the even one.
+    const float half = static_cast<float>(global->MaxMoveDistance / 2);
+    const float distance = std::nearbyint(half * half * 100.0f / static_cast<float>(speed));
+    if (!(distance < static_cast<float>(INT32_MAX)))
+    {
+        return INT32_MAX;
+    }
+    return std::max(floor, static_cast<int32_t>(distance));
 }
 
 void RolePathfinding::ClearMoveException()

@@ -1,15 +1,17 @@
-#include "framework/gui/CanvasRef.h"
 #include "framework/gui/GUIGroup.h"
+#include "framework/gui/CanvasRef.h"
 #include "framework/gui/UIEventTrigger.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/math/Mathf.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace CorvaFramework;
@@ -25,11 +27,13 @@ class GUIGroupTest : public CorvaTest::UIElementTest
 protected:
     void SetUp() override
     {
-        auto* camera = SceneObject::Create("UI Camera")->AddComponent<Platform::Engine::Camera>();
+        camera = SceneObject::Create("UI Camera")->AddComponent<Platform::Engine::Camera>();
         camera->orthographic = true;
-        // One world unit per pixel of the 1280 x 720 screen; the screen's centre at the origin.
+        // One world unit per pixel of the 1280 x 720 screen; the screen's centre at the origin, which the
+        // camera faces from 100 units away, as the client's UI camera faces its canvases.
         camera->orthographicSize = 360.0f;
-        UIElement::SetUICameraSource([camera] { return camera; });
+        camera->GetSceneObject().GetTransform().SetPosition({0.0f, 0.0f, -100.0f});
+        UIElement::SetUICameraSource([this] { return camera; });
         parent = Make<CorvaTest::SceneElement>("Window");
     }
     void TearDown() override
@@ -45,6 +49,7 @@ protected:
     }
 
     std::shared_ptr<CorvaTest::SceneElement> parent;
+    Platform::Engine::Camera* camera = nullptr;
 };
 
 TEST_F(GUIGroupTest, CreationGivesAUIObjectWithACanvasGroupOnTheElementsLayer)
@@ -89,24 +94,33 @@ TEST_F(GUIGroupTest, StartingTwiceAddsTheDragTriggersOnceAndStoppingOnlySwitches
 
 TEST_F(GUIGroupTest, ADragThroughTheTriggersKeepsThePointersOffsetAndWritesThePositionBack)
 {
-    const auto group = GUIGroup::CreateGroup("Row", 30, 0, parent, 100, 20, false);
-    SceneObject* object = group->MainGo()->Go();
-    group->StartGroupDrag();
-    PointerEventData begin = At(40.0f, 5.0f);
-    object->GetComponent<BeginDragTrigger>()->OnBeginDrag(begin);
-    EXPECT_NEAR(group->DragOffset().x, -10.0f, 1e-3f);
-    EXPECT_NEAR(group->DragOffset().y, -5.0f, 1e-3f);
-    PointerEventData drag = At(140.5f, 60.25f);
-    object->GetComponent<DragTrigger>()->OnDrag(drag);
-    EXPECT_NEAR(group->MainGo()->AnchoredPosition().x, 130.5f, 1e-3f);
-    EXPECT_NEAR(group->MainGo()->AnchoredPosition().y, 55.25f, 1e-3f);
-    PointerEventData end = drag;
-    object->GetComponent<EndDragTrigger>()->OnEndDrag(end);
-    EXPECT_EQ(group->DragOffset(), Vector2());
-    // Top-left pivot: x counts right, y counts down; both truncated.
-    EXPECT_EQ(group->MainGo()->AnchoredPosition(), Vector2(130.0f, 55.0f));
-    EXPECT_EQ(group->GetMember(eUIMember::x).ToInt32(), 130);
-    EXPECT_EQ(group->GetMember(eUIMember::y).ToInt32(), 55);
+    // An orthographic camera, then the client's own: perspective, one pixel per world unit on the canvas
+    // plane 100 units ahead.
+    for (const bool orthographic : {true, false})
+    {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera->orthographic = orthographic;
+        camera->fieldOfView = 2.0f * std::atan(360.0f / 100.0f) * Platform::Engine::Mathf::Rad2Deg;
+        const auto group = GUIGroup::CreateGroup("Row", 30, 0, parent, 100, 20, false);
+        SceneObject* object = group->MainGo()->Go();
+        group->StartGroupDrag();
+        PointerEventData begin = At(40.0f, 5.0f);
+        object->GetComponent<BeginDragTrigger>()->OnBeginDrag(begin);
+        EXPECT_NEAR(group->DragOffset().x, -10.0f, 1e-3f);
+        EXPECT_NEAR(group->DragOffset().y, -5.0f, 1e-3f);
+        PointerEventData drag = At(140.5f, 60.25f);
+        object->GetComponent<DragTrigger>()->OnDrag(drag);
+        EXPECT_NEAR(group->MainGo()->AnchoredPosition().x, 130.5f, 1e-3f);
+        EXPECT_NEAR(group->MainGo()->AnchoredPosition().y, 55.25f, 1e-3f);
+        PointerEventData end = drag;
+        object->GetComponent<EndDragTrigger>()->OnEndDrag(end);
+        EXPECT_EQ(group->DragOffset(), Vector2());
+        // Top-left pivot: x counts right, y counts down; both truncated.
+        EXPECT_EQ(group->MainGo()->AnchoredPosition(), Vector2(130.0f, 55.0f));
+        EXPECT_EQ(group->GetMember(eUIMember::x).ToInt32(), 130);
+        EXPECT_EQ(group->GetMember(eUIMember::y).ToInt32(), 55);
+        group->Destroy();
+    }
 }
 
 TEST_F(GUIGroupTest, TheDroppedPositionIsWrittenBackInTheElementsOwnCoordinatesForEachPivot)

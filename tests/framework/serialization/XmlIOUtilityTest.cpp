@@ -33,6 +33,12 @@ struct Entry
     int32_t Count = 0;
     std::string Name;
 };
+enum class Layer : int32_t
+{
+    Ground = 1,
+    Water = 2,
+    Air = 4,
+};
 struct Record
 {
     int32_t Id = 0;
@@ -51,6 +57,11 @@ void RegisterRecords()
                    {
                        using namespace Platform::Runtime;
                        DataSerializeUtil::Ready();
+                       DefineEnum<Layer>("CorvaTest.XmlLayer")
+                           .Member("Ground", Layer::Ground)
+                           .Member("Water", Layer::Water)
+                           .Member("Air", Layer::Air)
+                           .Register();
                        DefineClass<Entry>("CorvaTest.Entry")
                            .Field("Count", &Entry::Count)
                            .Field("Name", &Entry::Name)
@@ -208,6 +219,29 @@ TEST_F(XmlIOUtilityTest, ReadByTypeUsesTheValueParsers)
     EXPECT_TRUE(XmlIOUtility::Read(TypeOf<Vector3>(), element, "Bad", "0,0,1").Get<Vector3>() ==
                 Vector3(0, 0, 1));
     EXPECT_THROW(XmlIOUtility::Read(TypeOf<Vector3>(), element, "Bad", "nope"), std::exception);
+}
+
+TEST_F(XmlIOUtilityTest, ReadByTypeTakesEnumerationNamesNumbersAndCombinations)
+{
+    const auto& layer = TypeOf<Layer>();
+    const struct
+    {
+        const char* text;
+        int64_t value;
+    } cases[] = {{"Water", 2}, {"5", 5}, {"Ground, Air", 5}, {" Water ,Air", 6}, {"Air,Air", 4}};
+    for (const auto& c : cases)
+    {
+        element.remove_attribute("Layer");
+        Set("Layer", c.text);
+        EXPECT_EQ(*XmlIOUtility::Read(layer, element, "Layer").AsEnum(), c.value) << c.text;
+    }
+    for (const char* bad : {"Ground, Fire", "water", "Ground,", "Ground,,Air"})
+    {
+        element.remove_attribute("Layer");
+        Set("Layer", bad);
+        EXPECT_THROW(XmlIOUtility::Read(layer, element, "Layer"), std::exception) << bad;
+        EXPECT_EQ(*XmlIOUtility::Read(layer, element, "Layer", "Air").AsEnum(), 4) << bad;
+    }
 }
 
 TEST_F(XmlIOUtilityTest, TypedReadUsesTheHubsText)

@@ -195,7 +195,9 @@ TEST_F(RolePathfindingRules, TheReportDistanceFollowsTheLongestMoveAndTheSpeedWi
         int32_t speed;
         int32_t expected;
     };
-    const Case cases[] = {{10, 100, 25}, {2, 400, 2}, {10, 0, 2}, {10, -5, 2}, {0, 100, 2}, {100, 100, 2500}};
+    // The last case is where single precision shows: in double it would be 1677942450.
+    const Case cases[] = {{10, 100, 25},    {2, 400, 2},           {10, 0, 2}, {10, -5, 2}, {0, 100, 2},
+                          {100, 100, 2500}, {11586, 2, 1677942400}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.maxMoveDistance << " " << c.speed);

@@ -222,6 +222,7 @@ TEST_F(RolePreviewDressTest, ADressedPreviewCarriesWeaponWingDyeAndEffectsAndGiv
     EXPECT_EQ(weapon->Parent(), hand);
     EXPECT_FLOAT_EQ(child->mWeapon[0]->LocalScale().x, 1.2f);
     SceneObject* effect = GoOf(child->mEffectsOnWeapon[0]->MainGO());
+    EXPECT_EQ(effect->Layer(), layer);
     EXPECT_EQ(effect->FindChild("0")->Layer(), layer);
     EXPECT_TRUE(effect->FindChild("0")->ActiveSelf()) << "the weapon child of the standing movement";
     EXPECT_FALSE(effect->FindChild("-1")->ActiveSelf());

@@ -245,6 +245,25 @@ TEST_F(DataScriptAPITest, NpcByKeyNameIsExactAndFirstLoadedWins)
               "1,nil,nil");
 }
 
+TEST_F(DataScriptAPITest, EnhancementRowsAnswerTheirRaisesByLevel)
+{
+    auto& enhances = item_enhanceDataPool::Instance();
+    enhances.Clear();
+    enhances.Add(4, Make<item_enhance>(
+                        [](item_enhance& r)
+                        {
+                            r.Id = 4;
+                            r.Att1Up1 = 5;
+                            r.Att1Up10 = 50;
+                            r.Att2Up3 = -7;
+                        }));
+
+    EXPECT_EQ(Run("local r = DB.Get_item_enhance(4) "
+                  "return Show(r:GetAttr1(1), r:GetAttr1(10), r:GetAttr1(0), r:GetAttr1(11), r:GetAttr2(3))"),
+              "5,50,0,0,-7");
+    enhances.Clear();
+}
+
 // Each pool kind has its family: five names for a keyed pool, eight (ten functions, two of them with
 // two forms) for a two-key pool, three for a list pool; plus the one hand-written lookup per face.
 TEST(DataScriptAPINamesTest, EachPoolKindHasItsFamily)

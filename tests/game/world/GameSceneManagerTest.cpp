@@ -226,7 +226,8 @@ TEST_F(GameSceneManagerTest, LeavingAMapForRoleSelectionLeavesNoneOfItsDynamicOb
     ASSERT_EQ(CorvaGame::SceneDynamicObjsFlag::Instance(), flag);
     // The debug overlay, which the game's registration lets the unload destroy.
     auto overlaysDestroyed = std::make_shared<int>(0);
-    CorvaGame::SceneRoleHooks::Current().DestroySceneInfoOverlay = [overlaysDestroyed] { ++*overlaysDestroyed; };
+    CorvaGame::SceneRoleHooks::Current().DestroySceneInfoOverlay = [overlaysDestroyed]
+    { ++*overlaysDestroyed; };
 
     // No map follows, so no new map's nodes replace the old ones.
     Scene().UnLoadScene();

@@ -11,6 +11,7 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TrailRenderer.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -426,6 +427,21 @@ TEST_F(GUIRawImageTest, APooledModelArrivesInTheLayerAndGoesBackToThePool)
     EXPECT_FALSE(model->ActiveSelf()) << "handed back to the pool, not destroyed";
 }
 
+TEST_F(GUIRawImageTest, AModelBecomingReadyDropsTheTrailsItDrewWhileBeingSetUp)
+{
+    constexpr int32_t SwordKey = 191004;
+    AddBundle(SwordKey, "Role/Sword", "Assets/Role/sword.template",
+              {{"template", "sword", "sword|Transform\nsword/blade/streak|TrailRenderer"}});
+    auto raw = Make("");
+    auto child = GUIRawImageChild::CreateRawImageChild(false, "Sword", std::to_string(SwordKey), 0, 0, raw);
+    ASSERT_TRUE(ModelArrived(*child));
+    ASSERT_TRUE(child->IsInitialize());
+    auto* trail =
+        child->Prefab()->Go()->FindChild("blade/streak")->GetComponent<Platform::Engine::TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->ClearCount(), 1);
+}
+
 TEST_F(GUIRawImageTest, DraggingTurnsTheModelAboutItsVerticalAxis)
 {
     auto raw = Make();
@@ -512,6 +528,25 @@ TEST_F(GUIRawImageAnimationTest, AnAnimatedModelIsReadyOnlyOnceItsStandingClipLo
 
     view->Destroy();
     EXPECT_FALSE(logs.Contains("Resoure leak")) << "the clips went back with the model";
+}
+
+TEST_F(GUIRawImageAnimationTest, NamingAClipStillOnItsWayLoadsTheWaitingEffects)
+{
+    constexpr int32_t GlowKey = 191099; // an effect without particle row: its resource key
+    AddBundle(GlowKey, "Role/Fx/Glow", "Assets/Role/glow.template", {{"template", "glow", "glow|Transform"}});
+    auto raw = Make("");
+    auto child = GUIRawImageChild::CreateRawImageChild(false, "Hero", std::to_string(HeroKey), 0, 0, raw);
+    child->UpdateRoleParticleEffect(std::to_string(GlowKey) + ",1");
+    EXPECT_TRUE(child->m_EffectObjs.empty()) << "recorded only while not ready";
+    ASSERT_TRUE(ModelArrived(*child));
+    ASSERT_TRUE(child->IsInitialize());
+    EXPECT_TRUE(child->m_EffectObjs.empty()) << "a model arrival loads no effects";
+
+    child->CacheAnimation(std::to_string(StandKey));
+    ASSERT_EQ(child->m_AnimationDic.at(StandKey), nullptr) << "the clip is still on its way";
+    child->AnimationName(std::to_string(StandKey));
+    ASSERT_EQ(child->m_EffectObjs.size(), 1u);
+    EXPECT_TRUE(StepUntil([&] { return child->m_EffectObjs.begin()->second != nullptr; }));
 }
 
 TEST_F(GUIRawImageAnimationTest, PlayingBeforeAModelIdIsSetDoesNothing)
