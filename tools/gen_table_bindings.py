@@ -9,7 +9,9 @@ pool's own list behind a read-only view (game/script/PoolKeyListStack.h). "DB" t
 DataScriptAPI, the setting tables to GameConfigScriptAPI. Row classes are bound with their columns as
 read-only properties and no constructor or file-form operations: the rows scripts get are the pool's own,
 shared by every reader, so a script never rewrites a table row in place; a row's hand-written queries
-(ROW_FUNCTIONS) are bound as its functions. Below --out it writes:
+(ROW_FUNCTIONS) are bound as its functions, its text form as "__tostring". The records rows hold are
+classes of their own, read only as well; a column of records reads as a list of the row's records.
+Below --out it writes:
   game/script/DataScriptAPITables.h         the table headers both classes need
   game/script/<Class>Families.inc           the accessors, included inside each class
   game/script/TableScripts.bind             the binding description of both faces and the row classes
@@ -35,9 +37,13 @@ SCALAR_KINDS = {
     "int64_t": ("int64", "int64_t"), "uint64_t": ("uint64", "uint64_t"), "float": ("float", "float"),
     "bool": ("bool", "bool"), "std::string": ("string", "const std::string&"),
 }
-EXTRA_KINDS = ["uint8 = uint8_t", "int8 = int8_t", "uint16 = uint16_t", "int16 = int16_t",
-               "optfloat = std::optional<float>", "optbool = std::optional<bool>",
-               "rgba = Platform::Engine::Color", "optrgba = std::optional<Platform::Engine::Color>"]
+# Value columns that read as the engine's tables: C++ type -> description kind.
+VALUE_KINDS = {"std::optional<float>": "optfloat", "std::optional<bool>": "optbool",
+               "Platform::Engine::Color": "rgba", "std::optional<Platform::Engine::Color>": "optrgba",
+               "Platform::Engine::Vector2": "vec2", "Platform::Engine::Vector3": "vec3",
+               "std::optional<Platform::Engine::Vector3>": "optvec3"}
+EXTRA_KINDS = ["uint8 = uint8_t", "int8 = int8_t", "uint16 = uint16_t", "int16 = int16_t"] + \
+    [f"{kind} = {cpp}" for cpp, kind in VALUE_KINDS.items()]
 FACES = {"DB": ("DataScriptAPI", "DB"), "GameSetting": ("GameConfigScriptAPI", "CFG"),
          "FrameworkSetting": ("GameConfigScriptAPI", "CFG")}
 HAND_WRITTEN = {
@@ -74,22 +80,41 @@ def key_of(model, column):
     return cpp, kind, param, column.name.lower()
 
 
+def record_list_kind(record):
+    """The kind of a column of records: the row's own list of the shared records, 1-based in scripts."""
+    return f"{record}.list"
+
+
 def column_kind(model, column):
     """The kind a row's column reads as, or None when scripts cannot read that column type."""
     if column.kind in model.enums:
         return column.kind
-    if column.kind in model.records:
-        return None
+    if column.kind.endswith("[]") and column.kind[:-2] in model.records:
+        return record_list_kind(column.kind[:-2])
     cpp = model.cpp_type(column.kind)
     if cpp in SCALAR_KINDS:
         return SCALAR_KINDS[cpp][0]
-    optional = {"std::optional<float>": "optfloat", "std::optional<bool>": "optbool",
-                "Platform::Engine::Color": "rgba", "std::optional<Platform::Engine::Color>": "optrgba"}
-    if cpp in optional:
-        return optional[cpp]
+    if cpp in VALUE_KINDS:
+        return VALUE_KINDS[cpp]
     if column.kind.endswith("[]") and cpp[len("std::vector<"):-1] in SCALAR_KINDS and cpp != "std::vector<bool>":
         return list_kind(cpp[len("std::vector<"):-1])
     return None
+
+
+def faced_records(model):
+    """The records the faced tables' columns hold, nested ones included, each once in first-use order."""
+    found = {}
+
+    def visit(block):
+        for c in block.columns:
+            inner = c.kind[:-2] if c.kind.endswith("[]") else ""
+            if inner in model.records and inner not in found:
+                found[inner] = model.records[inner]
+                visit(found[inner])
+
+    for t in faced_tables(model):
+        visit(t)
+    return list(found.values())
 
 
 def family(model, t, api):
@@ -174,6 +199,9 @@ def description(model):
     lines += [f"kind {kind}s = const std::vector<{cpp}>& | std::vector<{cpp}>"
               for cpp, (kind, _) in SCALAR_KINDS.items() if cpp != "bool"]
     lines += [f"kind {key_list_kind(cpp)} = {key_list(cpp)}" for cpp in dict.fromkeys(key_types(model))]
+    records = faced_records(model)
+    lines += [f"kind {record_list_kind(r.name)} = const std::vector<std::shared_ptr<{r.name}>>& | "
+              f"std::vector<std::shared_ptr<{r.name}>>" for r in records]
     for t in tables:
         row = f"std::shared_ptr<{t.name}>"
         lines.append(f"kind {t.name}.out = {row}&")
@@ -183,14 +211,17 @@ def description(model):
             lines.append(f"kind {t.name}.groupout = {group}&")
     lines.append("")
     # The hand-written functions' enumerations and those of the columns, each once.
-    columns = [c.kind for t in tables for c in t.columns if c.kind in model.enums]
+    columns = [c.kind for t in tables + records for c in t.columns if c.kind in model.enums]
     for name in dict.fromkeys(ENUMS + columns):
         enum = model.enums[name]
         lines.append(f"enum {name} = {enum.cpp}")
         lines.append("    " + " ".join(m for m, _ in enum.members))
     lines.append("")
-    for t in tables:
+    # A row answers tostring() with its text form; a record held in rows is bound with its columns alone.
+    for t in records + tables:
         lines.append(f"class {t.name} = {t.name}")
+        if t.what == "table":
+            lines.append(f"    function __tostring() -> string = {t.name}::ToString")
         lines += ["    " + r for r in ROW_FUNCTIONS.get(t.name, [])]
         for c in t.columns:
             kind = column_kind(model, c)

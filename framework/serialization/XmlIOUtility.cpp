@@ -191,7 +191,7 @@ int64_t EnumValue(const TypeInfo& type, std::string_view text)
         const auto* member = type.FindEnumMember(Utf16::TrimWhiteSpace(part));
         if (member == nullptr)
         {
-            throw Platform::Runtime::FormatException("Requested value '" + std::string(part) +
+            throw Platform::Runtime::FormatException("Requested value '" + std::string(part.substr(0, 64)) +
                                                      "' was not found in " + type.FullName() + ".");
         }
         combined |= member->value;

@@ -192,6 +192,18 @@ int ObjectToString(lua_State* L)
     ObjectBox* box = ObjectAt(L, 1);
     if (box == nullptr)
         return 0;
+    // A class with a "__tostring" function among its members (or its bases') answers its own text.
+    if (luaL_getmetafield(L, 1, "__members") != 0)
+    {
+        lua_getfield(L, -1, "__tostring");
+        if (lua_isfunction(L, -1))
+        {
+            lua_pushvalue(L, 1);
+            lua_call(L, 1, 1);
+            return 1;
+        }
+        lua_pop(L, 2);
+    }
     lua_pushfstring(L, "%s: %p", ClassOfBox(*box)->name.c_str(), box->object.get());
     return 1;
 }

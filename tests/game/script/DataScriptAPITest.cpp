@@ -40,6 +40,8 @@ void ClearPools()
     WeaponDataPool::Instance().Clear();
     RoleAnimConfigDataPool::Instance().Clear();
     GameColorDataPool::Instance().Clear();
+    SceneDynamicItemConfigDataPool::Instance().Clear();
+    LineupDataPool::Instance().Clear();
 }
 
 class DataScriptAPITest : public ::testing::Test
@@ -135,6 +137,64 @@ TEST_F(DataScriptAPITest, EnumerationAndColourColumnsReadAsTheirValues)
         {"return Try(function() CFG.Get_GameColor(4).ColorValue = {r = 0, g = 0, b = 0} end) == 'ok' and 'written' "
          "or Show(CFG.Get_GameColor(4).ColorValue.g)",
          "0.5"},
+    };
+    for (const auto& [chunk, expected] : cases)
+    {
+        EXPECT_EQ(Run(chunk), expected) << chunk;
+    }
+}
+
+// Columns of records read as 1-based lists of the row's records, nested ones too; neither the column nor a
+// record's field is written through them. A row's tostring is its text form.
+TEST_F(DataScriptAPITest, RecordAndVectorColumnsReadAsListsAndRowsAnswerTheirText)
+{
+    auto anim = [](eRoleMovement movement, int32_t key)
+    {
+        return Make<RoleAnimData>(
+            [&](RoleAnimData& d)
+            {
+                d.MovementType = movement;
+                d.ResKey = key;
+            });
+    };
+    const auto config = Make<RoleAnimConfig>(
+        [&](RoleAnimConfig& r)
+        {
+            r.ModelID = 5;
+            r.AnimData = {anim(eRoleMovement::WALK_W1, 51), anim(eRoleMovement::WAVE, 52)};
+        });
+    RoleAnimConfigDataPool::Instance().Add(5, config);
+    auto item = std::make_shared<SceneDynamicItemData>();
+    item->m_Position = Platform::Engine::Vector3(1.0f, 2.0f, 3.5f);
+    item->ItemRefPoint = Platform::Engine::Vector2(4.0f, 5.0f);
+    item->m_ZoneIndex = {7, 8, 9};
+    auto scene = std::make_shared<SceneDynamicItemConfig>();
+    scene->SceneName = "hall";
+    scene->TerrainDynData = {item};
+    SceneDynamicItemConfigDataPool::Instance().Add("hall", scene);
+    auto site = std::make_shared<Site>();
+    site->SiteId = 6;
+    site->X = 30;
+    auto sites = std::make_shared<SiteData>();
+    sites->Sites = {std::make_shared<Site>(), site};
+    auto lineup = std::make_shared<Lineup>();
+    lineup->ID = 2;
+    lineup->Sites = {sites};
+    LineupDataPool::Instance().Add(2, lineup);
+
+    const std::map<std::string, std::string> cases = {
+        {"local a = CFG.Get_RoleAnimConfig(5).AnimData return Show(#a, a[1].ResKey, a[2].ResKey, a[3])",
+         "2,51,52,nil"},
+        {"return Show(CFG.Get_RoleAnimConfig(5).AnimData[2].MovementType == eRoleMovement.WAVE)", "true"},
+        {"local d = CFG.Get_SceneDynamicItemConfig('hall').TerrainDynData[1] "
+         "return Show(d.m_Position.x, d.m_Position.z, d.ItemRefPoint.y, #d.m_ZoneIndex, d.m_ZoneIndex[3])",
+         "1,3.5,5,3,9"},
+        {"local s = CFG.Get_Lineup(2).Sites[1].Sites return Show(#s, s[2].SiteId, s[2].X)", "2,6,30"},
+        {"local r = CFG.Get_RoleAnimConfig(5) local a = r.AnimData a[1] = nil "
+         "return Show(Try(function() r.AnimData = {} end) ~= 'ok', "
+         "Try(function() a[2].ResKey = 0 end) ~= 'ok', #r.AnimData, r.AnimData[2].ResKey)",
+         "true,true,2,52"},
+        {"return tostring(CFG.Get_RoleAnimConfig(5))", config->ToString()},
     };
     for (const auto& [chunk, expected] : cases)
     {
