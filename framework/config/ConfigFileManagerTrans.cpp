@@ -23,6 +23,7 @@
 #include "framework/fileio/FileIOUtilityNative.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/PathUtility.h"
@@ -137,7 +138,8 @@ std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind
     if (!plain)
     {
         // The line that names the file and the cipher settings, then the pass's own error text.
-        CDebug::LogError(ConfigDefine::DecipherFailure(pool.ClassName(), file));
+        static ReceivedValueLine s_undeciphered;
+        s_undeciphered.Error("{0}", ConfigDefine::DecipherFailure(pool.ClassName(), file));
         return "data decrypt failed!";
     }
     return SourceError(pool.FromXmlBytes(*plain, false), failed);

@@ -10,6 +10,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/serialization/JsonSerializerUtility.h"
@@ -295,8 +296,8 @@ bool SelectAgencyState::ReadAgencyListReply(std::string_view reply,
     }
     if (stateValue != 1)
     {
-        CDebug::LogError("{0}",
-                         CorvaFramework::LogSafeText(msg != nullptr ? msg->ToString() : std::string()));
+        static CorvaFramework::ReceivedValueLine s_refused;
+        s_refused.Error("{0}", CorvaFramework::LogSafeText(msg != nullptr ? msg->ToString() : std::string()));
         return false;
     }
     CDebug::Log("成功获取到代理列表！");
@@ -363,8 +364,9 @@ void SelectAgencyState::OnRequestAgencyOEMListCallBack(const std::string& reply)
             const CorvaFramework::LoadResult result = OEMServerListDataPool::Instance().FromDocument(reply);
             if (!result.Succeeded() || OEMServerListDataPool::Instance().Invalid())
             {
-                CDebug::LogError("无法解析服务器资料, {0}",
-                                 CorvaFramework::LogSafeText(result.Text().value_or(std::string())));
+                static CorvaFramework::ReceivedValueLine s_unreadable;
+                s_unreadable.Error("无法解析服务器资料, {0}",
+                                   CorvaFramework::LogSafeText(result.Text().value_or(std::string())));
             }
             else
             {

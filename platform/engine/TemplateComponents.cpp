@@ -1,6 +1,7 @@
 #include "platform/engine/TemplateComponents.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -151,8 +152,13 @@ void AddBehaviour(SceneObject& object, std::string_view component)
     std::string why;
     if (behaviour->check && !behaviour->check(settings, &why))
     {
-        // Bundles are checked when read; settings that get here unchecked add nothing.
-        EngineLog::LogError("Template behaviour on " + object.Name() + ": " + why);
+        // Bundles are checked when read, and the check named the reason then; settings that get here
+        // unchecked add nothing, told once: the text is the bundle's.
+        static std::atomic<bool> s_told{false};
+        if (!s_told.exchange(true))
+        {
+            EngineLog::LogError("Template behaviour refused: its settings do not pass the check (told once)");
+        }
         return;
     }
     behaviour->make(object, settings);

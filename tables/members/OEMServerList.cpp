@@ -4,6 +4,7 @@
 
 #include "framework/kernel/DebugMode.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
@@ -305,7 +306,10 @@ CorvaFramework::LoadResult OEMServerListDataPool::FromDocument(std::string_view 
     CorvaFramework::LoadResult result = FromXml(xml, false);
     // The error text quotes the operator's document: one escaped, bounded line.
     if (!result.Succeeded() && result.Text())
-        CorvaFramework::CDebug::LogError("OEMServerList: {0}", CorvaFramework::LogSafeText(*result.Text()));
+    {
+        static CorvaFramework::ReceivedValueLine s_refused;
+        s_refused.Error("OEMServerList: {0}", CorvaFramework::LogSafeText(*result.Text()));
+    }
     return result;
 }
 

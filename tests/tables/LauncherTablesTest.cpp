@@ -8,6 +8,7 @@
 #include "framework/config/ContentFileLookup.h"
 #include "framework/config/GameSettingDataPoolsInfo.h"
 #include "framework/kernel/DebugMode.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/NetHooks.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
@@ -489,6 +490,8 @@ TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // The refusal line is bounded per call site; each case starts afresh.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         m_log.Clear();
         ServerListDataPool::Instance().Clear();
         ServerListDataPool::Instance().Add(77, std::make_shared<ServerList>());

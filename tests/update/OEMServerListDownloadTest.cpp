@@ -17,6 +17,7 @@
 #include "framework/download/DownloadModule.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MainThreadHandOver.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "platform/engine/Application.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
@@ -220,6 +221,8 @@ TEST_F(OEMServerListDownloadTest, AnUnusableReplyMovesToTheNextAddress)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // The refusal line is bounded per call site; each case starts afresh.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         ClearPools();
         m_Log.Clear();
         m_Served.Put("area/" + c.name, Bytes(c.body));

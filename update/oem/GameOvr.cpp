@@ -6,6 +6,7 @@
 #include "framework/config/FrameworkConfig.h"
 #include "framework/download/WWWUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/text/LogText.h"
 #include "tables/launcher.h"
 
@@ -93,14 +94,15 @@ bool GameOvr::Load(std::span<const uint8_t> bytes)
             if (!TryParseInfoType(pair.Key, type))
             {
                 // The key comes from a fetched file: logged escaped and bounded.
-                CDebug::LogError("GameOvr: the key {0} is no override setting",
-                                 CorvaFramework::LogSafeText(pair.Key));
+                static CorvaFramework::ReceivedValueLine s_unknownKey;
+                s_unknownKey.Error("GameOvr: the key {0} is no override setting",
+                                   CorvaFramework::LogSafeText(pair.Key));
                 return false;
             }
             if (!m_OemInfos.emplace(type, pair.Value).second)
             {
-                CDebug::LogError("GameOvr: the key {0} is given twice",
-                                 CorvaFramework::LogSafeText(pair.Key));
+                static CorvaFramework::ReceivedValueLine s_twice;
+                s_twice.Error("GameOvr: the key {0} is given twice", CorvaFramework::LogSafeText(pair.Key));
                 return false;
             }
         }

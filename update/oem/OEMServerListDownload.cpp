@@ -10,6 +10,7 @@
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/text/LogText.h"
 #include "platform/engine/Application.h"
 #include "tables/launcher.h"
@@ -181,13 +182,15 @@ void OEMServerListDownload::OnDownloadEnd(const std::string& reply)
     if (!TakeReply(reply, error))
     {
         // The error text can quote the operator's document: logged escaped and bounded.
-        CDebug::LogWarning("OEM server list refused: {0}", CorvaFramework::LogSafeText(error));
+        static CorvaFramework::ReceivedValueLine s_refused;
+        s_refused.Warning("OEM server list refused: {0}", CorvaFramework::LogSafeText(error));
         if (OnContinueDownload())
         {
             return;
         }
         m_IsDownStatus = DownFailed;
-        CDebug::LogError("无法解析分区资料, {0}", CorvaFramework::LogSafeText(error));
+        static CorvaFramework::ReceivedValueLine s_gaveUp;
+        s_gaveUp.Error("无法解析分区资料, {0}", CorvaFramework::LogSafeText(error));
     }
     else
     {
