@@ -30,12 +30,11 @@ constexpr int64_t LargestMemoryMax = 1'000'000;
 // same messages (SetChatRecord shares a typed list).
 FriendChatRecordArchiver::MessageList MessagesOf(const Platform::Runtime::Boxed& value)
 {
-    // Without the registered type no boxed value holds such records (and asking for it would throw).
-    if (value.AsList() == nullptr ||
-        Platform::Runtime::TypeRegistry::Instance().Find(typeid(ClientContactMsg)) == nullptr)
+    if (value.AsList() == nullptr)
     {
         return nullptr;
     }
+    RegisterContactMsgType();
     try
     {
         return std::make_shared<FriendChatRecordArchiver::Messages>(
