@@ -1,8 +1,9 @@
 // A role's custom-information blob on arbitrary bytes: the first two bytes are the record's byte count,
-// the rest its array. A read answers both maps from bytes within the count, or nothing at all.
+// the rest its array. A read answers both maps from bytes within the count (of a torn blob, the entries
+// before the damage), and never what the maps held before.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,21 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> bytes(data + 2, data + size);
     Ints ints;
     Texts texts;
-    ints.Set("stale", 1);
+    // A name no read gives: names are decoded to well-formed UTF-8.
+    const std::string stale("\xFF");
+    ints.Set(stale, 1);
     const bool read = CorvaGame::RoleUtility::ParseCustomInfo(bytes, count, ints, texts);
-    if (!read)
+    if (ints.Find(stale) != nullptr)
     {
-        if (ints.Count() != 0 || texts.Count() != 0)
-        {
-            std::abort(); // a failed read handed out part of the blob
-        }
-        return 0;
+        std::abort(); // the maps kept what they held before
     }
-    // The bytes past the count never matter: the blob cut there reads the same.
+    // The bytes past the count never matter: the blob cut there reads the same, torn or not.
     const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::min<size_t>(count, bytes.size()));
     Ints ints2;
     Texts texts2;
-    if (!CorvaGame::RoleUtility::ParseCustomInfo(cut, count, ints2, texts2) ||
+    if (CorvaGame::RoleUtility::ParseCustomInfo(cut, count, ints2, texts2) != read ||
         ints2.KeysSnapshot() != ints.KeysSnapshot() || texts2.KeysSnapshot() != texts.KeysSnapshot())
     {
         std::abort();

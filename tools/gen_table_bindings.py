@@ -10,7 +10,8 @@ DataScriptAPI, the setting tables to GameConfigScriptAPI. Row classes are bound 
 read-only properties and no constructor or file-form operations: the rows scripts get are the pool's own,
 shared by every reader, so a script never rewrites a table row in place; a row's hand-written queries
 (ROW_FUNCTIONS) are bound as its functions, its text form as "__tostring". The records rows hold are
-classes of their own, read only as well; a column of records reads as a list of the row's records.
+classes of their own, read only as well; a column of records reads as a list of the row's records, and
+an array column that a row holds none of (a fresh row's, or one its text line left unset) reads as nil.
 Below --out it writes:
   game/script/DataScriptAPITables.h         the table headers both classes need
   game/script/<Class>Families.inc           the accessors, included inside each class
@@ -80,6 +81,11 @@ def key_of(model, column):
     return cpp, kind, param, column.name.lower()
 
 
+def column_array(element):
+    """The C++ type of an array column's field: an absent one reads as nil in scripts."""
+    return f"{gen_tables.ARRAY}<{element}>"
+
+
 def record_list_kind(record):
     """The kind of a column of records: the row's own list of the shared records, 1-based in scripts."""
     return f"{record}.list"
@@ -96,8 +102,10 @@ def column_kind(model, column):
         return SCALAR_KINDS[cpp][0]
     if cpp in VALUE_KINDS:
         return VALUE_KINDS[cpp]
-    if column.kind.endswith("[]") and cpp[len("std::vector<"):-1] in SCALAR_KINDS and cpp != "std::vector<bool>":
-        return list_kind(cpp[len("std::vector<"):-1])
+    if column.kind.endswith("[]"):
+        element = model.element_type(column.kind[:-2])
+        if element in SCALAR_KINDS and element != "bool":
+            return list_kind(element)
     return None
 
 
@@ -194,14 +202,14 @@ def description(model):
              "register CorvaGame::BindTableDescription",
              "include game/script/DataScriptAPI.h", "include game/script/GameConfigScriptAPI.h",
              "include game/script/PoolGroupStack.h", "include game/script/PoolKeyListStack.h",
-             "include platform/lua/LuaEngineValues.h", ""]
+             "include platform/lua/LuaEngineValues.h", "include tables/engine/ColumnArrayStack.h", ""]
     lines += [f"kind {k}" for k in EXTRA_KINDS]
-    lines += [f"kind {kind}s = const std::vector<{cpp}>& | std::vector<{cpp}>"
+    lines += [f"kind {kind}s = const {column_array(cpp)}& | {column_array(cpp)}"
               for cpp, (kind, _) in SCALAR_KINDS.items() if cpp != "bool"]
     lines += [f"kind {key_list_kind(cpp)} = {key_list(cpp)}" for cpp in dict.fromkeys(key_types(model))]
     records = faced_records(model)
-    lines += [f"kind {record_list_kind(r.name)} = const std::vector<std::shared_ptr<{r.name}>>& | "
-              f"std::vector<std::shared_ptr<{r.name}>>" for r in records]
+    lines += [f"kind {record_list_kind(r.name)} = const {column_array(f'std::shared_ptr<{r.name}>')}& | "
+              f"{column_array(f'std::shared_ptr<{r.name}>')}" for r in records]
     for t in tables:
         row = f"std::shared_ptr<{t.name}>"
         lines.append(f"kind {t.name}.out = {row}&")

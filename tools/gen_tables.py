@@ -24,7 +24,8 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
     hash      728940152                  must be the CRC-32 of the path, as a signed decimal
     slot      item_add_rateDataPool      the registry slot (default: the pool's name); "none": in no registry
     text      plain                      the text line joins bare values (no parentheses); "whole": a line of
-                                         fewer items than columns fails; both: "plain+whole"
+                                         fewer items than columns (an empty one too) fails once the items it
+                                         has are read; both: "plain+whole"
     keyed     none                       the keyed byte form is not supported: both ways raise
     register  HEADER FUNCTION            FUNCTION(TypeOf<row>()) runs at start-up before any table is read
                                          (a serializer of the table's own)
@@ -76,6 +77,8 @@ FOLDERS = {"DB": ("DB", "CorvaGame::DBDataPoolsInfo", "framework/config/DBDataPo
            "FrameworkSetting": ("FrameworkSetting", "CorvaFramework::FrameworkSettingDataPoolsInfo",
                                 "framework/config/FrameworkSettingDataPoolsInfo.h")}
 ENCODINGS = {"UTF-8": "UTF8", "GB2312": "GB2312"}
+# An array column's field: a vector that may also be absent (a fresh row's, or one a text line left unset).
+ARRAY = "CorvaFramework::Columns::ColumnArray"
 
 
 class SchemaError(Exception):
@@ -279,15 +282,20 @@ class Model:
             return f"std::optional<{OPTIONALS[kind]}>"
         if kind in self.enums:
             return self.enums[kind].cpp
-        if kind == "pair[]":
-            return "std::vector<CorvaFramework::Columns::TextPair>"
         if kind.endswith("[]"):
-            inner = kind[:-2]
-            if inner in SCALARS or inner in VALUES or inner in self.enums:
-                return f"std::vector<{self.cpp_type(inner)}>"
-            if inner in self.records:
-                return f"std::vector<std::shared_ptr<{inner}>>"
+            element = self.element_type(kind[:-2], where)
+            return f"{ARRAY}<{element}>"
         raise SchemaError(f"{where}: unknown column type {kind}")
+
+    def element_type(self, inner, where=""):
+        """The C++ type of an array column's element."""
+        if inner == "pair":
+            return "CorvaFramework::Columns::TextPair"
+        if inner in SCALARS or inner in VALUES or inner in self.enums:
+            return self.cpp_type(inner)
+        if inner in self.records:
+            return f"std::shared_ptr<{inner}>"
+        raise SchemaError(f"{where}: unknown column type {inner}[]")
 
     def least_width(self, kind):
         """The fewest bytes a column takes in the binary form."""
@@ -468,8 +476,16 @@ def row_definition(model, b):
     options = b.text_options()
     append = "AppendPlainText" if "plain" in options else "AppendText"
     joins = "\n    line += ',';\n".join(f"    Columns::{append}(line, {c.name});" for c in b.columns)
-    whole = (f"    if (count < static_cast<size_t>(ColumnCount))\n"
-             f"        Columns::ThrowShortLine({cpp_string(n)}, count, ColumnCount);\n") if "whole" in options else ""
+    whole = "whole" in options
+    # A whole line reads by position: the items there are taken, then a missing one fails the read (an
+    # empty text has none).
+    short_line = (f"    if (count < static_cast<size_t>(ColumnCount))\n"
+                  f"        Columns::ThrowShortLine({cpp_string(n)}, count, ColumnCount);\n") if whole else ""
+    empty_text = "" if whole else "    if (text.empty())\n        return 0;\n"
+    no_items = "" if whole else (
+        "    if (count == 0)\n    {\n" +
+        "\n".join("        Columns::ResetText(" + c.name + ");" for c in b.columns) +
+        "\n        return 0;\n    }\n")
     if b.header.get("keyed") == "none":
         to_ex = from_ex = f"    Columns::ThrowNoKeyedForm({cpp_string(n)});"
         ex_names = ("CorvaFramework::BinaryExData&", "const CorvaFramework::BinaryExData&")
@@ -518,19 +534,12 @@ void {n}::FromBinaryEx({ex_names[1]})
 
 int32_t {n}::FromString(std::string_view text)
 {{
-    if (text.empty())
-        return 0;
-    // Items past the columns are never read, so the split stops at them.
+{empty_text}    // Items past the columns are never read, so the split stops at them.
     std::array<std::string_view, ColumnCount> items;
     std::string scratch;
     const size_t count = CorvaFramework::CommaList::SplitInto(text, items, scratch);
-{whole}    if (count == 0)
-    {{
-{chr(10).join("        Columns::ResetText(" + c.name + ");" for c in b.columns)}
-        return 0;
-    }}
-{text_reads}
-    return ColumnCount;
+{no_items}{text_reads}
+{short_line}    return ColumnCount;
 }}
 """
 

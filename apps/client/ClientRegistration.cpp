@@ -9,6 +9,7 @@
 #include "framework/app/NativeServices.h"
 #include "framework/config/ConfigFileManager.h"
 #include "framework/gui/BaseSystemMessageBox.h"
+#include "framework/gui/controls/CurveLayoutGroupTemplates.h"
 #include "framework/gui/script/GUIServices.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
@@ -45,6 +46,8 @@ void RegisterClientClasses()
     CorvaFramework::InstallModelServices();
     CorvaFramework::InstallSystemMessageBoxServices();
     CorvaFramework::InstallGUIServices();
+    // The GUI's object templates may carry the curve layout groups.
+    CorvaFramework::RegisterCurveLayoutTemplates();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();
     // The generated table rows and pools, each pool on its registry slot.

@@ -1,7 +1,10 @@
 #include "apps/client/EntryLines.h"
 
 #include <cstdio>
+#include <map>
+#include <string>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/BaseMessage.h"
@@ -24,8 +27,21 @@ using CorvaGame::GM;
 using CorvaGame::NOTIFY;
 using container_type = CorvaGame::Logic_define::container_type;
 
-void Print(const std::string& line)
+// The last line printed of each kind. Two notices of one change (the pet list and its slots arrive
+// together) both read the managers as they stand, so a line that says nothing new is not printed again.
+struct PrintedLines
 {
+    std::map<std::string, std::string> last;
+};
+
+void Print(const std::string& kind, const std::string& line)
+{
+    std::string& last = CorvaFramework::ClassStatic<PrintedLines>().last[kind];
+    if (last == line)
+    {
+        return;
+    }
+    last = line;
     std::printf("entry: %s\n", line.c_str());
     std::fflush(stdout);
 }
@@ -47,30 +63,32 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator 
 
 void OnRefreshBag(const CorvaFramework::BaseMessage&)
 {
-    Print(EntryLines::Items());
+    Print("items", EntryLines::Items());
 }
 void OnMainSkillUpdate(const CorvaFramework::BaseMessage& message)
 {
-    Print(EntryLines::Skill(message.Get<std::string>(0)));
+    const std::string idAndLevel = message.Get<std::string>(0);
+    Print("skill " + idAndLevel.substr(0, idAndLevel.find('_')), EntryLines::Skill(idAndLevel));
 }
 void OnPetListUpdate(const CorvaFramework::BaseMessage&)
 {
-    Print(EntryLines::Pets());
+    Print("pets", EntryLines::Pets());
 }
 void OnQuestInfoUpdate(const CorvaFramework::BaseMessage&)
 {
-    Print(EntryLines::Quests());
+    Print("quests", EntryLines::Quests());
 }
 void OnOpenWnd(const CorvaFramework::BaseMessage& message)
 {
     if (message.Get<std::string>(0) == "ShopUI")
     {
-        Print(EntryLines::Shop());
+        Print("shop", EntryLines::Shop());
     }
 }
 void OnContactGuidListUpdate(const CorvaFramework::BaseMessage& message)
 {
-    Print(EntryLines::Friends(message.Get<int32_t>(0)));
+    const int32_t group = message.Get<int32_t>(0);
+    Print("friends " + std::to_string(group), EntryLines::Friends(group));
 }
 
 } // namespace

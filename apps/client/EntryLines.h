@@ -2,7 +2,8 @@
 // Prints on stdout what the game server's notices left in the managers, as the windows hear of it: the
 // items of every container on each bag refresh, each school skill reported, the carried pets and the
 // pet slots on each pet list change, the quests on each rebuild of the tracking panel, the goods of an
-// opened shop and the ids of a contact group. One "entry: " line each; main thread (the bus's).
+// opened shop and the ids of a contact group. One "entry: " line each, printed only when it differs from
+// the last line of its kind; main thread (the bus's).
 
 #include <string>
 

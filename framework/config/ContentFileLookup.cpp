@@ -1,136 +1,60 @@
 #include "framework/config/ContentFileLookup.h"
 
-#include <filesystem>
-#include <mutex>
-#include <system_error>
+#include <utility>
 
-#include "framework/base/ClassStatic.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/config/IDataPool.h"
 #include "framework/fileio/FileIOUtilityNative.h"
-#include "framework/utility/PathUtility.h"
-#include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework
 {
 
-namespace
+void ContentFileLookup::ConnectServices()
 {
-
-struct AreaSource
-{
-    std::mutex lock;
-    std::function<int64_t()> source;
-};
-
-void ResetArea(AreaSource& area)
-{
-    std::lock_guard guard(area.lock);
-    area.source = nullptr;
-}
-
-AreaSource& Area()
-{
-    return ClassStatic<AreaSource>(&ResetArea);
-}
-
-bool IsFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-} // namespace
-
-int64_t ContentFileLookup::AreaID()
-{
-    std::function<int64_t()> source;
-    {
-        AreaSource& area = Area();
-        std::lock_guard guard(area.lock);
-        source = area.source;
-    }
-    return source ? source() : 0;
-}
-
-void ContentFileLookup::SetAreaIdSource(std::function<int64_t()> source)
-{
-    IDataPool::SetAreaIdSource(source);
-    AreaSource& area = Area();
-    std::lock_guard guard(area.lock);
-    area.source = std::move(source);
+    PathUtility::SetContentHooks({
+        .SrcPath = [](PathType phType) { return FrameworkConfig::Instance().GetSrcPath(phType); },
+        .PackagedFileExists = [](const std::string& path)
+        { return FileIOUtilityNative::Current()->Exists(path); },
+    });
 }
 
 std::string ContentFileLookup::GetStreamAssetPath(const std::string& path)
 {
-    return FrameworkConfig::streamingAssetsPath() + path;
+    return PathUtility::GetStreamAssetPath(path);
 }
 
 std::string ContentFileLookup::GetPersistentPath(const std::string& path)
 {
-    return FrameworkConfig::persistentDataPath() + path;
+    return PathUtility::GetPersistentPath(path);
 }
 
 std::string ContentFileLookup::GetExtraPath(const std::string& path)
 {
-    return PathUtility::Combine(
-        FrameworkConfig::persistentDataPath(),
-        std::string(FrameworkConfig::ExtraDir) + "/" + Platform::Runtime::ToString(AreaID()) + path, false);
-}
-
-bool ContentFileLookup::ApplyPathType(std::string& path, PathType phType)
-{
-    if (phType == PathType::UnKnown)
-    {
-        return true;
-    }
-    std::string folder = FrameworkConfig::Instance().GetSrcPath(phType);
-    std::erase(folder, '.');
-    if (folder.empty())
-    {
-        return false;
-    }
-    // "../../Config/DB/" becomes "/Config/DB/".
-    folder.erase(0, 1);
-    path = PathUtility::FixedPathSeparatorsForPlatform(PathUtility::Combine(folder, path, false), false);
-    return true;
+    return PathUtility::GetExtraPath(path);
 }
 
 ContentFileLookup::DirectoryType ContentFileLookup::GetRealPath(const std::string& path, std::string& result,
                                                                 PathType phType)
 {
-    std::string relative = path;
-    if (ApplyPathType(relative, phType))
-    {
-        result = GetExtraPath(relative);
-        if (IsFile(result))
-        {
-            return DirectoryType::PersistentExtraDir;
-        }
-        result = GetPersistentPath(relative);
-        if (IsFile(result))
-        {
-            return DirectoryType::PersistentDir;
-        }
-        result = GetStreamAssetPath(relative);
-        if (FileIOUtilityNative::Current()->Exists(result))
-        {
-            return DirectoryType::StreamingDir;
-        }
-    }
-    result.clear();
-    return DirectoryType::UnKnow;
+    ConnectServices();
+    return PathUtility::GetRealPath(path, result, phType);
 }
 
 std::string ContentFileLookup::GetPackagePath(const std::string& path, PathType phType)
 {
-    std::string relative = path;
-    if (!ApplyPathType(relative, phType))
-    {
-        return {};
-    }
-    std::string result = GetStreamAssetPath(relative);
-    return FileIOUtilityNative::Current()->Exists(result) ? result : std::string();
+    ConnectServices();
+    return PathUtility::GetPackagePath(path, phType);
+}
+
+int64_t ContentFileLookup::AreaID()
+{
+    return PathUtility::AreaID();
+}
+
+void ContentFileLookup::SetAreaIdSource(std::function<int64_t()> source)
+{
+    IDataPool::SetAreaIdSource(source);
+    PathUtility::SetAreaIdSource(std::move(source));
 }
 
 } // namespace CorvaFramework

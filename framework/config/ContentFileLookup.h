@@ -1,14 +1,14 @@
 #pragma once
-// Where the client finds a content file on the device: the current area's "extra" folder and the plain
-// persistent data folder (both writable), then the packaged-content folder. Downloaded or converted files
-// of the current area win over the plain persistent copy, and both over the packaged one. Relative paths
-// begin with "/", as the folder roots are joined to them as they are. Any thread.
+// PathUtility's lookup of content files (framework/utility) with the pieces of this level connected:
+// each kind's source folder from the framework settings and the native runtime's test of packaged
+// files. The layers above reach the lookup through here; the first call connects them.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "framework/config/PathType.h"
+#include "framework/utility/PathUtility.h"
 
 namespace CorvaFramework
 {
@@ -16,35 +16,22 @@ namespace CorvaFramework
 class ContentFileLookup
 {
 public:
-    // Where GetRealPath found a file.
-    enum class DirectoryType : int32_t
-    {
-        UnKnow = 0,
-        StreamingDir = 1,
-        PersistentDir = 2,
-        PersistentExtraDir = 3,
-        EditorDir = 4, // never answered here
-    };
+    using DirectoryType = PathUtility::DirectoryType;
 
     static std::string GetStreamAssetPath(const std::string& path);
     static std::string GetPersistentPath(const std::string& path);
-    // The persistent data folder, "extra", the current area id, then the path.
     static std::string GetExtraPath(const std::string& path);
-    // The first place holding the file, with its full path in `result`; UnKnow and "" when none does.
-    // With a kind, the path is taken below that kind's source folder (without its parent steps).
     static DirectoryType GetRealPath(const std::string& path, std::string& result,
                                      PathType phType = PathType::UnKnown);
-    // The packaged copy only, or "".
     static std::string GetPackagePath(const std::string& path, PathType phType = PathType::UnKnown);
 
-    // The current area id (the boot table's), read anew on every call; 0 until a source is set. Setting
-    // it also sets the table pools' source of the per-area copies.
     static int64_t AreaID();
+    // Also sets the table pools' source of the per-area copies.
     static void SetAreaIdSource(std::function<int64_t()> source);
 
-private:
-    // The path below the kind's folder; false when the settings give the kind no folder.
-    static bool ApplyPathType(std::string& path, PathType phType);
+    // Installs this level's pieces into PathUtility (PathUtility::SetContentHooks); every lookup made
+    // here does it again, which costs less than the file tests that follow.
+    static void ConnectServices();
 };
 
 } // namespace CorvaFramework

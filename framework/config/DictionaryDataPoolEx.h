@@ -28,6 +28,9 @@ public:
 
     // The groups by first key, in the map's order.
     GroupMapView<K1, K2, V> Data() const { return GroupMapView<K1, K2, V>(this->Groups()); }
+    // Replaces the rows by those of another map of this row type (another pool's Data(), whose groups
+    // the two then share); the key lists stay as they are.
+    void SetData(const GroupMapView<K1, K2, V>& data) { this->SetGroups(data.Source()); }
 
     // The group of the first key (the pool's own), or none.
     virtual std::optional<GroupView> Get(const K1& key1) const

@@ -51,6 +51,11 @@ auto DictionaryDataPoolExBase<K1, K2>::FirstGroupHolding(const K2& key2) const -
 template <class K1, class K2>
 bool DictionaryDataPoolExBase<K1, K2>::AddRow(const K1& key1, const K2& key2, DataRow row)
 {
+    if (!m_ComparerAsked)
+    {
+        m_Data = MakeComparedDictionary<K1, std::shared_ptr<Group>>(Comparer());
+        m_ComparerAsked = true;
+    }
     std::shared_ptr<Group>* group = m_Data.Find(key1);
     if (group == nullptr)
     {
@@ -115,6 +120,7 @@ void DictionaryDataPoolExBase<K1, K2>::CommitRows(std::vector<DataRow>& rows, bo
     if (!append)
     {
         Clear();
+        SetGroups(MakeComparedDictionary<K1, std::shared_ptr<Group>>(Comparer()));
     }
     for (const DataRow& row : rows)
     {
@@ -128,22 +134,33 @@ void DictionaryDataPoolExBase<K1, K2>::CommitRows(std::vector<DataRow>& rows, bo
     }
 }
 
-// Groups of the stored forms: the group count, then each group's count and its rows; `left` answers
-// what follows the last group when that is an error.
+// Groups of the stored forms: the group count, then each group's count and its rows. The group count is
+// read before the guarded loop, so a form too short for it reaches the caller, and so does a negative
+// count where the rows are to be replaced: the pool then keeps what it holds rather than being emptied
+// by a damaged file. Appending, a negative count adds nothing. A group of no rows, or of a negative
+// count, is passed over. What follows the last group is left unread.
 template <class K1, class K2>
-template <class ReadCount, class ReadRows, class After>
-void DictionaryDataPoolExBase<K1, K2>::LoadGroups(bool append, ReadCount count, ReadRows readRows, After left)
+template <class ReadCount, class ReadRows>
+void DictionaryDataPoolExBase<K1, K2>::LoadGroups(bool append, ReadCount count, ReadRows readRows)
 {
+    const int32_t groups = count();
+    if (!append)
+    {
+        DataPoolRows::CheckCount(groups);
+    }
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
-                 const int32_t groups = count();
-                 DataPoolRows::CheckCount(groups);
                  for (int32_t g = 0; g < groups; ++g)
                  {
-                     readRows(rows, DataPoolRows::Declare(body, count()), keep);
+                     // Each group's count takes input, so the loop ends with the form however large the
+                     // group count claims to be.
+                     const int32_t n = count();
+                     if (n > 0)
+                     {
+                         readRows(rows, DataPoolRows::Declare(body, n), keep);
+                     }
                  }
-                 body.error = left();
              });
 }
 
@@ -225,8 +242,7 @@ void DictionaryDataPoolExBase<K1, K2>::FromBinary(BinaryReader& reader, bool app
     LoadGroups(
         append, [&] { return reader.ReadInt32(); },
         [&](const DataPoolRows& rows, int32_t count, const RowSink& keep)
-        { rows.ReadRecords(reader, count, keep); },
-        [] { return std::optional<std::string>(); });
+        { rows.ReadRecords(reader, count, keep); });
 }
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinaryEx(ByteBlockList& entries) const
@@ -250,8 +266,7 @@ void DictionaryDataPoolExBase<K1, K2>::FromBinaryEx(const ByteBlockList& entries
     LoadGroups(
         append, [&] { return DataPoolRows::CountAt(entries, next++); },
         [&](const DataPoolRows& rows, int32_t count, const RowSink& keep)
-        { rows.ReadBlocks(entries, next, count, keep); },
-        [&] { return AfterLastRow(entries.size() - next, "entries"); });
+        { rows.ReadBlocks(entries, next, count, keep); });
 }
 
 template <class K1, class K2>
@@ -276,8 +291,7 @@ void DictionaryDataPoolExBase<K1, K2>::FromStringData(const std::vector<std::str
     LoadGroups(
         append, [&] { return DataPoolRows::ParseCount(lines, index); },
         [&](const DataPoolRows& rows, int32_t count, const RowSink& keep)
-        { rows.ReadLineRows(lines, index, count, keep); },
-        [] { return std::optional<std::string>(); });
+        { rows.ReadLineRows(lines, index, count, keep); });
 }
 
 template class DictionaryDataPoolExBase<uint16_t, uint32_t>;

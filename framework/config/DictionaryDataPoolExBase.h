@@ -18,6 +18,7 @@
 
 #include "framework/config/DataPoolRows.h"
 #include "framework/config/IDataPool.h"
+#include "framework/config/KeyComparer.h"
 #include "platform/runtime/OrderedDictionary.h"
 
 namespace CorvaFramework
@@ -27,7 +28,8 @@ template <class K1, class K2> class DictionaryDataPoolExBase : public IDataPool
 {
 public:
     using Group = Platform::Runtime::OrderedDictionary<K2, DataRow>;
-    using GroupMap = Platform::Runtime::OrderedDictionary<K1, std::shared_ptr<Group>>;
+    // First keys compare as Comparer says when the map was made.
+    using GroupMap = ComparedDictionary<K1, std::shared_ptr<Group>>;
 
     // The number of groups, not of rows.
     int32_t Count() const override { return m_Data.Count(); }
@@ -56,7 +58,18 @@ public:
 
 protected:
     // Replaces the rows (of the pool's row type only: the typed front casts them); the key lists stay.
-    void SetGroups(GroupMap groups) { m_Data = std::move(groups); }
+    void SetGroups(GroupMap groups)
+    {
+        m_Data = std::move(groups);
+        m_ComparerAsked = true;
+    }
+    // The equality of first keys, none for KEY1's own. Asked when the pool first stores a row (a
+    // constructor cannot reach a table's override) and at the start of every load that does not append.
+    virtual KeyComparerPtr<K1> Comparer() const { return nullptr; }
+
+    // A two-key load ends with OnLoadDone in every outcome of its rows, also when a failed reload left
+    // the rows held in place.
+    void OnLoadKept() override { OnLoadDone(); }
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     RowErrors FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
@@ -83,11 +96,12 @@ protected:
 private:
     // Runs the row loop `read` (rows, body read, sink) and ends the body with what it read.
     template <class Read> void LoadBody(bool append, Read read);
-    template <class ReadCount, class ReadRows, class After>
-    void LoadGroups(bool append, ReadCount count, ReadRows readRows, After left);
+    template <class ReadCount, class ReadRows>
+    void LoadGroups(bool append, ReadCount count, ReadRows readRows);
     void LoadXmlRow(const DataRow& row, RowErrors& errors);
 
     GroupMap m_Data;
+    bool m_ComparerAsked = false;
     std::shared_ptr<std::vector<K1>> m_DataAllKeys = std::make_shared<std::vector<K1>>();
     std::shared_ptr<std::vector<K2>> m_DataAllKey2s = std::make_shared<std::vector<K2>>();
 };

@@ -264,6 +264,7 @@ std::optional<std::string> IDataPool::Settle(BodyRead& read, bool append, RowErr
 {
     if (read.Problem() && !append && Count() > 0)
     {
+        OnLoadKept();
         return std::nullopt;
     }
     std::optional<std::string> failure;

@@ -164,6 +164,9 @@ protected:
     virtual RowErrors FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) = 0;
     // Runs once after every whole-table load.
     virtual void OnLoadDone() {}
+    // Runs instead of OnLoadDone when a load that was to replace the rows failed and the pool kept the
+    // rows it held. Nothing in the base: that load is not done.
+    virtual void OnLoadKept() {}
     // The pool kinds: puts the rows of a body read into the pool through Add and OnItemLoadDone,
     // dropping the held rows first unless `append`. With `xmlErrors`, refused keys are reported there as
     // the XML form reports them; otherwise they are dropped without a word. The rows are moved out (the
@@ -193,7 +196,8 @@ protected:
 
 private:
     // Commits the read when it is sound, when it appends or when the pool holds nothing (a first load
-    // keeps the rows read before a failure), then runs OnLoadDone; answers a failure of the commit.
+    // keeps the rows read before a failure), then runs OnLoadDone (OnLoadKept when it kept the rows held
+    // instead); answers a failure of the commit.
     std::optional<std::string> Settle(BodyRead& read, bool append, RowErrors* xmlErrors);
     // Runs `body` (a body reader, answering what it found after the last row) as a file load and settles
     // its read: success when it was sound, else "Load <Path> error: ..." with the rows read of those

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/config/KeyComparer.h"
 #include "framework/serialization/IData.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -111,16 +112,17 @@ template <class K1, class K2, class V> struct MakeGroup
 // The groups of a map from first key to (second key to row), in the map's order.
 template <class K1, class K2, class V>
 class GroupMapView
-    : public PoolViews::View<
-          Platform::Runtime::OrderedDictionary<K1, std::shared_ptr<typename RowMapView<K2, V>::Map>>,
-          PoolViews::MakeGroup<K1, K2, V>>
+    : public PoolViews::View<ComparedDictionary<K1, std::shared_ptr<typename RowMapView<K2, V>::Map>>,
+                             PoolViews::MakeGroup<K1, K2, V>>
 {
 public:
-    using Map = Platform::Runtime::OrderedDictionary<K1, std::shared_ptr<typename RowMapView<K2, V>::Map>>;
+    using Map = ComparedDictionary<K1, std::shared_ptr<typename RowMapView<K2, V>::Map>>;
 
     explicit GroupMapView(const Map& map) : PoolViews::View<Map, PoolViews::MakeGroup<K1, K2, V>>(map) {}
 
     int32_t Count() const { return this->m_container->Count(); }
+    // The map itself, which a pool of the same row type may take as its rows (its SetData).
+    const Map& Source() const { return *this->m_container; }
 };
 
 // The rows of a list, in order; an entry may be null.

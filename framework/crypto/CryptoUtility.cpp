@@ -13,6 +13,7 @@
 
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/text/HexDigit.h"
+#include "framework/text/TextCase.h"
 #include "framework/text/TextEncoding.h"
 #include "framework/text/Utf16.h"
 
@@ -365,13 +366,10 @@ std::optional<CryptoUtility::Bytes> CryptoUtility::CreatePasswordMd5(std::string
                                                                      std::string_view password,
                                                                      std::span<const uint8_t> randKey)
 {
-    // Non-ASCII letters keep their case; the intermediate copies hold the password and are wiped.
-    std::string text;
-    text.reserve(userName.size() + password.size());
-    for (char c : userName)
-    {
-        text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    // The name is lower-cased as the server expects, every letter, not only A to Z. The intermediate
+    // copies hold the password and are wiped.
+    std::string text = TextCase::ToLower(userName);
+    text.reserve(text.size() + password.size());
     text.append(password);
     if (text.empty())
     {

@@ -63,7 +63,8 @@ public:
     // 40 lower-case hexadecimal digits.
     static std::string GetSHA1(std::span<const uint8_t> datas);
 
-    // MD5(MD5(lower-case user name + password) + randKey), or none when name and password are empty.
+    // MD5(MD5(lower-case user name + password) + randKey), or none when name and password are empty. The
+    // name is lower-cased by TextCase::ToLower (every letter with a lower-case form).
     static std::optional<Bytes> CreatePasswordMd5(std::string_view userName, std::string_view password,
                                                   std::span<const uint8_t> randKey);
 

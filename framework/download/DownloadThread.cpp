@@ -2,6 +2,10 @@
 
 #include <pthread.h>
 
+#include <cctype>
+#include <exception>
+#include <optional>
+
 #include "framework/download/DownloadSettings.h"
 #include "framework/download/DownloadStore.h"
 #include "framework/download/HttpTransfer.h"
@@ -32,13 +36,14 @@ const std::string* DownloadAsyncState::m_Url() const
     return m_DownloadTask.UrlIndex < urls.size() ? &urls[m_DownloadTask.UrlIndex] : nullptr;
 }
 
-void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state, const std::atomic<bool>& cancel)
+void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state,
+                                                       const std::atomic<bool>& cancel)
 {
     const std::string& fileName = state.m_DownloadTask.FileName;
     if (state.m_Url() == nullptr)
     {
-        CDebug::LogError("Send WebHttpRequest Error, Url:");
         state.m_DownloadFailedCallback(state);
+        CDebug::LogError("Send WebHttpRequest Error, Url:");
         return;
     }
     HttpRequest request;
@@ -57,7 +62,8 @@ void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state
     request.headTimeout = DownloadSettings::AnswerTimeout();
     request.cancel = &cancel;
     const int64_t cap = DownloadSettings::MaxBodyBytes();
-    request.onHead = [&](long status, int64_t length) {
+    request.onHead = [&](long status, int64_t length)
+    {
         int expected = 0;
         state.m_IsExcuted.compare_exchange_strong(expected, 1);
         state.m_HasResponse = true;
@@ -73,7 +79,8 @@ void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state
         }
         return static_cast<bool>(state.m_DownloadSucessCallback);
     };
-    request.onData = [&](std::span<const uint8_t> piece) {
+    request.onData = [&](std::span<const uint8_t> piece)
+    {
         if (state.m_ReadSize + static_cast<int64_t>(piece.size()) > cap)
         {
             return false;
@@ -92,13 +99,14 @@ void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state
         return true;
     };
     HttpResult result;
+    std::exception_ptr otherError;
     try
     {
         result = HttpTransfer::Run(request);
     }
-    catch (const std::exception& error)
+    catch (const std::exception&)
     {
-        CDebug::LogException(error);
+        otherError = std::current_exception();
         result.ok = false;
     }
     if (result.cancelled)
@@ -113,17 +121,41 @@ void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state
         }
         return;
     }
+    if (otherError || result.badAddress)
+    {
+        // Not a failed exchange (no request could be made of the address): the attempt fails all the
+        // same, and the line names the address, cut as every address line is.
+        state.m_DownloadFailedCallback(state);
+        CDebug::LogError("Send WebHttpRequest Error, Url:" + HttpTransfer::LogAddress(*state.m_Url()));
+        if (!otherError)
+        {
+            CDebug::LogError(result.error);
+            return;
+        }
+        try
+        {
+            std::rethrow_exception(otherError);
+        }
+        catch (const std::exception& error)
+        {
+            CDebug::LogException(error);
+        }
+        return;
+    }
     // The line names the step that failed: no answer head yet (sending), a head that was refused (an
-    // error status, or more than the cap announced), or the body after an accepted head (reading).
+    // error status, or more than the cap announced), or the body after an accepted head (reading). A
+    // time-out and a refused head are written before the failure callback, sending and reading after it.
     const bool answered = result.status != 0;
     const bool headAccepted = state.m_HasResponse && state.m_ContentLength <= cap;
     const std::string why = result.error.empty() ? "the answer announces more than the cap" : result.error;
     if (!answered && result.timedOut)
     {
         CDebug::Log("{0} Download Timeout", fileName);
+        state.m_DownloadFailedCallback(state);
     }
     else if (!answered)
     {
+        state.m_DownloadFailedCallback(state);
         CDebug::Log("Catch Web Exception While  Send Request For File:{0}", fileName);
         CDebug::Log(why);
     }
@@ -132,13 +164,14 @@ void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state
         CDebug::Log(why);
         CDebug::Log("Catch Web Exception While Send Request Callback For File:{0}", fileName);
         CDebug::Log("{0}", result.status);
+        state.m_DownloadFailedCallback(state);
     }
     else
     {
+        state.m_DownloadFailedCallback(state);
         CDebug::Log("Catch Web Exception While Read Callback For File:{0}", fileName);
         CDebug::Log(why);
     }
-    state.m_DownloadFailedCallback(state);
 }
 
 DownloadThread::~DownloadThread()
@@ -201,11 +234,19 @@ void DownloadThread::SetUrls(std::vector<std::string> urls)
 
 bool DownloadThread::IsUrlStartByHttps(const std::string& url)
 {
-    return HttpTransfer::IsHttps(url);
+    // Chooses only whether an attempt asks for the length first; whether an address may be fetched at
+    // all is HttpTransfer's strict scheme test (AdmitAddresses), which this loose one never replaces.
+    std::string lower = url;
+    for (char& c : lower)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower.find("https") != std::string::npos;
 }
 
 bool DownloadThread::Download(int64_t taskID, const std::string& fileName, int64_t fileSize,
-                              std::vector<std::string> urls, std::shared_ptr<IDownloadEventHandler> eventHandler,
+                              std::vector<std::string> urls,
+                              std::shared_ptr<IDownloadEventHandler> eventHandler,
                               DownloadTask::OnThreadHandleData handlerDataDel, const std::string& savePath,
                               uint32_t retryCount, int64_t beginBlock, int64_t endBlock)
 {
@@ -215,7 +256,8 @@ bool DownloadThread::Download(int64_t taskID, const std::string& fileName, int64
         return false;
     }
     DownloadTask task = MakeDownloadTask(taskID, fileName, fileSize, std::move(urls), std::move(eventHandler),
-                                         std::move(handlerDataDel) /* kept, never called */, savePath, retryCount, beginBlock, endBlock);
+                                         std::move(handlerDataDel) /* kept, never called */, savePath,
+                                         retryCount, beginBlock, endBlock);
     {
         std::lock_guard<std::mutex> guard(m_TasksLock);
         m_Tasks.push_back(std::move(task));
@@ -227,13 +269,23 @@ bool DownloadThread::Download(int64_t taskID, const std::string& fileName, int64
 void DownloadThread::OnThreadDownload()
 {
     pthread_setname_np(pthread_self(), "DownloadThread");
-    auto Pause = [&](std::chrono::milliseconds time) {
-        if (!m_Cancel)
+    // A plain sleep: a task queued or an attempt ending meanwhile does not cut it short (so starts keep
+    // their pace); only a shut-down does.
+    auto Pause = [&](std::chrono::milliseconds time)
+    {
+        const auto until = std::chrono::steady_clock::now() + time;
+        while (!m_Cancel)
         {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= until)
+            {
+                break;
+            }
             m_DownloadEvent.Reset();
-            m_DownloadEvent.WaitFor(time);
-            m_DownloadEvent.Set();
+            m_DownloadEvent.WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(until - now) +
+                                    std::chrono::milliseconds(1));
         }
+        m_DownloadEvent.Set();
     };
     while (true)
     {
@@ -331,11 +383,13 @@ bool DownloadThread::StartDownload(const DownloadTask& task)
     ++m_DownloadSize;
     Attempt attempt;
     attempt.done = std::make_shared<std::atomic<bool>>(false);
-    attempt.thread = std::thread([this, state, done = attempt.done] {
-        DownloadAsyncWebRequestModel::SendWebRequestAsync(*state, m_Cancel);
-        done->store(true);
-        m_DownloadEvent.Set();
-    });
+    attempt.thread = std::thread(
+        [this, state, done = attempt.done]
+        {
+            DownloadAsyncWebRequestModel::SendWebRequestAsync(*state, m_Cancel);
+            done->store(true);
+            m_DownloadEvent.Set();
+        });
     std::lock_guard<std::mutex> guard(m_AttemptsLock);
     m_Attempts.push_back(std::move(attempt));
     return true;
@@ -447,7 +501,8 @@ void DownloadThread::DownloadFileFailedCB(DownloadAsyncState& state)
     }
     else
     {
-        CDebug::LogWarning("Download File : {0} Error, After Retry {1} Times", task.FileName, task.RetryCount);
+        CDebug::LogWarning("Download File : {0} Error, After Retry {1} Times", task.FileName,
+                           task.RetryCount);
         --m_DownloadSize;
         ReportDownloadFailed(task, task.FileName);
         return;

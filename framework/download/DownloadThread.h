@@ -82,13 +82,16 @@ public:
     // Ends the dispatcher, cancels the attempts in flight (without callbacks) and joins every thread.
     void ShutDown();
     void SetUrls(std::vector<std::string> urls);
-    bool Download(int64_t taskID, const std::string& fileName, int64_t fileSize, std::vector<std::string> urls,
-                  std::shared_ptr<IDownloadEventHandler> eventHandler, DownloadTask::OnThreadHandleData handlerDataDel,
-                  const std::string& savePath, uint32_t retryCount, int64_t beginBlock, int64_t endBlock);
+    bool Download(int64_t taskID, const std::string& fileName, int64_t fileSize,
+                  std::vector<std::string> urls, std::shared_ptr<IDownloadEventHandler> eventHandler,
+                  DownloadTask::OnThreadHandleData handlerDataDel, const std::string& savePath,
+                  uint32_t retryCount, int64_t beginBlock, int64_t endBlock);
 
     int InFlight() const { return m_DownloadSize.load(); }
     DownloadStatus Status() const { return m_DownloadStatus.load(); }
 
+    // Whether the address names https anywhere (letter case aside): an attempt on any other address asks
+    // for the length when it has none. Not an admission test.
     static bool IsUrlStartByHttps(const std::string& url);
 
 private:

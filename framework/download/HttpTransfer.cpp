@@ -312,6 +312,7 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
     if (code != CURLE_OK)
     {
         result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+        result.badAddress = code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT;
         result.error = exchange.dataRefused ? "the receiver refused the data" : curl_easy_strerror(code);
         return result;
     }
@@ -319,9 +320,11 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
     return result;
 }
 
-std::function<bool(std::span<const uint8_t>)> HttpTransfer::CollectInto(std::vector<uint8_t>& into, int64_t cap)
+std::function<bool(std::span<const uint8_t>)> HttpTransfer::CollectInto(std::vector<uint8_t>& into,
+                                                                        int64_t cap)
 {
-    return [&into, cap](std::span<const uint8_t> piece) {
+    return [&into, cap](std::span<const uint8_t> piece)
+    {
         if (static_cast<int64_t>(into.size() + piece.size()) > cap)
         {
             return false;

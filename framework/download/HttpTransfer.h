@@ -52,6 +52,8 @@ struct HttpResult
     int64_t contentLength = -1;
     bool cancelled = false;
     bool timedOut = false;
+    // The address cannot be requested at all: malformed, or of a scheme other than http and https.
+    bool badAddress = false;
     // Why it failed, for logs.
     std::string error;
 };

@@ -21,7 +21,8 @@ namespace
 // Element positions count inwards from the anchored side; the scene counts right and up.
 bool RightColumn(UIAroundPivot pivot)
 {
-    return pivot == UIAroundPivot::TopRight || pivot == UIAroundPivot::Right || pivot == UIAroundPivot::BottomRight;
+    return pivot == UIAroundPivot::TopRight || pivot == UIAroundPivot::Right ||
+           pivot == UIAroundPivot::BottomRight;
 }
 bool UpperRows(UIAroundPivot pivot)
 {
@@ -149,7 +150,7 @@ std::optional<UIElement::Vector2> GUIGroup::ParentLocalPoint(Vector2 screenPoint
     // Where the pointer's ray meets the parent's plane: a perspective camera sees a whole line of points
     // behind one screen point.
     Vector3 local;
-    const auto ray = camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+    const auto ray = ScreenRay(*camera, screenPoint);
     if (Platform::Engine::RectTransformUtility::RayToPlane(*parent->GetRectTransform(), ray, local) < 0.0f ||
         !std::isfinite(local.x) || !std::isfinite(local.y))
     {

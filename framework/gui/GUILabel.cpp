@@ -2,10 +2,11 @@
 
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Instantiate.h"
-#include "platform/engine/TextCloning.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TextCloning.h"
+#include "platform/runtime/NumberText.h"
 
 #include <cmath>
 
@@ -63,7 +64,8 @@ std::shared_ptr<GUILabel> GUILabel::CreateText(const std::string& key, const std
     label->FontName(font_name);
     label->IsRichText(isRich);
     label->CacheAutoSize(autoSize);
-    if (const Platform::Engine::Text* component = label->Label(); component != nullptr && component->GetFont())
+    if (const Platform::Engine::Text* component = label->Label();
+        component != nullptr && component->GetFont())
     {
         label->AutoSize(label->CacheAutoSize());
     }
@@ -201,7 +203,8 @@ void GUILabel::IsAlignByGeometry(bool value)
 }
 Platform::Engine::HorizontalWrapMode GUILabel::HorizontalOverflow() const
 {
-    return static_cast<Platform::Engine::HorizontalWrapMode>(GetMemberEnum(eUIMember::label_horizontalOverflow));
+    return static_cast<Platform::Engine::HorizontalWrapMode>(
+        GetMemberEnum(eUIMember::label_horizontalOverflow));
 }
 void GUILabel::HorizontalOverflow(Platform::Engine::HorizontalWrapMode value)
 {
@@ -447,24 +450,40 @@ void GUILabel::FitSize()
     switch (LabelType())
     {
     case GUILabelType::ConstW:
-        Width(Units(generator.GetPreferredWidth(text, label->GetGenerationSettings({0.0f, rect().height})), ppu));
+        Width(Units(generator.GetPreferredWidth(text, label->GetGenerationSettings({0.0f, rect().height})),
+                    ppu));
         break;
     case GUILabelType::ConstH:
-        Height(Units(generator.GetPreferredHeight(text, label->GetGenerationSettings({rect().width, 0.0f})), ppu));
+        Height(Units(generator.GetPreferredHeight(text, label->GetGenerationSettings({rect().width, 0.0f})),
+                     ppu));
         break;
     case GUILabelType::Free:
         Width(Units(generator.GetPreferredWidth(text, label->GetGenerationSettings({0.0f, 0.0f})), ppu));
-        Height(Units(generator.GetPreferredHeight(text, label->GetGenerationSettings({rect().width, 0.0f})), ppu));
+        Height(Units(generator.GetPreferredHeight(text, label->GetGenerationSettings({rect().width, 0.0f})),
+                     ppu));
         break;
     }
 }
 
 void GUILabel::OnResoure(const std::string& name, const TextElementResource& resource)
 {
-    if (!name.empty() && name == FontName() && resource.font)
+    int32_t key = 0;
+    if (!Platform::Runtime::TryParse(name, key) || !IsFontType(name))
     {
-        TakeFont(resource);
+        return;
     }
+    // A font asked for under an earlier name serves until the current name's font arrives. Once that one
+    // is on the text, a late answer would put the old font back over it, so it is given back at once.
+    if (name != FontName() && m_HoldsFont && m_FontKey == FontName())
+    {
+        if (Services() != nullptr)
+        {
+            Services()->UnLoadResource(*this, resource);
+        }
+        return;
+    }
+    TakeFont(resource);
+    m_FontKey = name;
 }
 
 void GUILabel::OnResoure(const std::string& key, const EngineAsset& instance)
@@ -474,14 +493,17 @@ void GUILabel::OnResoure(const std::string& key, const EngineAsset& instance)
 
 void GUILabel::TakeFont(const TextElementResource& resource)
 {
+    ReleaseFont();
+    // Held also without a text component, so that it is given back with the next font or at destruction.
+    m_Font = resource;
+    m_HoldsFont = true;
+    m_FontKey = FontName();
     Platform::Engine::Text* label = Label();
     if (label == nullptr)
     {
         return;
     }
-    ReleaseFont();
-    m_Font = resource;
-    m_HoldsFont = true;
+    // An instance of another kind under a font key leaves the text without a font.
     label->SetFont(resource.font);
     if (label->GetFont())
     {
@@ -499,6 +521,7 @@ void GUILabel::ReleaseFont()
     m_HoldsFont = false;
     const TextElementResource held = m_Font;
     m_Font = {};
+    m_FontKey.clear();
     if (Services() != nullptr)
     {
         Services()->UnLoadResource(*this, held);

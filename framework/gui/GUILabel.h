@@ -85,7 +85,9 @@ public:
     bool isInitializeCheck() const override;
 
     using UIElement::OnResoure;
-    // A requested resource arrived under its key.
+    // A requested resource arrived under its key: a font key's resource goes on the text (no font for an
+    // instance of another kind), also one asked for under an earlier font name until the current one's
+    // font has arrived.
     virtual void OnResoure(const std::string& name, const TextElementResource& resource);
     // A loaded instance from the element's resource book: its font, when it holds one, arrives as above.
     void OnResoure(const std::string& key, const EngineAsset& instance) override;
@@ -106,6 +108,8 @@ protected:
 private:
     TextElementResource m_Font;
     bool m_HoldsFont = false;
+    // The font key the held font arrived under.
+    std::string m_FontKey;
 };
 
 } // namespace CorvaFramework

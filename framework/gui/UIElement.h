@@ -13,6 +13,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Ray.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/runtime/Boxed.h"
@@ -102,6 +103,9 @@ public:
     static void SetUICameraSource(std::function<Platform::Engine::Camera*()> source);
     // That camera; null without a source or camera.
     static Platform::Engine::Camera* UICamera();
+    // The pointer's ray through a screen point, from the camera's own plane toward its far plane (begun
+    // there, not on the near plane, so that rounding costs no part of a pixel at the canvas).
+    static Platform::Engine::Ray ScreenRay(const Platform::Engine::Camera& camera, Vector2 screenPoint);
 
     std::string GetGuid() const;
     // Key, or the parent's path, "/" and Key.

@@ -446,6 +446,8 @@ void UIElement::NotifyPairs(int32_t evt, const std::vector<Boxed>& args)
         const ScriptFunction pair = found->second[at];
         if (script != nullptr)
         {
+            // Kept: a function that fails does not stop the later pairs. The script module owns what a
+            // Lua error does to its caller: its protected call reports the error and the caller goes on.
             script->CallFunctionEx(pair.first, pair.second, false, &args);
         }
     }

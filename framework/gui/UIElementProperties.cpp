@@ -8,8 +8,10 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/SceneObject.h"
 
+#include <cmath>
 
 namespace CorvaFramework
 {
@@ -325,6 +327,16 @@ UIElement::Vector3 UIElement::GetLocalPoint(Vector3 point) const
     return {NegatesX(pivot) ? -point.x : point.x, NegatesY(pivot) ? -point.y : point.y, point.z};
 }
 
+Platform::Engine::Ray UIElement::ScreenRay(const Platform::Engine::Camera& camera, Vector2 screenPoint)
+{
+    // A ray begun on the near plane, a few hundredths from the eye, loses a tenth of a pixel to
+    // rounding by the time it reaches the canvas.
+    const float depth = camera.farClipPlane > 1.0f ? camera.farClipPlane : 1.0f;
+    const Vector3 from = camera.ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+    const Vector3 to = camera.ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, depth));
+    return Platform::Engine::Ray(from, to - from);
+}
+
 UIElement::Vector3 UIElement::GetPointByScreenPoint(Vector3 screenPoint) const
 {
     const auto& source = Shared().uiCamera;
@@ -334,7 +346,22 @@ UIElement::Vector3 UIElement::GetPointByScreenPoint(Vector3 screenPoint) const
         CDebug::LogError("GetPointByScreenPoint: no UI camera");
         return Vector3::zero();
     }
-    return GetPointByWorldPoint(camera->ScreenToWorldPoint(screenPoint));
+    const auto go = MainGo();
+    SceneObject* object = go ? go->Go() : nullptr;
+    if (object == nullptr || object->GetRectTransform() == nullptr)
+    {
+        return Vector3::zero();
+    }
+    // Where the pointer's ray meets the element's plane: the perspective UI camera sees a whole line of
+    // world points behind one screen point, and the depth the screen point carries is not the plane's.
+    const Platform::Engine::Ray ray = ScreenRay(*camera, Vector2(screenPoint.x, screenPoint.y));
+    Vector3 local;
+    if (Platform::Engine::RectTransformUtility::RayToPlane(*object->GetRectTransform(), ray, local) < 0.0f ||
+        !std::isfinite(local.x) || !std::isfinite(local.y))
+    {
+        return Vector3::zero();
+    }
+    return Vector3(local.x, local.y, 0.0f);
 }
 
 UIElement::Vector3 UIElement::GetPointByWorldPoint(Vector3 worldPoint) const

@@ -35,6 +35,14 @@ public:
     {
         Write(LogKind::Warning, format, args...);
     }
+    // A test-level line (CDebug::Test): written only while CDebug::IsTestState is set.
+    template <class... A> void Test(std::string_view format, const A&... args)
+    {
+        if (CDebug::IsTestState.load(std::memory_order_relaxed))
+        {
+            Write(LogKind::Log, format, args...);
+        }
+    }
 
     // Lines held back since the last one written.
     uint64_t LeftOut() const { return m_LeftOut.load(std::memory_order_relaxed); }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "framework/settings/DeploymentSettings.h"
+#include "platform/engine/Application.h"
 
 namespace CorvaFramework
 {
@@ -15,6 +16,11 @@ std::string LuaDefine::DEFULT_KEY()
 std::string LuaDefine::DEFULT_IV()
 {
     return DeploymentSettings::GetSecret(IvSetting, "Tn8cWq2Lm+Hs5Ve0Xa3KpB==");
+}
+
+std::string LuaDefine::LuaLibraryDir()
+{
+    return Platform::Engine::Application::StreamingAssetsPath() + "/Client/Framework/Modules/Lua/";
 }
 
 ScriptType LuaDefine::GetScriptType(std::string_view file)

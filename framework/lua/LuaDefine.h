@@ -33,6 +33,9 @@ public:
     static std::string DEFULT_KEY();
     static std::string DEFULT_IV();
 
+    // The folder of the native Lua libraries: the application's data folder (the engine's packaged
+    // content folder) followed by "/Client/Framework/Modules/Lua/".
+    static std::string LuaLibraryDir();
     static constexpr const char* zbsDir = "/mobdebug/";
     // LuaSocket is open only for the remote debugger of a debug build.
     static inline bool openLuaSocket = false;

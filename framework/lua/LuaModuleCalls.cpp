@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModuleShared.h"
+#include "platform/lua/LuaBoxed.h"
 #include "platform/runtime/BoxedList.h"
 
 namespace CorvaFramework
@@ -179,6 +180,10 @@ void LuaModule::PushArgs(const Args* pars, bool arraysAsText, int32_t& count)
         else if (const std::string* s = value.AsString())
         {
             lua_pushlstring(L, s->data(), s->size());
+        }
+        else if (Platform::Lua::PushHeldScriptValue(L, value))
+        {
+            // A script value passed through native code (a window's open parameter) goes back as itself.
         }
         else if (const auto list = value.AsList(); list && arraysAsText)
         {

@@ -13,6 +13,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TemplateComponents.h"
+#include "platform/engine/TemplateSettingsBehaviour.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework
@@ -163,59 +164,15 @@ struct DelaySwitchSettings
     void Assign(SceneObject&, DelayActiveSwitch& behaviour) const { behaviour.delayTime = delayTime; }
 };
 
-// Reads every setting of the list into `settings`; false with the reason for an unknown key or value.
-template <class Settings> bool Read(std::string_view list, Settings& settings, std::string* why)
-{
-    std::vector<std::pair<std::string_view, std::string_view>> pairs;
-    if (!Platform::Engine::ReadTemplateSettings(list, pairs, why))
-    {
-        return false;
-    }
-    for (const auto& [key, value] : pairs)
-    {
-        if (!settings.Rule(key, value))
-        {
-            if (why != nullptr)
-            {
-                *why =
-                    "bad setting " + std::string(key.substr(0, 32)) + "=" + std::string(value.substr(0, 32));
-            }
-            return false;
-        }
-    }
-    return true;
-}
-
-template <class Behaviour, class Settings> void Register(const char* name)
-{
-    Platform::Engine::RegisterTemplateBehaviour(name, {[](std::string_view list, std::string* why)
-                                                       {
-                                                           Settings settings;
-                                                           return Read(list, settings, why);
-                                                       },
-                                                       [](SceneObject& object, std::string_view list)
-                                                       {
-                                                           Settings settings;
-                                                           if (!Read(list, settings, nullptr))
-                                                           {
-                                                               return;
-                                                           }
-                                                           if (Behaviour* behaviour =
-                                                                   object.AddComponent<Behaviour>())
-                                                           {
-                                                               settings.Assign(object, *behaviour);
-                                                           }
-                                                       }});
-}
-
 } // namespace
 
 void RegisterEffectBehaviourTemplates()
 {
-    Register<UVMoveLRUDScript, UVMoveSettings>("UVMoveLRUDScript");
-    Register<DelayAnimation, DelayAnimationSettings>("DelayAnimation");
-    Register<DelayDeActive, DelaySwitchSettings>("DelayDeActive");
-    Register<DelayShowActive, DelaySwitchSettings>("DelayShowActive");
+    using Platform::Engine::RegisterSettingsBehaviour;
+    RegisterSettingsBehaviour<UVMoveLRUDScript, UVMoveSettings>("UVMoveLRUDScript");
+    RegisterSettingsBehaviour<DelayAnimation, DelayAnimationSettings>("DelayAnimation");
+    RegisterSettingsBehaviour<DelayDeActive, DelaySwitchSettings>("DelayDeActive");
+    RegisterSettingsBehaviour<DelayShowActive, DelaySwitchSettings>("DelayShowActive");
 }
 
 } // namespace CorvaFramework

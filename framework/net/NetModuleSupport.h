@@ -80,8 +80,8 @@ int64_t NetNowMs();
 size_t NetBudget();
 // Spare packages and body buffers a connection's receive pool keeps: the budget of the first frame,
 // so that a full frame's packages are lent again instead of made on the reader thread and freed on
-// the main thread. The spare bodies are bounded in bytes too, so that a burst of large frames is not
-// held on to.
+// the main thread. The spare bodies are bounded in bytes too: by count alone a peer sending bodies of
+// the largest accepted size (64 KiB) would have the client hold 1000 of them (64 MiB) for good.
 constexpr int32_t kRecvPoolSpares = 1000;
 constexpr size_t kRecvPoolSpareBytes = size_t{1} << 20;
 

@@ -47,10 +47,9 @@ public:
         {
             return reply.Error();
         }
-        // The platform's echo reports no reply options, so no time-to-live.
         return NetworkLatencyTestUtility::PingReply{
             std::chrono::duration_cast<std::chrono::milliseconds>(reply.Value().roundTrip).count(),
-            std::nullopt};
+            reply.Value().timeToLive};
     }
 
 private:

@@ -1,6 +1,9 @@
 #include "framework/net/ProtocolPackagePool.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
+#include <stdexcept>
 
 namespace CorvaFramework
 {
@@ -113,7 +116,11 @@ void ProtocolPackagePool::TakeSpares(size_t count, std::vector<std::unique_ptr<P
     }
     if (Pool)
     {
-        Pool->TakeLast(count, buffers);
+        // Every idle buffer holds at least one byte, so each of these takes the last one as it is.
+        for (size_t i = 0; i < count && Pool->GetBufCount() > 0; ++i)
+        {
+            buffers.push_back(Pool->Alloc(1));
+        }
     }
 }
 
@@ -166,9 +173,9 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
     const auto guard = Guard();
     if (!Pool)
     {
-        return BodyBufferPool::NewBuffer(size);
+        return NewBody(size);
     }
-    if (Pool->Count() == 0 && m_SpareCount > 0 && !m_Spares[m_SpareCount - 1]->body.empty())
+    if (Pool->GetBufCount() == 0 && m_SpareCount > 0 && !m_Spares[m_SpareCount - 1]->body.empty())
     {
         // The last spare's kept buffer, as the buffer pool would lend its last one: dropped when short.
         std::vector<uint8_t> kept = TakeSpareBuffer();
@@ -176,9 +183,13 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
         {
             return kept;
         }
-        return BodyBufferPool::NewBuffer(size);
+        return NewBody(size);
     }
-    return Pool->Alloc(size);
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max()))
+    {
+        throw std::length_error("a body buffer too long for the buffer pool was requested");
+    }
+    return Pool->Alloc(static_cast<int>(size));
 }
 
 std::vector<uint8_t> ProtocolPackagePool::TakeSpareBuffer() noexcept
@@ -205,20 +216,27 @@ void ProtocolPackagePool::SetBufferPoolCount(int32_t count, size_t maxBytes)
     const auto guard = Guard();
     if (!Pool)
     {
-        Pool = std::make_unique<BodyBufferPool>(count, maxBytes);
+        Pool = std::make_unique<MemoryPoolPow2>(count > 0 ? count : 0);
+        m_BufferMaxCount = count;
+        m_BufferMaxBytes = maxBytes;
     }
+}
+
+std::vector<uint8_t> ProtocolPackagePool::NewBody(size_t size)
+{
+    return std::vector<uint8_t>(std::bit_ceil(size < 16 ? size_t{16} : size));
 }
 
 size_t ProtocolPackagePool::BufferCount() const
 {
     const auto guard = Guard();
-    return Pool ? Pool->Count() + m_KeptBuffers : 0;
+    return Pool ? static_cast<size_t>(Pool->GetBufCount()) + m_KeptBuffers : 0;
 }
 
 std::optional<int32_t> ProtocolPackagePool::BufferPoolMaxCount() const
 {
     const auto guard = Guard();
-    return Pool ? std::optional<int32_t>(Pool->MaxCount()) : std::nullopt;
+    return Pool ? std::optional<int32_t>(m_BufferMaxCount) : std::nullopt;
 }
 
 } // namespace CorvaFramework

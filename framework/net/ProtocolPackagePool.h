@@ -4,8 +4,8 @@
 // of the main thread alone (each protocol module's) takes no lock.
 // Packages come out as owning handles and go back to this pool when the handle lets go.
 
-#include "framework/net/BodyBufferPool.h"
 #include "framework/net/ProtocolPackage.h"
+#include "framework/utility/MemoryPoolPow2.h"
 
 #include <memory>
 #include <mutex>
@@ -62,7 +62,12 @@ public:
 
     // A body buffer of at least size bytes from the buffer pool (a fresh one when there is none).
     std::vector<uint8_t> Alloc(size_t size);
-    // Returns a buffer to the buffer pool; without buffer pool, or past its bounds, it is dropped.
+    // A fresh body buffer: the smallest power of two that holds size, never under 16 bytes, as the
+    // buffer pool makes them.
+    static std::vector<uint8_t> NewBody(size_t size);
+    // Returns a buffer to the buffer pool; without buffer pool, or past its bounds, it is dropped. An
+    // empty buffer is ignored: it stands for a body of no bytes as well as for none, and a message of
+    // no fields is sent with a body of no bytes.
     void Free(std::vector<uint8_t>&& buffer);
 
     // Makes the buffer pool with that maximum (and at most maxBytes of spare buffers, 0: any); later
@@ -118,9 +123,9 @@ private:
     // One more spare buffer of that size stays within the buffer pool's count and bytes (lock held).
     bool BufferFits(size_t bytes) const noexcept
     {
-        const int32_t maxCount = Pool->MaxCount();
-        return (maxCount <= 0 || Pool->Count() + m_KeptBuffers < static_cast<size_t>(maxCount)) &&
-               (Pool->MaxBytes() == 0 || Pool->Bytes() + m_KeptBytes + bytes <= Pool->MaxBytes());
+        const size_t idle = static_cast<size_t>(Pool->GetBufCount());
+        return (m_BufferMaxCount <= 0 || idle + m_KeptBuffers < static_cast<size_t>(m_BufferMaxCount)) &&
+               (m_BufferMaxBytes == 0 || Pool->GetBufBytes() + m_KeptBytes + bytes <= m_BufferMaxBytes);
     }
     static void Prepare(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid,
                         std::vector<uint8_t>* buffer, size_t length, bool isLock);
@@ -141,7 +146,13 @@ private:
     // Spare packages holding a buffer, and its bytes: they count as the buffer pool's spares.
     size_t m_KeptBuffers = 0;
     size_t m_KeptBytes = 0;
-    std::unique_ptr<BodyBufferPool> Pool;
+    std::unique_ptr<MemoryPoolPow2> Pool;
+    // The buffer pool's maximum of spare buffers (0: any), and of their bytes (0: any). The receive
+    // pool keeps as many spares as a frame's budget of packages (NetModuleSupport.h); by count alone a
+    // peer sending bodies of the largest accepted size (64 KiB) would have the client hold that many
+    // times 64 KiB for good, so its spares are bounded in bytes too.
+    int32_t m_BufferMaxCount = 0;
+    size_t m_BufferMaxBytes = 0;
 };
 
 } // namespace CorvaFramework

@@ -1,7 +1,5 @@
 #include "framework/net/RecvSlab.h"
 
-#include "framework/net/BodyBufferPool.h"
-
 namespace CorvaFramework
 {
 
@@ -40,7 +38,7 @@ std::vector<uint8_t> RecvSlab::AllocOther(size_t size)
             return last;
         }
     }
-    return BodyBufferPool::NewBuffer(size);
+    return ProtocolPackagePool::NewBody(size);
 }
 
 } // namespace CorvaFramework

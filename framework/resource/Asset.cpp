@@ -4,6 +4,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/resource/ResourceModule.h"
+#include "framework/utility/ObjectPoolEx.h"
 
 namespace CorvaFramework
 {
@@ -11,9 +12,17 @@ namespace CorvaFramework
 namespace
 {
 
+// The extended pool: the earliest returned asset goes out first, cleared when it comes back and again
+// when it goes out.
+ObjectPoolEx<Asset> NewAssetPool()
+{
+    return ObjectPoolEx<Asset>([] { return std::make_shared<Asset>(); }, [](Asset& asset) { asset.Reset(); },
+                               Asset::PoolCapacity);
+}
+
 struct AssetState
 {
-    PoolObject<Asset> pool{Asset::PoolCapacity};
+    ObjectPoolEx<Asset> pool = NewAssetPool();
     std::shared_ptr<Asset> none = std::make_shared<Asset>();
 };
 
@@ -39,7 +48,7 @@ EngineAsset Book(const EngineAsset& object, int32_t key)
 std::shared_ptr<Asset> Asset::Create(int32_t key, EngineAsset asset, AssetArray assets, std::any dataParm,
                                      bool isScene)
 {
-    std::shared_ptr<Asset> created = State().pool.Create();
+    std::shared_ptr<Asset> created = State().pool.New();
     created->m_Key = key;
     created->m_Asset = std::move(asset);
     created->m_Assets = std::move(assets);

@@ -3,6 +3,7 @@
 #include "framework/base/ClassState.h"
 #include "framework/kernel/Modules.h"
 #include "framework/resource/ResourceModule.h"
+#include "framework/utility/ObjectPoolEx.h"
 
 namespace CorvaFramework
 {
@@ -10,12 +11,20 @@ namespace CorvaFramework
 namespace
 {
 
-PoolObject<AssetObject>& Pool()
+// The extended pool: the earliest returned holder goes out first, cleared when it comes back and again
+// when it goes out.
+ObjectPoolEx<AssetObject> NewHolderPool()
 {
-    static PoolObject<AssetObject>* pool = []
+    return ObjectPoolEx<AssetObject>([] { return std::make_shared<AssetObject>(); },
+                                     [](AssetObject& holder) { holder.Reset(); }, AssetObject::PoolCapacity);
+}
+
+ObjectPoolEx<AssetObject>& Pool()
+{
+    static ObjectPoolEx<AssetObject>* pool = []
     {
-        static PoolObject<AssetObject> p{AssetObject::PoolCapacity};
-        ClassState::Register([] { p = PoolObject<AssetObject>{AssetObject::PoolCapacity}; });
+        static ObjectPoolEx<AssetObject> p = NewHolderPool();
+        ClassState::Register([] { p = NewHolderPool(); });
         return &p;
     }();
     return *pool;
@@ -25,7 +34,7 @@ PoolObject<AssetObject>& Pool()
 
 std::shared_ptr<AssetObject> AssetObject::CreateAssetObject()
 {
-    return Pool().Create();
+    return Pool().New();
 }
 
 void AssetObject::DestoryAssetObject(std::shared_ptr<AssetObject> holder)
@@ -69,7 +78,8 @@ void AssetObject::Load(int32_t key, CacheType cacheType)
     }
     // The holder stays alive until its load answers, even when its owner lets go of it first.
     std::shared_ptr<AssetObject> self = shared_from_this();
-    resources->Load(key, [self](int32_t loaded, Asset& asset) { self->OnLoad(loaded, asset); }, cacheType);
+    resources->Load(
+        key, [self](int32_t loaded, Asset& asset) { self->OnLoad(loaded, asset); }, cacheType);
 }
 
 void AssetObject::OnLoad(int32_t key, Asset& asset)

@@ -74,7 +74,8 @@ void ResourceModule::OnRelease()
     m_LoadEnumerator = false;
 }
 
-void ResourceModule::Load(int32_t key, OnResourceLoad callback, CacheType cacheType, std::any dataParm, bool immediate)
+void ResourceModule::Load(int32_t key, OnResourceLoad callback, CacheType cacheType, std::any dataParm,
+                          bool immediate)
 {
     if (!callback)
     {
@@ -207,7 +208,8 @@ void ResourceModule::Deliver(ResourceLoadProcess& process)
             std::vector<EngineAsset> objects = assets->GetObjects();
             for (auto& [callback, dataParm] : waiters)
             {
-                std::shared_ptr<Asset> asset = Asset::Create(key, object, objects, std::move(dataParm), false);
+                std::shared_ptr<Asset> asset =
+                    Asset::Create(key, object, objects, std::move(dataParm), false);
                 m_TempAssetResult.push_back(asset);
                 try
                 {
@@ -218,7 +220,8 @@ void ResourceModule::Deliver(ResourceLoadProcess& process)
                 }
                 catch (const std::exception& error)
                 {
-                    CDebug::LogError("load error {0} {1} ={2}", key, error.what(), "");
+                    CDebug::LogError("load error {0} {1} ={2}", key, error.what(),
+                                     CDebug::CurrentStackTrace());
                     continue;
                 }
                 if (m_useBundle.count(key) == 0 &&
@@ -232,7 +235,8 @@ void ResourceModule::Deliver(ResourceLoadProcess& process)
         {
             for (auto& [callback, dataParm] : waiters)
             {
-                std::shared_ptr<Asset> asset = Asset::Create(key, nullptr, std::nullopt, std::move(dataParm), true);
+                std::shared_ptr<Asset> asset =
+                    Asset::Create(key, nullptr, std::nullopt, std::move(dataParm), true);
                 m_TempAssetResult.push_back(asset);
                 // A throwing level callback would end the routine and with it every later delivery.
                 try
@@ -244,7 +248,8 @@ void ResourceModule::Deliver(ResourceLoadProcess& process)
                 }
                 catch (const std::exception& error)
                 {
-                    CDebug::LogError("load error {0} {1} ={2}", key, error.what(), "");
+                    CDebug::LogError("load error {0} {1} ={2}", key, error.what(),
+                                     CDebug::CurrentStackTrace());
                 }
             }
         }
@@ -278,13 +283,16 @@ bool ResourceModule::MatchesProcess(const ResourceLoadProcess& process, int32_t 
         return true;
     }
     BundleModule* bundles = Bundles();
-    const std::vector<int32_t>* dependencies = bundles != nullptr ? bundles->FindRuntimeDependencies(process.Key) : nullptr;
-    return dependencies != nullptr && std::find(dependencies->begin(), dependencies->end(), key) != dependencies->end();
+    const std::vector<int32_t>* dependencies =
+        bundles != nullptr ? bundles->FindRuntimeDependencies(process.Key) : nullptr;
+    return dependencies != nullptr &&
+           std::find(dependencies->begin(), dependencies->end(), key) != dependencies->end();
 }
 
 bool ResourceModule::AnyProcessRefers(int32_t key) const
 {
-    auto refers = [&](const std::shared_ptr<ResourceLoadProcess>& process) { return MatchesProcess(*process, key); };
+    auto refers = [&](const std::shared_ptr<ResourceLoadProcess>& process)
+    { return MatchesProcess(*process, key); };
     return std::any_of(m_TempLoadTasks.begin(), m_TempLoadTasks.end(), refers) ||
            std::any_of(m_LoadTasks.begin(), m_LoadTasks.end(), refers);
 }
@@ -312,8 +320,10 @@ bool ResourceModule::IsReferenceType(const EngineAsset& object)
     case AssetKind::Sprite:
     case AssetKind::Font:
     case AssetKind::Audio:
-    case AssetKind::Shader: return true;
-    default: return false;
+    case AssetKind::Shader:
+        return true;
+    default:
+        return false;
     }
 }
 

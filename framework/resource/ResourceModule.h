@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -28,6 +29,8 @@ namespace CorvaFramework
 class BundleModule;
 
 using OnResourceLoad = std::function<void(int32_t key, Asset& asset)>;
+// Terrain picture loading tasks hand over the bytes read for a path.
+using OnResourceLoadSyn = std::function<void(const std::string& path, std::span<const uint8_t> data)>;
 
 class ResourceLoadProcess
 {
@@ -51,8 +54,8 @@ public:
     ModuleType Type() const override { return ModuleType::ResourceModule; }
 
     // Without a callback the request joins a pending load of the key, if any.
-    void Load(int32_t key, OnResourceLoad callback, CacheType cacheType = CacheType::Normal, std::any dataParm = {},
-              bool immediate = false);
+    void Load(int32_t key, OnResourceLoad callback, CacheType cacheType = CacheType::Normal,
+              std::any dataParm = {}, bool immediate = false);
     void LoadLevelAsync(int32_t key, const std::string& levelName, OnResourceLoad callback,
                         CacheType cacheType = CacheType::Normal, std::any dataParm = {});
 
@@ -78,7 +81,10 @@ public:
     // For inspection.
     std::size_t PendingCount() const noexcept { return m_LoadTasks.size(); }
     std::size_t InstanceCount(int sourceInstanceId) const;
-    bool IsBooked(int sourceInstanceId) const { return m_BundleAssetInstantiateID.count(sourceInstanceId) != 0; }
+    bool IsBooked(int sourceInstanceId) const
+    {
+        return m_BundleAssetInstantiateID.count(sourceInstanceId) != 0;
+    }
 
 protected:
     bool OnInitialization() override;
@@ -91,8 +97,8 @@ private:
     BundleModule* Bundles() const;
     // The cache policy asks this module before it releases a bundle.
     void HookBundles();
-    void AddProcess(int32_t key, std::shared_ptr<BundleOperation> operation, bool priority, OnResourceLoad callback,
-                    std::any dataParm);
+    void AddProcess(int32_t key, std::shared_ptr<BundleOperation> operation, bool priority,
+                    OnResourceLoad callback, std::any dataParm);
     Platform::Routine LoadRoutine();
     void Deliver(ResourceLoadProcess& process);
     void HandBack();

@@ -2,7 +2,9 @@
 
 #include <span>
 #include <stdexcept>
+#include <typeinfo>
 
+#include "framework/base/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesBase64.h"
 #include "framework/serialization/ObjectBytesFile.h"
@@ -48,7 +50,8 @@ std::optional<std::vector<uint8_t>> SerializeUtility::SerializeObjectToBytes(con
     }
     catch (const std::exception& e)
     {
-        CDebug::LogError(e.what());
+        // The error's full text: its type, then its message, as the runtime writes an exception.
+        CDebug::LogError(FullTypeName(typeid(e)) + ": " + e.what());
         return std::nullopt;
     }
 }

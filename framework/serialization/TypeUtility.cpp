@@ -45,6 +45,11 @@ void ReplaceWords(std::string& text, std::string_view from, std::string_view to)
 
 } // namespace
 
+const TypeUtility::TypeInfo& TypeUtility::ArrayType()
+{
+    return TypeRegistry::Instance().ArrayBase();
+}
+
 const TypeUtility::TypeInfo* TypeUtility::FrameworkMessageType()
 {
     return TypeRegistry::Instance().Find("CorvaFramework.FM");

@@ -65,8 +65,11 @@ public:
 
     static const EngineTypeSet& EngineTypes();
 
-    // The enumerations of framework message ids, GUI control events and GUI element message ids, as
-    // their layers registered them; null until then.
+    // The common base of all array types (System.Array).
+    static const TypeInfo& ArrayType();
+    // The enumerations of framework message ids (FM), GUI control events (UCE) and GUI element message
+    // ids (UM). Their layers register them at start-up (the kernel FM and UM, the GUI UCE), since this
+    // layer sees neither; null before that.
     static const TypeInfo* FrameworkMessageType();
     static const TypeInfo* UIEventType();
     static const TypeInfo* UIMessageType();

@@ -19,6 +19,7 @@ MemoryPoolPow2::MemoryPoolPow2(int reservesize, int reservecount) : reservesize(
     for (int i = 0; i < reservecount; ++i)
     {
         pool.emplace_back(static_cast<std::size_t>(this->reservesize));
+        bytes += pool.back().size();
     }
 }
 
@@ -60,6 +61,7 @@ void MemoryPoolPow2::OnFree(Buffer& buf)
         buf = Buffer();
         return;
     }
+    bytes += buf.size();
     pool.push_back(std::move(buf));
     buf = Buffer();
 }
@@ -71,6 +73,7 @@ MemoryPoolPow2::Buffer MemoryPoolPow2::OnAlloc(int size)
     {
         Buffer last = std::move(pool.back());
         pool.pop_back();
+        bytes -= last.size();
         if (static_cast<long long>(last.size()) >= size)
         {
             return last;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     void OnFree(Buffer& buf);
 
     int GetBufCount() const { return static_cast<int>(pool.size()); }
+    // Bytes held by the idle buffers, for users that bound what they keep in bytes as well.
+    std::size_t GetBufBytes() const { return bytes; }
     // Buffers already idle above a lowered limit stay until they are taken.
     void SetMaxBuffer(int count) { maxBufferCount = count; }
 
@@ -40,6 +43,7 @@ private:
     std::vector<Buffer> pool; // the end is the buffer freed last
     int reservesize = 16;
     int maxBufferCount = 0;
+    std::size_t bytes = 0;
     std::mutex _lock; // only with islock
 };
 

@@ -11,6 +11,8 @@
 #include <openssl/rand.h>
 
 #include "framework/text/HexDigit.h"
+#include "framework/text/TextCase.h"
+#include "framework/text/Utf16.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +99,89 @@ UriParts ParseReference(std::string_view text)
     }
     parts.path = std::string(text);
     return parts;
+}
+
+bool IsUnreservedOrSubDelim(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("-._~!$&'()*+,;=").find(c) != std::string_view::npos;
+}
+
+// The authority's syntax (RFC 3986 section 3.2): userinfo "@", a registered name or a bracketed IP
+// literal, ":" and a port of at most 65535. Under any scheme but file (the one given, else the base's)
+// an authority needs a host. Throws UriFormatException as the runtime words it.
+void CheckAuthority(const UriParts& parts, const std::optional<std::string>& scheme)
+{
+    if (!parts.authority)
+    {
+        return;
+    }
+    std::string_view rest(*parts.authority);
+    if (const auto at = rest.rfind('@'); at != std::string_view::npos)
+    {
+        rest.remove_prefix(at + 1);
+    }
+    std::string_view host = rest;
+    std::string_view port;
+    bool hasPort = false;
+    if (rest.starts_with('['))
+    {
+        const auto close = rest.find(']');
+        if (close == std::string_view::npos)
+        {
+            throw UriFormatException("Invalid URI: The hostname could not be parsed.");
+        }
+        host = rest.substr(1, close - 1);
+        for (char c : host)
+        {
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.')
+            {
+                throw UriFormatException("Invalid URI: The hostname could not be parsed.");
+            }
+        }
+        rest.remove_prefix(close + 1);
+        if (!rest.empty() && rest.front() != ':')
+        {
+            throw UriFormatException("Invalid URI: The hostname could not be parsed.");
+        }
+        hasPort = !rest.empty();
+        port = hasPort ? rest.substr(1) : rest;
+    }
+    else
+    {
+        if (const auto colon = rest.rfind(':'); colon != std::string_view::npos)
+        {
+            host = rest.substr(0, colon);
+            port = rest.substr(colon + 1);
+            hasPort = true;
+        }
+        for (std::size_t i = 0; i < host.size(); ++i)
+        {
+            const bool escape = host[i] == '%' && i + 2 < host.size() && HexDigitValue(host[i + 1]) >= 0 &&
+                                HexDigitValue(host[i + 2]) >= 0;
+            if (!IsUnreservedOrSubDelim(host[i]) && !escape)
+            {
+                throw UriFormatException("Invalid URI: The hostname could not be parsed.");
+            }
+            i += escape ? 2 : 0;
+        }
+    }
+    if (host.empty() && !(scheme && *scheme == "file"))
+    {
+        throw UriFormatException("Invalid URI: The hostname could not be parsed.");
+    }
+    if (hasPort)
+    {
+        uint32_t value = 0;
+        for (char c : port)
+        {
+            if (!std::isdigit(static_cast<unsigned char>(c)) ||
+                (value = value * 10 + static_cast<uint32_t>(c - '0')) > 65535)
+            {
+                throw UriFormatException("Invalid URI: Invalid port specified.");
+            }
+        }
+    }
 }
 
 // RFC 3986 section 5.2.4.
@@ -273,29 +358,51 @@ std::string PathUtility::FixedPathSeparatorsForPlatform(std::string_view path, b
     return FixedPathSeparators(path, lastSpe); // the device's separator is "/"
 }
 
-char PathUtility::FixedPathSeparatorsChar(char c)
+char16_t PathUtility::FixedPathSeparatorsChar(char16_t c)
 {
-    if (c >= 'A' && c <= 'Z')
+    if (c == u'\\')
     {
-        return static_cast<char>(c - 'A' + 'a');
+        return u'/';
     }
-    return c == '\\' ? '/' : c;
+    // A surrogate is half a character: it has no case of its own.
+    if (Utf16::IsHighSurrogate(c) || Utf16::IsLowSurrogate(c))
+    {
+        return c;
+    }
+    const char32_t lower = TextCase::ToLower(c);
+    return lower <= 0xFFFF ? static_cast<char16_t>(lower) : c;
 }
 
 bool PathUtility::Equal(std::string_view path1, std::string_view path2)
 {
-    if (path1.size() != path2.size())
+    const auto sameUnits = [](auto units1, auto units2)
     {
-        return false;
-    }
-    for (std::size_t i = 0; i < path1.size(); ++i)
-    {
-        if (FixedPathSeparatorsChar(path1[i]) != FixedPathSeparatorsChar(path2[i]))
+        if (units1.size() != units2.size())
         {
             return false;
         }
+        for (std::size_t i = 0; i < units1.size(); ++i)
+        {
+            if (FixedPathSeparatorsChar(units1[i]) != FixedPathSeparatorsChar(units2[i]))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (Utf16::IsAscii(path1) && Utf16::IsAscii(path2))
+    {
+        return sameUnits(path1, path2);
     }
-    return true;
+    // Bytes that are not UTF-8 would all decode to one replacement character: they are compared as
+    // they are, so that two different ones never match.
+    if (!Utf16::IsValidUtf8(path1) || !Utf16::IsValidUtf8(path2))
+    {
+        return path1 == path2;
+    }
+    const std::u16string units1 = Utf16::FromUtf8(path1);
+    const std::u16string units2 = Utf16::FromUtf8(path2);
+    return sameUnits(std::u16string_view(units1), std::u16string_view(units2));
 }
 
 bool PathUtility::Contains(std::string_view fullPath, std::string_view subPath)
@@ -456,7 +563,10 @@ std::string PathUtility::PathTransToLocalPath(std::string_view path1, std::strin
             c = '/';
         }
     }
-    const UriParts target = Resolve(base, ParseReference(reference));
+    const UriParts parsed = ParseReference(reference);
+    CheckAuthority(base, base.scheme);
+    CheckAuthority(parsed, parsed.scheme ? parsed.scheme : base.scheme);
+    const UriParts target = Resolve(base, parsed);
     std::string local = Unescape(target.path);
     const bool isFile = target.scheme && *target.scheme == "file";
     if (isFile && target.authority && !target.authority->empty() && *target.authority != "localhost")

@@ -39,6 +39,14 @@ void OpenWnd(const std::string& name)
     }
 }
 
+void CloseWnd(const std::string& name)
+{
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
+    {
+        bus->Send(NOTIFY::CloseWnd, name);
+    }
+}
+
 void SendGM(GM id)
 {
     if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())

@@ -25,7 +25,9 @@ namespace GameStateSupport
 // Removes the handler first, so that a second visit never adds it twice.
 void Listen(NOTIFY id, const CorvaFramework::OnMessage& call);
 void StopListening(NOTIFY id, const CorvaFramework::OnMessage& call);
+// The window notices the window driver hears (NOTIFY OpenWnd / CloseWnd with the window's name).
 void OpenWnd(const std::string& name);
+void CloseWnd(const std::string& name);
 void SendGM(GM id);
 // Fires the key on the state's machine.
 void Fire(GameStateBase& state, GameState key);

@@ -29,6 +29,11 @@ public:
     // Enters the current state directly (the client's start).
     void EnterCurrent(GlobalAction lastStateID);
 
+    // GetCurrentState is the generic machine's own: asked for a class the current state is not, it
+    // raises (std::bad_cast) rather than answering none, as every machine of the client does. A caller
+    // that may meet another state tests the class itself (the reply handlers cast CurrentState) or the
+    // id first.
+
     // The state classes in the order they are added.
     std::vector<StateMaker> Types;
 };

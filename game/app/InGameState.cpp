@@ -77,9 +77,10 @@ void InGameState::OnExit()
     RecordingGameState::OnExit();
     CorvaFramework::CDebug::Log("退出InGameState");
     Raise(GM::ExitGame);
+    // The window driver closes them: the GUI layer's own close would only hide the panels.
     for (const char* wnd : GameWnds)
     {
-        CorvaFramework::GUIScript::CloseWnd(wnd);
+        GameStateSupport::CloseWnd(wnd);
     }
     if (const auto& deleteAllRoles = InGameStateHooks::Current().DeleteAllRoles)
     {

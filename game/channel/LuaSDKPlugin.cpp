@@ -247,6 +247,7 @@ void LuaSDKPlugin::LoginServer(const std::string& userName, const std::string& l
     request->token_len = static_cast<uint32_t>(request->token.size());
     request->hwid = CorvaFramework::DeviceUtility::GetMACInfo();
     request->platform = platformName;
+    // Kept: the script's address, not the 0 of the other logins; the channel script owns this login.
     request->login_ip = loginIp;
     FeatureSupport::Send(request);
 }

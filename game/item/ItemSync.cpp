@@ -386,6 +386,9 @@ bool ItemDataManager::ItemAttrNtfRecv(const NetworkProtocol::ItemAttrNtf& proto)
             notEquip();
         }
     };
+    // Kept: an array attribute on an item without an equipment record changes nothing and writes no
+    // line, unlike the scalar ones; the manager applies the notice by its own rule, not by the message's
+    // general "warn for another kind of item". An index past a piece's array warns.
     const auto equipArray = [&](auto member)
     {
         if (equip != nullptr && !WriteArray(equip->*member, index, value))

@@ -12,6 +12,7 @@
 #include "framework/app/LogModule.h"
 #include "framework/config/ConfigFileManager.h"
 #include "framework/config/ContentFileLookup.h"
+#include "framework/device/DeviceUtility.h"
 #include "framework/download/DownloadModule.h"
 #include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
@@ -188,8 +189,8 @@ void SetupState::ExcuteEnter()
 
 void SetupState::OnInitEnvir()
 {
-    // Headless: never the engine's editor. The screen, background and frame-rate settings have no
-    // counterpart without a display.
+    // Headless: never the engine's editor. The screen-sleep and background settings have no counterpart
+    // without a display.
     CDebug::IsEditorUse = false;
     CDebug::IsTestState = false;
     CDebug::LogLv = CorvaFramework::LogLevel::OnlyError;
@@ -198,6 +199,7 @@ void SetupState::OnInitEnvir()
         CDebug::LogLv = CorvaFramework::LogLevel::All;
         CDebug::Log("[警告]=====正在以调试模式运行=====");
     }
+    Platform::Engine::Application::SetTargetFrameRate(CorvaFramework::DeviceUtility::HIGH_FRAME_RATE());
     CorvaFramework::LoomUtility::Initialize();
     CorvaFramework::FileIOUtility::Initialize();
 }
@@ -298,7 +300,8 @@ void SetupState::OnBootHandle()
     }
     if (MergeClientVersion(*boot, row.get()))
     {
-        CDebug::Log("写入ClientVersion数据 Product:" + row->Product + ", ClientVersion: " + row->ToString());
+        CDebug::Log("写入ClientVersion数据 Product:" + CorvaFramework::LogSafeText(row->Product) +
+                    ", ClientVersion: " + CorvaFramework::LogSafeText(row->ToString()));
     }
     OnParse_VRPL_OEMLIST_ONLY_ONE_URL_CASE(*boot);
     CDebug::Log("读取引导文件...");
@@ -310,7 +313,7 @@ void SetupState::OnBootHandle()
         BootSucessed();
         return;
     }
-    CDebug::Log("请求下载SoVersion.xml文件 : {0}", boot->SoUrl);
+    CDebug::Log("请求下载SoVersion.xml文件 : {0}", CorvaFramework::LogSafeText(boot->SoUrl));
     CorvaFramework::DownloadModule::Download(0, "SoVersion.xml", 0, std::move(addresses), shared_from_this(),
                                              nullptr, "", 3, -1, 0, false);
 }
@@ -349,7 +352,7 @@ void SetupState::OnParse_VRPL_OEMLIST_ONLY_ONE_URL_CASE(BootData& boot)
         return;
     }
     boot.OemUrl = std::move(*extended);
-    CDebug::Log("增设了新的OEM URL : {0}", boot.OemUrl);
+    CDebug::Log("增设了新的OEM URL : {0}", CorvaFramework::LogSafeText(boot.OemUrl));
 }
 
 void SetupState::OnDownloadProcess(int64_t /*taskID*/, const std::string& /*file*/, int /*process*/,

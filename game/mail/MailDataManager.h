@@ -118,6 +118,8 @@ public:
     // Mails needing attention (unread or attachments left) first, then the newer first.
     std::vector<uint64_t> GetMailGUIDs(uint16_t type) const;
     int32_t GetMailCount(uint16_t type) const;
+    // None for a negative index, an index past the attachments or before any body arrived, so a script
+    // reads nil there and never an error: the mailbox answers for its own lookups.
     std::shared_ptr<MailPetData> GetMailItemAttrByAttachIndex(int32_t attachmentIndex) const;
     uint64_t GetLastestUnreadMailId() const { return m_LastestUnreadMailId; }
     int32_t GetMailRedPointCount() const;

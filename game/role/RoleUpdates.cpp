@@ -13,9 +13,11 @@
 #include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/JsonSerializerUtility.h"
-#include "game/role/core/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/role/base/RoleUtility.h"
+#include "game/role/base/ShareObjectUtility.h"
+#include "game/role/core/FeatureSupport.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleController.h"
@@ -25,10 +27,8 @@
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/role/core/RolePathfinding.h"
-#include "game/role/base/RoleUtility.h"
-#include "game/role/base/ShareObjectUtility.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/scene/GameSceneSlot.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
@@ -105,14 +105,15 @@ std::shared_ptr<BoxedDictionary> JsonObject(const std::string& text)
     return object;
 }
 
-std::vector<EachClothInfo> OwnedList(const BoxedDictionary& object)
+// The owned list; none when "all" is absent or null.
+std::optional<std::vector<EachClothInfo>> OwnedList(const BoxedDictionary& object)
 {
     std::vector<EachClothInfo> owned;
     const Boxed* all = object.Find(Boxed(std::string("all")));
     const auto list = all != nullptr ? all->AsList() : nullptr;
     if (list == nullptr)
     {
-        return owned;
+        return std::nullopt;
     }
     owned.reserve(list->Count());
     for (std::size_t i = 0; i < list->Count(); ++i)
@@ -136,7 +137,9 @@ RoleAllClothInfo ReadClothes(const std::string& text)
     }
     const auto object = JsonObject(text);
     info.dressed_id = Number<int32_t>(*object, "dressed_id");
-    info.all = OwnedList(*object);
+    std::optional<std::vector<EachClothInfo>> owned = OwnedList(*object);
+    info.hasAll = owned.has_value();
+    info.all = std::move(owned).value_or(std::vector<EachClothInfo>{});
     return info;
 }
 
@@ -152,7 +155,9 @@ RoleAllWingInfo ReadWings(const std::string& text)
     info.level = Number<int32_t>(*object, "level");
     info.grade = Number<int32_t>(*object, "grade");
     info.exp = Number<int32_t>(*object, "exp");
-    info.all = OwnedList(*object);
+    std::optional<std::vector<EachClothInfo>> owned = OwnedList(*object);
+    info.hasAll = owned.has_value();
+    info.all = std::move(owned).value_or(std::vector<EachClothInfo>{});
     return info;
 }
 

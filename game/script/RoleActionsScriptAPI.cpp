@@ -114,16 +114,6 @@ eDirection8 DirectionOf(Role* role)
     return model != nullptr ? model->CurrentDirection() : eDirection8::Max;
 }
 
-// Turns the role toward the tile; on the tile itself it keeps its facing.
-void LookAt(Role* role, CorvaFramework::Tile target)
-{
-    RoleModel* model = Turnable(role);
-    if (model != nullptr && target != model->LogicPos())
-    {
-        model->SetDir(Direction8::GetDirectionByOffset(target - model->LogicPos()));
-    }
-}
-
 } // namespace
 
 void RoleActionsScriptAPI::SetEmojiReplacer(std::function<std::string(const std::string&)> replacer)
@@ -192,6 +182,14 @@ void RoleActionsScriptAPI::RoleTurnDirByGUID(const std::string& strGuid, eDirect
     TurnTo(Plain(strGuid), dir, false);
 }
 
+void RoleActionsScriptAPI::RoleTurnDirByGUID(const std::string& strGuid, uint8_t dir)
+{
+    if (RoleModel* model = Turnable(Plain(strGuid)))
+    {
+        model->SetDir(int{dir});
+    }
+}
+
 void RoleActionsScriptAPI::RoleTurnOppositeDir(const std::string& nickName, eDirection8 dir)
 {
     TurnTo(ByNickName(nickName), dir, true);
@@ -235,8 +233,10 @@ void RoleActionsScriptAPI::RoleSetLookAtByGUID(const std::string& strGuid,
     {
         return;
     }
-    LookAt(first, second->Model()->LogicPos());
-    LookAt(second, first->Model()->LogicPos());
+    RoleModel* a = first->Model();
+    RoleModel* b = second->Model();
+    a->SetLookAt(b->LogicPosX(), b->LogicPosZ());
+    b->SetLookAt(a->LogicPosX(), a->LogicPosZ());
 }
 
 eDirection8 RoleActionsScriptAPI::GetRoleTurnDir(const std::string& nickName)
@@ -443,6 +443,31 @@ void RoleActionsScriptAPI::UnRegisterAttributeEvent(int32_t id, const std::strin
     {
         roles->UnRegisterAttributeEvent(id, nickName, script, method, bExAtt);
     }
+}
+
+void RoleActionsScriptAPI::RegisterAttributeEvent(Logic_define::role_attr id, const std::string& nickName,
+                                                  const std::string& script, const std::string& method)
+{
+    RegisterAttributeEvent(static_cast<int32_t>(id), nickName, script, method, false);
+}
+
+void RoleActionsScriptAPI::RegisterAttributeEvent(Logic_define::role_attr_ext id, const std::string& nickName,
+                                                  const std::string& script, const std::string& method)
+{
+    RegisterAttributeEvent(static_cast<int32_t>(id), nickName, script, method, true);
+}
+
+void RoleActionsScriptAPI::UnRegisterAttributeEvent(Logic_define::role_attr id, const std::string& nickName,
+                                                    const std::string& script, const std::string& method)
+{
+    UnRegisterAttributeEvent(static_cast<int32_t>(id), nickName, script, method, false);
+}
+
+void RoleActionsScriptAPI::UnRegisterAttributeEvent(Logic_define::role_attr_ext id,
+                                                    const std::string& nickName, const std::string& script,
+                                                    const std::string& method)
+{
+    UnRegisterAttributeEvent(static_cast<int32_t>(id), nickName, script, method, true);
 }
 
 } // namespace CorvaGame

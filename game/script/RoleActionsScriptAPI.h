@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/utility/Logic_define.h"
 #include "game/role/base/RoleTypes.h"
 #include "game/world/scene/Direction8.h"
 #include "platform/engine/AnimationClip.h"
@@ -37,6 +38,7 @@ public:
     // Nickname rule (no GUID) or plain rule (ByGUID).
     static void RoleTurnDir(const std::string& nickName, eDirection8 dir);
     static void RoleTurnDirByGUID(const std::string& strGuid, eDirection8 dir);
+    static void RoleTurnDirByGUID(const std::string& strGuid, uint8_t dir);
     static void RoleTurnOppositeDir(const std::string& nickName, eDirection8 dir);
     static void RoleTurnOppositeDirByGUID(const std::string& strGuid, eDirection8 dir);
     // The first turns opposite to the second's facing; an empty second nickname is the own role.
@@ -73,7 +75,8 @@ public:
     static void SetPuppetRoleName(uint64_t guid, const std::string& nickName);
 
     // Plain rule for the first, own-zero rule for the second: each turns toward the other's logic
-    // position, the first first; nothing unless both are usable.
+    // position by the attack-direction rule (Up from the same tile), the first first; nothing unless
+    // both are usable.
     static void RoleSetLookAtByGUID(const std::string& strGuid, const std::string& strOpposite_guid);
 
     // A staged movement on the role with that id, never the own role: act plays with the weapon hidden;
@@ -102,6 +105,15 @@ public:
                                        const std::string& method, bool bExAtt);
     static void UnRegisterAttributeEvent(int32_t id, const std::string& nickName, const std::string& script,
                                          const std::string& method, bool bExAtt);
+    // The typed forms: basic attributes (bExAtt false) and extended ones (true).
+    static void RegisterAttributeEvent(Logic_define::role_attr id, const std::string& nickName,
+                                       const std::string& script, const std::string& method);
+    static void RegisterAttributeEvent(Logic_define::role_attr_ext id, const std::string& nickName,
+                                       const std::string& script, const std::string& method);
+    static void UnRegisterAttributeEvent(Logic_define::role_attr id, const std::string& nickName,
+                                         const std::string& script, const std::string& method);
+    static void UnRegisterAttributeEvent(Logic_define::role_attr_ext id, const std::string& nickName,
+                                         const std::string& script, const std::string& method);
 
     RoleActionsScriptAPI() = delete;
 };

@@ -167,13 +167,16 @@ public:
     uint8_t GetItemShopCostType() const { return m_ShopData.cost_type; }
     int32_t GetItemCount() const { return m_ShopData.item_count; }
     int32_t GetBuyBackItemCount() const { return static_cast<int32_t>(m_BuyBackList.size()); }
+    // The shop's own field, so 0 without a shop (the cleared shop), not the script face's -1: the face
+    // hands the manager's answer on unchanged.
     int32_t GetFactionShopResetCount() const { return m_ShopData.reset_count; }
     // Ascending.
     LevelList GetPetCarryLevelList() const { return m_CarryLevels; }
     int32_t GetPetCountByLevel(uint32_t carryLevel) const;
-    // Null for a level that is not present or an index outside it.
+    // Null for a level that is not present. An index outside a present level's list, like one outside
+    // the carry levels below, throws std::out_of_range, which a calling script sees as its error: the
+    // windows keep to GetPetCountByLevel and GetPetCarryLevelList.
     GoodPtr GetPetInfoByIndex(uint32_t carryLevel, int32_t index) const;
-    // 0 outside the list.
     uint32_t GetPetCarryLevelByIndex(int32_t index) const;
 
     // ---- selling (ShopSell.cpp) --------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // read, the default selection and a pet shop's goods by carry level.
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "framework/base/ClassStatic.h"
 #include "framework/log/CDebug.h"
@@ -303,18 +305,27 @@ int32_t ShopDataManager::GetPetCountByLevel(uint32_t carryLevel) const
 ShopDataManager::GoodPtr ShopDataManager::GetPetInfoByIndex(uint32_t carryLevel, int32_t index) const
 {
     const GoodList* goods = m_PetInfos.Find(carryLevel);
-    if (goods == nullptr || index < 0 || static_cast<size_t>(index) >= goods->size())
+    if (goods == nullptr)
     {
         return nullptr;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= goods->size())
+    {
+        throw std::out_of_range("GetPetInfoByIndex: index " + std::to_string(index) + " outside the " +
+                                std::to_string(goods->size()) + " pets of carry level " +
+                                std::to_string(carryLevel));
     }
     return (*goods)[static_cast<size_t>(index)];
 }
 
 uint32_t ShopDataManager::GetPetCarryLevelByIndex(int32_t index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_CarryLevels->size()
-               ? (*m_CarryLevels)[static_cast<size_t>(index)]
-               : 0;
+    if (index < 0 || static_cast<size_t>(index) >= m_CarryLevels->size())
+    {
+        throw std::out_of_range("GetPetCarryLevelByIndex: index " + std::to_string(index) + " outside the " +
+                                std::to_string(m_CarryLevels->size()) + " carry levels");
+    }
+    return (*m_CarryLevels)[static_cast<size_t>(index)];
 }
 
 // ---- buy-back list -------------------------------------------------------------------------------------

@@ -100,6 +100,8 @@ public:
 
     // ---- lineups and the current seat (TeamSeatLineups.cpp) -----------------------------------------
     void OnRecvLineupInfoNtf(const NetworkProtocol::LineupInfoNtf& rstProtocol);
+    // 0 when the current or the chosen lineup is not held, the other lineup under the lock included: the
+    // lineups answer for their own lookup, so a script reads 0 there and never an error.
     uint16_t GetCurSeatID() const;
     SeatPtr GetCurSeatInfo(bool GetTeamSeatInfo = false);
     SeatPtr GetCurTeamSeatInfo() const;

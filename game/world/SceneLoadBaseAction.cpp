@@ -4,12 +4,14 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/resource/ResourceModule.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "game/app/Managers.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/scene/SceneEffectObjsFlag.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -27,7 +29,8 @@ SceneLoadBaseAction::~SceneLoadBaseAction()
 
 int32_t SceneLoadBaseAction::SceneBundleKey(const std::string& sceneName)
 {
-    return CorvaFramework::FileUtility::GetHash(CorvaFramework::PathUtility::GetRelativePath("scene/" + sceneName));
+    return CorvaFramework::FileUtility::GetHash(
+        CorvaFramework::PathUtility::GetRelativePath("scene/" + sceneName));
 }
 
 void SceneLoadBaseAction::OnStart()
@@ -57,14 +60,18 @@ Platform::Routine SceneLoadBaseAction::LoadRoutine(std::weak_ptr<bool> alive)
     const std::string sceneName = data.SceneName();
     m_CurSceneName = data.CurSceneName();
     const int32_t key = SceneBundleKey(sceneName);
-    CDebug::Log("加载场景：" + sceneName + ", ResKey ： " + std::to_string(key) + ", SceneName :" + sceneName +
-                ", CurSceneName: " + m_CurSceneName);
+    // The engine's own log, not the level-filtered one: the line stays in a release build.
+    const std::string shownName = CorvaFramework::LogSafeText(sceneName);
+    Platform::Engine::EngineLog::Log("加载场景：" + shownName + ", ResKey ： " + std::to_string(key) +
+                                     ", SceneName :" + shownName +
+                                     ", CurSceneName: " + CorvaFramework::LogSafeText(m_CurSceneName));
     CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
     if (BundleInfoDataPool::Instance().Get(key) != nullptr && resources != nullptr)
     {
         resources->LoadLevelAsync(
             key, m_CurSceneName,
-            [this, alive](int32_t loadedKey, CorvaFramework::Asset&) {
+            [this, alive](int32_t loadedKey, CorvaFramework::Asset&)
+            {
                 if (!alive.expired())
                 {
                     OnBundleLoaded(loadedKey);
@@ -101,8 +108,8 @@ void SceneLoadBaseAction::OnBundleLoaded(int32_t key)
     OnCheckSceneKeyNode();
     if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
     {
-        m_WaitSelfAppearRoutine =
-            host->StartRoutine([this, alive = std::weak_ptr<bool>(m_Alive)] { return OnWaitSelfAppear(alive); });
+        m_WaitSelfAppearRoutine = host->StartRoutine([this, alive = std::weak_ptr<bool>(m_Alive)]
+                                                     { return OnWaitSelfAppear(alive); });
     }
 }
 

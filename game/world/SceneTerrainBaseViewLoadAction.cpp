@@ -13,6 +13,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/resource/ResourceModule.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/PathUtility.h"
@@ -31,6 +32,7 @@
 #include "game/world/scene/TaskRules.h"
 #include "game/world/TerrainLoadSupport.h"
 #include "game/world/scene/TerrainPictureFetch.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Renderer.h"
@@ -192,8 +194,10 @@ void SceneTerrainBaseViewLoadAction::StartLoadScene()
     m_SceneName = scene->Scene()->Data().SceneName();
     m_CurSceneName = m_SceneName + std::string(SceneDefine::SCENE_LOAD_EXT);
     const std::string key = std::to_string(SceneLoadBaseAction::SceneBundleKey(m_SceneName));
-    CDebug::Log("加载场景：" + m_SceneName + ", ResKey ： " + key + ", SceneName :" + m_SceneName +
-                ", CurSceneName: " + m_CurSceneName);
+    // The engine's own log, as the base load action writes it: the line stays in a release build.
+    const std::string shownName = CorvaFramework::LogSafeText(m_SceneName);
+    Platform::Engine::EngineLog::Log("加载场景：" + shownName + ", ResKey ： " + key + ", SceneName :" + shownName +
+                                     ", CurSceneName: " + CorvaFramework::LogSafeText(m_CurSceneName));
     if (SceneTerrainFlag::Instance() == nullptr || SceneShelterFlag::Instance() == nullptr)
     {
         OnBuildScene();

@@ -7,6 +7,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/resource/ResourceModule.h"
+#include "framework/text/LogText.h"
 #include "game/app/Managers.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/scene/SceneDynamicObjsFlag.h"
@@ -52,7 +53,9 @@ Platform::Routine SceneUnLoadAction::UnloadRoutine(std::weak_ptr<bool> alive)
     }
     catch (const std::exception& error)
     {
-        CDebug::LogError(std::string("场景卸载Exception : ") + error.what());
+        // A plain line, not an error: the clean-up stops short, but the unload still ends and the next
+        // map loads.
+        CDebug::Log(std::string("场景卸载Exception : ") + error.what());
     }
     co_await Platform::NextFrame{};
     CDebug::Log("场景卸载完成");
@@ -78,8 +81,7 @@ void SceneUnLoadAction::CleanScene()
         {
             Platform::Engine::Object::DestroyImmediate(node->Child(0));
         }
-        CorvaFramework::ResourceModule* resources =
-            CorvaFramework::Modules::Resource();
+        CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
         for (const DynamicSceneObj& obj : flag->m_Objs)
         {
             int32_t key = 0;
@@ -87,8 +89,9 @@ void SceneUnLoadAction::CleanScene()
             {
                 // One bad table entry keeps only its own bundle: the others are still released and the
                 // markers still go.
-                CDebug::LogError("场景卸载Exception : the template key \"" + obj.m_TemplateKey + "\" of " +
-                                 obj.m_ObjName + " is no number; its bundle stays");
+                CDebug::Log("场景卸载Exception : the template key \"" +
+                            CorvaFramework::LogSafeText(obj.m_TemplateKey) + "\" of " +
+                            CorvaFramework::LogSafeText(obj.m_ObjName) + " is no number; its bundle stays");
                 continue;
             }
             if (resources != nullptr)

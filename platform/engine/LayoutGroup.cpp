@@ -156,9 +156,28 @@ float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis)
     // An image asks for its sprite's size, so a fitter on a picture sizes it to the sprite.
     if (auto* image = object.GetComponent<Image>(); IsOn(image))
     {
-        return std::max(axis == 0 ? image->PreferredWidth() : image->PreferredHeight(), GetMinSize(rect, axis));
+        return std::max(axis == 0 ? image->PreferredWidth() : image->PreferredHeight(),
+                        GetMinSize(rect, axis));
     }
     return GetMinSize(rect, axis);
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis)
+{
+    const SceneObject& object = rect.GetSceneObject();
+    if (auto* element = object.GetComponent<LayoutElement>(); IsOn(element))
+    {
+        const float value = axis == 0 ? element->FlexibleWidth() : element->FlexibleHeight();
+        if (value >= 0)
+        {
+            return value;
+        }
+    }
+    if (auto* group = object.GetComponent<LayoutGroup>(); IsOn(group))
+    {
+        return axis == 0 ? group->FlexibleWidth() : group->FlexibleHeight();
+    }
+    return 0;
 }
 
 // --- LayoutGroup ---

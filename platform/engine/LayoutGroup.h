@@ -48,6 +48,11 @@ public:
     void SetPreferredWidth(float value) noexcept { m_preferredWidth = value; }
     void SetMinHeight(float value) noexcept { m_minHeight = value; }
     void SetPreferredHeight(float value) noexcept { m_preferredHeight = value; }
+    // The share of spare room the object asks for; negative: not set.
+    float FlexibleWidth() const noexcept { return m_flexibleWidth; }
+    float FlexibleHeight() const noexcept { return m_flexibleHeight; }
+    void SetFlexibleWidth(float value) noexcept { m_flexibleWidth = value; }
+    void SetFlexibleHeight(float value) noexcept { m_flexibleHeight = value; }
     bool IgnoreLayout() const noexcept { return m_ignoreLayout; }
     void SetIgnoreLayout(bool value) noexcept { m_ignoreLayout = value; }
 
@@ -59,6 +64,8 @@ private:
     float m_preferredWidth = -1;
     float m_minHeight = -1;
     float m_preferredHeight = -1;
+    float m_flexibleWidth = -1;
+    float m_flexibleHeight = -1;
     bool m_ignoreLayout = false;
 };
 
@@ -68,6 +75,7 @@ struct LayoutUtility
 {
     static float GetMinSize(const RectTransform& rect, int axis);
     static float GetPreferredSize(const RectTransform& rect, int axis);
+    static float GetFlexibleSize(const RectTransform& rect, int axis);
 };
 
 // Places the active children of its object inside its rectangle less the padding. The sizes it
@@ -92,6 +100,10 @@ public:
     float PreferredWidth() const override { return m_totalPreferred[0]; }
     float MinHeight() const override { return m_totalMin[1]; }
     float PreferredHeight() const override { return m_totalPreferred[1]; }
+    // The share of spare room the group asks of the group above: none for the ordinary groups, which
+    // never share out spare room themselves.
+    virtual float FlexibleWidth() const { return 0; }
+    virtual float FlexibleHeight() const { return 0; }
 
 protected:
     bool UsesRectTransform() const noexcept override { return true; }

@@ -267,6 +267,11 @@ void AddTemplateComponents(SceneObject& object, std::string_view components)
         {
             object.GetOrAddComponent<ParticleSystem>();
         }
+        else if (name == "RectTransform")
+        {
+            // UI objects of a template: what layout groups place.
+            object.AddRectTransform();
+        }
         else if (name == "MeshRenderer")
         {
             object.GetOrAddComponent<MeshRenderer>();

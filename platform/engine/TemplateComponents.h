@@ -13,8 +13,8 @@ class SceneObject;
 
 // Adds to `object` the components of one template line's comma-separated list that the engine builds
 // from a template: particle systems (with their renderers), mesh, skinned mesh and trail renderers, with
-// default settings, and animation components with their clips. Transforms are part of every object; the
-// other allowed names add nothing yet.
+// default settings, animation components with their clips, and rect transforms. Transforms are part of
+// every object; the other allowed names add nothing yet.
 //
 // An animation may list its clips, "Animation(<name>=<length>;...)": each a clip of that length in
 // seconds under its name, the first one also the animation's clip.

@@ -1,5 +1,6 @@
 #include "platform/lua/LuaBoxed.h"
 
+#include "platform/lua/LuaRef.h"
 #include "platform/runtime/BoxedList.h"
 
 namespace Platform::Lua::Detail
@@ -11,6 +12,29 @@ using Runtime::Boxed;
 using Runtime::TypeKind;
 
 constexpr int kMaxDepth = 16;
+
+// The type of script values held by reference.
+const Runtime::TypeInfo& HeldValueType()
+{
+    auto& registry = Runtime::TypeRegistry::Instance();
+    if (const Runtime::TypeInfo* found = registry.Find(std::type_index(typeid(LuaRef))))
+        return *found;
+    Runtime::TypeInfoData data;
+    data.kind = TypeKind::ClassRecord;
+    data.fullName = "Platform.Lua.LuaRef";
+    data.cppType = std::type_index(typeid(LuaRef));
+    return registry.Add(std::move(data));
+}
+
+const LuaRef* HeldValue(const Boxed& value)
+{
+    if (value.IsNull() || value.Type()->Kind() != TypeKind::ClassRecord)
+        return nullptr;
+    const auto& cppType = value.Type()->CppType();
+    if (!cppType || *cppType != std::type_index(typeid(LuaRef)))
+        return nullptr;
+    return static_cast<const LuaRef*>(value.SharedObject().get());
+}
 
 void PushObjectOf(lua_State* L, const Boxed& value)
 {
@@ -66,6 +90,13 @@ void Push(lua_State* L, const Boxed& value, int depth)
         }
         break;
     case TypeKind::ClassRecord:
+        if (const LuaRef* held = HeldValue(value))
+        {
+            held->Push(L);
+            return;
+        }
+        PushObjectOf(L, value);
+        return;
     case TypeKind::ValueRecord:
         PushObjectOf(L, value);
         return;
@@ -161,4 +192,36 @@ Boxed ToBoxed(lua_State* L, int index)
     return Get(L, index, 0);
 }
 
+Boxed HoldScriptValue(lua_State* L, int index)
+{
+    switch (lua_type(L, index))
+    {
+    case LUA_TNONE:
+    case LUA_TNIL:
+    case LUA_TBOOLEAN:
+    case LUA_TNUMBER:
+    case LUA_TSTRING:
+        return Get(L, index, 0);
+    default:
+    {
+        auto held = std::make_shared<LuaRef>(L, index);
+        return Boxed::Object(HeldValueType(), std::move(held));
+    }
+    }
+}
+
 } // namespace Platform::Lua::Detail
+
+namespace Platform::Lua
+{
+
+bool PushHeldScriptValue(lua_State* L, const Runtime::Boxed& value)
+{
+    const LuaRef* held = Detail::HeldValue(value);
+    if (held == nullptr)
+        return false;
+    held->Push(L);
+    return true;
+}
+
+} // namespace Platform::Lua

@@ -10,6 +10,8 @@
 #include "platform/lua/LuaStack.h"
 #include "platform/runtime/Boxed.h"
 
+#include <utility>
+
 namespace Platform::Lua
 {
 
@@ -18,13 +20,40 @@ namespace Detail
 void PushBoxed(lua_State* L, const Runtime::Boxed& value);
 bool IsBoxable(lua_State* L, int index);
 Runtime::Boxed ToBoxed(lua_State* L, int index);
+// Any script value as a boxed value that goes back to scripts as that same value: nil is null;
+// booleans, numbers and strings are plain values; functions, tables, userdata and coroutines are
+// held by reference (a held value pushes nil once its state is gone).
+Runtime::Boxed HoldScriptValue(lua_State* L, int index);
 } // namespace Detail
+
+// Pushes the value a boxed value holds by reference (HoldScriptValue); false, pushing nothing, for
+// any other boxed value.
+bool PushHeldScriptValue(lua_State* L, const Runtime::Boxed& value);
+
+// A parameter that takes any script value and passes it through untouched (HoldScriptValue); native
+// callers hand over any boxed value.
+struct ScriptValue
+{
+    Runtime::Boxed value;
+
+    ScriptValue() = default;
+    ScriptValue(Runtime::Boxed boxed) : value(std::move(boxed)) {} // NOLINT: native callers pass boxed values
+    operator const Runtime::Boxed&() const { return value; }
+};
 
 template <> struct Stack<Runtime::Boxed>
 {
     static void Push(lua_State* L, const Runtime::Boxed& value) { Detail::PushBoxed(L, value); }
     static bool Is(lua_State* L, int index) { return Detail::IsBoxable(L, index); }
     static Runtime::Boxed Get(lua_State* L, int index) { return Detail::ToBoxed(L, index); }
+};
+
+template <> struct Stack<ScriptValue>
+{
+    static void Push(lua_State* L, const ScriptValue& value) { Detail::PushBoxed(L, value.value); }
+    // Every value, nil included; only a missing argument is not one.
+    static bool Is(lua_State* L, int index) { return lua_type(L, index) != LUA_TNONE; }
+    static ScriptValue Get(lua_State* L, int index) { return ScriptValue(Detail::HoldScriptValue(L, index)); }
 };
 
 } // namespace Platform::Lua

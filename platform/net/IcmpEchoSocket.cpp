@@ -1,6 +1,7 @@
 #include "platform/net/IcmpEchoSocket.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <netinet/ip_icmp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 namespace Platform::Net
 {
@@ -43,12 +45,38 @@ bool IsReplyTo(std::span<const std::uint8_t> packet, std::uint16_t sequence,
     return received == sequence && std::equal(payload.begin(), payload.end(), packet.begin() + kHeaderSize);
 }
 
+// The IP_TTL item of a received datagram's control data, when the system put one there (a cut control
+// buffer or a kernel that sends none gives nothing).
+std::optional<int> TimeToLive(msghdr& message)
+{
+    if ((message.msg_flags & MSG_CTRUNC) != 0)
+    {
+        return std::nullopt;
+    }
+    for (cmsghdr* item = CMSG_FIRSTHDR(&message); item != nullptr; item = CMSG_NXTHDR(&message, item))
+    {
+        if (item->cmsg_level == IPPROTO_IP && item->cmsg_type == IP_TTL &&
+            item->cmsg_len >= CMSG_LEN(sizeof(int)))
+        {
+            int ttl = 0;
+            std::memcpy(&ttl, CMSG_DATA(item), sizeof ttl);
+            return ttl;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 SocketResult<IcmpEchoSocket> IcmpEchoSocket::Open()
 {
     SocketHandle handle(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP));
     if (!handle.IsOpen())
+    {
+        return SocketError::FromSystem(errno, "open echo socket");
+    }
+    const int on = 1;
+    if (::setsockopt(handle.Get(), IPPROTO_IP, IP_RECVTTL, &on, sizeof on) != 0)
     {
         return SocketError::FromSystem(errno, "open echo socket");
     }
@@ -93,16 +121,25 @@ SocketResult<EchoReply> IcmpEchoSocket::Echo(const Endpoint& to, std::uint16_t s
     while (true)
     {
         sockaddr_storage from{};
-        socklen_t fromSize = sizeof from;
-        const ssize_t received = ::recvfrom(m_Handle.Get(), buffer.data(), buffer.size(), 0,
-                                            reinterpret_cast<sockaddr*>(&from), &fromSize);
+        iovec data{buffer.data(), buffer.size()};
+        alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(int)) * 4> control{};
+        msghdr message{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+        const ssize_t received = ::recvmsg(m_Handle.Get(), &message, 0);
         if (received >= 0)
         {
             const std::span<const std::uint8_t> packet(buffer.data(), static_cast<std::size_t>(received));
             if (IsReplyTo(packet, sequence, payload))
             {
                 EchoReply reply;
-                reply.from = Endpoint::FromSystem(reinterpret_cast<const sockaddr*>(&from), fromSize);
+                reply.from =
+                    Endpoint::FromSystem(reinterpret_cast<const sockaddr*>(&from), message.msg_namelen);
+                reply.timeToLive = TimeToLive(message);
                 reply.sequence = sequence;
                 reply.payloadSize = payload.size();
                 reply.roundTrip = std::chrono::duration_cast<std::chrono::microseconds>(

@@ -2,11 +2,13 @@
 
 // ICMP echo over the unprivileged datagram socket (SOCK_DGRAM, IPPROTO_ICMP), IPv4 only. Where the
 // system does not allow it (the user's group lies outside net.ipv4.ping_group_range, or the kernel
-// has no such socket) Open answers Unsupported and callers go on without echo times.
+// has no such socket) Open answers Unsupported and callers go on without echo times. Replies carry
+// the time-to-live of their IP header (the socket asks for it with IP_RECVTTL).
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/net/Endpoint.h"
@@ -22,6 +24,8 @@ struct EchoReply
     std::uint16_t sequence = 0;
     std::size_t payloadSize = 0;
     std::chrono::microseconds roundTrip{0};
+    // The time-to-live the reply arrived with; empty when the system gave none with it.
+    std::optional<int> timeToLive;
 };
 
 class IcmpEchoSocket

@@ -528,6 +528,13 @@ void TypeRegistry::RegisterBuiltins()
         data.serializable = true;
         m_Builtins[static_cast<int>(builtin.kind)] = &AddLocked(std::move(data));
     }
+    // The common base of every array type: a class of no fields that nothing makes on its own.
+    TypeInfoData arrayBase;
+    arrayBase.kind = TypeKind::ClassRecord;
+    arrayBase.fullName = "System.Array";
+    arrayBase.assembly = kCoreLibrary;
+    arrayBase.serializable = true;
+    m_ArrayBase = &AddLocked(std::move(arrayBase));
     for (const Entry& builtin : builtins)
     {
         const TypeInfo& type = *m_Builtins[static_cast<int>(builtin.kind)];
@@ -718,6 +725,7 @@ const TypeInfo& TypeRegistry::ArrayOf(const TypeInfo& element)
     data.fullName = element.FullName() + "[]";
     data.assembly = element.Assembly();
     data.element = &element;
+    data.base = m_ArrayBase;
     data.serializable = true;
     return Constructed(std::move(data));
 }

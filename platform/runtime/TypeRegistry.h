@@ -327,8 +327,9 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Resolve(const TypeNameParts& name) const;
     const TypeInfo* Find(std::type_index cppType) const;
-    const TypeInfo& Require(std::type_index cppType) const; // throws std::logic_error
-    const TypeInfo& Builtin(TypeKind kind) const;           // primitives, decimal, string, object
+    const TypeInfo& Require(std::type_index cppType) const;    // throws std::logic_error
+    const TypeInfo& Builtin(TypeKind kind) const;              // primitives, decimal, string, object
+    const TypeInfo& ArrayBase() const { return *m_ArrayBase; } // System.Array, the base of every array
     // Every type in the order of registration (built-ins first), as a snapshot.
     std::vector<const TypeInfo*> Types() const;
 
@@ -353,6 +354,7 @@ private:
     std::map<std::string, const TypeInfo*, std::less<>> m_ByName;
     std::unordered_map<std::type_index, const TypeInfo*> m_ByCppType;
     const TypeInfo* m_Builtins[static_cast<int>(TypeKind::String) + 1] = {};
+    const TypeInfo* m_ArrayBase = nullptr;
 };
 
 // The C# full name of a constructed generic type: "Ns.List`1[[Arg, Assembly],...]".

@@ -1,15 +1,14 @@
 #include "protocol/dispatch/FightScript.h"
 
-#include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
 #include "framework/net/WireReader.h"
+#include "framework/text/LogText.h"
 #include "protocol/dispatch/FightData.h"
 #include "protocol/dispatch/ProtocolCatalog.h"
 
 #include <algorithm>
 #include <array>
 
-using CorvaFramework::CDebug;
 using CorvaFramework::WireReader;
 using CorvaFramework::WireReadError;
 
@@ -18,6 +17,14 @@ namespace
 
 // Protocol ids of the fight-script commands run from 0 to 43.
 constexpr uint16_t kFightCommandIds = 44;
+
+// The end of the bytes ends the script: the reader's own message (it names the offset in the script) at
+// test level, bounded as every line a received value causes. One call site for every reading loop.
+void LogCut(const WireReadError& error)
+{
+    static CorvaFramework::ReceivedValueLine s_cut;
+    s_cut.Test("{0}", CorvaFramework::LogSafeText(error.what()));
+}
 
 // Reads heads and lets takeBody decode each body; returns the number of records taken.
 template <class TakeBody> int ReadRecords(std::span<const uint8_t> script, TakeBody takeBody)
@@ -41,7 +48,7 @@ template <class TakeBody> int ReadRecords(std::span<const uint8_t> script, TakeB
         }
         catch (const WireReadError& e)
         {
-            CDebug::Test("fight script cut at byte {0} of {1}: {2}", at, script.size(), e.what());
+            LogCut(e);
             break;
         }
         ++taken;

@@ -31,7 +31,8 @@ void UnpackInto(CorvaFramework::WireReader& reader, CustomInfoData& data)
     for (uint16_t n = reader.Read<uint16_t>(); n > 0; --n)
     {
         std::string name = ReadUtf8(reader);
-        data.Texts.Set(std::move(name), ReadUtf8(reader));
+        std::string value = ReadUtf8(reader);
+        data.Texts.Set(std::move(name), std::move(value));
     }
 }
 
@@ -55,8 +56,8 @@ bool CustomInfoData::Parse(std::span<const uint8_t> bytes, size_t count, CustomI
     {
         static CorvaFramework::ReceivedValueLine s_torn;
         s_torn.Error("CustomInfo Exception : {0}", error.what());
-        out.Ints.Clear();
-        out.Texts.Clear();
+        // What was read before the damage stands: the capacities and appearance values the server
+        // sent first still apply.
         return false;
     }
     return true;

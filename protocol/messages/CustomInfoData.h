@@ -20,11 +20,12 @@ public:
     Platform::Runtime::OrderedDictionary<std::string, int32_t> Ints;
     Platform::Runtime::OrderedDictionary<std::string, std::string> Texts;
 
-    // Reads the first `count` bytes (no more than there are). False for no bytes, and for bytes that
-    // end before their layout or carry a negative or overlong length: that is logged and both maps are
-    // left empty, so a torn record changes nothing.
+    // Reads the first `count` bytes (no more than there are); both maps start empty. False for no bytes,
+    // and for bytes that end before their layout or carry a negative or overlong length: that is logged
+    // once per interval, and the entries read before the damage stay in the maps for the caller to use.
+    // Nothing is allocated by a count: each entry is read from the bytes that are there.
     static bool Parse(std::span<const uint8_t> bytes, size_t count, CustomInfoData& out);
-    // The record's bytes up to its byte count; empty maps when they do not read.
+    // The record's bytes up to its byte count; of a torn record, the entries before the damage.
     static CustomInfoData Unpack(const CUSTOM_INFO& info);
 };
 

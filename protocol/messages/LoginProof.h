@@ -18,9 +18,9 @@ class LoginProof
 public:
     static constexpr size_t Length = 16;
 
-    // The 16 proof bytes. Only ASCII letters of the name are lower-cased, so names that differ in
-    // the case of other letters give different proofs. An empty key digests the inner digest alone; an empty name
-    // and password give no bytes.
+    // The 16 proof bytes. Every letter of the name is lower-cased (the Unicode simple mapping, the same
+    // on every device), so "ÉLODIE" and "élodie" give one proof. An empty key digests the inner digest
+    // alone; an empty name and password give no bytes.
     static std::vector<uint8_t> Make(std::string_view userName, std::string_view password,
                                      std::span<const uint8_t> randKey);
 

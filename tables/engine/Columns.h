@@ -5,7 +5,8 @@
 //   enumerations generated enum classes with a member table (EnumMembers<E>);
 //   values       colours, vectors, quaternions, curves and optional values, which the serialisation
 //                hub converts (called with the field's static type);
-//   arrays       of scalars, and of records (generated classes implementing IData).
+//   arrays       of scalars, and of records (generated classes implementing IData), held in a
+//                ColumnArray, which may be absent.
 // Forms: XML (attributes, or child elements for arrays), binary (little-endian, 7-bit length-prefixed
 // UTF-8), keyed bytes (one entry per column under its name) and the comma-list text line.
 //
@@ -37,6 +38,7 @@
 #include "framework/serialization/IDataSerialize.h"
 #include "framework/utility/Pair.h"
 #include "platform/runtime/NumberText.h"
+#include "tables/engine/ColumnArray.h"
 
 namespace CorvaFramework::Columns
 {
@@ -67,6 +69,9 @@ template <class T> struct IsVector : std::false_type
 {
 };
 template <class T> struct IsVector<std::vector<T>> : std::true_type
+{
+};
+template <class T> struct IsVector<ColumnArray<T>> : std::true_type
 {
 };
 template <class T> struct IsScalarArray : std::false_type
@@ -687,10 +692,11 @@ std::string ElementKey(const char* name, size_t index);
 // The count entry, or none; raises for a count below 0 or above what the map can hold.
 std::optional<size_t> ExCount(const BinaryExData& datas, const char* name);
 
-
+template <class V>
+constexpr bool IsArrayVector = IsScalarArray<V>::value || IsRecordArray<V>::value || IsValueArray<V>::value ||
+                               IsEnumArray<V>::value || IsPairArray<V>::value;
 template <class T>
-concept Array = IsScalarArray<T>::value || IsRecordArray<T>::value || IsValueArray<T>::value ||
-                IsEnumArray<T>::value || IsPairArray<T>::value;
+concept Array = IsArrayVector<typename AsVector<T>::Type>;
 
 // ---- Setting defaults ---------------------------------------------------------------------------------
 
@@ -893,6 +899,7 @@ template <Array A> void ReadXml(XmlRow& row, std::string_view name, A& field)
 {
     const pugi::xml_node element = row.Element();
     field.clear();
+    MakePresent(field);
     for (pugi::xml_node child = element.child(name.data()); child; child = child.next_sibling(name.data()))
         ReadXmlElement(child, field.emplace_back());
 }

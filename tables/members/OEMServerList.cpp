@@ -234,10 +234,18 @@ void OEMServerList::RebuildServerList() const
                 server->AreaID = Parse<int32_t>(Required(record.id, "a server's id"));
                 server->TestMode = record.testMode;
                 server->Flag = record.flag.value_or(std::string());
-                const std::string& ip = Required(record.ip, "a server's ip");
+                // A server without "ip" names no address entry, so it is left out like one naming
+                // an unknown entry; the rest of the document still gives the list.
+                if (!record.ip)
+                {
+                    static CorvaFramework::ReceivedValueLine s_noIp;
+                    s_noIp.Warning("OEMServerList: server {0} of group {1} has no ip; left out",
+                                   CorvaFramework::LogSafeText(*record.id), row->GroupID);
+                    continue;
+                }
                 for (const OemIpData& entry : IPData)
                 {
-                    if (entry.id == ip && !entry.ip_ports.empty())
+                    if (entry.id == record.ip && !entry.ip_ports.empty())
                     {
                         server->ServerIP = entry.ip_ports.front().first;
                         server->ServerPort = Parse<int32_t>(entry.ip_ports.front().second);

@@ -631,6 +631,11 @@ TEST_F(ClientRoadTest, WhatTheEntryBringsReachesItsWindowsAndManagersWithTheServ
         EXPECT_TRUE(waitFor(c.held)) << c.held << "\n" << client.Seen();
     }
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+    // Each line once: the pet list and its slots, told by two notices of one change, among them.
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(count(client.Seen(), c.held + "\n"), 1u) << c.held << "\n" << client.Seen();
+    }
 }
 
 // A channel build: a content copy whose boot record names channel 1, whose row makes the aggregation

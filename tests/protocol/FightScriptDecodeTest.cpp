@@ -1,10 +1,10 @@
 #include "protocol/dispatch/FightScript.h"
 
+#include "framework/log/ReceivedValueLine.h"
 #include "protocol/dispatch/DataInfo.h"
 #include "protocol/dispatch/FightData.h"
 #include "protocol/dispatch/ProtocolCatalog.h"
 #include "protocol/messages/FightDataMessages.h"
-#include "framework/log/ReceivedValueLine.h"
 #include "tests/framework/net/NetTestSupport.h"
 #include "tests/protocol/GameServer2Samples.h"
 
@@ -78,10 +78,10 @@ TEST(FightScriptDecode, ACutOrUnknownRecordEndsTheScriptAndKeepsWhatCameBefore)
     };
     const Case cases[] = {
         {"a body cut short", Concat({Head(0), hp, Bytes(hp.begin(), hp.end() - 1)}),
-         "fight script cut at byte 19 of 33"},
+         "end of body: 1 bytes needed at offset 33, 0 left"},
         // A text whose count asks for more bytes than are left is refused, not decoded from the rest.
         {"a text past the end", Concat({Head(0), hp, Head(14), B({1, 2, 0, 5, 0, 'h', 'i'})}),
-         "fight script cut at byte 19 of 30"},
+         "end of body: 5 bytes needed at offset 28, 2 left"},
         // Records have no length, so nothing after an unknown command can be read in step.
         {"an unknown command", Concat({Head(0), hp, Head(44), Head(1)}),
          "fight script: unknown command 16:44 at byte 19 of 27"},

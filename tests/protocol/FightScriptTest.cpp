@@ -96,28 +96,53 @@ TEST_F(FightScriptTest, RecordsFollowEachOtherWithoutLengths)
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(FightScriptTest, ACutRecordEndsTheScriptWithOneLineAndKeepsWhatCameBefore)
+TEST_F(FightScriptTest, ACutRecordEndsTheScriptWithTheReadersOwnMessageAndKeepsWhatCameBefore)
 {
     struct Case
     {
         const char* name;
         Bytes script;
+        const char* line;
     };
     const Case cases[] = {
-        {"two bytes of a head", Concat({Head(0), HpChange, B({0x10, 0x00})})},
-        {"inside a body", Concat({Head(0), HpChange, Bytes(HpChange.begin(), HpChange.end() - 1)})},
+        {"two bytes of a head", Concat({Head(0), HpChange, B({0x10, 0x00})}),
+         "end of body: 2 bytes needed at offset 21, 0 left"},
+        {"inside a body", Concat({Head(0), HpChange, Bytes(HpChange.begin(), HpChange.end() - 1)}),
+         "end of body: 1 bytes needed at offset 33, 0 left"},
         // CMD_POP_MESSAGE whose text count asks for more bytes than the script has left.
-        {"a text past the end", Concat({Head(0), HpChange, Head(14), B({1, 2, 0, 5, 0, 'h', 'i'})})},
+        {"a text past the end", Concat({Head(0), HpChange, Head(14), B({1, 2, 0, 5, 0, 'h', 'i'})}),
+         "end of body: 5 bytes needed at offset 28, 2 left"},
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.name);
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         parser.ids.clear();
         log.Clear();
-        EXPECT_EQ(FightScript::Run(parser, c.script), 2) << c.name;
-        EXPECT_EQ(parser.ids, (std::vector<int>{0, 3})) << c.name;
-        ASSERT_EQ(log.lines.size(), 1u) << c.name;
-        EXPECT_EQ(log.lines[0].second.rfind("fight script cut at byte 19 of ", 0), 0u) << log.lines[0].second;
+        EXPECT_EQ(FightScript::Run(parser, c.script), 2);
+        EXPECT_EQ(parser.ids, (std::vector<int>{0, 3}));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].first, LogKind::Log) << "a test-level line";
+        EXPECT_EQ(log.lines[0].second, c.line);
     }
+}
+
+TEST_F(FightScriptTest, CutScriptsFromAPeerWriteOneLineAnIntervalAndNoneOutsideTheTestState)
+{
+    const Bytes cut = Concat({Head(0), HpChange, B({0x10, 0x00})});
+    CorvaFramework::ReceivedValueLine::ForgetAll();
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(FightScript::Run(parser, cut), 2);
+        EXPECT_EQ(FightScript::Decode(cut).size(), 2u);
+    }
+    EXPECT_EQ(log.lines.size(), 1u);
+
+    CorvaFramework::ReceivedValueLine::ForgetAll();
+    log.Clear();
+    CDebug::IsTestState = false;
+    EXPECT_EQ(FightScript::Run(parser, cut), 2);
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(FightScriptTest, AnUnknownCommandEndsTheScriptWithOneLine)

@@ -213,43 +213,75 @@ TEST(GameServerBounds, CustomInfoUnpacksNamedValues)
     EXPECT_EQ(CustomInfoData::Unpack(*CUSTOM_INFO::Create()).Ints.Count(), 0);
 }
 
-TEST(GameServerBounds, CustomInfoThatDoesNotReadGivesNothing)
+TEST(GameServerBounds, ATornCustomInfoKeepsTheEntriesReadBeforeTheDamage)
 {
+    // "ints; texts" of what the record gave.
+    const auto render = [](const CustomInfoData& data)
+    {
+        std::string text;
+        for (const auto& [name, value] : data.Ints)
+        {
+            text += name + "=" + std::to_string(value) + " ";
+        }
+        text += ";";
+        for (const auto& [name, value] : data.Texts)
+        {
+            text += " " + name + "=" + value;
+        }
+        return text;
+    };
     struct Case
     {
         const char* name;
         CUSTOM_INFO::Ptr info;
+        const char* kept;
     };
     CustomPacker whole;
-    whole.Count(1).Int("a", 1).Count(1).Text("name").Text("value");
+    whole.Count(1).Int("a", 1).Count(2).Text("name").Text("value").Text("next").Text("text");
     CustomPacker negative;
     negative.Count(2).Int("a", 1).Raw(-4);
     CustomPacker huge;
     huge.Count(1).Raw(0x7FFFFFFF);
+    // A count of 65535 over two entries: what is there is read, nothing is sized by the count.
+    CustomPacker hostileCount;
+    hostileCount.Count(65535).Int("a", 1).Int("b", 2);
+    // The second "a" ends before its value, so the first one's value stands.
+    CustomPacker tornRepeat;
+    tornRepeat.Count(2).Int("a", 1).Text("a");
+    const size_t size = whole.Info()->buf.size();
     auto shortCount = whole.Info();
-    shortCount->num = static_cast<uint16_t>(shortCount->buf.size() - 11);
+    shortCount->num = static_cast<uint16_t>(size - 11);
     Case cases[] = {
-        {"cut in a text", whole.Info(2)},
-        {"cut after the integers", whole.Info(whole.Info()->buf.size() - 11)},
-        {"byte count short of the bytes", std::move(shortCount)},
-        {"negative length", negative.Info()},
-        {"length beyond the bytes", huge.Info()},
+        {"cut in the last text", whole.Info(2), "a=1 ; name=value"},
+        {"cut in a text's name", whole.Info(11), "a=1 ; name=value"},
+        {"cut after the integers", whole.Info(size - 11), "a=1 ;"},
+        {"byte count short of the bytes", std::move(shortCount), "a=1 ; name=value"},
+        {"negative length", negative.Info(), "a=1 ;"},
+        {"length beyond the bytes", huge.Info(), ";"},
+        {"count beyond the entries", hostileCount.Info(), "a=1 b=2 ;"},
+        {"a repeated name cut short", tornRepeat.Info(), "a=1 ;"},
+        {"cut in the first count", whole.Info(size - 1), ";"},
     };
     for (Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         NetTest::CapturedLog log;
-        const CustomInfoData data = CustomInfoData::Unpack(*c.info);
-        EXPECT_EQ(data.Ints.Count(), 0);
-        EXPECT_EQ(data.Texts.Count(), 0);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0].second.rfind("CustomInfo Exception : ", 0), 0u);
+        CustomInfoData data;
+        data.Ints.Set("stale", 1);
+        EXPECT_FALSE(CustomInfoData::Parse(c.info->buf, c.info->num, data));
+        EXPECT_EQ(render(data), c.kept);
+        EXPECT_EQ(render(CustomInfoData::Unpack(*c.info)), c.kept);
+        ASSERT_EQ(log.lines.size(), 1u) << "one line for the two reads";
+        EXPECT_EQ(log.lines[0].first, CorvaFramework::LogKind::Error);
+        EXPECT_EQ(log.lines[0].second.rfind("CustomInfo Exception : ", 0), 0u) << log.lines[0].second;
     }
     // A flood of torn records from a peer writes one line, not one per record.
+    CorvaFramework::ReceivedValueLine::ForgetAll();
     NetTest::CapturedLog log;
     for (int i = 0; i < 50; ++i)
     {
-        EXPECT_EQ(CustomInfoData::Unpack(*negative.Info()).Ints.Count(), 0);
+        EXPECT_EQ(CustomInfoData::Unpack(*negative.Info()).Ints.Count(), 1);
     }
     EXPECT_EQ(log.lines.size(), 1u);
 }

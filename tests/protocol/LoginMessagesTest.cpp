@@ -172,6 +172,14 @@ TEST(LoginMessages, TheProofDigestsTheLowerCasedNameWithThePasswordThenTheKey)
         {"BoB", "secret", key, "453403335679eda698ee8e87f4eda5c5"},
         {"bob", "secret", {}, "241610c098212f7876226a6fe6589449"},  // the inner digest alone
         {"bob系", "密码", key, "de59a9951a798f0f3462b6c3047ed164"}, // UTF-8 bytes
+        // Every capital, not only A to Z: md5(md5(utf8("élodie") + "secret") + key) and so on.
+        {"ÉLODIE", "secret", key, "5b37d4e77b9e225062273a111d26cf84"},
+        {"élodie", "secret", key, "5b37d4e77b9e225062273a111d26cf84"},
+        {"ΟΔΥΣΣΕΥΣ", "secret", key, "a60e2fe557735504b9d2c501dbc6f580"}, // σ throughout, no final form
+        {"ИВАН", "secret", key, "76c489488df7e7438e5cf853d4f14e90"},
+        {"ＡＢＣ", "secret", key, "87e00f9545dfe6acdff63161a0f5bab5"},
+        {"\U00010400X", "secret", key, "18ff21b603f3d4b76b7ed4f64efcd6dc"},
+        {"İSTANBUL", "secret", key, "da3454344e0fb437996a69bde3479f61"}, // İ is a plain i
     };
     for (const Case& c : cases)
     {

@@ -494,6 +494,46 @@ TEST_F(ColumnKindsTest, StringArrays)
     EXPECT_EQ(FromBytes<SensitiveConfig>(Hex("01 00 00 00 01 20")).Words, std::vector<std::string>{" "});
 }
 
+// An array column is absent in a fresh row, and stays so where a text line gives "()" or a keyed map no
+// count; an XML or binary row always holds one, empty where the file lists nothing. Absent, it reads as
+// an empty vector and is written as an empty one in every form.
+TEST_F(ColumnKindsTest, ArrayColumnsAreAbsentUntilAFormGivesOne)
+{
+    SensitiveConfig fresh;
+    EXPECT_TRUE(fresh.Words.Absent());
+    EXPECT_TRUE(fresh.Words.empty());
+    EXPECT_EQ(fresh.ToString(), "()");
+    EXPECT_EQ(BinaryOf(fresh), Hex("00 00 00 00"));
+    EXPECT_EQ(XmlOf(fresh), "<content/>");
+    EXPECT_EQ(Entry(ExOf(fresh), "Words_len"), Hex("00 00 00 00"));
+
+    SensitiveConfig text;
+    EXPECT_EQ(text.FromString("()"), 1);
+    EXPECT_TRUE(text.Words.Absent());
+    EXPECT_EQ(text.FromString("(a)"), 1);
+    EXPECT_FALSE(text.Words.Absent());
+
+    EXPECT_FALSE(FromXmlText<SensitiveConfig>("<content/>").Words.Absent());
+    EXPECT_FALSE(FromBytes<SensitiveConfig>(Hex("00 00 00 00")).Words.Absent());
+    SensitiveConfig keyed;
+    keyed.FromBinaryEx(BinaryExData());
+    EXPECT_TRUE(keyed.Words.Absent());
+    keyed.FromBinaryEx(ExOf(fresh));
+    EXPECT_FALSE(keyed.Words.Absent());
+    EXPECT_TRUE(keyed.Words.empty());
+
+    // Arrays of records and inside records alike; an element added through the vector makes it present.
+    Lineup lineup;
+    EXPECT_TRUE(lineup.Sites.Absent());
+    lineup.Sites.push_back(std::make_shared<SiteData>());
+    EXPECT_FALSE(lineup.Sites.Absent());
+    EXPECT_TRUE(lineup.Sites[0]->Sites.Absent());
+    const auto xml = FromXmlText<Lineup>("<Lineup ID=\"1\"><Sites/></Lineup>");
+    ASSERT_EQ(xml.Sites.size(), 1u);
+    EXPECT_FALSE(xml.Sites[0]->Sites.Absent());
+    EXPECT_TRUE(xml.Sites[0]->Sites.empty());
+}
+
 TEST_F(ColumnKindsTest, XmlNumbersReadByTheirTypesRules)
 {
     struct Case

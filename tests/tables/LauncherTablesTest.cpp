@@ -255,6 +255,14 @@ TEST_F(LauncherTablesTest, VersionTablesRoundTrip)
     EXPECT_EQ(kept.data.size(), 2u);
     EXPECT_EQ(kept.Version, "2");
     EXPECT_EQ(FromXmlText<SoVersion>("<content ID=\"x86\"/>").Version, "0");
+
+    // The entry's folder on the device is the update flow's: no form stores it.
+    SoVersion placed = so;
+    placed.savePath = "/data/so/";
+    EXPECT_EQ(placed.ToString(), so.ToString());
+    EXPECT_EQ(BinaryOf(placed), BinaryOf(so));
+    EXPECT_EQ(XmlOf(placed), XmlOf(so));
+    EXPECT_EQ(FromXmlText<SoVersion>(XmlOf(placed)).savePath, "");
 }
 
 TEST_F(LauncherTablesTest, OverridePairsInEveryForm)
@@ -416,6 +424,32 @@ TEST_F(LauncherTablesTest, TestServersOnlyInDebugMode)
     ASSERT_EQ(servers.size(), 4u);
     EXPECT_EQ(servers.back(), "Test 10.0.0.3:9100 901");
     EXPECT_TRUE(OEMServerListDataPool::Instance().Oem()->ServerListData.at("1").back().istest);
+}
+
+TEST_F(LauncherTablesTest, AServerWithoutIpIsLeftOutAndTheRestKept)
+{
+    std::string document = kDocument;
+    const std::string noIp =
+        "<server id=\"105\" groupid=\"1\" clientname=\"No ip\"/>\n"
+        "    <server id=\"302\" groupid=\"3\" clientname=\"No ip either\">x</server>\n    ";
+    document.insert(document.find("<server id=\"102\""), noIp);
+    OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
+    EXPECT_EQ(pool.FromDocument(document), CorvaFramework::LoadResult::Success());
+    ASSERT_NE(pool.Oem(), nullptr);
+    // The row keeps every entry for scripts; the server list keeps all but the two without "ip".
+    EXPECT_EQ(pool.Oem()->ServerListData.at("1").size(), 5u);
+    EXPECT_EQ(ServerListDataPool::Instance().Count(), 3);
+    EXPECT_EQ(ServersOf(1),
+              (std::vector<std::string>{"One 10.0.0.1:9000 101 new", "Two 10.0.0.3:9100 102 test",
+                                        "Empty version 10.0.0.1:9000 104 test"}));
+    EXPECT_EQ(ServersOf(3), (std::vector<std::string>{"Three 10.0.0.1:9000 301"}));
+    EXPECT_TRUE(m_log.Errors().empty());
+    // One line for the call site, however many servers lack the attribute.
+    size_t lines = 0;
+    for (const std::string& line : m_log.Texts())
+        lines += line.find("has no ip") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    EXPECT_TRUE(m_log.Contains("OEMServerList: server 105 of group 1 has no ip; left out"));
 }
 
 TEST_F(LauncherTablesTest, IncompleteDocumentsLeaveTheServerListAlone)

@@ -200,6 +200,21 @@ TEST_F(TableDeviationsTest, BareTextLinesAndRowsWithoutKeyedForm)
     }
     EXPECT_EQ(shorter.FromString("a,b,c,d,e,f,(g"), 5); // more items than columns
     EXPECT_EQ(shorter.SoUrl, "e");
+    // Read by position: an empty line has no first item, and a short one fails once its items are in.
+    EXPECT_THROW(shorter.FromString(""), std::out_of_range);
+    EXPECT_EQ(shorter.Product, "a");
+    EXPECT_THROW(shorter.FromString("p,o,e,u"), std::out_of_range);
+    EXPECT_EQ(shorter.AppUrl, "u");
+    EXPECT_EQ(shorter.SoUrl, "e");
+    for (const std::string_view line : {"", "p", "p,o,e,u,s,c,1,2"})
+    {
+        ClientVersion partial;
+        partial.Param = "kept";
+        EXPECT_THROW(partial.FromString(line), std::out_of_range) << line;
+        EXPECT_EQ(partial.Product, line.empty() ? "" : "p") << line;
+        EXPECT_EQ(partial.AgentID, line.size() > 10 ? "2" : "") << line;
+        EXPECT_EQ(partial.Param, "kept") << line;
+    }
     EXPECT_THROW(shorter.ToBinaryEx(datas), std::logic_error);
 
     // In no registry: the pool exists, and no slot lists it.

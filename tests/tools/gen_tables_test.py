@@ -114,13 +114,22 @@ class GenTablesTest(unittest.TestCase):
         tables = pathlib.Path(out.name) / "tables"
         header = (tables / "t.h").read_text(encoding="utf-8")
         self.assertIn("std::string Note;  // absent in a file: the empty text", header)
-        self.assertIn("std::vector<CorvaFramework::Columns::TextPair> Pairs;", header)
+        self.assertIn("CorvaFramework::Columns::ColumnArray<CorvaFramework::Columns::TextPair> Pairs;", header)
         self.assertIn("BinaryWidth = 28;", header)  # a text 1 byte at least, a pair array's count 4
         rows = (tables / "t.cpp").read_text(encoding="utf-8")
         self.assertIn('Columns::SettingHost("web.host", "http://h") + "/a?b"', rows)
         metadata = (tables / "TableMetadata.cpp").read_text(encoding="utf-8")
         self.assertIn('{"Note", "Note", "string", -1, true},', metadata)
         self.assertIn('{"Pairs", "Pairs", "pair[]", -1, false},', metadata)
+
+    def test_array_columns_are_fields_that_may_be_absent(self):
+        text = "record R\n  X int32\n" + GOOD + "    Zones int32[]\n    Rs R[]\n    Bad uint17[]\n"
+        result = self.run_gen(self.schema(text))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("unknown column type uint17[]", result.stderr)
+        model = gen_tables.Model([str(self.schema(text.replace("    Bad uint17[]\n", "")))])
+        self.assertEqual(model.cpp_type("int32[]"), "CorvaFramework::Columns::ColumnArray<int32_t>")
+        self.assertEqual(model.cpp_type("R[]"), "CorvaFramework::Columns::ColumnArray<std::shared_ptr<R>>")
 
     def test_names_are_unique_across_files(self):
         first = self.schema(GOOD, "a.tables")

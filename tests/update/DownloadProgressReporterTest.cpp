@@ -175,4 +175,54 @@ TEST_F(DownloadProgressReporterTest, FilesSideBySideShowEachValueOnceAndThePassS
     EXPECT_EQ(journal.size(), 3U);
 }
 
+// With the retry's rules a file that arrived, checked or not, puts the file bar back to 0 after its
+// counter; a fetch that failed leaves the bar alone, and so do the other downloaders' rules.
+TEST_F(DownloadProgressReporterTest, AnArrivedFileClearsTheBarAfterItsCounterWhereTheRulesSaySo)
+{
+    struct Case
+    {
+        const char* name;
+        bool clear;
+        Journal expected;
+    };
+    const Journal a{"UpdateUI.OnTaskNameChange 资源文件：a.pkg", "UpdateUI.OnTaskValueChange 99",
+                    "UpdateUI.OnTaskNumberChange 1/3"};
+    const Journal b{"UpdateUI.OnTaskNameChange 资源文件：b.pkg", "UpdateUI.OnTaskValueChange 99",
+                    "UpdateUI.OnTaskNumberChange 2/3"};
+    const Journal c{"UpdateUI.OnTaskNameChange 资源文件：c.pkg", "UpdateUI.OnTaskValueChange 99",
+                    "UpdateUI.OnTaskNumberChange 3/3"};
+    const std::string cleared = "UpdateUI.OnTaskValueChange 0";
+    Journal withClearing = a;
+    withClearing.push_back(cleared);
+    withClearing.insert(withClearing.end(), b.begin(), b.end());
+    withClearing.push_back(cleared);
+    withClearing.insert(withClearing.end(), c.begin(), c.end());
+    Journal without = a;
+    without.insert(without.end(), b.begin(), b.end());
+    without.insert(without.end(), c.begin(), c.end());
+    const std::vector<Case> cases{{"cleared", true, withClearing}, {"kept", false, without}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        OpenWindow(true);
+        DownloadProgressReporter reporter({.NumberedLabels = true, .ClearValueOnArrival = test.clear});
+        reporter.Begin({0, 0, 0});
+        reporter.Show("a.pkg", 100, 1);
+        reporter.Finished(true, true); // checked and taken
+        reporter.Show("b.pkg", 100, 1);
+        reporter.Finished(false, true); // arrived, refused by its digest
+        reporter.Show("c.pkg", 100, 1);
+        reporter.Finished(false, false); // its fetch failed
+        Journal bar;
+        for (const std::string& line : journal)
+        {
+            if (!line.starts_with("UpdateUI.OnStateValueChange"))
+            {
+                bar.push_back(line);
+            }
+        }
+        EXPECT_EQ(bar, test.expected);
+    }
+}
+
 } // namespace

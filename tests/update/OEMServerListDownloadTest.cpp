@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/base/EnumText.h"
@@ -256,8 +257,8 @@ TEST_F(OEMServerListDownloadTest, TheLastAddressFailingEndsTheRunWithFalse)
     EXPECT_EQ(LinesWith("所有OEM下载失败！"), 1u);
 }
 
-// A refused plain http address and a failed one each give way to the next; the refused one is never
-// asked.
+// A refused plain http address and a failed one each give way to the next, with the same lines; the
+// refused one is never asked, and only its refusal line tells it apart.
 TEST_F(OEMServerListDownloadTest, ARefusedOrFailedAddressMovesToTheNext)
 {
     const std::string refused = m_Served.Http() + "area/OEMServerList.xml";
@@ -268,17 +269,85 @@ TEST_F(OEMServerListDownloadTest, ARefusedOrFailedAddressMovesToTheNext)
     ExpectSampleTaken();
     EXPECT_EQ(m_Log.Errors(), std::vector<std::string>{"refused an address that is not https: " + refused});
     EXPECT_EQ(LinesStartingWith("OEM下载失败！"), 2u);
-    EXPECT_EQ(LinesWith("请求下载分区信息 : " + refused), 0u);
-    EXPECT_EQ(LinesWith("请求下载分区信息 : " + failed), 1u);
+    for (const std::string& address : {refused, failed, taken})
+    {
+        EXPECT_EQ(LinesWith("请求下载分区信息 : " + address), 1u) << address;
+    }
+    EXPECT_EQ(LinesWith("分区[" + refused + "]下载失败，继续尝试..."), 1u);
+    EXPECT_EQ(LinesWith("分区[" + failed + "]下载失败，继续尝试..."), 1u);
     EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), " /area/OEMServerList.xml"), 0u);
     EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), "/stflag/area/OEMServerList.xml"), 1u);
 
-    // Only refused addresses: the run ends with false, nothing asked.
+    // Only refused addresses: the run ends with false as when every request failed, nothing asked.
     m_Log.Clear();
     Boot({refused, refused});
     EXPECT_EQ(Run(), std::vector<bool>{false});
-    EXPECT_EQ(LinesWith("所有OEMURL都无法正常访问，OEM下载失败！"), 1u);
+    EXPECT_EQ(LinesStartingWith("OEM下载失败！"), 2u);
+    EXPECT_EQ(LinesWith("所有OEM下载失败！"), 1u);
+    EXPECT_EQ(LinesWith("所有OEMURL都无法正常访问，OEM下载失败！"), 0u);
     EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), " /area/OEMServerList.xml"), 0u);
+}
+
+// After a reply the result comes from the main-thread queue: never from inside Start, even when no
+// request could be sent.
+TEST_F(OEMServerListDownloadTest, TheResultIsQueuedForTheMainThread)
+{
+    Boot({m_Served.Http() + "area/OEMServerList.xml"});
+    std::vector<bool> results;
+    OEMServerListDownload::Instance().Start([&results](bool taken) { results.push_back(taken); });
+    EXPECT_TRUE(results.empty());
+    Step(); // the refusal's empty reply
+    Step(); // the result it queued
+    EXPECT_EQ(results, std::vector<bool>{false});
+    Step(3);
+    EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+// The download-task form: task 0's bytes are read as GB2312 and taken; bytes that do not take send again
+// for the next address; other task ids are ignored. The first request is held by the peer throughout.
+TEST_F(OEMServerListDownloadTest, TheDownloadTaskFormTakesTaskZeroAndSendsAgainWhenItDoesNotTake)
+{
+    const std::string held = m_Served.Https() + "holdbody/area/OEMServerList.xml";
+    const std::string next = m_Served.Https() + "stflag/area/OEMServerList.xml";
+    Boot({held, next});
+    std::vector<bool> results;
+    OEMServerListDownload& download = OEMServerListDownload::Instance();
+    download.Start([&results](bool taken) { results.push_back(taken); });
+    const uint64_t before = CorvaFramework::MainThreadHandOver::Count();
+    // As the engine calls: on a download thread.
+    std::thread(
+        [&download]
+        {
+            download.OnDownloadProcess(0, "OEMServerList.xml", 50, 10);
+            download.OnDownloadSucessed(1, "OEMServerList.xml", Bytes("<root/>"));
+            download.OnDownloadSucessed(0, "OEMServerList.xml", Bytes("<root><broken"));
+        })
+        .join();
+    for (int frame = 0; frame < 1000 && results.empty(); ++frame)
+    {
+        const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
+        Step();
+        if (results.empty() && CorvaFramework::MainThreadHandOver::Count() == seen)
+        {
+            CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::minutes(1));
+        }
+    }
+    EXPECT_GE(CorvaFramework::MainThreadHandOver::Count() - before, 1u);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    ExpectSampleTaken();
+    EXPECT_EQ(LinesWith("分区[" + held + "]下载失败，继续尝试..."), 1u);
+    EXPECT_EQ(LinesWith("请求下载分区信息 : " + next), 1u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), "/stflag/area/OEMServerList.xml"), 1u);
+
+    m_Served.Peer().ReleaseHeldBodies();
+
+    // What task 0 takes: the file's bytes, read as GB2312.
+    ClearPools();
+    std::string error;
+    EXPECT_TRUE(OEMServerListDownload::TakeReplyBytes(Bytes(m_Plain), error)) << error;
+    ServerListDataPool::Row group;
+    ASSERT_TRUE(ServerListDataPool::Instance().TryGetValue(1, group));
+    EXPECT_EQ(group->GroupName, "推荐服务器");
 }
 
 // Over https the peer's certificate must be trusted: without the test certificate the request fails.

@@ -104,6 +104,10 @@ TEST_F(SoFixUtilityTest, TheNativeCopyPassesIgnoringLetterCaseAndAMissingOrWrong
     EXPECT_EQ(dat->ID, "global_metadata");
     // The working copy shares the row's file records.
     EXPECT_EQ(dat->data.front(), SoVersionDataPool::Instance().Get("global_metadata")->data.front());
+    // The working copy's package goes to the temporary folder; the row itself keeps no folder.
+    EXPECT_EQ(dat->savePath, SoFixUtility::soDataPath());
+    EXPECT_FALSE(dat->savePath.empty());
+    EXPECT_EQ(SoVersionDataPool::Instance().Get("global_metadata")->savePath, "");
 
     std::filesystem::remove(Native() / "libgame.so");
     EXPECT_EQ(Check(), SoFixUtility::allDownLoad);
@@ -153,7 +157,6 @@ TEST_F(SoFixUtilityTest, RowsWithoutFilesPassAndATestServerFallsBackToTheProduct
     EXPECT_EQ(so->ID, "arm");
     EXPECT_TRUE(m_Log.Contains("取测试下载数据"));
     EXPECT_TRUE(m_Log.Contains("取正式下载数据"));
-
 }
 
 TEST_F(SoFixUtilityTest, AFileWithoutADigestFailsTheCheckAndAsksForItsPackage)

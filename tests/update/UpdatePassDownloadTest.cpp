@@ -192,4 +192,92 @@ TEST_F(UpdatePassDownloadTest, ARetryOfNoRowsEndsAtOnceAndOneWithoutAddressesFai
     EXPECT_FALSE(fs::exists(Data() / "data" / "r.txt"));
 }
 
+// The retry's file bar, as the window's script receives it: cleared with the counter before the rows go
+// out, and put back to 0 after each row that arrived, so the window never keeps the last file's value.
+TEST_F(UpdatePassDownloadTest, ARetryClearsTheFileBarBeforeItsRowsAndAfterEachRowThatArrived)
+{
+    const auto file = Bytes("retried file");
+    served.Put("mirror/data/ok.txt", file);
+    const VerFile ok{"ok.txt", Md5(file), static_cast<int64_t>(file.size()), "", 0, "data/ok.txt", 19, false};
+    VerFile mismatched = ok;
+    mismatched.AndroidMd5 = Md5(Bytes("other"));
+    struct Case
+    {
+        const char* name;
+        VerFile row;
+        bool fetched;
+    };
+    for (const Case& c : {Case{"checked", ok, true}, Case{"digest mismatch", mismatched, false}})
+    {
+        SCOPED_TRACE(c.name);
+        UpdateManager::ResetInstanceForTests();
+        UpdateManager::Instance().OpenUpdateWindow();
+        host->calls.clear();
+        std::vector<VerFile> success;
+        std::vector<VerFile> failed;
+        bool ended = false;
+        auto retry = std::make_shared<RetryDownLoad>();
+        retry->StartDownload({c.row}, {served.Https() + "mirror/"}, Data().string(), 1,
+                             [&](const std::vector<VerFile>& s, const std::vector<VerFile>& f)
+                             {
+                                 success = s;
+                                 failed = f;
+                                 ended = true;
+                             });
+        ASSERT_TRUE(DriveUntil([&] { return ended; }));
+        EXPECT_EQ(success.size(), c.fetched ? 1u : 0u);
+        EXPECT_EQ(failed.size(), c.fetched ? 0u : 1u);
+
+        std::vector<std::string> window;
+        std::vector<std::string> bar;
+        for (const std::string& call : host->calls)
+        {
+            window.push_back(call);
+            if (call.starts_with("UpdateUI.OnTaskValueChange ") ||
+                call.starts_with("UpdateUI.OnTaskNumberChange "))
+            {
+                bar.push_back(call);
+            }
+        }
+        ASSERT_GE(window.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(window.begin(), window.begin() + 4),
+                  (std::vector<std::string>{"UpdateUI.OnStateTipChange 正在重试下载",
+                                            "UpdateUI.OnTaskValueChange 0", "UpdateUI.OnTaskNameChange ",
+                                            "UpdateUI.OnTaskNumberChange 1/1"}));
+        // The one row shows its whole progress, then the bar goes back to 0 (the counter already reads
+        // 1/1, which the window is not told twice).
+        EXPECT_EQ(
+            bar, (std::vector<std::string>{"UpdateUI.OnTaskValueChange 0", "UpdateUI.OnTaskNumberChange 1/1",
+                                           "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnTaskValueChange 0"}));
+    }
+}
+
+// Only ".zip" as listed marks a package: a ".ZIP" row is stored at its path as it came, unopened.
+TEST_F(UpdatePassDownloadTest, ARetryUnpacksOnlyARowWhoseExtensionIsZipInLowerCase)
+{
+    const auto package = Zip({{"inside.txt", "unpacked"}});
+    served.Put("mirror/packs/lower.zip", package);
+    served.Put("mirror/packs/UPPER.ZIP", package);
+    const VerFile lower{
+        "lower.zip", Md5(package), static_cast<int64_t>(package.size()), "", 0, "packs/lower.zip", 0, false};
+    const VerFile upper{
+        "UPPER.ZIP", Md5(package), static_cast<int64_t>(package.size()), "", 0, "packs/UPPER.ZIP", 0, false};
+    UpdateManager::Instance().OpenUpdateWindow();
+    std::vector<VerFile> success;
+    bool ended = false;
+    auto retry = std::make_shared<RetryDownLoad>();
+    retry->StartDownload({lower, upper}, {served.Https() + "mirror/"}, Data().string(), 1,
+                         [&](const std::vector<VerFile>& s, const std::vector<VerFile>&)
+                         {
+                             success = s;
+                             ended = true;
+                         });
+    ASSERT_TRUE(DriveUntil([&] { return ended; }));
+    EXPECT_EQ(success.size(), 2u);
+    EXPECT_EQ(ReadText(Data() / "inside.txt"), "unpacked");
+    EXPECT_FALSE(fs::exists(Data() / "packs" / "lower.zip"));
+    const std::string stored = ReadText(Data() / "packs" / "UPPER.ZIP");
+    EXPECT_EQ(stored, std::string(package.begin(), package.end()));
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include "framework/config/GameSettingDataPoolsInfo.h"
 #include "framework/crypto/ConfigDefine.h"
 #include "framework/crypto/CryptoUtility.h"
+#include "framework/gui/controls/CurveLayoutGroupTemplates.h"
 #include "framework/model/EffectBehaviourTemplates.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/FileUtility.h"
@@ -107,8 +108,10 @@ int main(int argc, char** argv)
     }
     if (argc > at && std::string_view(argv[at]) == "bundle")
     {
-        // Templates may carry the client's effect behaviours; the packer checks them as the client does.
+        // Templates may carry the client's effect behaviours and the GUI's curve layout groups; the packer
+        // checks them as the client does.
         CorvaFramework::RegisterEffectBehaviourTemplates();
+        CorvaFramework::RegisterCurveLayoutTemplates();
         return BundlePackMain(settings, argc - at - 1, argv + at + 1);
     }
     if (argc - at != 3)

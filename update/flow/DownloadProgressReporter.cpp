@@ -60,21 +60,25 @@ void DownloadProgressReporter::Show(const std::string& file, int percent, int pa
     manager.SetProcessUI(label, percent, 100, part, passPercent);
 }
 
-void DownloadProgressReporter::Finished(bool fetched)
+void DownloadProgressReporter::Finished(bool fetched, bool arrived)
 {
     --m_Remaining;
+    UpdateManager& manager = UpdateManager::Instance();
     // Without numbered labels nothing stands in for the counter, so it is always shown.
     const bool show = !m_Rules.NumberedLabels || m_CounterShown || (m_Rules.CounterOnFailure && !fetched);
-    if (!show)
+    if (show)
     {
-        return;
+        const std::string counter = UpdateDownloadText::Counter(m_Total - m_Remaining, m_Total);
+        const bool shown =
+            manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Platform::Runtime::Boxed(counter));
+        if (!shown && arrived)
+        {
+            m_CounterShown = false;
+        }
     }
-    const std::string counter = UpdateDownloadText::Counter(m_Total - m_Remaining, m_Total);
-    const bool shown = UpdateManager::Instance().ShowInWindow("UpdateUI.OnTaskNumberChange",
-                                                              Platform::Runtime::Boxed(counter));
-    if (!shown && fetched)
+    if (arrived && m_Rules.ClearValueOnArrival)
     {
-        m_CounterShown = false;
+        manager.ShowInWindow("UpdateUI.OnTaskValueChange", Platform::Runtime::Boxed(int32_t{0}));
     }
 }
 

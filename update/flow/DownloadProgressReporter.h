@@ -21,6 +21,9 @@ public:
         bool NumberedLabels = true;
         // A failed file shows the counter even once the window has shown it has none.
         bool CounterOnFailure = false;
+        // A file that arrived puts the window's file bar back to 0 after the counter (else the bar keeps
+        // the file's last value).
+        bool ClearValueOnArrival = false;
     };
 
     explicit DownloadProgressReporter(Rules rules) : m_Rules(rules) {}
@@ -34,8 +37,11 @@ public:
     int Received(int64_t index, int process, int bytes);
     // Shows the file's label and progress and the pass's progress in `part` of the window.
     void Show(const std::string& file, int percent, int part);
-    // One file has finished either way: it no longer remains, and the counter moves on.
-    void Finished(bool fetched);
+    // One file has finished either way: it no longer remains, and the counter moves on. `arrived`: its
+    // bytes came (checked or not), as against a fetch that failed; a counter the window lacks is
+    // learnt only from an arrival.
+    void Finished(bool fetched) { Finished(fetched, fetched); }
+    void Finished(bool fetched, bool arrived);
     // Whether the window shows the counter (a numbered label stands in for it where not).
     void SetCounterShown(bool shown) { m_CounterShown = shown; }
     int32_t Remaining() const { return m_Remaining; }

@@ -96,7 +96,8 @@ void RetryDownLoad::StartDownload()
     }
     UpdateManager& manager = UpdateManager::Instance();
     SetStateTips("正在重试下载");
-    // No file yet: the window forgets the last one's name and progress.
+    // No file yet: the window forgets the last one's progress and name.
+    manager.ShowInWindow("UpdateUI.OnTaskValueChange", Boxed(int32_t{0}));
     manager.ShowInWindow("UpdateUI.OnTaskNameChange", Boxed(std::string()));
     if (!manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed("1/" + std::to_string(rows.size()))))
     {
@@ -137,7 +138,7 @@ void RetryDownLoad::StartDownload()
     }
     for (const int64_t task : unqueued)
     {
-        RowFinished(task, false);
+        RowFinished(task, false, false);
     }
 }
 
@@ -167,7 +168,7 @@ void RetryDownLoad::OnDownloadSucessed(int64_t taskID, const std::string& file,
         row = m_RetryList[static_cast<size_t>(taskID)];
     }
     const bool fetched = TakeFile(row, file, data);
-    QueueOnMain([taskID, fetched](RetryDownLoad& self) { self.RowFinished(taskID, fetched); });
+    QueueOnMain([taskID, fetched](RetryDownLoad& self) { self.RowFinished(taskID, fetched, true); });
 }
 
 bool RetryDownLoad::TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data)
@@ -183,7 +184,8 @@ bool RetryDownLoad::TakeFile(const VerFile& row, const std::string& file, const 
         return false;
     }
     std::string why;
-    if (m_Rules == Rules::Area || Lower(PathUtility::GetExtension(file)) == ".zip")
+    // The extension as listed: only ".zip" is a package.
+    if (m_Rules == Rules::Area || PathUtility::GetExtension(file) == ".zip")
     {
         return DeCompression(data, file, m_SavePath);
     }
@@ -255,10 +257,10 @@ void RetryDownLoad::OnDownloadFailed(int64_t taskID, const std::string& file)
 {
     CDebug::LogError("重试下载失败 ：" + file);
     std::lock_guard guard(m_Locker);
-    QueueOnMain([taskID](RetryDownLoad& self) { self.RowFinished(taskID, false); });
+    QueueOnMain([taskID](RetryDownLoad& self) { self.RowFinished(taskID, false, false); });
 }
 
-void RetryDownLoad::RowFinished(int64_t taskID, bool fetched)
+void RetryDownLoad::RowFinished(int64_t taskID, bool fetched, bool arrived)
 {
     {
         std::lock_guard guard(m_Locker);
@@ -275,8 +277,8 @@ void RetryDownLoad::RowFinished(int64_t taskID, bool fetched)
             list.push_back(row);
         }
     }
-    // The row's own progress stays as it ended; the counter moves on.
-    m_Progress.Finished(fetched);
+    // The counter moves on; a row that arrived puts the file bar back to 0 for the next one.
+    m_Progress.Finished(fetched, arrived);
     EndWhenDone();
 }
 

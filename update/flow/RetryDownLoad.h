@@ -61,8 +61,8 @@ private:
     bool TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data);
     bool DeCompression(const std::vector<uint8_t>& data, const std::string& file, const std::string& saveDir);
     void TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per, const std::string& name);
-    // Main thread: one row has finished.
-    void RowFinished(int64_t taskID, bool fetched);
+    // Main thread: one row has finished; `arrived` when its bytes came, checked or not.
+    void RowFinished(int64_t taskID, bool fetched, bool arrived);
     void EndWhenDone();
     void OnDownloadEnd();
     void SetStateTips(const std::string& tips);
@@ -77,7 +77,8 @@ private:
     std::vector<VerFile> m_RetryList;
     std::vector<bool> m_Finished;
     // Main thread: the rows' progress and counter.
-    DownloadProgressReporter m_Progress{{.NumberedLabels = true, .CounterOnFailure = false}};
+    DownloadProgressReporter m_Progress{
+        {.NumberedLabels = true, .CounterOnFailure = false, .ClearValueOnArrival = true}};
     std::vector<std::string> m_DownloadUrl;
     std::string m_SavePath;
     uint32_t m_RetryCount = 1;

@@ -286,7 +286,7 @@ void SoDownload::OnEnter()
             if (package && !package->Url.empty())
             {
                 CDebug::Log("下载地址 {0}", package->Url);
-                task.path = SoFixUtility::soDataPath();
+                task.path = package->savePath;
                 task.name = package->Name;
                 task.url = package->Url;
                 task.size = package->Size;

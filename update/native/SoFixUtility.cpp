@@ -225,8 +225,9 @@ int32_t SoFixUtility::Check(CorvaFramework::IDownloadEventHandler* /*downEvt*/,
             CDebug::Log("{0} :{1} 需要更新", static_cast<int64_t>(i), name);
             std::shared_ptr<SoVersion>& copy = stage == 0 ? state.tmpso : state.tmpdat;
             Copy(copy, row.get());
-            // The package goes to the temporary folder (soDataPath).
             CDebug::Log(row->Url);
+            // The package goes to the temporary folder.
+            copy->savePath = soDataPath();
             (stage == 0 ? so : dat) = copy;
             passed = false;
             break;

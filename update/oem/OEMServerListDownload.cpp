@@ -128,19 +128,24 @@ bool OEMServerListDownload::TakeReply(const std::string& reply, std::string& err
     return true;
 }
 
+bool OEMServerListDownload::TakeReplyBytes(const std::vector<uint8_t>& reply, std::string& error)
+{
+    // Bounded before it is decoded.
+    if (reply.size() > kMaxReplyBytes)
+    {
+        error = "the reply of " + std::to_string(reply.size()) + " bytes is over the limit of " +
+                std::to_string(kMaxReplyBytes);
+        return false;
+    }
+    return TakeReply(OEMServerListDataPool::Instance().Encoding().GetString(reply), error);
+}
+
 void OEMServerListDownload::OnParseDownloadOEM()
 {
-    // A refused address fails as a request would, without one being sent: the next address follows.
-    while (m_CurIndex < static_cast<int32_t>(m_OEMList.size()) &&
-           !CorvaFramework::HttpTransfer::AdmitsAddress(m_OEMList[static_cast<size_t>(m_CurIndex)]))
-    {
-        CDebug::Log("OEM下载失败！");
-        ++m_CurIndex;
-    }
     if (m_CurIndex >= static_cast<int32_t>(m_OEMList.size()))
     {
         CDebug::LogError("所有OEMURL都无法正常访问，OEM下载失败！");
-        EndRun(false);
+        EndRun(false, false);
         return;
     }
     const std::string& address = m_OEMList[static_cast<size_t>(m_CurIndex)];
@@ -150,7 +155,6 @@ void OEMServerListDownload::OnParseDownloadOEM()
         CDebug::Log("分区[{0}]下载失败，继续尝试...", m_OEMList[static_cast<size_t>(m_CurIndex) - 1]);
     }
     CDebug::Log("请求下载分区信息 : {0}", address);
-    CorvaFramework::WebRequestObj::Headers headers{{"stflag", BuildStFlag()}};
     std::weak_ptr<int> run = m_Run;
     // The reply comes on a worker; it is read on the main thread, and only while its run is current.
     auto onReply = [run](const std::string& reply)
@@ -166,9 +170,17 @@ void OEMServerListDownload::OnParseDownloadOEM()
                 Instance().OnDownloadEnd(reply);
             });
     };
+    ++m_CurIndex;
+    // The list is taken only over verified https: a refused address is answered, like a request that
+    // got no answer, with an empty reply, and no request is sent.
+    if (!CorvaFramework::HttpTransfer::AdmitsAddress(address))
+    {
+        onReply(std::string());
+        return;
+    }
+    CorvaFramework::WebRequestObj::Headers headers{{"stflag", BuildStFlag()}};
     CorvaFramework::WebRequestModule::Instance().AddRequest(address, "", std::move(onReply), "", "",
                                                             std::move(headers));
-    ++m_CurIndex;
 }
 
 void OEMServerListDownload::OnDownloadEnd(const std::string& reply)
@@ -198,7 +210,7 @@ void OEMServerListDownload::OnDownloadEnd(const std::string& reply)
         CDebug::Log("分区信息下载完成!");
         SetDownLoadUrlByOEM();
     }
-    EndRun(m_IsDownStatus == DownTaken);
+    EndRun(m_IsDownStatus == DownTaken, true);
 }
 
 bool OEMServerListDownload::OnContinueDownload()
@@ -217,8 +229,52 @@ void OEMServerListDownload::OnDownloadFailed(const std::string& file)
     if (!OnContinueDownload())
     {
         CDebug::LogError("所有OEM下载失败！");
-        EndRun(false);
+        EndRun(false, true);
     }
+}
+
+void OEMServerListDownload::OnDownloadProcess(int64_t, const std::string&, int, int) {}
+
+void OEMServerListDownload::OnDownloadSucessed(int64_t taskID, const std::string& file,
+                                               const std::vector<uint8_t>& data)
+{
+    if (taskID != 0)
+    {
+        return;
+    }
+    // The engine calls on its download thread; the pool and the run are the main thread's, and only a
+    // run in progress takes the bytes.
+    CorvaFramework::LoomUtility::QueueOnMainThread(
+        [file, data]
+        {
+            if (!Exists() || !Instance().m_Running)
+            {
+                return;
+            }
+            std::string error;
+            if (!TakeReplyBytes(data, error))
+            {
+                static CorvaFramework::ReceivedValueLine s_refused;
+                s_refused.Warning("OEM server list refused ({0}): {1}", CorvaFramework::LogSafeText(file),
+                                  CorvaFramework::LogSafeText(error));
+                Instance().OnParseDownloadOEM();
+            }
+        });
+}
+
+void OEMServerListDownload::OnDownloadFailed(int64_t, const std::string& file)
+{
+    CorvaFramework::LoomUtility::QueueOnMainThread(
+        [file]
+        {
+            if (!Exists() || !Instance().m_Running)
+            {
+                // Outside a run nothing waits for a result: the callback comes once per run.
+                CDebug::Log("OEM下载失败！" + file);
+                return;
+            }
+            Instance().OnDownloadFailed(file);
+        });
 }
 
 void OEMServerListDownload::SetDownLoadUrlByOEM()
@@ -264,16 +320,24 @@ void OEMServerListDownload::SetDownLoadUrlByOEM()
     }
 }
 
-void OEMServerListDownload::EndRun(bool result)
+void OEMServerListDownload::EndRun(bool result, bool queued)
 {
     m_Running = false;
     m_Run.reset();
-    if (m_ResultCall)
+    if (!m_ResultCall)
     {
-        // A copy: the callback may start the next run, which replaces the stored one.
-        auto call = m_ResultCall;
-        call(result);
+        return;
     }
+    // A copy: the callback may start the next run, which replaces the stored one.
+    auto call = m_ResultCall;
+    if (!queued)
+    {
+        call(result);
+        return;
+    }
+    // After a reply the result reaches the caller from the main-thread queue, not from inside the
+    // reply's handling.
+    CorvaFramework::LoomUtility::QueueOnMainThread([call = std::move(call), result] { call(result); });
 }
 
 } // namespace CorvaGame

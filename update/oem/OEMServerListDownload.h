@@ -5,10 +5,11 @@
 // version-list address, and reports once per run. Main thread, except the web request's reply, which
 // is handed back to the main thread.
 //
-// An address that HttpTransfer::AdmitsAddress refuses fails like a request that got no answer, with no
-// request sent. The reply is hostile: a ciphered reply that does not decipher, an over-long reply, a document
-// that does not read or is incomplete each fail that address with one logged line, and the next one is tried.
-// A Start while a run is in progress begins a new run; the replies of the old one are dropped.
+// An address that HttpTransfer::AdmitsAddress refuses fails like a request that got no answer (its
+// refusal line, then the lines of a failed request), with no request sent. The reply is hostile: a ciphered
+// reply that does not decipher, an over-long reply, a document that does not read or is incomplete each fail
+// that address with one logged line, and the next one is tried. A Start while a run is in progress begins a
+// new run; the replies of the old one are dropped.
 
 #include <cstdint>
 #include <functional>
@@ -18,11 +19,13 @@
 #include <vector>
 
 #include "framework/base/Singleton.h"
+#include "framework/download/DownloadTask.h"
 
 namespace CorvaGame
 {
 
-class OEMServerListDownload : public CorvaFramework::Singleton<OEMServerListDownload>
+class OEMServerListDownload : public CorvaFramework::Singleton<OEMServerListDownload>,
+                              public CorvaFramework::IDownloadEventHandler
 {
 public:
     // The run's state: addresses being tried, a document taken, the last address failed.
@@ -31,7 +34,8 @@ public:
     static constexpr uint8_t DownFailed = 2;
 
     // Starts a run from the first address; `resultCall` is called exactly once per run, on the main
-    // thread, with whether a document was taken (at once with false when there is no boot entry).
+    // thread, with whether a document was taken: at once with false when there is no boot entry, else
+    // from the main-thread queue once the last reply has been read.
     void Start(std::function<void(bool)> resultCall);
 
     // The addresses of the current run, in the order tried, and the index of the next one.
@@ -57,6 +61,18 @@ public:
     // Decodes a reply (deciphering a tagged one) and gives it to the pool; true when the pool then
     // holds a complete document. `error` receives why not.
     static bool TakeReply(const std::string& reply, std::string& error);
+    // The same for the bytes of a downloaded file, read in the pool's encoding first.
+    static bool TakeReplyBytes(const std::vector<uint8_t>& reply, std::string& error);
+
+    // The download-task form (nothing queues such a task; the web request is the road in use). The
+    // engine calls on its download threads; the work is handed to the main thread, for a run in progress
+    // only. Task 0's bytes are taken as a reply; one that does not take sends again for the next
+    // address. A failure is a failed request.
+    void OnDownloadProcess(int64_t taskID, const std::string& file, int process,
+                           int hasDownloadLength) override;
+    void OnDownloadSucessed(int64_t taskID, const std::string& file,
+                            const std::vector<uint8_t>& data) override;
+    void OnDownloadFailed(int64_t taskID, const std::string& file) override;
 
 private:
     friend class OEMServerListDownloadTestAccess;
@@ -66,7 +82,8 @@ private:
     bool OnContinueDownload();
     void OnDownloadFailed(const std::string& file);
     void SetDownLoadUrlByOEM();
-    void EndRun(bool result);
+    // `queued`: the result goes through the main-thread queue (after a reply), else it is called at once.
+    void EndRun(bool result, bool queued);
 
     uint8_t m_IsDownStatus = DownTrying;
     std::function<void(bool)> m_ResultCall;

@@ -62,11 +62,7 @@ void CurveHorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, i
     {
         min = Platform::Engine::LayoutUtility::GetMinSize(child, axis);
         preferred = std::max(min, Platform::Engine::LayoutUtility::GetPreferredSize(child, axis));
-        flexible = 0;
-        if (const auto* nested = child.GetSceneObject().GetComponent<CurveHorizontalOrVerticalLayoutGroup>())
-        {
-            flexible = nested->GetTotalFlexibleSize(axis);
-        }
+        flexible = Platform::Engine::LayoutUtility::GetFlexibleSize(child, axis);
     }
     if (childForceExpand)
     {

@@ -50,6 +50,9 @@ public:
     float GetTotalMinSize(int axis) const { return m_totalMin[Axis(axis)]; }
     float GetTotalPreferredSize(int axis) const { return m_totalPreferred[Axis(axis)]; }
     float GetTotalFlexibleSize(int axis) const { return m_TotalFlexibleSize[Axis(axis)]; }
+    // What a group above reads of this one through the layout utility.
+    float FlexibleWidth() const override { return m_TotalFlexibleSize[0]; }
+    float FlexibleHeight() const override { return m_TotalFlexibleSize[1]; }
     // One layout pass of this group alone: horizontal input and placing, then vertical.
     void Rebuild();
 

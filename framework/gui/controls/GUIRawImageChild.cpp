@@ -566,6 +566,12 @@ void GUIRawImageChild::Clear()
 {
     m_EffectSwitchData.clear();
     DestroyWing();
+    // It hangs on the model, which may go back to the model pool: it must not go with it.
+    if (m_WingUpgradeEffectOnModel)
+    {
+        m_WingUpgradeEffectOnModel->Destroy();
+        m_WingUpgradeEffectOnModel.reset();
+    }
     m_WingId = 0;
     if (m_HeadPrefab)
     {

@@ -95,6 +95,9 @@ public:
     void RefreshWingById(int32_t wingId);
     // 0 removes the upgrade effects; nothing while no wing id is set.
     void RefreshWingUpgradeEffect(int32_t gradeNum);
+    // Loads the upgrade effect of grade m_WingGradeNum that hangs on the model itself (the script's
+    // "ReadTableUtil.GetWingUpgradeResId1"); on arrival it replaces the one there before.
+    void AttachWingGradeEffectOnModel();
     void RefreshDyeSkin(uint32_t planId1, uint32_t planId2);
     virtual void WeaponCallBack(const WeaponList& list);
 
@@ -135,6 +138,7 @@ public:
     std::shared_ptr<CGameObject> m_WingPrefab;
     std::shared_ptr<CGameObject> m_WingUpgradeEffectOnWing1;
     std::shared_ptr<CGameObject> m_WingUpgradeEffectOnWing2;
+    std::shared_ptr<CGameObject> m_WingUpgradeEffectOnModel;
     std::shared_ptr<CGameObject> m_HeadPrefab;
     Platform::Engine::ObjectRef<Platform::Engine::SkinnedMeshRenderer> m_PrefabMainSkin;
     Platform::Engine::ObjectRef<Platform::Engine::SkinnedMeshRenderer> m_PrefabHeadSkin;
@@ -195,6 +199,9 @@ private:
     void OnWingArrived(Platform::Engine::SceneObject* go, EngineAsset source);
     void AttachWingUpgradeEffect();
     void OnWingUpgradeArrived(const class Asset& asset);
+    void OnWingGradeOnModelArrived(const class Asset& asset);
+    // Loads bundle `key` and hands it to `arrived` while this child lives and is not destroyed.
+    void LoadForSelf(int32_t key, void (GUIRawImageChild::*arrived)(const class Asset&));
     void LoadHeadAttachment();
     void OnHeadArrived(Platform::Engine::SceneObject* go, EngineAsset source);
     void DestroyDyedMaterials();

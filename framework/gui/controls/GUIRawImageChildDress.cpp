@@ -482,14 +482,24 @@ void GUIRawImageChild::AttachWingUpgradeEffect()
     {
         return;
     }
+    LoadForSelf(key, &GUIRawImageChild::OnWingUpgradeArrived);
+}
+
+void GUIRawImageChild::LoadForSelf(int32_t key, void (GUIRawImageChild::*arrived)(const Asset&))
+{
+    ResourceModule* resources = Modules::Resource();
+    if (resources == nullptr)
+    {
+        return;
+    }
     const std::weak_ptr<GUIRawImageChild> weak = Self();
     resources->Load(
         key,
-        [weak](int32_t, Asset& asset)
+        [weak, arrived](int32_t, Asset& asset)
         {
             if (const auto child = weak.lock(); child && !child->IsDestroy())
             {
-                child->OnWingUpgradeArrived(asset);
+                ((*child).*arrived)(asset);
             }
         },
         CacheType::Normal, {}, false);
@@ -539,6 +549,35 @@ void GUIRawImageChild::OnWingUpgradeArrived(const Asset& asset)
         {
             (*effect)->Layer(layer);
         }
+    }
+}
+
+void GUIRawImageChild::AttachWingGradeEffectOnModel()
+{
+    ResourceModule* resources = Modules::Resource();
+    const int32_t key = ReadTableInt("ReadTableUtil.GetWingUpgradeResId1", m_WingGradeNum);
+    if (!HasBundle(key) || resources == nullptr)
+    {
+        return;
+    }
+    LoadForSelf(key, &GUIRawImageChild::OnWingGradeOnModelArrived);
+}
+
+void GUIRawImageChild::OnWingGradeOnModelArrived(const Asset& asset)
+{
+    ReleaseWrapper(m_WingUpgradeEffectOnModel);
+    m_WingUpgradeEffectOnModel = InstanceOf(asset);
+    SceneObject* go = m_WingUpgradeEffectOnModel ? m_WingUpgradeEffectOnModel->Go() : nullptr;
+    if (go == nullptr)
+    {
+        return;
+    }
+    const int32_t layer = static_cast<int32_t>(Layer());
+    m_WingUpgradeEffectOnModel->Layer(layer);
+    // The model may have gone since the request: the effect then stays unattached, as a missing node does.
+    if (SceneObject* model = ModelGo())
+    {
+        Hang(go, model, layer);
     }
 }
 

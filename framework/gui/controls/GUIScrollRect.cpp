@@ -325,6 +325,8 @@ UIElement::Vector2 GUIScrollRect::GetNormalizedPosition()
     return {1 - std::clamp(position.x, 0.0f, 1.0f), 1 - std::clamp(position.y, 0.0f, 1.0f)};
 }
 
+void GUIScrollRect::OnRefresh(int32_t, const Boxed&) {}
+
 void GUIScrollRect::OnRefresh(int32_t index, int32_t data)
 {
     if (index < 0 || index >= GetChildCount())

@@ -65,6 +65,8 @@ public:
 
     // Writes `data` into the first label of the row element stored under member 22 + index.
     void OnRefresh(int32_t index, int32_t data);
+    // Data of any other kind refreshes nothing.
+    void OnRefresh(int32_t index, const Boxed& data);
 
     void OnCreate(int32_t x, int32_t y, int32_t w, int32_t h) override;
     void OnDestroy() override;

@@ -1,6 +1,8 @@
 #include "framework/gui/controls/GUISpriteFrame.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
@@ -23,8 +25,13 @@ std::function<int32_t(int32_t)>& RandomSource()
     return source;
 }
 
+// A start index in [0, count); 0 for a cycle of no or fewer frames, as the engine's Range answers.
 int32_t RandomStart(int32_t count)
 {
+    if (count <= 0)
+    {
+        return 0;
+    }
     const auto& source = RandomSource();
     const int32_t drawn = source ? source(count) : Platform::Engine::Random::Range(0, count);
     return std::clamp(drawn, 0, count - 1);
@@ -81,27 +88,15 @@ void GUISpriteFrame::Play()
     {
         return;
     }
-    // A table row that gives no cycle (no frames, a negative period) plays nothing; frames past one
-    // hundred would leave the atlas's numbering, so the cycle stops at its last number.
-    if (setting->FrameNum <= 0 || setting->Elipse < 0)
-    {
-        CDebug::LogError("GUISpriteFrame {0}: sprite animation {1} has no cycle (FrameNum {2}, Elipse {3})", Key(),
-                         name, setting->FrameNum, setting->Elipse);
-        return;
-    }
-    if (setting->FrameNum > MaxFrameIndex)
-    {
-        CDebug::LogError("GUISpriteFrame {0}: sprite animation {1} FrameNum {2} is cut to {3}", Key(), name,
-                         setting->FrameNum, MaxFrameIndex);
-    }
     isPlay = true;
     frame->baseName = first - first % 100;
     frame->minIndex = 0;
-    // The cycle ends at FrameNum itself: FrameNum + 1 steps, as the animation has always run.
-    frame->maxIndex = std::min(setting->FrameNum, MaxFrameIndex);
+    // The cycle ends at FrameNum itself: FrameNum + 1 steps. A row of 0 or fewer frames shows frame 0 on
+    // every step, and a negative period steps on every update as 0 does.
+    frame->maxIndex = setting->FrameNum;
     frame->time = 0;
     frame->elipse = setting->Elipse;
-    frame->curIndex = setting->UseRand != 0 ? RandomStart(std::min(setting->FrameNum, MaxFrameIndex + 1)) : 0;
+    frame->curIndex = setting->UseRand != 0 ? RandomStart(setting->FrameNum) : 0;
 }
 
 void GUISpriteFrame::Stop()
@@ -122,10 +117,8 @@ void GUISpriteFrame::OnUpdate()
         return;
     }
     frame->time = 0;
-    if (++frame->curIndex > frame->maxIndex)
-    {
-        frame->curIndex = frame->minIndex;
-    }
+    // Compared before the increment, so that a cycle as long as the integer range cannot overflow.
+    frame->curIndex = frame->curIndex >= frame->maxIndex ? frame->minIndex : frame->curIndex + 1;
     SetFrameId(frame->baseName + static_cast<uint64_t>(frame->curIndex));
 }
 
@@ -143,15 +136,19 @@ void GUISpriteFrame::SetFrameId(const std::string& frameid)
         return;
     }
     const Platform::Engine::Rect& rect = found->rect;
-    if (!WholeSize(rect.width) || !WholeSize(rect.height) || !std::isfinite(rect.x) || !std::isfinite(rect.y))
+    // The element's size is the rectangle's truncated to whole numbers, which a size outside the integer
+    // range (or no number) cannot give.
+    if (!WholeSize(rect.width) || !WholeSize(rect.height))
     {
-        CDebug::LogError("GUISpriteFrame {0}: sprite {1} of atlas {2} has no usable rectangle", Key(), frameid,
-                         TextureName());
+        static ReceivedValueLine s_noSize;
+        s_noSize.Error("GUISpriteFrame {0}: sprite {1} of atlas {2} has no whole size", LogSafeText(Key()),
+                       LogSafeText(frameid), LogSafeText(TextureName()));
         return;
     }
     Width(static_cast<int32_t>(rect.width));
     Height(static_cast<int32_t>(rect.height));
-    if (RawImage* image = RawImg(); image != nullptr && atlas->W > 0 && atlas->H > 0)
+    // An atlas row without a size gives an unbounded rectangle, as float division does; it is only stored.
+    if (RawImage* image = RawImg())
     {
         const auto w = static_cast<float>(atlas->W);
         const auto h = static_cast<float>(atlas->H);

@@ -18,25 +18,25 @@ class GUISpriteFrame : public GUIRawImageTexture
 {
 public:
     using FrameSprite = RichText::FrameSprite;
-    // Frames are numbered within one hundred: the last index a cycle may reach.
-    static constexpr int32_t MaxFrameIndex = 99;
 
     GUISpriteFrame();
 
     // Width and height both 0 with a texture name take the atlas row's size.
-    static std::shared_ptr<GUISpriteFrame> CreateSpriteFrame(const std::string& key, const std::string& TextureName,
-                                                             int32_t x, int32_t y, const ElementPtr& parent,
+    static std::shared_ptr<GUISpriteFrame> CreateSpriteFrame(const std::string& key,
+                                                             const std::string& TextureName, int32_t x,
+                                                             int32_t y, const ElementPtr& parent,
                                                              bool autoDepth, int32_t w, int32_t h);
 
     // The texture name (member spriteName) is the atlas key as decimal text; setting it loads the atlas
     // texture.
 
     // Starts or restarts the animation; nothing without a settings row, an atlas row, a sprite, or a first
-    // sprite whose name is an unsigned number, nor with settings that give no cycle.
+    // sprite whose name is an unsigned number. The cycle runs from index 0 to FrameNum inclusive.
     void Play();
     // Stops advancing; the frame shown stays.
     void Stop();
-    // Shows the atlas sprite of that name; nothing when the atlas row or the sprite is missing.
+    // Shows the atlas sprite of that name; nothing when the atlas row or the sprite is missing, or when the
+    // sprite's size is no whole number.
     void SetFrameId(const std::string& frameid);
     void SetFrameId(uint64_t frameid);
 

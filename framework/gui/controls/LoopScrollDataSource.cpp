@@ -59,14 +59,19 @@ void DataSource::ProvideData(Platform::Engine::Transform& transform, int32_t idx
     }
     // A copy: a called function may register more functions for the cell.
     const std::vector<ScriptFunction> pairs = functions->second;
-    auto& types = Platform::Runtime::TypeRegistry::Instance();
     for (const auto& [script, function] : pairs)
     {
-        auto parameter = std::make_shared<Platform::Runtime::BoxedList>(
-            types.ArrayOf(types.Builtin(Platform::Runtime::TypeKind::Object)),
-            std::vector<Boxed>{Boxed(cell->Guid()), Boxed(idx)});
-        gui->CallFunction(script, function, Boxed::List(std::move(parameter)), false);
+        parameter->Set(0, Boxed(cell->Guid()));
+        parameter->Set(1, Boxed(idx));
+        gui->CallFunction(script, function, Boxed::List(parameter), false);
     }
+}
+
+std::shared_ptr<Platform::Runtime::BoxedList> DataSource::NewParameter()
+{
+    auto& types = Platform::Runtime::TypeRegistry::Instance();
+    return std::make_shared<Platform::Runtime::BoxedList>(
+        types.ArrayOf(types.Builtin(Platform::Runtime::TypeKind::Object)), std::vector<Boxed>(2));
 }
 
 } // namespace CorvaFramework

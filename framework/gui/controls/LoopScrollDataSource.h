@@ -16,6 +16,10 @@ namespace Platform::Engine
 {
 class Transform;
 }
+namespace Platform::Runtime
+{
+class BoxedList;
+}
 
 namespace CorvaFramework
 {
@@ -44,12 +48,17 @@ public:
     void ProvideData(Platform::Engine::Transform& transform, int32_t idx) override;
 
     std::size_t CellCount() const noexcept { return m_ui.size(); }
+    // The one (guid, idx) array every call gets, overwritten before each call.
+    const std::shared_ptr<Platform::Runtime::BoxedList>& Parameter() const noexcept { return parameter; }
 
 private:
     // Keyed by the engine object's instance id and the element's guid, so that nothing dangles when a
     // cell object goes away first.
     std::unordered_map<int, ElementPtr> m_ui;
     std::unordered_map<uint64_t, std::vector<ScriptFunction>> m_ScriptProvideData;
+    std::shared_ptr<Platform::Runtime::BoxedList> parameter = NewParameter();
+
+    static std::shared_ptr<Platform::Runtime::BoxedList> NewParameter();
 };
 
 } // namespace CorvaFramework

@@ -28,20 +28,20 @@ void GUIScriptAPI::CloseWnd(const std::string& key)
     GUIScript::CloseWnd(key);
 }
 
-void GUIScriptAPI::OpenWnd(const std::string& scriptName, const Boxed& parameter, bool isTop)
+void GUIScriptAPI::OpenWnd(const std::string& scriptName, const ScriptValue& parameter, bool isTop)
 {
-    GUIScript::OpenWnd(scriptName, parameter, isTop);
+    GUIScript::OpenWnd(scriptName, parameter.value, isTop);
 }
 
-void GUIScriptAPI::OpenWndInTop(const std::string& scriptName, const Boxed& parameter)
+void GUIScriptAPI::OpenWndInTop(const std::string& scriptName, const ScriptValue& parameter)
 {
-    GUIScript::OpenWndInTop(scriptName, parameter);
+    GUIScript::OpenWndInTop(scriptName, parameter.value);
 }
 
 void GUIScriptAPI::LoadScript(const std::string& callscriptName, const std::string& callFun,
-                              const std::string& scriptName, const Boxed& parameter)
+                              const std::string& scriptName, const ScriptValue& parameter)
 {
-    GUIScript::LoadScript(callscriptName, callFun, scriptName, parameter);
+    GUIScript::LoadScript(callscriptName, callFun, scriptName, parameter.value);
 }
 
 void GUIScriptAPI::RegisterUIMessage(UM msgType, const std::string& script, const std::string& method)

@@ -12,6 +12,7 @@
 #include "framework/gui/UIElement.h"
 #include "framework/message/MessageIds.h"
 #include "platform/engine/math/Color.h"
+#include "platform/lua/LuaBoxed.h"
 
 namespace CorvaFramework
 {
@@ -34,10 +35,12 @@ public:
     static void Destroy(const std::string& path);
     static void DestroyWnd(const std::string& key);
     static void CloseWnd(const std::string& key);
-    static void OpenWnd(const std::string& scriptName, const Boxed& parameter = Boxed(), bool isTop = true);
-    static void OpenWndInTop(const std::string& scriptName, const Boxed& parameter = Boxed());
+    // The open parameter is any script value, handed to the window script as it was sent.
+    using ScriptValue = Platform::Lua::ScriptValue;
+    static void OpenWnd(const std::string& scriptName, const ScriptValue& parameter = {}, bool isTop = true);
+    static void OpenWndInTop(const std::string& scriptName, const ScriptValue& parameter = {});
     static void LoadScript(const std::string& callscriptName, const std::string& callFun,
-                           const std::string& scriptName, const Boxed& parameter = Boxed());
+                           const std::string& scriptName, const ScriptValue& parameter = {});
     static void RegisterUIMessage(UM msgType, const std::string& script, const std::string& method);
     static void UnRegisterUIMessage(UM msgType, const std::string& script, const std::string& method);
     static void SendUIMessage(UM msgType, const Args* parameter);

@@ -5,11 +5,12 @@
 
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIPanel.h"
-#include "framework/gui/script/GUIScriptServices.h"
 #include "framework/gui/GUITextElementServices.h"
+#include "framework/gui/UIEventTypeRegistration.h"
+#include "framework/gui/script/GUIScriptServices.h"
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/loading/LoadingServices.h"
 #include "framework/kernel/Modules.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/lua/LuaModule.h"
 
 namespace CorvaFramework
@@ -18,6 +19,7 @@ namespace CorvaFramework
 void InstallGUIServices()
 {
     FrameworkFactory::RegisterModule<GUIModule>("CorvaFramework.GUIModule");
+    RegisterUIEventTypes();
     LoadingServices& services = LoadingServices::Current();
     services.HasWindow = [](const std::string& name)
     {

@@ -32,6 +32,8 @@ struct RoleAllClothInfo
     // 0 or less: none worn.
     int32_t dressed_id = 0;
     std::vector<EachClothInfo> all;
+    // False when the collection came without a list ("all" absent or null): no list to compare with.
+    bool hasAll = true;
 };
 
 struct RoleAllWingInfo
@@ -41,6 +43,7 @@ struct RoleAllWingInfo
     int32_t grade = 0;
     int32_t exp = 0;
     std::vector<EachWingInfo> all;
+    bool hasAll = true;
 };
 
 // The pasture pet an object is associated with.

@@ -16,6 +16,7 @@
 #include "framework/net/NetModule.h"
 #include "framework/text/Utf16.h"
 #include "game/app/FeatureSupport.h"
+#include "platform/lua/ScriptNumbers.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -70,6 +71,14 @@ template <class T> bool TryNumber(const BaseMessage& message, size_t index, T& v
 template <class T> T Value(const BaseMessage& message, size_t index)
 {
     return CorvaFramework::ConvertParam<T>(At(message, index));
+}
+
+// The parameter as a number, truncated to int and then narrowed to T. A number without a 32-bit
+// integer (NaN, an infinity, 2^31 or more in magnitude) fails the read like a parameter that does not
+// convert, so nothing is sent.
+template <class T> T WholeNumber(const BaseMessage& message, size_t index)
+{
+    return Platform::Lua::ScriptInteger<T>(Value<double>(message, index));
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
@@ -252,11 +261,11 @@ void OnSureToAddPoint(const BaseMessage& message)
     try
     {
         auto request = NetworkProtocol::RoleAddPoint::Create();
-        request->str_add = static_cast<int32_t>(Value<double>(message, 0));
-        request->int_add = static_cast<int32_t>(Value<double>(message, 1));
-        request->vit_add = static_cast<int32_t>(Value<double>(message, 2));
-        request->end_add = static_cast<int32_t>(Value<double>(message, 3));
-        request->agi_add = static_cast<int32_t>(Value<double>(message, 4));
+        request->str_add = WholeNumber<int32_t>(message, 0);
+        request->int_add = WholeNumber<int32_t>(message, 1);
+        request->vit_add = WholeNumber<int32_t>(message, 2);
+        request->end_add = WholeNumber<int32_t>(message, 3);
+        request->agi_add = WholeNumber<int32_t>(message, 4);
         Send(request);
     }
     catch (const std::exception& e)
@@ -270,7 +279,7 @@ void OnChangeTitle(const BaseMessage& message)
     try
     {
         auto request = NetworkProtocol::RoleSetTitleReq::Create();
-        request->title_id = static_cast<uint16_t>(static_cast<int32_t>(Value<double>(message, 0)));
+        request->title_id = WholeNumber<uint16_t>(message, 0);
         Send(request);
     }
     catch (const std::exception& e)
@@ -344,9 +353,7 @@ template <Guard guard, void (*handler)(const BaseMessage&)> void Guarded(const B
     }
 }
 
-void Nothing(const BaseMessage&)
-{
-}
+void Nothing(const BaseMessage&) {}
 
 struct Row
 {
@@ -368,7 +375,8 @@ constexpr Row kRows[] = {
     {NOTIFY::ServerReqMessageBoxBack,
      &Guarded<Guard::Parameters, &SendFields<MsgDlgAck, &MsgDlgAck::dlg_id, &MsgDlgAck::key>>},
     {NOTIFY::CreateRole, &OnReqCreateRole},
-    {NOTIFY::KickRole, &Guarded<Guard::Parameters, &SendFields<ClientKickRoleReq, &ClientKickRoleReq::roleguid>>},
+    {NOTIFY::KickRole,
+     &Guarded<Guard::Parameters, &SendFields<ClientKickRoleReq, &ClientKickRoleReq::roleguid>>},
     {NOTIFY::DeleteRole, &OnReqDeleteRole},
     {NOTIFY::RecoverRole, &OnRecoverRole},
     {NOTIFY::UpLevelReq, &Guarded<Guard::SelfExists, &SendFields<LevelUpReq>>},
@@ -392,14 +400,15 @@ constexpr Row kRows[] = {
     {NOTIFY::RemoveNormalBuffReq,
      &Guarded<Guard::Parameters, &SendFields<RemoveNormalBuffReq, &RemoveNormalBuffReq::remove_buff_id>>},
     {NOTIFY::RoleDyeColorReq,
-     &Guarded<Guard::Parameters, &SendFields<RoleColorReq, &RoleColorReq::pet_guid, &RoleColorReq::color_plan1,
-                                             &RoleColorReq::color_plan2>>},
+     &Guarded<Guard::Parameters, &SendFields<RoleColorReq, &RoleColorReq::pet_guid,
+                                             &RoleColorReq::color_plan1, &RoleColorReq::color_plan2>>},
     {NOTIFY::MentorRegisterReq,
      &Guarded<Guard::Parameters, &SendFields<MentorRegisterConfirmRsp, &MentorRegisterConfirmRsp::type,
                                              &MentorRegisterConfirmRsp::accept>>},
     {NOTIFY::RelieveMasterRelationship,
      &Guarded<Guard::Parameters, &SendFields<ReliverRsp, &ReliverRsp::reliver_type, &ReliverRsp::accepted>>},
-    {NOTIFY::SureBeApprentice, &Guarded<Guard::Parameters, &SendFields<ApprenticeRsp, &ApprenticeRsp::accepted>>},
+    {NOTIFY::SureBeApprentice,
+     &Guarded<Guard::Parameters, &SendFields<ApprenticeRsp, &ApprenticeRsp::accepted>>},
 };
 
 } // namespace

@@ -395,8 +395,8 @@ void RoleUtility::PlayWeaponAnimation(int index, const std::string& clipName, Tr
     }
     const int32_t mapped =
         static_cast<int32_t>(TransformMovement(index, static_cast<eRoleMovement>(*number)));
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d", mapped);
+    // "D2" as the runtime writes it: -1 is "-01".
+    const std::string name = Platform::Runtime::ToString(mapped, "D2");
     auto* animation = weapon->GetSceneObject().GetComponent<Platform::Engine::Animation>();
     Platform::Engine::AnimationState* state = animation != nullptr ? animation->GetState(name) : nullptr;
     if (state == nullptr)

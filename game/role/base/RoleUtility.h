@@ -47,7 +47,8 @@ public:
     static std::optional<std::vector<std::pair<eRoleMovement, int32_t>>>
     GetRoleMovementResKeyForModelEx(int32_t modelId);
     // A role's custom-information blob: the first `length` bytes (no more than there are) as integer
-    // and text entries. False, with both maps empty, for no bytes or bytes that do not read.
+    // and text entries. False for no bytes (both maps empty) and for bytes that do not read (logged; the
+    // entries read before the damage stay).
     static bool ParseCustomInfo(std::span<const uint8_t> bytes, uint16_t length,
                                 Platform::Runtime::OrderedDictionary<std::string, int32_t>& ints,
                                 Platform::Runtime::OrderedDictionary<std::string, std::string>& texts);

@@ -21,7 +21,8 @@ std::vector<std::string> SplitAt(std::string_view text, char separator)
     for (;;)
     {
         const size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos)
         {
             return parts;
@@ -91,10 +92,12 @@ std::optional<RoleEffectEntry> ReadLoneEffectEntry(const RoleEffectList& list)
     const std::vector<std::string> fields = SplitAt(list.entries[0], ',');
     RoleEffectEntry entry;
     if (fields.size() < 3 || !Platform::Runtime::TryParse(fields[0], entry.on) ||
-        !Platform::Runtime::TryParse(fields[1], entry.value) || !Platform::Runtime::TryParse(fields[2], entry.key))
+        !Platform::Runtime::TryParse(fields[1], entry.value) ||
+        !Platform::Runtime::TryParse(fields[2], entry.key))
     {
         return std::nullopt;
     }
+    entry.keyText = fields[2];
     return entry;
 }
 

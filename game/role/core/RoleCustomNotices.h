@@ -46,6 +46,8 @@ struct RoleEffectEntry
     int32_t on = 0;
     int32_t value = 0;
     int64_t key = 0;
+    // The third field as it was sent: it names the effect, the number only goes into its parameter.
+    std::string keyText;
 };
 std::optional<RoleEffectEntry> ReadLoneEffectEntry(const RoleEffectList& list);
 

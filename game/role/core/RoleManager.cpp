@@ -14,6 +14,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ModelPool.h"
 #include "game/app/FeatureSupport.h"
+#include "game/role/base/RoleRequests.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/IMover.h"
 #include "game/role/core/RoleAnimation.h"
@@ -22,7 +23,6 @@
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleName.h"
 #include "game/role/core/RoleNeighbours.h"
-#include "game/role/base/RoleRequests.h"
 #include "game/world/SceneTool.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
@@ -118,6 +118,8 @@ Platform::Routine RoleManager::OnStart()
         const int32_t id = static_cast<int32_t>(GM::TeamInfoUpdate);
         bus->UnRegister(id, CorvaFramework::OnMessage(this, &RoleManager::OnTeamInfoUpdate));
         bus->Register(id, CorvaFramework::OnMessage(this, &RoleManager::OnTeamInfoUpdate));
+        bus->UnRegister(GM::RoleAttributeChange, AttributeChangeMessage());
+        bus->Register(GM::RoleAttributeChange, AttributeChangeMessage());
     }
     co_await Platform::NextFrame{};
 }
@@ -138,7 +140,20 @@ void RoleManager::OnRelease()
     {
         bus->UnRegister(static_cast<int32_t>(GM::TeamInfoUpdate),
                         CorvaFramework::OnMessage(this, &RoleManager::OnTeamInfoUpdate));
+        bus->UnRegister(GM::RoleAttributeChange, AttributeChangeMessage());
     }
+}
+
+CorvaFramework::OnMessage RoleManager::AttributeChangeMessage()
+{
+    void (RoleManager::*const handler)(const CorvaFramework::BaseMessage&) =
+        &RoleManager::OnRoleAttributeChange;
+    return CorvaFramework::OnMessage(this, handler);
+}
+
+void RoleManager::OnRoleAttributeChange(const CorvaFramework::BaseMessage& message)
+{
+    static_cast<void>(message.Params().Count());
 }
 
 void RoleManager::OnUpdate()
@@ -416,11 +431,12 @@ bool RoleManager::FindRole(eRoleType type, RoleList& list, bool exceptSelf) cons
 
 bool RoleManager::FindRoleOnceUnSafe(eRoleType type, int templateID, Role*& role, bool exceptSelf) const
 {
-    role = FirstLive([&](const Role& candidate)
-                     {
-                         return candidate.RoleType() == type && candidate.TemplateID() == templateID &&
-                                !Excluded(&candidate, type, exceptSelf);
-                     });
+    role = FirstLive(
+        [&](const Role& candidate)
+        {
+            return candidate.RoleType() == type && candidate.TemplateID() == templateID &&
+                   !Excluded(&candidate, type, exceptSelf);
+        });
     return role != nullptr;
 }
 
@@ -429,7 +445,8 @@ bool RoleManager::FindRoleOnceUnSafe(eRoleType type, Role*& role, bool exceptSel
     role = nullptr;
     for (const Role::Ptr& candidate : m_Roles)
     {
-        if (IsLive(candidate.get()) && candidate->RoleType() == type && !Excluded(candidate.get(), type, exceptSelf))
+        if (IsLive(candidate.get()) && candidate->RoleType() == type &&
+            !Excluded(candidate.get(), type, exceptSelf))
         {
             role = candidate.get();
         }
@@ -507,6 +524,8 @@ uint64_t RoleManager::CreatePuppetRole(uint16_t id, eRoleType type, int x, int z
             CDebug::LogError("需要创建的Puppet角色非法,类型异常，ID：" + std::to_string(id) + ", 类型：" +
                              TypeName(type));
         }
+        // The row's name also when its model is 0 (the error line is still written): the role
+        // manager's own rule; the script face's summary of it leaves the name empty.
         role->Data()->SetNickName(name);
     }
     if (RoleModel* roleModel = role->Model())
@@ -608,7 +627,8 @@ bool RoleManager::AddSameScreenPlayer(uint64_t guid)
     {
         return true;
     }
-    if (m_SameScreenPlayers.size() >= static_cast<size_t>(SAME_SCREEN_NUM) && !Neighbours().IsTeamMember(guid))
+    if (m_SameScreenPlayers.size() >= static_cast<size_t>(SAME_SCREEN_NUM) &&
+        !Neighbours().IsTeamMember(guid))
     {
         return false;
     }
@@ -719,7 +739,8 @@ void RoleManager::OnTeamInfoUpdate(const CorvaFramework::BaseMessage& message)
     }
     for (uint64_t member : members)
     {
-        if (std::find(m_SameScreenPlayers.begin(), m_SameScreenPlayers.end(), member) != m_SameScreenPlayers.end())
+        if (std::find(m_SameScreenPlayers.begin(), m_SameScreenPlayers.end(), member) !=
+            m_SameScreenPlayers.end())
         {
             continue;
         }
@@ -843,8 +864,8 @@ void RoleManager::UnRegisterAttributeEvent(int id, const std::string& nickName, 
     }
 }
 
-void RoleManager::NotifyAttributeEvent(int id, const std::string& name, bool bExAtt, const std::string& oldVal,
-                                       const std::string& newVal)
+void RoleManager::NotifyAttributeEvent(int id, const std::string& name, bool bExAtt,
+                                       const std::string& oldVal, const std::string& newVal)
 {
     const std::vector<Subscription>* list = m_ScriptAttributeEvents.Find(id);
     if (list == nullptr)
@@ -865,7 +886,8 @@ void RoleManager::NotifyAttributeEvent(int id, const std::string& name, bool bEx
     }
 }
 
-void RoleManager::OnAttributeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldval, int32_t newval)
+void RoleManager::OnAttributeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldval,
+                                    int32_t newval)
 {
     if (const Role* role = GetRole(guid, false))
     {
@@ -930,8 +952,8 @@ Platform::Routine RoleManager::DeliverAttributeEventsEachFrame()
             size_t limit = 1000;
             if (CorvaFramework::Kernels::Modules() != nullptr)
             {
-                limit = static_cast<size_t>(
-                    std::max(0, CorvaFramework::ProfilerModule::Instance().MessageBalanceConcurrencyReferenceValue()));
+                limit = static_cast<size_t>(std::max(
+                    0, CorvaFramework::ProfilerModule::Instance().MessageBalanceConcurrencyReferenceValue()));
             }
             DeliverAttributeEvents(limit);
         }

@@ -5,14 +5,15 @@
 // window scripts subscribed to, delivering them spread over frames. Main thread.
 
 #include "framework/message/BaseMessage.h"
+#include "framework/message/OnMessage.h"
 #include "framework/utility/ObjectPool.h"
 #include "framework/utility/Pair.h"
 #include "game/app/Manager.h"
 #include "game/role/base/IRoleRegistry.h"
+#include "game/role/base/RoleDataRecords.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleCustomNotices.h"
-#include "game/role/base/RoleDataRecords.h"
 #include "platform/runtime/OrderedDictionary.h"
 
 #include <array>
@@ -105,7 +106,8 @@ public:
     void NotifyAttributeEvent(int id, const std::string& name, bool bExAtt, const std::string& oldVal,
                               const std::string& newVal);
     void OnAttributeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldval, int32_t newval);
-    void OnAttributeExChange(RoleAttribute::role_attr_ext attr, uint64_t guid, int64_t oldval, int64_t newval);
+    void OnAttributeExChange(RoleAttribute::role_attr_ext attr, uint64_t guid, int64_t oldval,
+                             int64_t newval);
     void OnSelfNameChange(const std::string& newName, const std::string& oldName) override;
     size_t PendingAttributeEvents() const { return m_AttEvent.size(); }
     // Delivers at most `limit` queued events, oldest first (one step of the delivery routine).
@@ -127,9 +129,15 @@ public:
     // The last collections that came for a GUID without a role; null when none did.
     const RoleAllClothInfo* GetRoleCurDressInfoByGuid(uint64_t guid) const;
     const RoleAllWingInfo* GetRoleCurWingInfoByGuid(uint64_t guid) const;
+    // The collections on the data of the role with that GUID (the own role included); null without a
+    // role or a collection.
+    std::shared_ptr<RoleAllClothInfo> GetRoleALlClothData(uint64_t guid) const;
+    std::shared_ptr<RoleAllWingInfo> GetRoleALlWingData(uint64_t guid) const;
     // Scripts hang an effect on a role ("0" the own role).
     void OnCreateRoleEffect(const std::string& roleGuid, const std::string& effect, bool isAdd,
                             const std::string& param);
+    // A particle effect of the particle table on the role with that GUID.
+    void OnCreateRoleEffect(uint64_t guid, bool isAdd, uint64_t particleId);
     // The greeting of an NPC the own role walked up to.
     void PlayNpcTalkAction(uint64_t guid);
 
@@ -138,6 +146,8 @@ public:
     void OnRecv_PlayerAppearNtf(uint64_t guid);
     void SetSelfDoubleTimeBuffData();
     void OnRoleAttributeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldV, int32_t newV);
+    // The GM message of the same name: it reads nothing beyond its parameter count and changes nothing.
+    void OnRoleAttributeChange(const CorvaFramework::BaseMessage& message);
     void OnRoleSelfDoubleTimeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldV, int32_t newV);
 
     // ---- what the role elements ask --------------------------------------------------------------------
@@ -162,6 +172,7 @@ private:
     void ApplyBuckets();
     Platform::Routine CleanModelPool();
     Platform::Routine DeliverAttributeEventsEachFrame();
+    CorvaFramework::OnMessage AttributeChangeMessage();
     // Custom notices (RoleManagerCustom.cpp).
     // The fight role of the first fighter with this GUID; none outside a fight.
     Role* FighterRole(uint64_t guid) const;

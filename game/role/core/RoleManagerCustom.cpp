@@ -14,18 +14,19 @@
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
+#include "game/role/base/RoleNameManager.h"
+#include "game/role/base/ShareObjectUtility.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/RoleAnimation.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleName.h"
-#include "game/role/base/RoleNameManager.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/role/core/RolePathfinding.h"
 #include "game/role/core/RoleWeapon.h"
-#include "game/role/base/ShareObjectUtility.h"
 #include "game/world/SceneTool.h"
 #include "platform/runtime/NumberText.h"
+#include "tables/settings_framework.h"
 
 #include <algorithm>
 
@@ -70,17 +71,19 @@ void CallScript(const std::string& function, int32_t id)
     }
 }
 
-// The last id of the new list that the old list lacks; 0 without one or without both lists.
-template <class Each> int32_t NewestUnlocked(const std::vector<Each>* before, const std::vector<Each>& after)
+// The last id of the new list that the old list lacks; 0 without one or without both lists (a
+// collection that came without a list has none, not an empty one).
+template <class Info> int32_t NewestUnlocked(const std::shared_ptr<Info>& before, const Info& after)
 {
-    if (before == nullptr)
+    if (before == nullptr || !before->hasAll || !after.hasAll)
     {
         return 0;
     }
     int32_t newest = 0;
-    for (const Each& item : after)
+    for (const auto& item : after.all)
     {
-        const bool known = std::any_of(before->begin(), before->end(), [&](const Each& old) { return old.id == item.id; });
+        const bool known = std::any_of(before->all.begin(), before->all.end(),
+                                       [&](const auto& old) { return old.id == item.id; });
         if (!known)
         {
             newest = item.id;
@@ -124,6 +127,18 @@ const RoleAllWingInfo* RoleManager::GetRoleCurWingInfoByGuid(uint64_t guid) cons
     return found != m_AllRoleWingInfo.end() ? &found->second : nullptr;
 }
 
+std::shared_ptr<RoleAllClothInfo> RoleManager::GetRoleALlClothData(uint64_t guid) const
+{
+    const Role* role = GetRole(guid, false);
+    return role != nullptr && role->Data() != nullptr ? role->Data()->AllClothInfo() : nullptr;
+}
+
+std::shared_ptr<RoleAllWingInfo> RoleManager::GetRoleALlWingData(uint64_t guid) const
+{
+    const Role* role = GetRole(guid, false);
+    return role != nullptr && role->Data() != nullptr ? role->Data()->AllWingInfo() : nullptr;
+}
+
 Role* RoleManager::FighterRole(uint64_t guid) const
 {
     const std::optional<uint16_t> fighterId = FightState::FighterIdOf(guid);
@@ -142,7 +157,8 @@ Role* RoleManager::RoleOrFighter(uint64_t guid) const
 void RoleManager::StoreEffects(uint64_t guid, RoleEffectTable table)
 {
     const auto before = m_AllRoleEffect.find(guid);
-    const bool changed = before == m_AllRoleEffect.end() ? !table.empty() : !CompareDic(before->second, table);
+    const bool changed =
+        before == m_AllRoleEffect.end() ? !table.empty() : !CompareDic(before->second, table);
     m_AllRoleEffect[guid] = std::move(table);
     const Role* self = m_PlayerSelf;
     const bool selfInTeam = self != nullptr && self->Data() != nullptr && self->Data()->IsHasTeam();
@@ -179,7 +195,8 @@ void RoleManager::OnObjCustomNtf(uint64_t guid, const std::string& effects)
             shown.push_back(fighter);
         }
         // Kept for the pet's or NPC's fight role, which may be made after this notice.
-        const bool cached = ShareObjectUtility::IsNpc(guid) || (fighter == nullptr && ShareObjectUtility::IsPet(guid));
+        const bool cached =
+            ShareObjectUtility::IsNpc(guid) || (fighter == nullptr && ShareObjectUtility::IsPet(guid));
         if (const std::optional<RoleEffectEntry> entry = ReadLoneEffectEntry(list); entry && cached)
         {
             FightState::CachePetEffect(guid, {{entry->key, entry->value}});
@@ -207,7 +224,7 @@ void RoleManager::OnObjCustomNtf(uint64_t guid, const std::string& effects)
                 const std::string node =
                     RoleCustomHooks::Current().PetEffectMountNode(role->Data()->CurShapeSavedOnServer());
                 model->SetEffectVisible(node, entry->value < 1);
-                model->CreateRoleEffect(std::to_string(entry->key), entry->value > 0,
+                model->CreateRoleEffect(entry->keyText, entry->value > 0,
                                         std::to_string(entry->key) + ";" + node);
             }
         }
@@ -304,8 +321,8 @@ void RoleManager::OnObjPlayAnimNtf(uint64_t guid, const std::string& animation)
         }
         if (model != nullptr && model->ModelCompleted())
         {
-            ani->OnPlay(played, {}, true, 1.0f, 0.0f, Platform::Engine::WrapMode::Loop, eAnimationPriority::Default,
-                        0.3f, 0.0f, 1.0f, 1.0f, 0.0f);
+            ani->OnPlay(played, {}, true, 1.0f, 0.0f, Platform::Engine::WrapMode::Loop,
+                        eAnimationPriority::Default, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f);
         }
         else
         {
@@ -366,7 +383,7 @@ void RoleManager::OnObjClothInfoUpdate(uint64_t guid, const RoleAllClothInfo& in
     const std::shared_ptr<RoleAllClothInfo>& before = data->AllClothInfo();
     if (self)
     {
-        if (const int32_t unlocked = NewestUnlocked(before != nullptr ? &before->all : nullptr, info.all); unlocked > 0)
+        if (const int32_t unlocked = NewestUnlocked(before, info); unlocked > 0)
         {
             CallScript("BagUI.OnNewClothUnlocked", unlocked);
         }
@@ -401,7 +418,7 @@ void RoleManager::OnObjWingInfoUpdate(uint64_t guid, const RoleAllWingInfo& info
     const std::shared_ptr<RoleAllWingInfo>& before = data->AllWingInfo();
     if (self)
     {
-        if (const int32_t unlocked = NewestUnlocked(before != nullptr ? &before->all : nullptr, info.all); unlocked > 0)
+        if (const int32_t unlocked = NewestUnlocked(before, info); unlocked > 0)
         {
             CallScript("BagUI.OnNewWingUnlocked", unlocked);
         }
@@ -444,6 +461,24 @@ void RoleManager::OnCreateRoleEffect(const std::string& roleGuid, const std::str
         return;
     }
     model->CreateRoleEffect(effect, isAdd, param);
+}
+
+void RoleManager::OnCreateRoleEffect(uint64_t guid, bool isAdd, uint64_t particleId)
+{
+    const std::shared_ptr<ParticleCfg> row = ParticleCfgDataPool::Instance().Get(particleId);
+    if (row == nullptr)
+    {
+        CDebug::LogError("ParticleCfg 无法找到此ID: " + std::to_string(particleId));
+        return;
+    }
+    Role* role = GetRole(guid, false);
+    RoleModel* model = role != nullptr ? role->Model() : nullptr;
+    if (model == nullptr)
+    {
+        CDebug::LogError(NoEffectRole);
+        return;
+    }
+    model->CreateParticleRoleEffect(static_cast<int64_t>(row->Id), isAdd);
 }
 
 void RoleManager::PlayNpcTalkAction(uint64_t guid)

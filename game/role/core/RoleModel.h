@@ -143,6 +143,8 @@ public:
     void SetDir(eDirection8 d);
     virtual void SetDir(int dir) { SetDir(static_cast<eDirection8>(static_cast<uint8_t>(dir))); }
     void SetOppositeDir(eDirection8 d);
+    // Turns toward the logic position (x, z) by the attack-direction rule; from the same tile that is Up.
+    void SetLookAt(int x, int z);
     void Rotate(Vector3 euler);
     void AddMonitorLocalPosition(void (*listener)(Vector3, Vector3));
     void DelMonitorLocalPosition(void (*listener)(Vector3, Vector3));

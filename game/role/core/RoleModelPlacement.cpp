@@ -12,6 +12,7 @@
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleModelParts.h"
 #include "game/role/core/RoleNeighbours.h"
+#include "game/world/pathing/SearchPath.h"
 #include "game/world/scene/SceneDefine.h"
 #include "platform/engine/Transform.h"
 
@@ -233,6 +234,14 @@ void RoleModel::TurnTo(eDirection8 d)
 void RoleModel::SetOppositeDir(eDirection8 d)
 {
     SetDir(Direction8::GetOppositeDirection(d));
+}
+
+void RoleModel::SetLookAt(int x, int z)
+{
+    // The rule counts its rows downward and logic z grows upward: with z negated the role faces the
+    // position instead of turning away from it vertically.
+    const auto row = [](int logicZ) { return static_cast<int32_t>(-int64_t{logicZ}); };
+    SetDir(SearchPath::GetAttackDir(LogicPosX(), row(LogicPosZ()), x, row(z)));
 }
 
 void RoleModel::Rotate(Vector3 euler)

@@ -7,9 +7,9 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/role/base/RoleOutbox.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleModel.h"
-#include "game/role/base/RoleOutbox.h"
 
 namespace CorvaGame
 {
@@ -37,12 +37,16 @@ void RoleManager::OnRecv_PlayerAppearNtf(uint64_t guid)
     OnRoleAttributeChange(role_attr::role_hp_store, guid, 0, 0);
     OnRoleAttributeChange(role_attr::role_mp_store, guid, 0, 0);
     // Taken off first, so that a repeated notice never doubles them.
-    attribute->UnRegisterNotify(role_attr::role_double_exp_use, this, &RoleManager::OnRoleSelfDoubleTimeChange);
+    attribute->UnRegisterNotify(role_attr::role_double_exp_use, this,
+                                &RoleManager::OnRoleSelfDoubleTimeChange);
     attribute->RegisterNotify(role_attr::role_double_exp_use, this, &RoleManager::OnRoleSelfDoubleTimeChange);
+    // The notification form, not the GM message's.
+    void (RoleManager::*const onChange)(role_attr, uint64_t, int32_t, int32_t) =
+        &RoleManager::OnRoleAttributeChange;
     for (role_attr attr : {role_attr::role_hp_store, role_attr::role_mp_store, role_attr::role_level})
     {
-        attribute->UnRegisterNotify(attr, this, &RoleManager::OnRoleAttributeChange);
-        attribute->RegisterNotify(attr, this, &RoleManager::OnRoleAttributeChange);
+        attribute->UnRegisterNotify(attr, this, onChange);
+        attribute->RegisterNotify(attr, this, onChange);
     }
 }
 

@@ -3,13 +3,13 @@
 #include "framework/log/CDebug.h"
 #include "framework/serialization/StringParseUtility.h"
 #include "game/app/Managers.h"
+#include "game/role/base/RoleUtility.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAnimation.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleModelParts.h"
-#include "game/role/base/RoleUtility.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
@@ -207,10 +207,12 @@ void RoleWeapon::TakeWeapon(bool forced)
         return;
     }
     RoleModel* model = host->Model();
-    if (m_WeaponModelID == m_LastWeaponModelID && m_ModelsRes.size() == m_WeaponDatas->size() &&
-        m_Models.size() == m_WeaponDatas->size())
+    // A forced re-take of the same weapon whose parts were all asked for re-hangs the parts, also while
+    // one still loads: that one hangs itself on the current model when it is ready, so nothing is asked
+    // for again. (The weapon's steps say so; a summary of them says a loading part rebuilds all, which
+    // would throw away the pending loads for nothing.)
+    if (m_WeaponModelID == m_LastWeaponModelID && m_ModelsRes.size() == m_WeaponDatas->size())
     {
-        // A new role model with every part present: hang them on its bones again.
         for (const auto& part : m_Models)
         {
             int32_t bone = -1;

@@ -121,6 +121,9 @@ std::vector<Tile> TeamAutoMove::GetTeamStandPoint(const std::vector<Tile>& _Lead
         const float dz = std::trunc(std::fabs(static_cast<float>(path[1].z - path[0].z)));
         mode = std::sqrt(dx * dx + dz * dz) >= kInterval ? Mode::ShortFar : Mode::ShortNear;
         std::vector<Tile> extended;
+        // The members' known tiles are used even when fewer than num are known: zero tiles in their
+        // places would lead the members behind through the map's corner tile (0, 0) and back. Only
+        // places past the known tiles keep the zero tile.
         for (int k = num - 1; k >= 1; --k)
         {
             extended.push_back(static_cast<std::size_t>(k) < _StaPoint.size()

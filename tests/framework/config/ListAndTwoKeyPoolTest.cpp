@@ -243,4 +243,189 @@ TEST_F(TwoKeyPoolTest, SettingTableRoundTripsItsBinaryFormWithoutLengths)
     EXPECT_EQ(CorvaTest::ReadFile(Work("weapon-out.png")), CorvaTest::ReadFile(file));
 }
 
+// ---- Unusual and damaged stored forms, read from files ------------------------------------------------
+
+// A two-key pool whose expanded form is the test's entries, or its own followed by the test's.
+class EntriesPool : public GearLevelPool<>
+{
+public:
+    std::optional<ByteBlockList> entries;
+    ByteBlockList extra;
+    void ToBinaryEx(ByteBlockList& out) const override
+    {
+        if (entries)
+        {
+            out = *entries;
+            return;
+        }
+        GearLevelPool<>::ToBinaryEx(out);
+        out.insert(out.end(), extra.begin(), extra.end());
+    }
+};
+
+class TwoKeyFilesTest : public TableTest
+{
+protected:
+    // The file of a plain binary body of the DB kind (version header, records with lengths).
+    std::string BinaryFile(const std::string& name, const Bytes& body)
+    {
+        const auto file = Work(name);
+        CorvaTest::WriteFile(file,
+                             CorvaTest::AesEncrypt(ByteBuilder().Raw(VersionHeader()).Raw(body).bytes()));
+        return file.string();
+    }
+    std::string TextFile(const std::string& name, const std::string& text)
+    {
+        const auto file = Work(name);
+        CorvaTest::WriteFile(file, CorvaTest::AesEncrypt(CorvaTest::ZipEnvelope(CorvaTest::ToBytes(text))));
+        return file.string();
+    }
+    static Bytes Row(uint16_t id, std::string_view name, int32_t level)
+    {
+        return Record(GearFrame(id, name, level), true);
+    }
+};
+
+// A group of no rows or of a negative count holds nothing and the groups after it still load, in each
+// stored form.
+TEST_F(TwoKeyFilesTest, EmptyAndNegativeGroupsArePassedOver)
+{
+    const std::vector<std::string> both{"1,(a),10", "2,(b),20"};
+    const Bytes body =
+        ByteBuilder().I32(4).I32(1).Raw(Row(1, "a", 10)).I32(0).I32(-2).I32(1).Raw(Row(2, "b", 20)).bytes();
+    GearLevelPool<> binary;
+    EXPECT_EQ(binary.FromBinaryFile(BinaryFile("groups.png", body), false), LoadResult::Success());
+    EXPECT_EQ(Texts(binary), both);
+    EXPECT_EQ(binary.loadDone, 1);
+
+    GearLevelPool<> text;
+    EXPECT_EQ(
+        text.FromStringFileRealPath(
+            TextFile("groups.mcs", "CLIENTCONFIGVER=1\n4\n1\ntrue\n1,(a),10\n0\n-2\n1\ntrue\n2,(b),20\n"),
+            false),
+        LoadResult::Success());
+    EXPECT_EQ(Texts(text), both);
+
+    ByteBlockList rows;
+    binary.ToBinaryEx(rows); // 2, 1, a, 1, b
+    ASSERT_EQ(rows.size(), 5u);
+    EntriesPool writer;
+    writer.identity = LocalIdentity();
+    writer.entries = ByteBlockList{
+        DataPoolRows::CountBlock(4),  DataPoolRows::CountBlock(1), rows[2], DataPoolRows::CountBlock(0),
+        DataPoolRows::CountBlock(-2), DataPoolRows::CountBlock(1), rows[4]};
+    writer.ToBinaryExFile("");
+    GearLevelPool<> expanded;
+    expanded.identity = writer.identity;
+    EXPECT_EQ(expanded.FromBinaryExFile("", false), LoadResult::Success());
+    EXPECT_EQ(Texts(expanded), both);
+    EXPECT_EQ(expanded.loadDone, 1);
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+// Entries after the last group's rows (a newer writer's) are left unread.
+TEST_F(TwoKeyFilesTest, EntriesAfterTheLastRowOfTheExpandedFormAreLeftUnread)
+{
+    EntriesPool writer;
+    writer.identity = LocalIdentity();
+    writer.Add(1, 10, MakeGear<Gear>(1, "a", 10));
+    writer.Add(1, 20, MakeGear<Gear>(1, "b", 20));
+    writer.extra = {Bytes{1, 2, 3}, std::nullopt, DataPoolRows::CountBlock(9)};
+    writer.ToBinaryExFile("");
+    GearLevelPool<> read;
+    read.identity = writer.identity;
+    EXPECT_EQ(read.FromBinaryExFile("", false), LoadResult::Success());
+    EXPECT_EQ(Texts(read), (std::vector<std::string>{"1,(a),10", "1,(b),20"}));
+    EXPECT_EQ(read.loadDone, 1);
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+// Appending, a negative group count adds nothing and the load ends as any other. Replacing the rows, it
+// is an error of the file's head: the pool keeps the rows it holds (it is not emptied by a damaged file)
+// and the load has not begun.
+TEST_F(TwoKeyFilesTest, ANegativeGroupCountAddsNothingOrIsRefusedWithTheRowsKept)
+{
+    GearLevelPool<> pool;
+    ASSERT_EQ(pool.FromBinaryFile(
+                  BinaryFile("one.png", ByteBuilder().I32(1).I32(1).Raw(Row(1, "a", 10)).bytes()), false),
+              LoadResult::Success());
+    const std::string negative = BinaryFile("negative.png", ByteBuilder().I32(-1).bytes());
+
+    EXPECT_EQ(pool.FromBinaryFile(negative, true), LoadResult::Success());
+    EXPECT_EQ(Texts(pool), std::vector<std::string>{"1,(a),10"});
+    EXPECT_EQ(pool.loadDone, 2);
+
+    const LoadResult refused = pool.FromBinaryFile(negative, false);
+    EXPECT_EQ(refused.Kind(), LoadKind::DamagedHeader) << refused;
+    EXPECT_NE(refused.Text().value_or("").find("row count -1 is negative"), std::string::npos) << refused;
+    EXPECT_EQ(Texts(pool), std::vector<std::string>{"1,(a),10"});
+    EXPECT_EQ(pool.loadDone, 2);
+}
+
+// A reload that fails keeps the rows held, and its end hook runs all the same.
+TEST_F(TwoKeyFilesTest, AFailedReloadKeepsTheRowsAndEndsTheLoad)
+{
+    GearLevelPool<> pool;
+    ASSERT_EQ(pool.FromBinaryFile(
+                  BinaryFile("one.png", ByteBuilder().I32(1).I32(1).Raw(Row(1, "a", 10)).bytes()), false),
+              LoadResult::Success());
+    const std::string cut = BinaryFile(
+        "cut.png", ByteBuilder().I32(2).I32(2).Raw(Row(2, "b", 20)).I32(3).Raw(Row(3, "c", 30)).bytes());
+    const LoadResult answer = pool.FromBinaryFile(cut, false);
+    EXPECT_EQ(answer.Kind(), LoadKind::DamagedRow) << answer;
+    EXPECT_EQ(Texts(pool), std::vector<std::string>{"1,(a),10"});
+    EXPECT_EQ(pool.loadDone, 2);
+    EXPECT_EQ(m_log.Errors().size(), 1u);
+}
+
+// First keys equal when they are equal modulo 100.
+class Modulo100 : public KeyComparer<uint16_t>
+{
+public:
+    size_t Hash(const uint16_t& key) const override { return key % 100; }
+    bool Equals(const uint16_t& a, const uint16_t& b) const override { return a % 100 == b % 100; }
+};
+
+class FoldedPool : public GearLevelPool<>
+{
+public:
+    mutable int asked = 0;
+
+protected:
+    KeyComparerPtr<uint16_t> Comparer() const override
+    {
+        ++asked;
+        return std::make_shared<Modulo100>();
+    }
+};
+
+// The table's comparer files first keys from the first row on, and again in each load that replaces
+// the rows; another map of the row type replaces the rows and leaves the key lists.
+TEST_F(TwoKeyFilesTest, FirstKeysCompareAsTheComparerSaysAndTheRowsCanBeReplaced)
+{
+    FoldedPool pool;
+    EXPECT_TRUE(pool.Add(1, 10, MakeGear<Gear>(1, "a", 10)));
+    EXPECT_TRUE(pool.Add(101, 20, MakeGear<Gear>(101, "b", 20)));
+    EXPECT_FALSE(pool.Add(201, 10, MakeGear<Gear>(201, "x", 10)));
+    EXPECT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.Get(301, 20)->Name, "b");
+    EXPECT_EQ(pool.GetAllKey1s(), std::vector<uint16_t>{1});
+    EXPECT_EQ(pool.asked, 1);
+
+    const Bytes body = ByteBuilder().I32(2).I32(1).Raw(Row(7, "c", 1)).I32(1).Raw(Row(107, "d", 2)).bytes();
+    EXPECT_EQ(pool.FromBinaryFile(BinaryFile("folded.png", body), false), LoadResult::Success());
+    EXPECT_EQ(pool.asked, 2);
+    EXPECT_EQ(pool.Count(), 1);
+    EXPECT_EQ(Texts(pool), (std::vector<std::string>{"7,(c),1", "107,(d),2"}));
+    EXPECT_EQ(pool.Get(7, 2)->Name, "d");
+
+    GearLevelPool<> other;
+    other.Add(5, 50, MakeGear<Gear>(5, "e", 50));
+    pool.SetData(other.Data());
+    EXPECT_EQ(Texts(pool), std::vector<std::string>{"5,(e),50"});
+    EXPECT_EQ(pool.Get(5, 50)->Name, "e");
+    EXPECT_FALSE(pool.Has(105)); // the map brought its own equality
+    EXPECT_EQ(pool.GetAllKey1s(), std::vector<uint16_t>{7});
+}
+
 } // namespace

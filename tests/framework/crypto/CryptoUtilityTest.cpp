@@ -147,6 +147,9 @@ TEST_F(CryptoUtilityTest, DigestsMatchHashlib)
     ASSERT_TRUE(proof.has_value());
     EXPECT_EQ(CryptoUtility::LowerHex(*proof), "762d904497fca88366269c69b30299db");
     EXPECT_FALSE(CryptoUtility::CreatePasswordMd5("", "", key).has_value());
+    // A capital outside A to Z is lowered too.
+    EXPECT_EQ(CryptoUtility::CreatePasswordMd5("ÉLODIE", "Secret", key),
+              CryptoUtility::CreatePasswordMd5("élodie", "Secret", key));
 }
 
 TEST_F(CryptoUtilityTest, Base64IsStrictRfc4648)

@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "framework/download/DownloadThread.h"
+#include "framework/download/HttpTransfer.h"
+#include "framework/log/CDebug.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 
 using namespace CorvaFramework;
@@ -19,6 +23,18 @@ using namespace DownloadTest;
 
 namespace
 {
+
+// Writes a line when the engine gives up, so that the log shows where the failure callback came.
+class MarkingHandler final : public RecordingHandler
+{
+public:
+    static constexpr const char* kMark = "-- the failure callback --";
+    void OnDownloadFailed(int64_t taskID, const std::string& file) override
+    {
+        CDebug::Log(kMark);
+        RecordingHandler::OnDownloadFailed(taskID, file);
+    }
+};
 
 class DownloadThreadTest : public ::testing::Test
 {
@@ -31,14 +47,30 @@ protected:
     }
     ~DownloadThreadTest() override { m_Thread.ShutDown(); }
 
-    std::shared_ptr<RecordingHandler> Fetch(std::vector<std::string> urls, const std::string& name, uint32_t retry,
-                                            int64_t size = 0)
+    std::shared_ptr<RecordingHandler> Fetch(std::vector<std::string> urls, const std::string& name,
+                                            uint32_t retry, int64_t size = 0)
     {
-        auto handler = std::make_shared<RecordingHandler>();
+        auto handler = std::make_shared<MarkingHandler>();
         EXPECT_TRUE(m_Thread.Download(9, name, size, std::move(urls), handler, nullptr,
                                       m_Save.Path().string() + "/", retry, -1, 0));
         EXPECT_TRUE(handler->WaitEnded());
         return handler;
+    }
+    // The position of the first line equal to `text` from `from` on, waiting for the attempt's thread to
+    // write it (some lines follow the failure callback).
+    std::ptrdiff_t WaitForLine(const std::string& text, size_t from = 0)
+    {
+        std::ptrdiff_t at = -1;
+        CorvaTest::PollUntil(
+            [&]
+            {
+                const std::vector<std::string> all = m_Log.Texts();
+                const auto found = std::find(
+                    all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end(), text);
+                at = found == all.end() ? -1 : found - all.begin();
+                return at >= 0;
+            });
+        return at;
     }
     size_t Warnings(const std::string& text)
     {
@@ -149,6 +181,19 @@ TEST_F(DownloadThreadTest, AFailureIsLoggedWithTheStepThatFailed)
         SCOPED_TRACE(c.base);
         const size_t before = m_Log.Texts().size();
         EXPECT_EQ(Fetch({c.base}, "a.bin", 1)->Failed().size(), 1u);
+        // Sending and reading write their line after the failure callback, a refused answer before it.
+        const std::ptrdiff_t line = WaitForLine(c.line, before);
+        const std::ptrdiff_t mark = WaitForLine(MarkingHandler::kMark, before);
+        ASSERT_GE(line, 0);
+        ASSERT_GE(mark, 0);
+        if (c.line == answer)
+        {
+            EXPECT_LT(line, mark);
+        }
+        else
+        {
+            EXPECT_GT(line, mark);
+        }
         const std::vector<std::string> all = m_Log.Texts();
         const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
         for (const std::string& text : {send, answer, read})
@@ -161,6 +206,64 @@ TEST_F(DownloadThreadTest, AFailureIsLoggedWithTheStepThatFailed)
         }
     }
     EXPECT_EQ(m_Thread.InFlight(), 0);
+}
+
+// An address no request can be made of fails the attempt all the same; its line, after the failure
+// callback, names the address without its user information.
+TEST_F(DownloadThreadTest, AnAddressThatCannotBeRequestedIsNamedCutAfterTheFailure)
+{
+    EXPECT_EQ(Fetch({"ftp://user:secret@127.0.0.1:1/files/"}, "a.bin", 1)->Failed().size(), 1u);
+    const std::ptrdiff_t line = WaitForLine("Send WebHttpRequest Error, Url:ftp://127.0.0.1:1/files/");
+    ASSERT_GE(line, 0);
+    EXPECT_GT(line, WaitForLine(MarkingHandler::kMark));
+    for (const std::string& text : m_Log.Texts())
+    {
+        EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Catch Web Exception"), std::string::npos) << text;
+    }
+}
+
+// At most one start every 100 ms while work remains: neither a task queued meanwhile nor an attempt
+// that ends cuts the pause short. Four quick transfers, queued one by one, take at least three pauses.
+TEST_F(DownloadThreadTest, AttemptsStartAtMostOnceEvery100msWhileWorkRemains)
+{
+    m_Served.Put("small.bin", Pattern(16));
+    std::vector<std::shared_ptr<RecordingHandler>> handlers;
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t task = 1; task <= 4; ++task)
+    {
+        handlers.push_back(std::make_shared<RecordingHandler>());
+        ASSERT_TRUE(m_Thread.Download(task, "small.bin", 0, {m_Served.Http()}, handlers.back(), nullptr, "",
+                                      1, -1, 0));
+    }
+    for (const auto& handler : handlers)
+    {
+        ASSERT_TRUE(handler->WaitEnded());
+        EXPECT_EQ(handler->Succeeded().size(), 1u);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+// Whether an attempt asks for the length goes by "https" anywhere in the address; what may be fetched
+// at all still goes by the scheme alone.
+TEST_F(DownloadThreadTest, TheHttpsTestLooksAnywhereButAdmissionGoesByTheScheme)
+{
+    const struct
+    {
+        const char* url;
+        bool https;
+    } cases[] = {{"https://h/", true},
+                 {"HTTPS://h/", true},
+                 {"http://h/https/", true},
+                 {"http://h/", false},
+                 {"", false}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(DownloadThread::IsUrlStartByHttps(c.url), c.https) << c.url;
+    }
+    Settings strict(TrustPeer());
+    EXPECT_FALSE(HttpTransfer::AdmitsAddress("http://h/https/a.bin"));
+    EXPECT_TRUE(HttpTransfer::AdmitsAddress("https://h/a.bin"));
 }
 
 TEST_F(DownloadThreadTest, ShutDownEndsAttemptsInFlightWithoutCallbacks)

@@ -139,6 +139,54 @@ TEST_F(GUILabelTest, AHiddenLabelsTextIsDisabled)
     EXPECT_TRUE(label->Label()->Enabled());
 }
 
+TEST_F(GUILabelTest, AFontThatArrivesAfterTheNameChangedServesUntilTheNewOneAndIsThenGivenBack)
+{
+    CorvaTest::AddFontRows("other", 9002);
+    const auto font = [](const char* name, int32_t id)
+    {
+        TextElementResource resource;
+        resource.font = std::make_shared<Font>(name);
+        resource.instanceId = id;
+        return resource;
+    };
+
+    // The first name's font comes after the second name was written: the label shows it meanwhile.
+    const auto label = Text("name", "x");
+    label->FontName("other");
+    EXPECT_EQ(services.loads, (std::vector<std::string>{kFontKey, "9002"}));
+    label->OnResoure(kFontKey, font("Test", 7));
+    ASSERT_NE(label->Label()->GetFont(), nullptr);
+    EXPECT_EQ(label->Label()->GetFont()->Name(), "Test");
+    EXPECT_TRUE(label->IsInitialize());
+    EXPECT_TRUE(services.unloads.empty());
+    label->OnResoure("9002", font("Other", 8));
+    EXPECT_EQ(label->Label()->GetFont()->Name(), "Other");
+    EXPECT_EQ(services.unloads, std::vector<int32_t>{7}) << "the late font's hold goes back with the new one";
+
+    // Once the current name's font is on the text, a late answer is given back at once.
+    label->OnResoure(kFontKey, font("Test", 9));
+    EXPECT_EQ(label->Label()->GetFont()->Name(), "Other");
+    EXPECT_EQ(services.unloads, (std::vector<int32_t>{7, 9}));
+
+    label->OnDestroy();
+    EXPECT_EQ(services.unloads, (std::vector<int32_t>{7, 9, 8}));
+}
+
+TEST_F(GUILabelTest, AnInstanceOfAnotherKindUnderTheFontKeyLeavesNoFont)
+{
+    const auto label = Text("name", "x");
+    GiveFont(*label);
+    TextElementResource picture;
+    picture.instanceId = 11;
+    label->OnResoure(kFontKey, picture);
+    EXPECT_EQ(label->Label()->GetFont(), nullptr);
+    EXPECT_EQ(services.unloads, std::vector<int32_t>{7});
+    // A key that names no resource is no font's answer.
+    label->OnResoure("plain", picture);
+    label->OnDestroy();
+    EXPECT_EQ(services.unloads, (std::vector<int32_t>{7, 11}));
+}
+
 TEST_F(GUILabelTest, DestructionGivesTheFontBack)
 {
     const auto label = Text("name", "x");

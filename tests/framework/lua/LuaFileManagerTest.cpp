@@ -6,6 +6,8 @@
 #include "tables/launcher.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 
+#include "platform/engine/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -261,6 +263,13 @@ TEST_F(LuaFileManagerTest, ClearingTheDeferredFilesKeepsTheLoadingWindow)
     EXPECT_TRUE(log.Contains("开始清除非预加载的文件，数量为：2"));
     files.ClearAllFile();
     EXPECT_EQ(files.FileCount(), 0u);
+}
+
+TEST_F(LuaFileManagerTest, TheLuaLibraryFolderLiesBelowTheApplicationsDataFolder)
+{
+    EXPECT_EQ(LuaDefine::LuaLibraryDir(),
+              Platform::Engine::Application::StreamingAssetsPath() + "/Client/Framework/Modules/Lua/");
+    EXPECT_FALSE(Platform::Engine::Application::StreamingAssetsPath().empty());
 }
 
 TEST(LuaDefineTest, ScriptKindsFromPaths)

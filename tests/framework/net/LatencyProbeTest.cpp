@@ -3,7 +3,11 @@
 #include "framework/net/NetworkLatencyTestUtility.h"
 
 #include <deque>
+#include <string>
 
+#include <unistd.h>
+
+#include "tests/fixtures/PrivateNetwork.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
 
 using namespace CorvaFramework;
@@ -195,6 +199,39 @@ TEST(LatencyProbePlatform, WithoutIcmpThePingFailsQuietlyAndTheThreadEnds)
     Platform::Engine::Object::Destroy(&probe->GetSceneObject());
     harness.Step();
     EXPECT_EQ(NetworkLatencyTestUtility::Instance(), nullptr) << "quitting, and the thread has been joined";
+}
+
+// The production sender in a network of the test's own, where loopback answers echo: the display text
+// shows the time-to-live the reply came with.
+TEST(LatencyProbePlatform, ALoopbackReplyShowsItsTimeToLive)
+{
+    std::string info;
+    int32_t timeToLive = 0;
+    bool answered = false;
+    const bool ran = CorvaTest::RunInPrivateNetwork(
+        [&]
+        {
+            // The harness and the probe thread it starts live in the private network.
+            CorvaTest::EngineHarness harness;
+            NetModuleTest::WaitingLog log;
+            NetworkLatencyTestUtility* probe = NetworkLatencyTestUtility::Instance();
+            harness.Step();
+            probe->SetTestIP("127.0.0.1");
+            answered = NetModuleTest::PumpUntil(
+                harness, log, [&] { return !probe->Info().empty() || !log.Complaints().empty(); });
+            info = probe->Info();
+            timeToLive = probe->TimeToLive();
+            Platform::Engine::Object::Destroy(&probe->GetSceneObject());
+            harness.Step();
+        });
+    if (!ran)
+    {
+        ASSERT_NE(::geteuid(), 0u) << "root makes network namespaces";
+        GTEST_SKIP() << "no network namespace for this user";
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(timeToLive, 64) << info;
+    EXPECT_TRUE(info.ends_with(" ms  64 ttl  127.0.0.1")) << info;
 }
 
 } // namespace

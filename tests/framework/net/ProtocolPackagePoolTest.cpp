@@ -107,33 +107,40 @@ TEST(ProtocolPackagePool, BuffersArePowersOfTwoAndReusedOnlyWhenLargeEnough)
     for (Case c :
          {Case{0, 16}, Case{1, 16}, Case{16, 16}, Case{17, 32}, Case{65536, 65536}, Case{65537, 131072}})
     {
-        EXPECT_EQ(BodyBufferPool::NewBuffer(c.size).size(), c.expected) << c.size;
+        EXPECT_EQ(ProtocolPackagePool::NewBody(c.size).size(), c.expected) << c.size;
     }
-    BodyBufferPool buffers(0);
+    // The buffer pool lends the last buffer freed when it is long enough and drops it otherwise.
+    ProtocolPackagePool buffers(50, ProtocolPackagePool::Sharing::MainThread);
+    buffers.SetBufferPoolCount(0);
     buffers.Free(std::vector<uint8_t>(32));
     EXPECT_EQ(buffers.Alloc(40).size(), 64u); // the 32-byte buffer was too short and is gone
-    EXPECT_EQ(buffers.Count(), 0u);
+    EXPECT_EQ(buffers.BufferCount(), 0u);
     buffers.Free(std::vector<uint8_t>(64));
-    buffers.Free({});
-    EXPECT_EQ(buffers.Count(), 1u);
+    buffers.Free({}); // no body: nothing
+    EXPECT_EQ(buffers.BufferCount(), 1u);
     EXPECT_EQ(buffers.Alloc(3).size(), 64u);
     EXPECT_EQ(buffers.Alloc(0).size(), 16u); // an empty pool still lends a whole buffer
 }
 
-TEST(ProtocolPackagePool, SpareBuffersStayWithinTheirBytes)
+TEST(ProtocolPackagePool, SpareBuffersStayWithinTheirCountAndBytes)
 {
-    BodyBufferPool buffers(0, 100);
+    ProtocolPackagePool buffers(50, ProtocolPackagePool::Sharing::MainThread);
+    buffers.SetBufferPoolCount(2, 100);
+    EXPECT_EQ(buffers.BufferPoolMaxCount(), 2);
     buffers.Free(std::vector<uint8_t>(64));
     buffers.Free(std::vector<uint8_t>(64)); // 128 bytes would be over: dropped
-    EXPECT_EQ(buffers.Count(), 1u);
-    EXPECT_EQ(buffers.Bytes(), 64u);
+    EXPECT_EQ(buffers.BufferCount(), 1u);
     EXPECT_EQ(buffers.Alloc(10).size(), 64u);
-    EXPECT_EQ(buffers.Bytes(), 0u) << "a buffer lent out no longer counts";
+    EXPECT_EQ(buffers.BufferCount(), 0u) << "a buffer lent out no longer counts";
     buffers.Free(std::vector<uint8_t>(32));
     buffers.Free(std::vector<uint8_t>(64));
-    EXPECT_EQ(buffers.Count(), 2u) << "96 bytes fit";
+    EXPECT_EQ(buffers.BufferCount(), 2u) << "96 bytes fit";
+    buffers.Free(std::vector<uint8_t>(16));
+    EXPECT_EQ(buffers.BufferCount(), 2u) << "past the count: dropped";
     EXPECT_EQ(buffers.Alloc(100).size(), 128u) << "the last one is too short: dropped, and a new one made";
-    EXPECT_EQ(buffers.Bytes(), 32u);
+    EXPECT_EQ(buffers.BufferCount(), 1u);
+    buffers.Free(std::vector<uint8_t>(64));
+    EXPECT_EQ(buffers.BufferCount(), 2u) << "the dropped buffer's bytes no longer count";
 
     // A receive pool keeps many spare packages, but the bodies of a burst of large frames only up to
     // its bytes.

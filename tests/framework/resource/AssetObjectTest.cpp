@@ -23,10 +23,12 @@ TEST_F(AssetObjectTest, AHolderKeepsItsLoadAndDestroysItsInstancesTogether)
     auto holder = AssetObject::CreateAssetObject();
     EXPECT_FALSE(holder->Instantiate()) << "nothing before the load";
     int completed = 0;
-    holder->SetCompleteCallBack([&](AssetObject& done) {
-        EXPECT_EQ(&done, holder.get());
-        ++completed;
-    });
+    holder->SetCompleteCallBack(
+        [&](AssetObject& done)
+        {
+            EXPECT_EQ(&done, holder.get());
+            ++completed;
+        });
     holder->Load(1);
     ASSERT_TRUE(StepUntil([&] { return holder->IsDone(); }));
     EXPECT_EQ(completed, 1);
@@ -37,7 +39,8 @@ TEST_F(AssetObjectTest, AHolderKeepsItsLoadAndDestroysItsInstancesTogether)
     ASSERT_TRUE(first && second);
     EXPECT_TRUE(first->IsCopy());
     EXPECT_EQ(holder->InstanceCount(), 2u);
-    EXPECT_EQ(Bundle(1)->RefCount(), 1) << "the bundle went back in the delivery frame; instances keep it in use";
+    EXPECT_EQ(Bundle(1)->RefCount(), 1)
+        << "the bundle went back in the delivery frame; instances keep it in use";
     EXPECT_TRUE(resources->IsBundleUse(1));
 
     EngineAsset stranger = first->Clone();
@@ -110,6 +113,32 @@ TEST_F(AssetObjectTest, AssetTypesComeFromTheBundleTable)
         EXPECT_TRUE(GetAssetInfoUtility::IsBelongToUIAssetPathType("x/" + font + "/a.ttf"));
     }
     EXPECT_TRUE(GetAssetInfoUtility::IsBelongToCustomAssetPathType("nowhere/at/all.bin"));
+}
+
+// Both pools hand out the earliest returned object first, cleared on its way back and out again.
+TEST_F(AssetObjectTest, AssetsAndHoldersComeBackEarliestReturnedFirstAndCleared)
+{
+    std::shared_ptr<Asset> a = Asset::Create(5, nullptr, std::nullopt, std::any(1), true);
+    std::shared_ptr<Asset> b = Asset::Create(6, nullptr, std::nullopt, std::any(2), true);
+    Asset* first = a.get();
+    Asset* second = b.get();
+    Asset::Release(std::move(a));
+    Asset::Release(std::move(b));
+    std::shared_ptr<Asset> again = Asset::Create(7, nullptr, std::nullopt, {}, true);
+    EXPECT_EQ(again.get(), first);
+    EXPECT_EQ(again->Key(), 7);
+    EXPECT_FALSE(again->DataParm().has_value()) << "cleared, then filled anew";
+    EXPECT_EQ(Asset::Create(8, nullptr, std::nullopt, {}, true).get(), second);
+
+    auto h1 = AssetObject::CreateAssetObject();
+    auto h2 = AssetObject::CreateAssetObject();
+    AssetObject* firstHolder = h1.get();
+    AssetObject* secondHolder = h2.get();
+    AssetObject::DestoryAssetObject(std::move(h1));
+    AssetObject::DestoryAssetObject(std::move(h2));
+    auto reused = AssetObject::CreateAssetObject();
+    EXPECT_EQ(reused.get(), firstHolder);
+    EXPECT_EQ(AssetObject::CreateAssetObject().get(), secondHolder);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <any>
 #include <stdexcept>
 #include <vector>
@@ -44,16 +46,18 @@ protected:
         {
             operations.push_back(module->LoadAsync(key, CacheType::Normal, "", false));
         }
-        ASSERT_TRUE(StepUntil([&] {
-            for (const auto& operation : operations)
+        ASSERT_TRUE(StepUntil(
+            [&]
             {
-                if (!operation->IsDone())
+                for (const auto& operation : operations)
                 {
-                    return false;
+                    if (!operation->IsDone())
+                    {
+                        return false;
+                    }
                 }
-            }
-            return true;
-        }));
+                return true;
+            }));
     }
 };
 
@@ -69,7 +73,8 @@ TEST_F(ResourceModuleTest, TenCallersOfOneKeyShareOneLoadAndTheBundleGoesBackAtT
     {
         resources->Load(
             1,
-            [&](int32_t key, Asset& asset) {
+            [&](int32_t key, Asset& asset)
+            {
                 EXPECT_EQ(key, 1);
                 EXPECT_FALSE(asset.IsInvalid());
                 ASSERT_TRUE(asset.Object());
@@ -113,14 +118,16 @@ TEST_F(ResourceModuleTest, DeliveryKeepsToTheBudgetExceptForImmediateRequests)
     }
     resources->Load(6, record, CacheType::Normal, {}, true);
     int delivered = 0;
-    ASSERT_TRUE(StepUntil([&] {
-        delivered += static_cast<int>(frames.back().size());
-        if (!frames.back().empty())
+    ASSERT_TRUE(StepUntil(
+        [&]
         {
-            frames.emplace_back();
-        }
-        return delivered == 6;
-    }));
+            delivered += static_cast<int>(frames.back().size());
+            if (!frames.back().empty())
+            {
+                frames.emplace_back();
+            }
+            return delivered == 6;
+        }));
     frames.pop_back();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0], (std::vector<int32_t>{4, 5, 6})) << "the two nearest the end, and the immediate one";
@@ -133,12 +140,16 @@ TEST_F(ResourceModuleTest, RefusedRequestsAnswerAtOnceAndRequestsWithoutACallbac
 {
     AddTexts(1);
     bool called = false;
-    resources->Load(77, [&](int32_t key, Asset& asset) {
-        called = true;
-        EXPECT_EQ(key, 77);
-        EXPECT_TRUE(asset.IsInvalid());
-        EXPECT_EQ(std::any_cast<int>(asset.DataParm()), 5);
-    }, CacheType::Normal, 5);
+    resources->Load(
+        77,
+        [&](int32_t key, Asset& asset)
+        {
+            called = true;
+            EXPECT_EQ(key, 77);
+            EXPECT_TRUE(asset.IsInvalid());
+            EXPECT_EQ(std::any_cast<int>(asset.DataParm()), 5);
+        },
+        CacheType::Normal, 5);
     EXPECT_TRUE(called) << "a key without a table row answers at once";
     EXPECT_EQ(harness.Logs().Count(LogType::Error, "Request to load 77 failure!"), 1u);
 
@@ -156,25 +167,41 @@ TEST_F(ResourceModuleTest, AThrowingCallbackIsLoggedAndTheOtherCallersStillRecei
 {
     AddTexts(1);
     int calls = 0;
-    resources->Load(1, [&](int32_t, Asset&) {
-        ++calls;
-        throw std::runtime_error("boom");
-    });
+    resources->Load(1,
+                    [&](int32_t, Asset&)
+                    {
+                        ++calls;
+                        throw std::runtime_error("boom");
+                    });
     resources->Load(1, [&](int32_t, Asset&) { ++calls; });
     ASSERT_TRUE(StepUntil([&] { return calls == 2; }));
     EXPECT_EQ(harness.Logs().Count(LogType::Error, "load error 1 boom"), 1u);
+    // The third value is the trace of the failed delivery, not an empty text.
+    std::string line;
+    for (const auto& record : harness.Logs().Records())
+    {
+        if (record.condition.find("load error 1 boom =") != std::string::npos)
+        {
+            line = record.condition;
+        }
+    }
+    ASSERT_NE(line.find(" ="), std::string::npos) << harness.Logs().Text();
+    const std::string trace = line.substr(line.find(" =") + 2);
+    EXPECT_NE(trace.find("\n  at "), std::string::npos) << line;
 }
 
 TEST_F(ResourceModuleTest, LevelLoadsMergeAndAThrowingLevelCallbackLeavesTheRoutineRunning)
 {
     AddTexts(2);
     int levelCalls = 0;
-    resources->LoadLevelAsync(1, "Level", [&](int32_t key, Asset& asset) {
-        ++levelCalls;
-        EXPECT_EQ(key, 1);
-        EXPECT_FALSE(asset.IsInvalid()) << "a scene asset is valid without objects";
-        throw std::runtime_error("level boom");
-    });
+    resources->LoadLevelAsync(1, "Level",
+                              [&](int32_t key, Asset& asset)
+                              {
+                                  ++levelCalls;
+                                  EXPECT_EQ(key, 1);
+                                  EXPECT_FALSE(asset.IsInvalid()) << "a scene asset is valid without objects";
+                                  throw std::runtime_error("level boom");
+                              });
     resources->LoadLevelAsync(1, "Level", [&](int32_t, Asset&) { ++levelCalls; });
     EXPECT_EQ(resources->PendingCount(), 1u);
     ASSERT_TRUE(StepUntil([&] { return levelCalls == 2; }));
@@ -189,15 +216,19 @@ TEST_F(ResourceModuleTest, InstanceBooksCountCopiesAndSharedObjectsAndReleaseThe
     AddBundle(1, "Role/Hero", "Assets/Role/hero.template", {{"template", "hero", "hero|Transform"}});
     AddBundle(2, "Role/Skin", "Assets/Role/skin.png", {{"texture", "skin", "pixels"}});
     EngineAsset source, first, second, texture, textureSource;
-    resources->Load(1, [&](int32_t, Asset& asset) {
-        source = asset.Object();
-        first = asset.Instantiate();
-        second = asset.Instantiate();
-    });
-    resources->Load(2, [&](int32_t, Asset& asset) {
-        textureSource = asset.Object();
-        texture = asset.Instantiate();
-    });
+    resources->Load(1,
+                    [&](int32_t, Asset& asset)
+                    {
+                        source = asset.Object();
+                        first = asset.Instantiate();
+                        second = asset.Instantiate();
+                    });
+    resources->Load(2,
+                    [&](int32_t, Asset& asset)
+                    {
+                        textureSource = asset.Object();
+                        texture = asset.Instantiate();
+                    });
     ASSERT_TRUE(StepUntil([&] { return first && texture; }));
     Step();
     // Copies of the template, the texture itself.
@@ -310,10 +341,14 @@ TEST_F(ResourceModuleTest, AMarkedBundleStaysUntilAManualDestroy)
 {
     AddTexts(1);
     bool done = false;
-    resources->Load(1, [&](int32_t key, Asset&) {
-        resources->MarkBundleUse(key);
-        done = true;
-    }, CacheType::Manual);
+    resources->Load(
+        1,
+        [&](int32_t key, Asset&)
+        {
+            resources->MarkBundleUse(key);
+            done = true;
+        },
+        CacheType::Manual);
     ASSERT_TRUE(StepUntil([&] { return done; }));
     Step();
     EXPECT_TRUE(resources->IsBundleUse(1));
@@ -332,15 +367,19 @@ TEST_F(ResourceModuleTest, TheLoadingServicesReachTheModule)
     LoadingServices& services = LoadingServices::Current();
     AssetRef received;
     int answers = 0;
-    services.LoadResource(1, LoadingValues::CacheTypeNormal, [&](int32_t, const AssetRef& asset) {
-        received = asset;
-        ++answers;
-    });
-    services.LoadResource(55, LoadingValues::CacheTypeNormal, [&](int32_t key, const AssetRef& asset) {
-        EXPECT_EQ(key, 55);
-        EXPECT_FALSE(asset);
-        ++answers;
-    });
+    services.LoadResource(1, LoadingValues::CacheTypeNormal,
+                          [&](int32_t, const AssetRef& asset)
+                          {
+                              received = asset;
+                              ++answers;
+                          });
+    services.LoadResource(55, LoadingValues::CacheTypeNormal,
+                          [&](int32_t key, const AssetRef& asset)
+                          {
+                              EXPECT_EQ(key, 55);
+                              EXPECT_FALSE(asset);
+                              ++answers;
+                          });
     EXPECT_EQ(answers, 1);
     ASSERT_TRUE(StepUntil([&] { return answers == 2; }));
     EXPECT_TRUE(received);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/DeserializeUtility.h"
 #include "framework/serialization/ObjectBytesFormat.h"
@@ -670,7 +671,11 @@ TEST_F(ObjectBytesTest, RefusedInputsRaiseTheirMessages)
 
     // A serialisable type without a byte form fails inside the encoding: logged, none.
     EXPECT_FALSE(SerializeUtility::SerializeObjectToBytes(Boxed::From(std::make_shared<Unsupported>())));
-    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    // The error's full text: its type before its message.
+    const std::string fullText = FullTypeName(typeid(ObjectBytes::FormatError)) + ": Type ";
+    EXPECT_NE(errors[0].find(fullText), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("has no object byte form"), std::string::npos) << errors[0];
 }
 
 TEST_F(ObjectBytesTest, FilesInByteAndTextForm)

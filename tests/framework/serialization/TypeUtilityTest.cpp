@@ -1,6 +1,11 @@
 // Type names with short names, arrays and generics, the type-name predicates and the defaults.
 #include "framework/serialization/TypeUtility.h"
 
+#include "framework/app/KernelModules.h"
+#include "framework/message/MessageIds.h"
+#include "framework/serialization/ConvertUtility.h"
+#include "tests/fixtures/EngineHarness.h"
+
 #include "platform/engine/math/Vector3.h"
 #include "platform/runtime/OrderedDictionary.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
@@ -8,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
 
 using namespace CorvaFramework;
 using namespace Platform::Runtime;
@@ -201,6 +207,73 @@ TEST_F(TypeUtilityTest, DefaultsAreTheZeroOfEachTypeOrNull)
         EXPECT_EQ(value.Type(), c.value.Type()) << c.type->FullName();
         EXPECT_TRUE(value.Equals(c.value)) << c.type->FullName();
     }
+}
+
+TEST_F(TypeUtilityTest, ArrayTypeIsTheCommonBaseOfEveryArray)
+{
+    const TypeInfo& array = TypeUtility::ArrayType();
+    EXPECT_EQ(array.FullName(), "System.Array");
+    EXPECT_EQ(TypeUtility::GetType("System.Array"), &array);
+    EXPECT_FALSE(array.IsValueType());
+    EXPECT_TRUE(TypeUtility::GetDefault(array).IsNull());
+    for (const char* name : {"int[]", "string[]", "byte[][]", "System.Object[]"})
+    {
+        const TypeInfo* type = TypeUtility::GetType(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(type->IsAssignableTo(array)) << name;
+    }
+    // Made on first request, after the registry's own arrays.
+    EXPECT_TRUE(ArrayOf(*TypeUtility::GetType("CorvaTest.TypeShade")).IsAssignableTo(array));
+    EXPECT_FALSE(Builtin(TypeKind::String).IsAssignableTo(array));
+    EXPECT_FALSE(TypeRegistry::Instance().ListOf(Builtin(TypeKind::Int32)).IsAssignableTo(array));
+}
+
+// The kernel's start-up registration puts the bus's id enumerations where the fields find them.
+TEST_F(TypeUtilityTest, TheMessageIdFieldsAnswerTheEnumerationsOnceTheKernelRegistered)
+{
+    // The harness forgets the kernel's module classes again at the end.
+    CorvaTest::EngineHarness harness;
+    RegisterKernelModules();
+    struct Case
+    {
+        const TypeInfo* type;
+        const char* name;
+        const char* member;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {TypeUtility::FrameworkMessageType(), "CorvaFramework.FM", "Disconnected", 2},
+        {TypeUtility::FrameworkMessageType(), "CorvaFramework.FM", "Count", 999999},
+        {TypeUtility::UIMessageType(), "CorvaFramework.UM", "None", 999999},
+        {TypeUtility::UIMessageType(), "CorvaFramework.UM", "OnCloseNpcDialogUI", 1000004},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(c.type, nullptr) << c.name;
+        EXPECT_EQ(c.type->FullName(), c.name);
+        EXPECT_EQ(TypeUtility::GetType(c.name), c.type);
+        EXPECT_TRUE(TypeUtility::IsEnum(c.name));
+        EXPECT_EQ(TypeUtility::GetUnderlyingType(c.name), "int");
+        int32_t number = -1;
+        EXPECT_TRUE(ConvertUtility::TryGetIndexByEnum(*c.type, c.member, number)) << c.member;
+        EXPECT_EQ(number, c.number) << c.member;
+    }
+    EXPECT_EQ(&TypeOf<FM>(), TypeUtility::FrameworkMessageType()) << "one type for the C++ enumeration";
+    EXPECT_EQ(&TypeOf<UM>(), TypeUtility::UIMessageType());
+    // Every number the bus accepts has its member, and no other number has one.
+    for (int32_t value : {-1, 0, 4, 5, 999998, 999999, 1000000, 1000004, 1000005, 9999999})
+    {
+        std::string name;
+        EXPECT_EQ(ConvertUtility::TryGetEnumByIndex(*TypeUtility::FrameworkMessageType(), value, name),
+                  IsDefined(FM{}, value))
+            << value;
+        EXPECT_EQ(ConvertUtility::TryGetEnumByIndex(*TypeUtility::UIMessageType(), value, name),
+                  IsDefined(UM{}, value))
+            << value;
+    }
+    RegisterKernelModules();
+    EXPECT_EQ(TypeUtility::GetType("CorvaFramework.FM"), &TypeOf<FM>())
+        << "a second start-up changes nothing";
 }
 
 } // namespace

@@ -89,6 +89,12 @@ TEST(PathUtilityTest, CombineAndSeparatorFixing)
     EXPECT_EQ(PathUtility::FixedPathSeparatorsChar('Q'), 'q');
     EXPECT_EQ(PathUtility::FixedPathSeparatorsChar('\\'), '/');
     EXPECT_EQ(PathUtility::FixedPathSeparatorsChar('_'), '_');
+    EXPECT_EQ(PathUtility::FixedPathSeparatorsChar(u'É'), u'é');
+    EXPECT_EQ(PathUtility::FixedPathSeparatorsChar(u'Ω'), u'ω');
+    EXPECT_EQ(PathUtility::FixedPathSeparatorsChar(u'Ж'), u'ж');
+    EXPECT_EQ(PathUtility::FixedPathSeparatorsChar(u'é'), u'é');
+    EXPECT_EQ(PathUtility::FixedPathSeparatorsChar(u'\xD801'), u'\xD801')
+        << "half a character keeps its case";
 }
 
 TEST(PathUtilityTest, LooseEqualityAndContainment)
@@ -99,8 +105,25 @@ TEST(PathUtilityTest, LooseEqualityAndContainment)
         const char* b;
         bool equal;
     } equals[] = {
-        {"A\\b.TXT", "a/B.txt", true}, {"a/b", "a/b/", false},  {"", "", true}, {"", "a", false},
-        {"a/b", "a/c", false},         {"a/./b", "a/b", false},
+        {"A\\b.TXT", "a/B.txt", true},
+        {"a/b", "a/b/", false},
+        {"", "", true},
+        {"", "a", false},
+        {"a/b", "a/c", false},
+        {"a/./b", "a/b", false},
+        // Every letter with a lower-case form folds, not only A to Z; lengths count UTF-16 units.
+        {"Données/ÉTÉ.txt", "données/été.TXT", true},
+        {"ΑΘΗΝΑ\\Ωμέγα", "αθηνα/ωμέγα", true},
+        {"МОСКВА/Файл", "москва/файл", true},
+        {"ＡＢＣ/x", "ａｂｃ/x", true},
+        {"Ärger", "Ärgern", false},
+        {"é/x", "e/x", false},
+        {"ß/x", "SS/x", false},
+        {"大/X", "大/x", true},
+        {"😀A", "😀a", true},
+        // Bytes that are not UTF-8 only match themselves.
+        {"a\xFF", "a\xFE", false},
+        {"a\xFF", "a\xFF", true},
     };
     for (const auto& c : equals)
     {
@@ -226,6 +249,45 @@ TEST(PathUtilityTest, ResolvesReferencesAsUris)
     }
     EXPECT_THROW(PathUtility::PathTransToLocalPath("relative/path", "x"), UriFormatException);
     EXPECT_THROW(PathUtility::PathTransToLocalPath("", "x"), UriFormatException);
+    EXPECT_EQ(PathUtility::PathTransToLocalPath("http://user@[::1]:8080/a/b", "c"), "/a/c");
+    EXPECT_EQ(PathUtility::PathTransToLocalPath("http://h%41st:0/a/", "//other:65535/d"), "/d");
+}
+
+TEST(PathUtilityTest, TextThatIsNotUriSyntaxRaisesTheUriFormatError)
+{
+    const struct
+    {
+        const char* base;
+        const char* reference;
+        const char* message;
+    } cases[] = {
+        {"http://exa mple.com/a", "b", "Invalid URI: The hostname could not be parsed."},
+        {"http://a<b/c", "d", "Invalid URI: The hostname could not be parsed."},
+        {"http:///a", "b", "Invalid URI: The hostname could not be parsed."},
+        {"http://[::1/a", "b", "Invalid URI: The hostname could not be parsed."},
+        {"http://[::1]x/a", "b", "Invalid URI: The hostname could not be parsed."},
+        {"http://[fe80::g]/a", "b", "Invalid URI: The hostname could not be parsed."},
+        {"http://host:99999/a", "b", "Invalid URI: Invalid port specified."},
+        {"http://host:8o/a", "b", "Invalid URI: Invalid port specified."},
+        {"/root/a/", "http://bad host/x", "Invalid URI: The hostname could not be parsed."},
+        {"http://a/b", "//:80/x", "Invalid URI: The hostname could not be parsed."},
+        {"http://a/b", "//c:-1/x", "Invalid URI: Invalid port specified."},
+    };
+    for (const auto& c : cases)
+    {
+        try
+        {
+            PathUtility::PathTransToLocalPath(c.base, c.reference);
+            ADD_FAILURE() << c.base << " + " << c.reference << " raised nothing";
+        }
+        catch (const UriFormatException& error)
+        {
+            EXPECT_STREQ(error.what(), c.message) << c.base << " + " << c.reference;
+        }
+    }
+    // A file URI and a plain path need no host.
+    EXPECT_EQ(PathUtility::PathTransToLocalPath("file:///data/", "x"), "/data/x");
+    EXPECT_EQ(PathUtility::PathTransToLocalPath("/data/", "//server/x"), "//server/x");
 }
 
 TEST(PathUtilityTest, TemporaryNamesAndFolder)

@@ -13,10 +13,10 @@
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/GameServices.h"
 #include "game/app/GUIManager.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
-#include "game/GameServices.h"
 #include "tables/launcher.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
@@ -158,6 +158,56 @@ TEST_F(GUIManagerTest, ServerListWindowOpensThroughTheDriver)
     EXPECT_EQ(Calls(*lua), "Main|open SelectServer|choose the first server");
     manager.Release();
     BootConfigDataPool::Instance().Clear();
+}
+
+// Every way out of the game closes the game's three windows through the window driver: the sample driver
+// hears each close, in order, and nothing else of the exit reaches it.
+TEST_F(GUIManagerTest, EveryWayOutOfTheGameClosesItsWindowsThroughTheDriver)
+{
+    ASSERT_EQ(Pack({{"Script/Script/Main.lua", "function Main() end"},
+                    {"Script/GUIScript/GUIDriver.lua", SampleDriver()}}),
+              0);
+    auto place = std::make_shared<::LuaFileCorrespondence>();
+    place->fileName = "GUIDriver.lua";
+    place->luafile = "Script/GUIScript/GUIDriver.lua";
+    ::LuaFileCorrespondenceDataPool::Instance().Add(place->fileName, place);
+    RegisterGameServices();
+    CorvaFramework::LuaModule::RegisterFactory();
+    CorvaTest::StartedKernelModules kernel(harness);
+    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
+    ASSERT_TRUE(RunUntil([&] { return lua->IsRuning(); }, 30));
+    GUIManager manager;
+    manager.Initialization();
+    StartAndCountFrames(manager);
+    ASSERT_TRUE(manager.MainDriveLoad());
+
+    // The states around the game only record their visits, with their rows of the table.
+    using K = GameState;
+    const auto standIn = [](GlobalAction id, std::vector<K> row) -> GlobalFSM::StateMaker
+    { return [id, row] { return std::make_shared<SuppliedStateStandIn>(id, row); }; };
+    auto& makers = GlobalStateMakers::Current().Makers;
+    makers[GlobalAction::SelectServer] = standIn(GlobalAction::SelectServer, {K::InGame, K::SelectServer});
+    makers[GlobalAction::GetRoleList] = standIn(GlobalAction::GetRoleList, {K::SelectServer, K::InGame});
+    makers[GlobalAction::QuickLogin] = standIn(GlobalAction::QuickLogin, {K::SelectServer, K::InGame});
+    makers[GlobalAction::SdkLogin] = standIn(GlobalAction::SdkLogin, {K::SelectServer, K::InGame});
+    GlobalFSM fsm;
+    fsm.Initialization();
+    for (K out : {K::SelectServer, K::GetRoleList, K::QuickLogin, K::SdkLogin, K::ExitClient})
+    {
+        SCOPED_TRACE(static_cast<int>(out));
+        fsm.Transition(K::InGame);
+        ASSERT_EQ(fsm.CurrentStateID(), GlobalAction::InGame);
+        Step();
+        ASSERT_TRUE(lua->LoadString("GUIDriver.Calls = {}", "probe"));
+        fsm.Transition(out);
+        Step();
+        EXPECT_EQ(Calls(*lua), "close FightUI|close NpcDialogBox|close MainUI");
+        if (out != K::ExitClient)
+        {
+            fsm.Transition(K::SelectServer);
+        }
+    }
+    manager.Release();
 }
 
 TEST_F(GUIManagerTest, MissingDriverIsLoggedAndTheStartEnds)

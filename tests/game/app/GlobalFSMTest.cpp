@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "game/app/GlobalFSM.h"
@@ -99,6 +100,16 @@ TEST(GlobalFSMTest, ThirteenStatesInOrderAndTheServerListCurrentWithoutEntry)
             EXPECT_EQ(StateOf(fsm, id).Entries(), 0) << static_cast<int>(id);
         }
     }
+}
+
+// The typed lookup of the current state is the generic machine's: another class raises, it never
+// answers none.
+TEST(GlobalFSMTest, TheCurrentStateAsAnotherClassRaises)
+{
+    GlobalFSM fsm;
+    fsm.Initialization();
+    EXPECT_NE(fsm.GetCurrentState<GameStateBase>(), nullptr);
+    EXPECT_THROW(fsm.GetCurrentState<InGameState>(), std::bad_cast);
 }
 
 // The table itself: every key (None excepted) against every state's own row.

@@ -1,6 +1,6 @@
 // The in-game state's window and notice steps on a running framework with the GUI module: the login
-// window goes on entry, the game's windows close after GM.ExitGame on every way out, and the way back
-// to the server list is heard in game and after the game was left.
+// window goes on entry, the game's windows are closed by NOTIFY.CloseWnd after GM.ExitGame on every way
+// out, and the way back to the server list is heard in game and after the game was left.
 
 #include <algorithm>
 #include <memory>
@@ -42,9 +42,9 @@ protected:
         ASSERT_NE(bus, nullptr);
         bus->Register(GM::ExitGame,
                       CorvaFramework::OnMessage(this, [this](const auto&) { heard.push_back("ExitGame"); }));
-        bus->Register(GM::CloseWnd, CorvaFramework::OnMessage(
-                                        this, [this](const CorvaFramework::BaseMessage& m)
-                                        { heard.push_back("CloseWnd(" + m.Get(0).ToString() + ")"); }));
+        bus->Register(NOTIFY::CloseWnd, CorvaFramework::OnMessage(
+                                            this, [this](const CorvaFramework::BaseMessage& m)
+                                            { heard.push_back("CloseWnd(" + m.Get(0).ToString() + ")"); }));
     }
 
     static GlobalFSM::StateMaker StandIn(A id, std::vector<K> row)
@@ -88,7 +88,8 @@ TEST_F(InGameStateTest, EntryDestroysTheLoginWindowAndEveryWayOutClosesTheGameWi
         fsm.Transition(out);
         Step();
         EXPECT_EQ(heard, closed);
-        EXPECT_TRUE(std::none_of(game.begin(), game.end(), [](const auto& w) { return w->Visible(); }));
+        // The closes go to the window driver, not around it: the state hides no panel itself.
+        EXPECT_TRUE(std::all_of(game.begin(), game.end(), [](const auto& w) { return w->Visible(); }));
         heard.clear();
         if (out == K::ExitClient)
         {

@@ -334,6 +334,31 @@ TEST_F(ItemOperationTest, TheOwnAppearanceSetsTheCapacitiesItNamesClampedToSixte
     }
 }
 
+// A record torn by the server: the capacities read before the damage apply, the containers are resized by
+// them, and the parser's line is the only one.
+TEST_F(ItemOperationTest, ATornCustomRecordSetsTheCapacitiesReadBeforeTheDamageAndResizes)
+{
+    const int32_t warehouse = Items().MAX_WAREHOUSE_SIZE;
+    const int32_t pets = Items().MAX_WAREHOUSE_PET_SIZE;
+    log.Clear();
+    auto notice = PlayerAppearNtf::Create();
+    notice->player_guid = SelfId;
+    notice->name = "self";
+    notice->dye = DYE_INFO::Create();
+    notice->title_info = TITLE_INFO::Create();
+    notice->custom = CUSTOM_INFO::Create();
+    notice->custom->buf = CustomInts({{"__mb", 130}, {"__mw", 100}});
+    // Without the text count and the last two bytes of "__mw"'s value.
+    notice->custom->buf.resize(notice->custom->buf.size() - 4);
+    notice->custom->num = static_cast<uint16_t>(notice->custom->buf.size());
+    Deliver(*notice);
+    ASSERT_TRUE(PumpNetwork([&] { return Items().MAX_BAG_SLOT == 130; }));
+    EXPECT_EQ(Items().GetBag(container_type::container_type_bag)->limitMax, 130);
+    EXPECT_EQ(Items().MAX_WAREHOUSE_SIZE, warehouse);
+    EXPECT_EQ(Items().MAX_WAREHOUSE_PET_SIZE, pets);
+    EXPECT_EQ(log.Count("CustomInfo Exception : "), 1u) << log.Text();
+}
+
 // ---- the answers' rows -----------------------------------------------------------------------------------
 
 TEST_F(ItemOperationTest, TheWarehouseOpensOnlyOnASuccessfulAnswer)

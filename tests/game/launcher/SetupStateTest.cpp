@@ -302,7 +302,8 @@ TEST_F(SetupStateTest, TheRemoteDescriptionIsTakenOnlyOverTrustedHttps)
         const std::vector<std::string> errors = logs.Errors();
         const std::string refused = "refused an address that is not https: " + address + "\n";
         EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                                [&](const std::string& line) { return line.find(refused) != std::string::npos; }),
+                                [&](const std::string& line)
+                                { return line.find(refused) != std::string::npos; }),
                   c.https ? 0 : 1);
     }
     CorvaFramework::DownloadModule::End();
@@ -340,6 +341,58 @@ TEST_F(SetupStateTest, TheLibraryListIsFetchedFromTheSecondAddressWhateverItHold
     }
     CorvaFramework::DownloadModule::End();
     EXPECT_THAT(logs.Texts(), Contains(HasSubstr("0 无法下载 SoVersion.xml , 不安全的进入游戏.")));
+}
+
+// The downloaded description's texts reach the log escaped, on the line that names them: a line break in
+// a product name or an address cannot start a log line of its own.
+TEST_F(SetupStateTest, TheDescriptionsTextsAreLoggedEscaped)
+{
+    const auto root = harness.PersistentDataPath().parent_path() / "peer";
+    std::filesystem::create_directories(root);
+    CorvaTest::HttpPeer peer(root.string());
+    CorvaFramework::DebugMode::Set(true);
+    CorvaFramework::DownloadModule::StartUp();
+    PackBoot("");
+    const std::string soUrl = peer.HttpsBase() + "none&#10;[Error] so.xml";
+    LocalClientVersion(
+        "Product=\"P&#10;[Error] forged\" OemUrl=\"https://o.test/list/oem.txt&#10;[Error] oem\" "
+        "SoUrl=\"" +
+        soUrl + "\"");
+    Enter();
+    ASSERT_TRUE(RunRoad([&] { return Reached(); }));
+    CorvaFramework::DownloadModule::End();
+    const struct
+    {
+        std::string start;
+        std::string escaped;
+    } lines[] = {
+        {"写入ClientVersion数据 Product:",
+         "写入ClientVersion数据 Product:P\\n[Error] forged, ClientVersion: "},
+        {"增设了新的OEM URL : ", "增设了新的OEM URL : https://o.test/list/oem.txt\\n[Error] oem;"},
+        {"请求下载SoVersion.xml文件 : ",
+         "请求下载SoVersion.xml文件 : " + peer.HttpsBase() + "none\\n[Error] so.xml"},
+    };
+    for (const auto& line : lines)
+    {
+        EXPECT_THAT(logs.Texts(), Contains(HasSubstr(line.escaped))) << line.start;
+        for (const std::string& text : logs.Texts())
+        {
+            if (text.starts_with(line.start))
+            {
+                EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+            }
+        }
+    }
+}
+
+// The set-up asks for the high frame rate, 40 frames a second.
+TEST_F(SetupStateTest, TheSetUpAsksForTheHighFrameRate)
+{
+    PackBoot("");
+    LocalClientVersion("Product=\"#Product#\"");
+    ASSERT_EQ(Platform::Engine::Application::TargetFrameRate(), -1);
+    Enter();
+    EXPECT_EQ(Platform::Engine::Application::TargetFrameRate(), 40);
 }
 
 // The packed boot table keeps an empty address as a blank: no list is requested, nothing fails.

@@ -3,6 +3,7 @@
 
 #include "game/role/core/RoleCustomNotices.h"
 
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -19,6 +20,7 @@
 #include "game/world/SceneTool.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Time.h"
+#include "tables/settings_framework.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 
@@ -114,8 +116,9 @@ protected:
         other = roles->CreateRole(eRoleType::Player, kOther);
         for (GM id : {GM::RoleEffectChange, GM::RoleClothChange, GM::RoleWingChange})
         {
-            Bus().Register(id, CorvaFramework::OnMessage(this, [this, id](const CorvaFramework::BaseMessage& m)
-                                                         { heard.push_back(Name(id) + " " + m.Get<std::string>(0)); }));
+            Bus().Register(
+                id, CorvaFramework::OnMessage(this, [this, id](const CorvaFramework::BaseMessage& m)
+                                              { heard.push_back(Name(id) + " " + m.Get<std::string>(0)); }));
         }
     }
     void TearDown() override
@@ -148,7 +151,8 @@ protected:
             ->LoadStringAndReturn<std::string>("return table.concat(BagUI.unlocked, '|')", "probe")
             .value_or("<none>");
     }
-    static CorvaGame::RoleAllClothInfo Clothes(int32_t dressed, std::vector<int32_t> ids, int32_t lastTime = 0)
+    static CorvaGame::RoleAllClothInfo Clothes(int32_t dressed, std::vector<int32_t> ids,
+                                               int32_t lastTime = 0)
     {
         CorvaGame::RoleAllClothInfo info;
         info.dressed_id = dressed;
@@ -371,6 +375,108 @@ TEST_F(RoleCustomNoticesTest, ClothAndWingExpiryCountFromTheSceneClocksRoundedSe
     using Entries = std::vector<std::pair<int32_t, int64_t>>;
     EXPECT_EQ(entries(other->Data()->AllClothExpireData()), (Entries{{5, rounded + 100}}));
     EXPECT_EQ(entries(other->Data()->AllWingExpireData()), (Entries{{4, rounded + 30}, {6, 0}}));
+}
+
+// A pet's or NPC's lone entry names its effect by the field as sent; its parameter carries the number.
+TEST_F(RoleCustomNoticesTest, APetOrNpcEffectIsNamedByItsFieldsText)
+{
+    constexpr uint64_t kNpc = (3ull << 60) | 1;
+    Role* npc = roles->CreateRole(eRoleType::Npc, kNpc);
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(npc->Model(), nullptr);
+    roles->OnObjCustomNtf(kNpc, "1,1,09004");
+    EXPECT_EQ(npc->Model()->CreateRoleEffect("09004", true, ""), 0u) << "already there under its text";
+    EXPECT_TRUE(log.Contains("特效创建失败，此ID已存在：09004"));
+    roles->OnObjCustomNtf(kNpc, "1,0,09004");
+    EXPECT_NE(npc->Model()->CreateRoleEffect("09004", true, ""), 0u) << "removed under the same text";
+    EXPECT_FALSE(log.Contains("删除创建失败，此ID不存在：09004"));
+}
+
+// The particle form: a row of the particle table on the role with that GUID, the own role included.
+TEST_F(RoleCustomNoticesTest, AParticleEffectNeedsItsRowAndTheRole)
+{
+    auto row = std::make_shared<ParticleCfg>();
+    row->Id = 7300;
+    ParticleCfgDataPool::Instance().Add(7300, row);
+    const auto copies = [](const Role& role)
+    {
+        const auto* list = role.Model()->ParticleIDMap().Find(7300);
+        return list != nullptr ? list->size() : 0u;
+    };
+    roles->OnCreateRoleEffect(kOther, true, 7300);
+    roles->OnCreateRoleEffect(kOther, true, 7300);
+    roles->OnCreateRoleEffect(kSelf, true, 7300);
+    EXPECT_EQ(copies(*other), 2u);
+    EXPECT_EQ(copies(*self), 1u);
+    roles->OnCreateRoleEffect(kOther, false, 7300);
+    EXPECT_EQ(copies(*other), 1u);
+
+    roles->OnCreateRoleEffect(kOther, true, 7301);
+    EXPECT_TRUE(log.Contains("ParticleCfg 无法找到此ID: 7301"));
+    roles->OnCreateRoleEffect(kAbsent, true, 7300);
+    EXPECT_TRUE(log.Contains("角色不存在，无法操作角色特效"));
+    ParticleCfgDataPool::Instance().Clear();
+}
+
+// A collection that came without a list has none to compare with: the next one unlocks nothing, and
+// only one with a list again tells the bag of what it adds.
+TEST_F(RoleCustomNoticesTest, ACollectionWithoutAListUnlocksNothingNextTime)
+{
+    CorvaGame::RoleAllClothInfo bare = Clothes(3, {});
+    bare.hasAll = false;
+    roles->OnObjClothInfoUpdate(kSelf, Clothes(3, {3}));
+    roles->OnObjClothInfoUpdate(kSelf, bare);
+    roles->OnObjClothInfoUpdate(kSelf, Clothes(3, {3, 12}));
+    EXPECT_EQ(Unlocked(), "");
+    roles->OnObjClothInfoUpdate(kSelf, bare);
+    EXPECT_EQ(Unlocked(), "") << "nor does a collection without a list itself";
+    roles->OnObjClothInfoUpdate(kSelf, Clothes(3, {3}));
+    roles->OnObjClothInfoUpdate(kSelf, Clothes(3, {3, 15}));
+    EXPECT_EQ(Unlocked(), "cloth 15");
+
+    CorvaGame::RoleAllWingInfo wings;
+    wings.hasAll = false;
+    roles->OnObjWingInfoUpdate(kSelf, wings);
+    wings.hasAll = true;
+    wings.all = {{4, 0}};
+    roles->OnObjWingInfoUpdate(kSelf, wings);
+    EXPECT_EQ(Unlocked(), "cloth 15");
+}
+
+// The collections on a role's data, the own role included; none without a role or before any came.
+TEST_F(RoleCustomNoticesTest, TheCollectionsOfARolesDataAreReadByGuid)
+{
+    EXPECT_EQ(roles->GetRoleALlClothData(kOther), nullptr);
+    roles->OnObjClothInfoUpdate(kOther, Clothes(5, {5, 6}));
+    roles->OnObjClothInfoUpdate(kAbsent, Clothes(7, {7}));
+    CorvaGame::RoleAllWingInfo wing;
+    wing.dressed_id = 4;
+    roles->OnObjWingInfoUpdate(kSelf, wing);
+    ASSERT_NE(roles->GetRoleALlClothData(kOther), nullptr);
+    EXPECT_EQ(roles->GetRoleALlClothData(kOther), other->Data()->AllClothInfo());
+    EXPECT_EQ(roles->GetRoleALlClothData(kOther)->all.size(), 2u);
+    EXPECT_EQ(roles->GetRoleALlClothData(kAbsent), nullptr) << "the manager's table is not the role's data";
+    ASSERT_NE(roles->GetRoleALlWingData(kSelf), nullptr);
+    EXPECT_EQ(roles->GetRoleALlWingData(kSelf)->dressed_id, 4);
+    EXPECT_EQ(roles->GetRoleALlWingData(kOther), nullptr);
+}
+
+// The start step subscribes the GM message of attribute changes; the handler takes any parameters.
+TEST_F(RoleCustomNoticesTest, TheAttributeChangeMessageIsSubscribedByTheStartStep)
+{
+    CorvaFramework::MessageModule& bus = Bus();
+    EXPECT_FALSE(bus.IsRegister(GM::RoleAttributeChange));
+    auto started = std::make_shared<bool>(false);
+    CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+        [this, started]() -> Platform::Routine
+        {
+            co_await roles->Start();
+            co_await roles->Start();
+            *started = true;
+        });
+    ASSERT_TRUE(RunUntil([started] { return *started; }, 10));
+    EXPECT_TRUE(bus.IsRegister(GM::RoleAttributeChange));
+    bus.SendImmediate(GM::RoleAttributeChange, int32_t{1}, int32_t{2});
 }
 
 } // namespace

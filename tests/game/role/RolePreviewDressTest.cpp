@@ -275,6 +275,50 @@ TEST_F(RolePreviewDressTest, ADressedPreviewCarriesWeaponWingDyeAndEffectsAndGiv
     EXPECT_TRUE(GUIRawImage::CamDic().empty());
 }
 
+TEST_F(RolePreviewDressTest, TheGradeEffectOnTheModelHangsUnderItAndReplacesTheOneBefore)
+{
+    ASSERT_TRUE(CorvaFramework::Modules::Script()->LoadString(
+        "function ReadTableUtil.GetWingUpgradeResId1(grade) return grade == 2 and '503' or '5x3' end",
+        "GradeOnModel"));
+    AddBundle(503, "Wing/G1", "Assets/Wing/g1.template",
+              {{"template", "g", "g|ParticleSystem\ng/spark|ParticleSystem"}});
+    const auto child = Preview();
+    ASSERT_TRUE(StepUntil([&] { return Model(*child) != nullptr; }));
+    SceneObject* model = Model(*child);
+    const int32_t layer = static_cast<int32_t>(eLayer::RoleImage);
+
+    child->m_WingGradeNum = 2;
+    child->AttachWingGradeEffectOnModel();
+    ASSERT_TRUE(StepUntil([&] { return GoOf(child->m_WingUpgradeEffectOnModel) != nullptr; }));
+    SceneObject* effect = GoOf(child->m_WingUpgradeEffectOnModel);
+    EXPECT_EQ(effect->Parent(), model);
+    EXPECT_EQ(effect->GetTransform().LocalPosition(), Platform::Engine::Vector3(0, 0, 0));
+    EXPECT_EQ(effect->GetTransform().LocalScale(), Platform::Engine::Vector3(1, 1, 1));
+    EXPECT_EQ(effect->Layer(), layer);
+    EXPECT_EQ(effect->FindChild("spark")->Layer(), layer);
+
+    // A second arrival gives the first effect back; an answer that is no number loads nothing.
+    const auto first = child->m_WingUpgradeEffectOnModel;
+    child->AttachWingGradeEffectOnModel();
+    ASSERT_TRUE(StepUntil([&] { return child->m_WingUpgradeEffectOnModel != first; }));
+    Platform::Engine::ObjectRef<SceneObject> firstRef(GoOf(first));
+    Step();
+    EXPECT_EQ(firstRef.Get(), nullptr);
+    EXPECT_EQ(GoOf(child->m_WingUpgradeEffectOnModel)->Parent(), model);
+    const auto second = child->m_WingUpgradeEffectOnModel;
+    child->m_WingGradeNum = 3;
+    child->AttachWingGradeEffectOnModel();
+    Step(3);
+    EXPECT_EQ(child->m_WingUpgradeEffectOnModel, second);
+
+    // The tear-down takes it off the model, which may go back to its pool.
+    Platform::Engine::ObjectRef<SceneObject> secondRef(GoOf(second));
+    child->Clear();
+    EXPECT_EQ(child->m_WingUpgradeEffectOnModel, nullptr);
+    Step();
+    EXPECT_EQ(secondRef.Get(), nullptr);
+}
+
 TEST_F(RolePreviewDressTest, TheSameWeaponTwiceChangesNothingAndWeaponZeroRemovesIt)
 {
     const auto child = Preview();

@@ -10,13 +10,13 @@
 #include "framework/kernel/Modules.h"
 #include "framework/net/WireWriter.h"
 #include "game/app/ManagerFactory.h"
+#include "game/role/RoleServices.h"
+#include "game/role/RoleUpdates.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleNeighbours.h"
-#include "game/role/RoleServices.h"
-#include "game/role/RoleUpdates.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/WorldServices.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -46,22 +46,31 @@ public:
 
     void OnObjClothInfoUpdate(uint64_t guid, const CorvaGame::RoleAllClothInfo& info) override
     {
-        heard.push_back("clothes " + std::to_string(guid) + " " + std::to_string(info.dressed_id) + " owned " +
-                        std::to_string(info.all.size()));
+        heard.push_back(
+            "clothes " + std::to_string(guid) + " " + std::to_string(info.dressed_id) +
+            (info.hasAll ? " owned " + std::to_string(info.all.size()) : std::string(" no list")));
     }
-    void OnObjCustomNtf(uint64_t, const std::string& effects) override { heard.push_back("effects " + effects); }
+    void OnObjCustomNtf(uint64_t, const std::string& effects) override
+    {
+        heard.push_back("effects " + effects);
+    }
     void OnObjWingInfoUpdate(uint64_t, const CorvaGame::RoleAllWingInfo& info) override
     {
-        heard.push_back("wings " + std::to_string(info.dressed_id) + " grade " + std::to_string(info.grade));
+        heard.push_back("wings " + std::to_string(info.dressed_id) + " grade " + std::to_string(info.grade) +
+                        (info.hasAll ? "" : " no list"));
     }
-    void OnObjPlayAnimNtf(uint64_t, const std::string& animation) override { heard.push_back("animation " + animation); }
+    void OnObjPlayAnimNtf(uint64_t, const std::string& animation) override
+    {
+        heard.push_back("animation " + animation);
+    }
     void OnObjGuardQualityEffectUpdate(uint64_t, const std::string& effect) override
     {
         heard.push_back("quality " + effect);
     }
     void OnPasturePetInfoUpdate(uint64_t, const CorvaGame::PasturePetInfo& info) override
     {
-        heard.push_back("pasture " + std::to_string(info.max_place_time) + " " + std::to_string(info.player_guid));
+        heard.push_back("pasture " + std::to_string(info.max_place_time) + " " +
+                        std::to_string(info.player_guid));
     }
 };
 
@@ -190,7 +199,8 @@ TEST_F(RoleUpdatesTest, AttributesTakeNoMoreEntriesThanTheArraysAndSkipIdsBeyond
 TEST_F(RoleUpdatesTest, BuffsAreAddedReplacedAndRemovedAndTheOwnRoleAnnouncesEveryChange)
 {
     SetUpBubbles();
-    const auto buffs = [](uint64_t guid, uint16_t type, std::vector<std::pair<uint16_t, int32_t>> list, uint16_t num)
+    const auto buffs =
+        [](uint64_t guid, uint16_t type, std::vector<std::pair<uint16_t, int32_t>> list, uint16_t num)
     {
         auto notice = BuffUpdateNtf::Create();
         notice->role_guid = guid;
@@ -276,12 +286,13 @@ TEST_F(RoleUpdatesTest, CustomDataReachesTheManagerKeyByKeyAndAJsonValueThatDoes
     SetUpBubbles();
     auto custom = ObjCustomNtf::Create();
     custom->obj_guid = kOther;
-    custom->info = Custom({{"clothes", ""},
-                           {"RoleEffect", "fx"},
-                           {"wings", "{\"dressed_id\": 3, \"grade\": 2, \"all\": [{\"id\": 3, \"last_time\": 0}]}"},
-                           {"RoleAnimation", ""},
-                           {"GuardQualityEffect", "gold"},
-                           {"AssociatedPasturePet", "{\"max_place_time\": 60, \"player_guid\": 4294967297}"}});
+    custom->info =
+        Custom({{"clothes", ""},
+                {"RoleEffect", "fx"},
+                {"wings", "{\"dressed_id\": 3, \"grade\": 2, \"all\": [{\"id\": 3, \"last_time\": 0}]}"},
+                {"RoleAnimation", ""},
+                {"GuardQualityEffect", "gold"},
+                {"AssociatedPasturePet", "{\"max_place_time\": 60, \"player_guid\": 4294967297}"}});
     ASSERT_TRUE(Receive(*custom));
     EXPECT_EQ(RecordingRoleManager::heard,
               (std::vector<std::string>{"clothes 4294967298 0 owned 0", "effects fx", "wings 3 grade 2",
@@ -305,6 +316,32 @@ TEST_F(RoleUpdatesTest, CustomDataReachesTheManagerKeyByKeyAndAJsonValueThatDoes
     custom->info->num = static_cast<uint16_t>(custom->info->buf.size());
     ASSERT_TRUE(Receive(*custom));
     EXPECT_TRUE(RecordingRoleManager::heard.empty());
+}
+
+// An empty value is an empty list; an object without "all", or with a null one, has no list at all.
+TEST_F(RoleUpdatesTest, ACollectionWithoutItsListIsToldApartFromAnEmptyOne)
+{
+    SetUpBubbles();
+    auto custom = ObjCustomNtf::Create();
+    custom->obj_guid = kOther;
+    const std::string cases[][2] = {
+        {"", "clothes 4294967298 0 owned 0"},
+        {"{\"dressed_id\": 4, \"all\": []}", "clothes 4294967298 4 owned 0"},
+        {"{\"dressed_id\": 4}", "clothes 4294967298 4 no list"},
+        {"{\"dressed_id\": 4, \"all\": null}", "clothes 4294967298 4 no list"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c[0]);
+        RecordingRoleManager::heard.clear();
+        custom->info = Custom({{"clothes", c[0]}});
+        ASSERT_TRUE(Receive(*custom));
+        EXPECT_EQ(RecordingRoleManager::heard, (std::vector<std::string>{c[1]}));
+    }
+    RecordingRoleManager::heard.clear();
+    custom->info = Custom({{"wings", "{\"dressed_id\": 3, \"grade\": 2}"}});
+    ASSERT_TRUE(Receive(*custom));
+    EXPECT_EQ(RecordingRoleManager::heard, (std::vector<std::string>{"wings 3 grade 2 no list"}));
 }
 
 } // namespace

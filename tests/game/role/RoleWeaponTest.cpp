@@ -1,5 +1,5 @@
 // Weapons on the role's bones over the real model pool: parts re-hung on a model that completes after
-// them or rebuilt while one still loads, the transparency on the parts and their enhancement effects,
+// them, also while one still loads, the transparency on the parts and their enhancement effects,
 // effects replaced on their own for a new effect id, and the parts' clips and numbered children.
 
 #include "tests/game/role/RoleModelTestSupport.h"
@@ -10,12 +10,12 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/ParticleSystem.h"
-#include "protocol/messages/gs_role.h"
-#include "tables/settings_framework.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "protocol/messages/gs_role.h"
 #include "tables/scenes.h"
+#include "tables/settings_framework.h"
 
 namespace
 {
@@ -42,11 +42,11 @@ protected:
         int32_t part = 0;
         for (const int32_t key : kParts)
         {
-            AddBundle(key, "Weapon/W" + std::to_string(key),
-                      "Assets/Weapon/w" + std::to_string(key) + ".template",
-                      {{"template", "w",
-                        "w|Animation(00=1;13=1)\nw/blade|MeshRenderer\nw/5|Transform\nw/-1|Transform\nw/"
-                        "tassel|Transform"}});
+            AddBundle(
+                key, "Weapon/W" + std::to_string(key), "Assets/Weapon/w" + std::to_string(key) + ".template",
+                {{"template", "w",
+                  "w|Animation(00=1;13=1;-01=1)\nw/blade|MeshRenderer\nw/5|Transform\nw/-1|Transform\nw/"
+                  "tassel|Transform"}});
             auto row = std::make_shared<Weapon>();
             row->ID = kWeapon;
             row->ID2 = ++part;
@@ -89,7 +89,7 @@ protected:
     RoleWeapon* weapon = nullptr;
 };
 
-TEST_F(RoleWeaponTest, PartsReadyBeforeTheModelAreReHungAndAPartStillLoadingRebuildsAll)
+TEST_F(RoleWeaponTest, PartsReadyBeforeTheModelAreReHungAndAPartStillLoadingIsNotAskedForAgain)
 {
     weapon->WeaponModelID(kWeapon);
     ASSERT_EQ(weapon->PendingParts().size(), 2u);
@@ -109,7 +109,8 @@ TEST_F(RoleWeaponTest, PartsReadyBeforeTheModelAreReHungAndAPartStillLoadingRebu
         EXPECT_FLOAT_EQ(part->LocalScale().x, 1.2f);
     }
 
-    // A forced re-take while a part still loads asks for every part again.
+    // A forced re-take while a part still loads asks for nothing again: the loading parts hang
+    // themselves when ready.
     weapon->WeaponModelID(0);
     EXPECT_TRUE(weapon->Models().empty()) << "0 takes the weapon away";
     CorvaFramework::ModelObject::Clear(); // no idle part to hand out at once
@@ -118,8 +119,7 @@ TEST_F(RoleWeaponTest, PartsReadyBeforeTheModelAreReHungAndAPartStillLoadingRebu
     weapon->WeaponModelID(kWeapon);
     const auto pending = weapon->PendingParts();
     weapon->TakeWeapon(true);
-    EXPECT_NE(weapon->PendingParts(), pending);
-    EXPECT_EQ(weapon->PendingParts().size(), 2u);
+    EXPECT_EQ(weapon->PendingParts(), pending);
     resources->budget = 100;
     module->budget = 100;
     ASSERT_TRUE(FrameUntil([&] { return AllPartsOnTheHead(); }));
@@ -171,6 +171,11 @@ TEST_F(RoleWeaponTest, APartPlaysTheMovementsClipAndShowsTheChildOfThatNumber)
     EXPECT_FLOAT_EQ(state->speed, 1.1f);
     RoleUtility::PlayWeaponAnimation(0, "x", part);
     EXPECT_TRUE(log.Contains("clipName:x is error"));
+    // A negative movement number is written with its sign before two digits.
+    Platform::Engine::AnimationState* none = animation->GetState("-01");
+    ASSERT_NE(none, nullptr);
+    RoleUtility::PlayWeaponAnimation(0, "-1", part);
+    EXPECT_FLOAT_EQ(none->speed, 1.1f);
 
     struct Case
     {
@@ -194,8 +199,9 @@ class RoleWeaponEffectTest : public RoleWeaponTest
 protected:
     void AddEffect(uint64_t id, int32_t key)
     {
-        AddBundle(key, "Effect/E" + std::to_string(key), "Assets/Effect/e" + std::to_string(key) + ".template",
-                  {{"template", "e", "e|Transform\ne/glow|MeshRenderer\ne/spark|ParticleSystem\ne/13|Transform"}});
+        AddBundle(
+            key, "Effect/E" + std::to_string(key), "Assets/Effect/e" + std::to_string(key) + ".template",
+            {{"template", "e", "e|Transform\ne/glow|MeshRenderer\ne/spark|ParticleSystem\ne/13|Transform"}});
         auto row = std::make_shared<ParticleCfg>();
         row->Id = id;
         row->ResKey = key;

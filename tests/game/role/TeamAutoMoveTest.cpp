@@ -13,6 +13,7 @@
 #include "framework/net/WireReader.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
+#include "game/role/RoleUpdates.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleData.h"
@@ -20,14 +21,13 @@
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/role/core/RolePathfinding.h"
-#include "game/role/RoleUpdates.h"
-#include "game/role/movement/TeamAutoMove.h"
 #include "game/role/core/TeamWalkStore.h"
-#include "game/world/scene/GameScene.h"
+#include "game/role/movement/TeamAutoMove.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/scene/SceneDefine.h"
 #include "game/world/SceneTool.h"
 #include "game/world/pathing/SearchPath.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/SceneDefine.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -469,6 +469,20 @@ TEST_F(TeamAutoMoveTest, AMembersRouteFollowsTheLeadersPathOrItsShortStep)
     std::vector<Tile> stands{kLeader};
     EXPECT_TRUE(TeamAutoMove::GetTeamStandPoint({kLeader}, line, 1, 3, stands).empty()) << "no path";
     EXPECT_TRUE(stands.empty());
+}
+
+// Fewer known tiles than members: the short step still goes back over the tiles that are known, never
+// through the map's corner tile.
+TEST_F(TeamAutoMoveTest, AShortStepWithFewerKnownTilesThanMembersUsesTheKnownOnes)
+{
+    const std::vector<Tile> known{kLeader, {496, 375}};
+    std::vector<Tile> stands;
+    const std::vector<Tile> third =
+        TeamAutoMove::GetTeamStandPoint({kLeader, {506, 375}}, known, 2, 3, stands);
+    EXPECT_EQ(third, (std::vector<Tile>{{496, 375}, {498, 375}}));
+    EXPECT_EQ(stands, (std::vector<Tile>{{506, 375}, {502, 375}, {498, 375}}));
+    EXPECT_EQ(TeamAutoMove::GetTeamStandPoint({kLeader, {506, 375}}, known, 1, 3, stands),
+              (std::vector<Tile>{kLeader, {502, 375}}));
 }
 
 TEST_F(TeamAutoMoveTest, TeamChangesStopTheWalkAndAPausedTeamWalkRestarts)

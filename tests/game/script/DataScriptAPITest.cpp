@@ -6,6 +6,7 @@
 #include "game/script/GameConfigScriptAPI.h"
 #include "game/script/TableScriptsBindings.h"
 #include "platform/lua/LuaState.h"
+#include "tables/engine/TableRegistry.h"
 #include "tests/game/script/DataScriptHelpers.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@ void ClearPools()
     GameColorDataPool::Instance().Clear();
     SceneDynamicItemConfigDataPool::Instance().Clear();
     LineupDataPool::Instance().Clear();
+    SensitiveConfigDataPool::Instance().Clear();
+    BundleDependenciesDataPool::Instance().Clear();
 }
 
 class DataScriptAPITest : public ::testing::Test
@@ -195,6 +198,53 @@ TEST_F(DataScriptAPITest, RecordAndVectorColumnsReadAsListsAndRowsAnswerTheirTex
          "Try(function() a[2].ResKey = 0 end) ~= 'ok', #r.AnimData, r.AnimData[2].ResKey)",
          "true,true,2,52"},
         {"return tostring(CFG.Get_RoleAnimConfig(5))", config->ToString()},
+    };
+    for (const auto& [chunk, expected] : cases)
+    {
+        EXPECT_EQ(Run(chunk), expected) << chunk;
+    }
+}
+
+// An array column that a row holds none of (a fresh row's, or one its text line gave as "()") reads as
+// nil; one a file gave, empty or not, as a list. C++ reads the absent one as empty.
+TEST_F(DataScriptAPITest, AnAbsentArrayColumnReadsAsNilAndAFileOneAsAList)
+{
+    using CorvaFramework::LoadResult;
+    // The XML reads make rows by their registered type, as the client's start-up registers them.
+    CorvaTables::RegisterTables();
+    auto& words = SensitiveConfigDataPool::Instance();
+    ASSERT_EQ(
+        words.FromXml("<root><content><Words>a</Words><Words>b</Words></content><content/></root>", false),
+        LoadResult::Success());
+    auto fromText = std::make_shared<SensitiveConfig>();
+    EXPECT_EQ(fromText->FromString("()"), 1);
+    EXPECT_TRUE(fromText->Words.empty());
+    words.Add(fromText);
+    words.Add(std::make_shared<SensitiveConfig>());
+    auto& bundles = BundleDependenciesDataPool::Instance();
+    ASSERT_EQ(bundles.FromXml("<root><content Key=\"1\"><Dependencies>4</Dependencies></content>"
+                              "<content Key=\"2\"/></root>",
+                              false),
+              LoadResult::Success());
+    bundles.Add(3, Make<BundleDependencies>([](BundleDependencies& r) { r.Key = 3; }));
+    auto& lineups = LineupDataPool::Instance();
+    ASSERT_EQ(lineups.FromXml("<Root><Lineup ID=\"1\"><Sites/></Lineup><Lineup ID=\"2\"/></Root>", false),
+              LoadResult::Success());
+    lineups.Add(3, Make<Lineup>([](Lineup& r) { r.ID = 3; }));
+
+    const std::map<std::string, std::string> cases = {
+        {"local w = CFG.Get_SensitiveConfig(0).Words return Show(#w, w[2])", "2,b"},
+        {"local w = CFG.Get_SensitiveConfig(1).Words return Show(type(w), #w)", "table,0"},
+        {"return Show(CFG.Get_SensitiveConfig(2).Words, CFG.Get_SensitiveConfig(3).Words)", "nil,nil"},
+        {"return Show(#CFG.Get_BundleDependencies(1).Dependencies, "
+         "#CFG.Get_BundleDependencies(2).Dependencies, "
+         "CFG.Get_BundleDependencies(3).Dependencies)",
+         "1,0,nil"},
+        // A record's own array column: the element the file gave has an empty list, the fresh row none.
+        {"local s = CFG.Get_Lineup(1).Sites return Show(#s, type(s[1].Sites), #s[1].Sites, "
+         "#CFG.Get_Lineup(2).Sites, "
+         "CFG.Get_Lineup(3).Sites)",
+         "1,table,0,0,nil"},
     };
     for (const auto& [chunk, expected] : cases)
     {

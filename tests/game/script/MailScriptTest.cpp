@@ -89,6 +89,19 @@ return Show(LD.GetReadingMailId(), ok, LD.GetMailHeaderInfo("3").subject))lua"),
               "3 false 主题3");
 }
 
+// A bad attachment index reads nil, never the script's error: before any body, negative, or past the end.
+TEST_F(MailScriptTest, ABadAttachmentIndexReadsNil)
+{
+    EXPECT_EQ(Lua(R"lua(local ok, none = pcall(LD.GetMailItemAttrByAttachIndex, 0)
+local okNegative, negative = pcall(LD.GetMailItemAttrByAttachIndex, -1)
+return Show(ok, none, okNegative, negative))lua"),
+              "true nil true nil");
+    Receive(*List({{1, 500, 0}}), *Opened(1));
+    EXPECT_EQ(
+        Lua(R"lua(return Show(LD.GetMailItemAttrByAttachIndex(-1), LD.GetMailItemAttrByAttachIndex(1)))lua"),
+        "nil nil");
+}
+
 TEST_F(MailScriptTest, BaseRecordsAreFoundByNameAndGuidAndAQueryReachesTheServer)
 {
     Receive(*BaseInfo(11, "乙", 7));

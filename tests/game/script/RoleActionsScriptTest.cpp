@@ -1,11 +1,12 @@
 // The role actions of "CL" against real LuaJIT on the client kernel's role manager: lookups by id text,
 // template and nickname, speech bubbles (also from the server's speech notice hook), turning,
-// visibility, effect records, puppets and attribute events.
+// visibility, effect records, puppets and attribute events (by number and by attribute enumeration).
 
 #include "tests/game/gui/MessageBoxTestSupport.h"
 
 #include "game/app/Managers.h"
 #include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
@@ -233,21 +234,27 @@ TEST_F(RoleActionsScriptTest, AttributeEventsNeedTheNamedRole)
     EXPECT_EQ(roles->PendingAttributeEvents(), 0u);
 }
 
-// Each turns toward the other's tile, whichever way the other faces; "0" is the own role only as the
-// second; on the same tile a role keeps its facing; without both roles nothing turns.
-TEST_F(RoleActionsScriptTest, LookingAtEachOtherTurnsBothTowardTheOthersTile)
+// Each turns toward the other's tile by the attack-direction rule, whichever way the other faces: the
+// slope in whole steps, so (3, 2) is level and (2, 5) diagonal; from the same tile both face Up; "0" is
+// the own role only as the second; without both roles nothing turns.
+TEST_F(RoleActionsScriptTest, LookingAtEachOtherTurnsBothByTheAttackDirectionRule)
 {
     struct Case
     {
         const char* call;
-        float otherX, otherZ; // scene units: 1.6 is ten tiles
+        float otherX, otherZ; // scene units: 0.16 is one tile
         eDirection8 selfDir, otherDir;
     };
     const Case cases[] = {
         {"CL.RoleSetLookAtByGUID('5001', '0')", 1.6f, 0.0f, eDirection8::Right, eDirection8::Left},
         {"CL.RoleSetLookAtByGUID('5000', '5001')", 0.0f, 1.6f, eDirection8::Up, eDirection8::Down},
+        {"CL.RoleSetLookAtByGUID('5000', '5001')", 0.0f, -1.6f, eDirection8::Down, eDirection8::Up},
         {"CL.RoleSetLookAtByGUID('5001', '5000')", -1.6f, -1.6f, eDirection8::LeftDown, eDirection8::RightUp},
-        {"CL.RoleSetLookAtByGUID('5001', '0')", 0.0f, 0.0f, eDirection8::Max, eDirection8::Max},
+        {"CL.RoleSetLookAtByGUID('5001', '0')", 0.48f, 0.32f, eDirection8::Right, eDirection8::Left},
+        {"CL.RoleSetLookAtByGUID('5001', '0')", 0.32f, 0.8f, eDirection8::RightUp, eDirection8::LeftDown},
+        {"CL.RoleSetLookAtByGUID('5001', '0')", 0.16f, 0.8f, eDirection8::Up, eDirection8::Down},
+        {"CL.RoleSetLookAtByGUID('5001', '0')", -0.48f, 0.32f, eDirection8::Left, eDirection8::Right},
+        {"CL.RoleSetLookAtByGUID('5001', '0')", 0.0f, 0.0f, eDirection8::Up, eDirection8::Up},
         {"CL.RoleSetLookAtByGUID('0', '5001')", 1.6f, 0.0f, eDirection8::Max, eDirection8::Max},
         {"CL.RoleSetLookAtByGUID('5001', '777')", 1.6f, 0.0f, eDirection8::Max, eDirection8::Max},
         {"CL.RoleSetLookAtByGUID('5001', 'x')", 1.6f, 0.0f, eDirection8::Max, eDirection8::Max},
@@ -263,6 +270,52 @@ TEST_F(RoleActionsScriptTest, LookingAtEachOtherTurnsBothTowardTheOthersTile)
         EXPECT_EQ(DirOf(self), c.selfDir == eDirection8::Max ? eDirection8::Down : c.selfDir) << c.call;
         EXPECT_EQ(DirOf(other), c.otherDir == eDirection8::Max ? eDirection8::Right : c.otherDir) << c.call;
     }
+}
+
+// The byte form takes a plain number; the enumeration form still takes only enumeration values.
+TEST_F(RoleActionsScriptTest, TurningByIdTakesANumberAsWellAsADirection)
+{
+    Lua("CL.RoleTurnDirByGUID('5001', 6)");
+    EXPECT_EQ(DirOf(other), eDirection8::Left);
+    Lua("CL.RoleTurnDirByGUID('5001', eDirection8.RightDown)");
+    EXPECT_EQ(DirOf(other), eDirection8::RightDown);
+    Lua("CL.RoleTurnDirByGUID('0', 2) CL.RoleTurnDirByGUID('77', 2)");
+    EXPECT_EQ(DirOf(self), eDirection8::Down) << "the plain rule finds nothing for 0";
+    EXPECT_NE(Lua("return Try(CL.RoleTurnDirByGUID, '5001', 256)"), "ok") << "no byte";
+    EXPECT_NE(Lua("return Try(CL.RoleTurnDirByGUID, '5001', 'Left')"), "ok");
+    EXPECT_EQ(DirOf(other), eDirection8::RightDown);
+    EXPECT_NE(Lua("return Try(CL.RoleTurnDir, 'Bren', 2)"), "ok") << "RoleTurnDir has no byte form";
+}
+
+// Both attribute enumerations reach scripts with their values; the typed forms register basic and
+// extended attributes, and a change of that attribute queues the event.
+TEST_F(RoleActionsScriptTest, AttributeEventsOfTheTypedFormsFollowTheirAttributeKind)
+{
+    EXPECT_EQ(
+        Lua("return table.concat({Logic_define.role_attr.role_level:ToInt(), "
+            "Logic_define.role_attr.role_dyn_value99:ToInt(), Logic_define.role_attr.role_attr_max:ToInt(), "
+            "Logic_define.role_attr_ext.role_gold:ToInt(), "
+            "Logic_define.role_attr_ext.role_attr_ext_max:ToInt()}, ',')"),
+        "0,499,500,4,19");
+    using CorvaGame::Logic_define::role_attr;
+    using CorvaGame::Logic_define::role_attr_ext;
+    CorvaGame::RoleAttribute* attribute = other->Attribute();
+    ASSERT_NE(attribute, nullptr);
+    Lua("CL.RegisterAttributeEvent(Logic_define.role_attr.role_level, 'Bren', 'BagUI', 'OnLevel') "
+        "CL.RegisterAttributeEvent(Logic_define.role_attr_ext.role_gold, 'Bren', 'BagUI', 'OnGold')");
+    attribute->Set(role_attr::role_level, 36);
+    EXPECT_EQ(roles->PendingAttributeEvents(), 1u) << "the basic attribute";
+    attribute->Set(role_attr_ext::role_gold, int64_t{900});
+    EXPECT_EQ(roles->PendingAttributeEvents(), 2u) << "the extended attribute";
+    attribute->Set(role_attr::role_color_plan2, 5); // the basic attribute of the same number
+    EXPECT_EQ(roles->PendingAttributeEvents(), 2u);
+    roles->DeliverAttributeEvents(100);
+
+    Lua("CL.UnRegisterAttributeEvent(Logic_define.role_attr.role_level, 'Bren', 'BagUI', 'OnLevel') "
+        "CL.UnRegisterAttributeEvent(Logic_define.role_attr_ext.role_gold, 'Bren', 'BagUI', 'OnGold')");
+    attribute->Set(role_attr::role_level, 37);
+    attribute->Set(role_attr_ext::role_gold, int64_t{901});
+    EXPECT_EQ(roles->PendingAttributeEvents(), 0u);
 }
 
 // The first live role of the type with that template id takes the staged movement (its weapon hidden

@@ -56,6 +56,25 @@ return Show(good.id, good.num, good.gold_bind, good.contribution, LD.GetFactionS
               "207 7 50 5 3 nil");
 }
 
+// The shop's own answers reach the script unchanged: no reset count is 0 without a shop, a pet shop's
+// index outside its lists is the calling script's error, and a carry level not offered reads nil.
+TEST_F(ShopScriptTest, APetShopsIndexOutsideItsListsIsTheScriptsErrorAndNoShopHasNoResets)
+{
+    EXPECT_EQ(Lua("return Show(LD.GetFactionShopResetCount())"), "0");
+    AddPetRow(11, 45);
+    AddPetRow(12, 5);
+    Shop().SetShopInfo(*ShopNotice(4, 1, {11, 12}));
+    TakeRaised();
+    EXPECT_EQ(Lua(R"lua(local level = LD.GetPetCarryLevelByIndex(1)
+local good = LD.GetPetInfoByIndex(level, 0)
+local okLevel, levelError = pcall(LD.GetPetCarryLevelByIndex, 2)
+local okPet, petError = pcall(LD.GetPetInfoByIndex, 45, 1)
+return Show(level, good.id, LD.GetPetInfoByIndex(30, 0), okLevel, okPet,
+  tostring(levelError):find("outside the 2 carry levels", 1, true) ~= nil,
+  tostring(petError):find("outside the 1 pets of carry level 45", 1, true) ~= nil))lua"),
+              "45 11 nil false false true true");
+}
+
 TEST_F(ShopScriptTest, PicksOfTheSellListStopAtTheStackAndTheOneKeyPurchaseReachesTheServer)
 {
     AddItemRow(Potion, 1, 5);

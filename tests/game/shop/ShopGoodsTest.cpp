@@ -1,6 +1,10 @@
 // The open shop as the server's notices build it: the window of each shop type, the default selection,
 // a pet shop's carry levels, the stock and buy-back notices, the faction shop and the goods pools.
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "tests/game/shop/ShopTestSupport.h"
 
 namespace
@@ -115,22 +119,30 @@ TEST_F(ShopGoodsTest, APetShopGroupsItsGoodsByCarryLevelAndSkipsAPetWithoutRow)
         std::string what;
         uint32_t level;
         int32_t index;
-        int32_t found; // the good's id, 0 for none
+        int32_t found; // the good's id, 0 for none, -1 for an index error
     };
     for (const Lookup& l : std::vector<Lookup>{{"first of 5", 5, 0, 12},
-                                               {"past the level", 5, 1, 0},
-                                               {"before the level", 25, -1, 0},
+                                               {"past the level", 5, 1, -1},
+                                               {"before the level", 25, -1, -1},
                                                {"a level not present", 30, 0, 0},
                                                {"the level of the skipped pet's row", 0, 0, 0}})
     {
+        if (l.found == -1)
+        {
+            EXPECT_THROW(Shop().GetPetInfoByIndex(l.level, l.index), std::out_of_range) << l.what;
+            continue;
+        }
         const auto good = Shop().GetPetInfoByIndex(l.level, l.index);
         EXPECT_EQ(good != nullptr ? good->id : 0, l.found) << l.what;
     }
     EXPECT_EQ(Shop().GetPetCountByLevel(30), 0);
-    for (const auto& [index, level] :
-         {std::pair{0, 5u}, std::pair{2, 45u}, std::pair{3, 0u}, std::pair{-1, 0u}})
+    for (const auto& [index, level] : {std::pair{0, 5u}, std::pair{2, 45u}})
     {
         EXPECT_EQ(Shop().GetPetCarryLevelByIndex(index), level) << index;
+    }
+    for (const int32_t outside : {3, -1})
+    {
+        EXPECT_THROW(Shop().GetPetCarryLevelByIndex(outside), std::out_of_range) << outside;
     }
 
     // The next shop message empties the levels, also in the list a window still holds.

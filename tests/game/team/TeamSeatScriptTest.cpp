@@ -110,6 +110,22 @@ TEST_F(TeamSeatScriptTest, AWindowReadsFormationsByFieldNameAndKeepsOneAcrossARe
     EXPECT_EQ(Run("return table.concat({#CL.GetSeatLst(), CL.GetCurSeatID(), held.Name}, ',')"), "0,0,Crane");
 }
 
+// With the lock on, a lineup index the lineups do not hold reads 0 and no seat: never the script's error.
+TEST_F(TeamSeatScriptTest, TheLockOnALineupNotHeldReadsNoSeat)
+{
+    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}, {3, 2101}}));
+    EXPECT_EQ(Run(R"lua(
+        LD.SetTeamDatam_otherLineupLock(true)
+        LD.SetTeamDatam_OtherLineupIndex(3)
+        local held = LD.GetCurSeatID()
+        LD.SetTeamDatam_OtherLineupIndex(4)
+        local ok, id = pcall(LD.GetCurSeatID)
+        local okInfo, info = pcall(CL.GetCurSeatInfo)
+        return table.concat({held, tostring(ok), id, tostring(okInfo), info.Name, CL.GetCurSeatID()}, ",")
+    )lua"),
+              "2101,true,0,true,,0");
+}
+
 // The seat window builds the upgrade's site and count pairs from the bag's own item records, which the
 // team's registration hands out as the item manager keeps them.
 TEST_F(TeamSeatScriptTest, ASeatWindowReadsTheBagsOwnItemRecordsWithTheirSiteAndAmount)

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "framework/config/FrameworkConfig.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneLoadBaseAction.h"
 #include "game/world/WorldServices.h"
 #include "game/world/scene/GameScene.h"
 #include "game/world/scene/ISceneTask.h"
@@ -22,6 +24,7 @@
 #include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/scene/TaskAdapter.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -238,6 +241,66 @@ TEST_F(GameSceneManagerTest, LeavingAMapForRoleSelectionLeavesNoneOfItsDynamicOb
     EXPECT_EQ(Logged("场景卸载完成"), 1u);
 }
 
+// The base action names the scene it loads in the engine's own log, past the level filter (the unload's
+// exception lines, next, are plain lines of the filtered log).
+TEST_F(GameSceneManagerTest, TheBaseActionNamesItsSceneInTheEngineLog)
+{
+    AddMap(1, "map_a", "logic_a", "SceneA");
+    Scene().LoadScene("map_a", nullptr);
+    Step();
+    ASSERT_EQ(Scene().Scene()->Data().SceneName(), "SceneA");
+    auto engineLines = std::make_shared<std::vector<std::string>>();
+    auto lock = std::make_shared<std::mutex>();
+    Platform::Engine::LogSubscription hook = Platform::Engine::EngineLog::SubscribeThreaded(
+        [engineLines, lock](const std::string& condition, const std::string&, Platform::Engine::LogType type)
+        {
+            if (type == Platform::Engine::LogType::Log)
+            {
+                std::lock_guard<std::mutex> guard(*lock);
+                engineLines->push_back(condition);
+            }
+        });
+    {
+        const size_t filtered = Logged("加载场景：");
+        CorvaGame::SceneLoadBaseAction action;
+        action.Start();
+        const std::string expected =
+            "加载场景：SceneA, ResKey ： " +
+            std::to_string(CorvaGame::SceneLoadBaseAction::SceneBundleKey("SceneA")) +
+            ", SceneName :SceneA, CurSceneName: " + action.CurSceneName();
+        hook.Reset();
+        EXPECT_EQ(std::count(engineLines->begin(), engineLines->end(), expected), 1) << expected;
+        EXPECT_EQ(Logged("加载场景："), filtered) << "not the level-filtered log";
+        action.Stop();
+    }
+}
+
+TEST_F(GameSceneManagerTest, TheUnloadsExceptionLinesArePlainLines)
+{
+    AddMap(1, "map_a", "logic_a", "SceneA");
+    Scene().LoadScene("map_a", nullptr);
+    Step();
+    Platform::Engine::SceneObject* node = Platform::Engine::SceneObject::Create("EffectObjs");
+    auto* flag = node->AddComponent<CorvaGame::SceneEffectObjsFlag>();
+    CorvaGame::SceneEffectObjsFlag::SetInstance(flag);
+    CorvaGame::DynamicSceneObj& bad = flag->AddObj();
+    bad.m_ObjName = "map_a_lamp";
+    bad.m_TemplateKey = "lamp";
+    Scene().UnLoadScene();
+    ASSERT_TRUE(harness.RunUntil([] { return Scene().State() == SceneState::None; }, 10));
+    size_t exceptionLines = 0;
+    for (const auto& line : log.Lines())
+    {
+        if (line.text.starts_with("场景卸载Exception : "))
+        {
+            ++exceptionLines;
+            EXPECT_EQ(line.kind, CorvaFramework::LogKind::Log) << line.text;
+        }
+    }
+    EXPECT_EQ(exceptionLines, 1u);
+    EXPECT_EQ(Logged("场景卸载完成"), 1u);
+}
+
 TEST_F(GameSceneManagerTest, MapsThatCannotLoadGiveUpWithTheBoxAndTheRequestForRoleSelection)
 {
     struct Case
@@ -380,8 +443,7 @@ TEST_F(GameSceneManagerTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
     // Standing on, and the pause ended: the same tile asks nothing again.
     Scene().SetIsSceneJumpDuration(false);
     Scene().CheckJumpPoint();
-    ASSERT_TRUE(PumpNetwork(
-        [] { return Scene().KeyName() == "map_field" && Loading(); }));
+    ASSERT_TRUE(PumpNetwork([] { return Scene().KeyName() == "map_field" && Loading(); }));
     EXPECT_EQ(Scene().MapID(), 2);
     EXPECT_EQ(Scene().Scene()->Data().SceneName(), "Field");
     std::vector<CorvaTest::Bytes> jumps;

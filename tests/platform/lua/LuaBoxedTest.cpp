@@ -36,10 +36,15 @@ protected:
     static void SetUpTestSuite()
     {
         static std::once_flag once;
-        std::call_once(once, [] {
-            Platform::Runtime::DefineEnum<Mood>("LuaTest.Mood").Member("Calm", Mood::Calm).Register();
-            Platform::Runtime::DefineClass<Record>("LuaTest.Record").Field("value", &Record::value).Register();
-        });
+        std::call_once(
+            once,
+            []
+            {
+                Platform::Runtime::DefineEnum<Mood>("LuaTest.Mood").Member("Calm", Mood::Calm).Register();
+                Platform::Runtime::DefineClass<Record>("LuaTest.Record")
+                    .Field("value", &Record::value)
+                    .Register();
+            });
     }
 
     LuaBoxedTest()
@@ -90,7 +95,8 @@ TEST_F(LuaBoxedTest, ScriptValuesBecomeBoxedValues)
 {
     auto record = std::make_shared<Record>();
     test.state->SetGlobal("R", record);
-    ASSERT_TRUE(test.Run("Sink.Take(nil, true, 4, 'x', uint64.new('18446744073709551615'), Mood.Calm, R, { 1, 'a' })"));
+    ASSERT_TRUE(test.Run(
+        "Sink.Take(nil, true, 4, 'x', uint64.new('18446744073709551615'), Mood.Calm, R, { 1, 'a' })"));
     const auto& got = Sink::received;
     ASSERT_EQ(got.size(), 8u);
     EXPECT_TRUE(got[0].IsNull());
@@ -108,6 +114,57 @@ TEST_F(LuaBoxedTest, ScriptValuesBecomeBoxedValues)
     EXPECT_FALSE(test.Run("Sink.Take(print)"));
     EXPECT_NE(test.reports.back().find("invalid arguments to method: Sink.Take"), std::string::npos)
         << test.reports.back();
+}
+
+// Keeps one script value as it was sent and gives it back.
+struct Keeper
+{
+    static inline ScriptValue kept;
+    static void Keep(const ScriptValue& value) { kept = value; }
+    static ScriptValue Give() { return kept; }
+    static bool IsNull() { return kept.value.IsNull(); }
+};
+
+TEST_F(LuaBoxedTest, AnyScriptValuePassesThroughNativeCodeAsItself)
+{
+    {
+        LuaBinder binder(*test.state);
+        binder.Static("Keeper")
+            .Function("Keep", &Keeper::Keep)
+            .Function("Give", &Keeper::Give)
+            .Function("IsNull", &Keeper::IsNull);
+    }
+    auto record = std::make_shared<Record>();
+    test.state->SetGlobal("R", record);
+    ASSERT_TRUE(test.Run("F = function() return 7 end T = {page = 2, inner = {list = {1, 'a'}}} "
+                         "Cycle = {} Cycle[1] = Cycle Co = coroutine.create(function() end) "
+                         "Big = uint64.new('18446744073709551615')"));
+    for (const char* value : {"F", "T", "T.inner", "Cycle", "R", "Co", "Big", "print", "true", "2.5", "'x'"})
+    {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(test.Run(std::string("Keeper.Keep(") + value + ")"));
+        EXPECT_EQ(test.Eval<bool>(std::string("rawequal(Keeper.Give(), ") + value + ")"), true);
+    }
+    ASSERT_TRUE(test.Run("Keeper.Keep(T)"));
+    EXPECT_EQ(test.Eval<int32_t>("Keeper.Give().page"), 2);
+    EXPECT_EQ(test.Eval<std::string>("Keeper.Give().inner.list[2]"), "a");
+    ASSERT_TRUE(test.Run("Keeper.Keep(F)"));
+    EXPECT_EQ(test.Eval<int32_t>("Keeper.Give()()"), 7);
+    ASSERT_TRUE(test.Run("Keeper.Keep(nil)"));
+    EXPECT_EQ(test.Eval<bool>("Keeper.IsNull() and Keeper.Give() == nil"), true);
+    // A missing argument is no value at all.
+    EXPECT_FALSE(test.Run("Keeper.Keep()"));
+
+    // Once its state is gone, a held value reaches another state as nil.
+    ASSERT_TRUE(test.Run("Keeper.Keep(T)"));
+    test.state.reset();
+    Testing::TestState other;
+    {
+        LuaBinder binder(*other.state);
+        binder.Static("Keeper").Function("Give", &Keeper::Give);
+    }
+    EXPECT_EQ(other.Eval<bool>("Keeper.Give() == nil"), true);
+    Keeper::kept = ScriptValue();
 }
 
 } // namespace

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "tests/fixtures/PrivateNetwork.h"
 
 using namespace std::chrono_literals;
 using Platform::Net::AddressFamily;
@@ -34,4 +40,37 @@ TEST(IcmpEchoSocketTest, LoopbackAnswersOrTheSocketIsUnsupported)
     auto v6 = socket.Value().Echo(Endpoint::Loopback(0, AddressFamily::IPv6), 1, payload, 100ms);
     ASSERT_FALSE(v6.Ok());
     EXPECT_EQ(v6.Error().Kind(), SocketErrorKind::Unsupported);
+}
+
+// In a network of its own, where echo sockets are open to every group, loopback answers with the
+// time-to-live of its reply's IP header (a fresh namespace starts at the system's default, 64).
+TEST(IcmpEchoSocketTest, AReplyCarriesItsTimeToLive)
+{
+    std::optional<int> timeToLive;
+    std::string failure;
+    const bool ran = CorvaTest::RunInPrivateNetwork(
+        [&]
+        {
+            auto socket = IcmpEchoSocket::Open();
+            if (!socket.Ok())
+            {
+                failure = socket.Error().Text();
+                return;
+            }
+            const std::vector<std::uint8_t> payload{'t', 't', 'l'};
+            auto reply = socket.Value().Echo(Endpoint::Loopback(0), 7, payload, 2000ms);
+            if (!reply.Ok())
+            {
+                failure = reply.Error().Text();
+                return;
+            }
+            timeToLive = reply.Value().timeToLive;
+        });
+    if (!ran)
+    {
+        ASSERT_NE(::geteuid(), 0u) << "root makes network namespaces";
+        GTEST_SKIP() << "no network namespace for this user";
+    }
+    ASSERT_TRUE(failure.empty()) << failure;
+    EXPECT_EQ(timeToLive, 64);
 }

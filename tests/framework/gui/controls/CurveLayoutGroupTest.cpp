@@ -1,7 +1,10 @@
 #include "framework/gui/controls/CurveHorizontalLayoutGroup.h"
+#include "framework/gui/controls/CurveLayoutGroupTemplates.h"
 #include "framework/gui/controls/CurveVerticalLayoutGroup.h"
+#include "platform/engine/LayoutGroup.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TemplateComponents.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +238,118 @@ TEST_F(CurveLayoutGroupTest, TheEnginesLayoutPassLaysTheGroupOutAgainEachFrame)
     rects[0]->GetSceneObject().SetActive(false);
     Step();
     EXPECT_FLOAT_EQ(PlacedOf(*rects[1]).left, 0) << "inactive children take no part";
+}
+
+TEST_F(CurveLayoutGroupTest, AControlledChildTakesTheFlexibleSizeItsLayoutElementAsksFor)
+{
+    auto* group = MakeGroup<CurveHorizontalLayoutGroup>({300, 100}, {{40, 20}, {40, 20}, {40, 20}});
+    group->childForceExpandWidth(false);
+    group->childForceExpandHeight(false);
+    const float flexible[] = {2, 1, -1};
+    for (std::size_t i = 0; i < rects.size(); ++i)
+    {
+        rects[i]->GetSceneObject().AddComponent<Platform::Engine::LayoutElement>()->SetFlexibleWidth(
+            flexible[i]);
+    }
+    group->Rebuild();
+    EXPECT_FLOAT_EQ(group->GetTotalFlexibleSize(0), 3) << "a share left unset counts as none";
+    // Nothing is preferred, so the 300 of spare room goes two thirds, one third and nothing.
+    const std::vector<Placed> placed = Layout();
+    const float lefts[] = {0, 200, 300};
+    const float widths[] = {200, 100, 0};
+    for (std::size_t i = 0; i < placed.size(); ++i)
+    {
+        EXPECT_NEAR(placed[i].left, lefts[i], 1e-3f) << i;
+        EXPECT_NEAR(placed[i].width, widths[i], 1e-3f) << i;
+    }
+}
+
+TEST_F(CurveLayoutGroupTest, ANestedGroupPassesItsTotalFlexibleSizeUp)
+{
+    auto* outer = MakeGroup<CurveHorizontalLayoutGroup>({300, 100}, {{40, 20}, {40, 20}});
+    outer->childForceExpandWidth(false);
+    outer->childForceExpandHeight(false);
+    // The first child is itself a row of two expanding children: a flexible total of 2 against none.
+    auto* inner = rects[0]->GetSceneObject().AddComponent<CurveHorizontalLayoutGroup>();
+    for (int i = 0; i < 2; ++i)
+    {
+        SceneObject* leaf = SceneObject::Create("Leaf" + std::to_string(i));
+        leaf->SetParent(&rects[0]->GetSceneObject());
+        leaf->AddRectTransform();
+    }
+    inner->CalculateLayoutInputHorizontal();
+    outer->Rebuild();
+    EXPECT_FLOAT_EQ(outer->GetTotalFlexibleSize(0), 2);
+    EXPECT_NEAR(Layout()[0].width, 300, 1e-3f);
+    EXPECT_NEAR(Layout()[1].left, 300, 1e-3f);
+}
+
+TEST_F(CurveLayoutGroupTest, ATemplateLinePlacesAGroupWithItsSettings)
+{
+    RegisterCurveLayoutTemplates();
+    SceneObject* row = SceneObject::Create("Row");
+    Platform::Engine::AddTemplateComponents(
+        *row, "RectTransform,CurveHorizontalLayoutGroup(childSize=40 20;End=300;scaleCurve=0:0 1:1;"
+              "positionCurve=0:0:1:1 1:1:1:1;positionFrom=5;positionTo=50;scaleFrom=1;scaleTo=2;spacing=10;"
+              "childControlWidth=false;childControlHeight=0;childForceExpandWidth=False;"
+              "childForceExpandHeight=false;padding=1 2 3 4;childAlignment=MiddleCenter)");
+    const auto* group = row->GetComponent<CurveHorizontalLayoutGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(row->GetRectTransform(), nullptr);
+    EXPECT_EQ(group->childSize, Vector2(40, 20));
+    EXPECT_FLOAT_EQ(group->End, 300);
+    EXPECT_EQ(group->scaleCurve, AnimationCurve({Keyframe(0, 0), Keyframe(1, 1)}));
+    EXPECT_EQ(group->positionCurve, Rising());
+    EXPECT_FLOAT_EQ(group->positionFrom, 5);
+    EXPECT_FLOAT_EQ(group->positionTo, 50);
+    EXPECT_FLOAT_EQ(group->scaleTo, 2);
+    EXPECT_FLOAT_EQ(group->spacing(), 10);
+    EXPECT_FALSE(group->childControlWidth() || group->childControlHeight() ||
+                 group->childForceExpandWidth() || group->childForceExpandHeight());
+    EXPECT_EQ(group->Padding().left, 1);
+    EXPECT_EQ(group->Padding().bottom, 4);
+    EXPECT_EQ(group->ChildAlignment(), TextAnchor::MiddleCenter);
+
+    // A bare name keeps the class's defaults.
+    SceneObject* column = SceneObject::Create("Column");
+    Platform::Engine::AddTemplateComponents(*column, "CurveVerticalLayoutGroup");
+    const auto* plain = column->GetComponent<CurveVerticalLayoutGroup>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->End, 0);
+    EXPECT_TRUE(plain->childControlWidth());
+}
+
+TEST_F(CurveLayoutGroupTest, ATemplateWithSettingsTheGroupCannotTakeIsRefused)
+{
+    RegisterCurveLayoutTemplates();
+    const struct
+    {
+        const char* component;
+        bool accepted;
+    } cases[] = {
+        {"CurveHorizontalLayoutGroup", true},
+        {"CurveVerticalLayoutGroup(End=120;scaleCurve=0:1)", true},
+        {"CurveHorizontalLayoutGroup(childSize=40)", false},
+        {"CurveHorizontalLayoutGroup(childSize=40  20)", false},
+        {"CurveHorizontalLayoutGroup(End=Infinity)", false},
+        {"CurveHorizontalLayoutGroup(End=1e9)", false},
+        {"CurveHorizontalLayoutGroup(scaleCurve=0:0 1)", false},
+        {"CurveHorizontalLayoutGroup(scaleCurve=0:0:1)", false},
+        {"CurveHorizontalLayoutGroup(scaleCurve=0:0 1:1 2:2 3:3 4:4 5:5 6:6 7:7 8:8 9:9 10:0 11:1 12:2 13:3 "
+         "14:4 15:5 16:6)",
+         false},
+        {"CurveHorizontalLayoutGroup(padding=1.5 0 0 0)", false},
+        {"CurveHorizontalLayoutGroup(childAlignment=Middle)", false},
+        {"CurveHorizontalLayoutGroup(spacing=wide)", false},
+        {"CurveHorizontalLayoutGroup(bogus=1)", false},
+    };
+    for (const auto& c : cases)
+    {
+        bool accepted = false;
+        std::string why;
+        EXPECT_TRUE(Platform::Engine::IsTemplateBehaviour(c.component, accepted, &why)) << c.component;
+        EXPECT_EQ(accepted, c.accepted) << c.component << ": " << why;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/lua/LuaBinder.h"
+#include "platform/runtime/BoxedList.h"
 #include "platform/testkit/UiDriver.h"
 #include "tests/framework/gui/GUIScriptTestSupport.h"
 #include "tests/platform/testkit/UiTestSupport.h"
@@ -305,9 +306,15 @@ TEST_F(GUILoopListTest, TheDataSourceCallsEveryFunctionOfARegisteredCellInOrder)
     cell->Visible(false);
     plain->Visible(false);
     Lua("LOG = {}");
+    const auto array = ds.Parameter();
     ds.ProvideData(cell->MainGo()->Go()->GetTransform(), 7);
     ds.ProvideData(plain->MainGo()->Go()->GetTransform(), 8);
     ds.ProvideData(stranger->MainGo()->Go()->GetTransform(), 9);
+    // One array of two for every call, holding what the last call was given.
+    EXPECT_EQ(ds.Parameter(), array);
+    ASSERT_EQ(array->Count(), 2u);
+    EXPECT_EQ(array->At(0).ToString(), plain->GetGuid());
+    EXPECT_EQ(array->At(1).ToString(), "8");
     EXPECT_EQ(LuaLog(), "PingUI.Ping(" + cell->GetGuid() + "#7) PingUI.Pong(" + cell->GetGuid() +
                             "#7) PingUI.Ping(" + plain->GetGuid() + "#8)");
     EXPECT_EQ(cell->index, 7);

@@ -1,4 +1,5 @@
 #include "framework/gui/controls/GUIScrollRect.h"
+#include "framework/gui/GUILabel.h"
 #include "framework/gui/controls/GUIList.h"
 #include "framework/gui/controls/GUIScrollList.h"
 #include "framework/model/CGameObject.h"
@@ -236,6 +237,26 @@ TEST_F(GUIScrollRectTest, AListFitsItselfOutsideAScrollAreaAndSpacesAlongItsAxis
     EXPECT_TRUE(scroll->ChildControlHeight());
     EXPECT_FALSE(scroll->ChildControlWidth());
     EXPECT_EQ(Make<GUIList>("Plain")->GetPreferredWidth(), 0);
+}
+
+TEST_F(GUIScrollRectTest, ARefreshWritesANumberIntoItsRowsLabelAndOtherDataNothing)
+{
+    auto scroll = MakeScrollRect(false, 1, {80, 20});
+    auto row = Make<SceneElement>("Row", scroll, false, 0, 0, 80, 20);
+    auto label = GUILabel::CreateText("Name", "old", 0, 0, row, 80, 20, "", false, false, false);
+    scroll->SetMemberObject(22, UIElement::AsObject(row));
+
+    for (const Platform::Runtime::Boxed& data :
+         {Platform::Runtime::Boxed("43"), Platform::Runtime::Boxed(int64_t{43}),
+          Platform::Runtime::Boxed(4.3), Platform::Runtime::Boxed()})
+    {
+        scroll->OnRefresh(0, data);
+        EXPECT_EQ(label->TextString(), "old");
+    }
+    scroll->OnRefresh(1, 43);
+    EXPECT_EQ(label->TextString(), "old") << "an index equal to the number of children";
+    scroll->OnRefresh(0, 43);
+    EXPECT_EQ(label->TextString(), "43");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -33,8 +34,8 @@ protected:
         std::vector<SpriteData> sprites{CorvaTest::SpriteEntry("12345", Rect(200, 0, 50, 50))};
         for (int i = 0; i <= 5; ++i)
         {
-            sprites.push_back(CorvaTest::SpriteEntry(std::to_string(12300 + i),
-                                                     Rect(20.0f * i, 64, 10.0f + i, 8.5f)));
+            sprites.push_back(
+                CorvaTest::SpriteEntry(std::to_string(12300 + i), Rect(20.0f * i, 64, 10.0f + i, 8.5f)));
         }
         AddAtlas(AtlasKey, sprites, 256, 128);
     }
@@ -122,7 +123,7 @@ TEST_F(GUISpriteFrameTest, AZeroPeriodStepsOnEveryUpdate)
     EXPECT_EQ(Run(*animation, 4), (std::vector<int>{12301, 12302, 12300, 12301}));
 }
 
-TEST_F(GUISpriteFrameTest, SettingsWithoutACycleGiveNoAnimationOrAClampedOne)
+TEST_F(GUISpriteFrameTest, EverySettingsRowPlaysItsCycleAsWritten)
 {
     struct Case
     {
@@ -131,24 +132,22 @@ TEST_F(GUISpriteFrameTest, SettingsWithoutACycleGiveNoAnimationOrAClampedOne)
         int32_t elipse;
         int32_t useRand;
         int32_t drawn; // what the random source answers
-        bool plays;
-        int32_t maxIndex;
         int32_t curIndex;
-        bool logged;
+        bool drawsAStart;
     };
     const Case cases[] = {
-        {"four frames", 4, 100, 0, 0, true, 4, 0, false},
-        {"no frames", 0, 100, 0, 0, false, 0, 0, true},
-        {"negative frames", -3, 100, 1, 0, false, 0, 0, true},
-        {"no frames, random start", 0, 100, 1, 0, false, 0, 0, true},
-        {"negative period", 4, -1, 0, 0, false, 0, 0, true},
-        {"last whole hundred", 99, 50, 0, 0, true, 99, 0, false},
-        {"one hundred", 100, 50, 0, 0, true, 99, 0, true},
-        {"far past a hundred", 250, 50, 1, 180, true, 99, 99, true},
-        {"random start", 4, 100, 1, 2, true, 4, 2, false},
-        {"random start beyond the frames", 4, 100, 1, 7, true, 4, 3, false},
-        {"random start below zero", 4, 100, 1, -5, true, 4, 0, false},
-        {"one frame, random start", 1, 100, 1, 0, true, 1, 0, false},
+        {"four frames", 4, 100, 0, 0, 0, false},
+        {"a one-frame cycle", 0, 100, 0, 0, 0, false},
+        {"a one-frame cycle, random start", 0, 100, 1, 5, 0, false},
+        {"negative frames, random start", -3, 100, 1, 5, 0, false},
+        {"negative period", 4, -1, 0, 0, 0, false},
+        {"last whole hundred", 99, 50, 0, 0, 0, false},
+        {"one hundred", 100, 50, 0, 0, 0, false},
+        {"far past a hundred", 250, 50, 1, 180, 180, true},
+        {"random start", 4, 100, 1, 2, 2, true},
+        {"random start beyond the frames", 4, 100, 1, 7, 3, true},
+        {"random start below zero", 4, 100, 1, -5, 0, true},
+        {"one frame, random start", 1, 100, 1, 0, 0, true},
     };
     for (const Case& c : cases)
     {
@@ -156,26 +155,93 @@ TEST_F(GUISpriteFrameTest, SettingsWithoutACycleGiveNoAnimationOrAClampedOne)
         logs.Clear();
         Setting(AtlasName, c.frameNum, c.elipse, c.useRand);
         int32_t asked = -1;
-        GUISpriteFrame::SetRandomSource([&c, &asked](int32_t count) {
-            asked = count;
-            return c.drawn;
-        });
+        GUISpriteFrame::SetRandomSource(
+            [&c, &asked](int32_t count)
+            {
+                asked = count;
+                return c.drawn;
+            });
         const auto animation = Animation();
         animation->Play();
-        EXPECT_EQ(animation->isPlay, c.plays);
-        EXPECT_EQ(!logs.Errors().empty(), c.logged);
-        if (c.plays)
+        EXPECT_TRUE(animation->isPlay);
+        EXPECT_TRUE(logs.Errors().empty());
+        EXPECT_EQ(animation->Frame().minIndex, 0);
+        EXPECT_EQ(animation->Frame().maxIndex, c.frameNum);
+        EXPECT_EQ(animation->Frame().curIndex, c.curIndex);
+        EXPECT_EQ(animation->Frame().elipse, c.elipse);
+        EXPECT_EQ(asked, c.drawsAStart ? c.frameNum : -1) << "drawn from [0, frames)";
+        animation->Destroy();
+    }
+}
+
+TEST_F(GUISpriteFrameTest, AOneFrameCycleShowsFrameZeroOnEveryStep)
+{
+    for (const int32_t frameNum : {0, -3})
+    {
+        SCOPED_TRACE(frameNum);
+        Setting(AtlasName, frameNum, 0);
+        const auto animation = Animation();
+        animation->Play();
+        Frame(*animation);
+        EXPECT_EQ(Shown(*animation), 12300) << "the frame, not the whole atlas";
+        EXPECT_EQ(animation->Width(), 10);
+        for (int i = 0; i < 3; ++i)
         {
-            EXPECT_EQ(animation->Frame().maxIndex, c.maxIndex);
-            EXPECT_EQ(animation->Frame().curIndex, c.curIndex);
-            EXPECT_EQ(animation->Frame().elipse, c.elipse);
-            if (c.useRand != 0)
-            {
-                EXPECT_EQ(asked, std::min(c.frameNum, 100)) << "drawn from [0, frames)";
-            }
+            Frame(*animation);
+            EXPECT_EQ(animation->Frame().curIndex, 0);
+            EXPECT_EQ(Shown(*animation), 12300);
         }
         animation->Destroy();
     }
+}
+
+TEST_F(GUISpriteFrameTest, ANegativePeriodStepsOnEveryUpdate)
+{
+    Setting(AtlasName, 2, -50);
+    const auto animation = Animation();
+    animation->Play();
+    EXPECT_EQ(Run(*animation, 4), (std::vector<int>{12301, 12302, 12300, 12301}));
+}
+
+TEST_F(GUISpriteFrameTest, ACycleLongerThanAHundredKeepsItsLengthAndItsMissingFramesShowNothingNew)
+{
+    Setting(AtlasName, 120, 0);
+    const auto animation = Animation();
+    animation->Play();
+    for (int step = 1; step <= 5; ++step)
+    {
+        Frame(*animation);
+    }
+    EXPECT_EQ(Shown(*animation), 12305);
+    // Indexes 6 to 120 name 12306 to 12420: only 12345 is in the atlas, the others keep what is shown.
+    for (int step = 6; step <= 120; ++step)
+    {
+        Frame(*animation);
+        EXPECT_EQ(animation->Frame().curIndex, step);
+        if (step == 44)
+        {
+            EXPECT_EQ(Shown(*animation), 12305);
+        }
+    }
+    EXPECT_EQ(animation->Width(), 50) << "12345 was the last frame found";
+    Frame(*animation);
+    EXPECT_EQ(animation->Frame().curIndex, 0) << "121 steps make the cycle";
+    EXPECT_EQ(Shown(*animation), 12300);
+}
+
+TEST_F(GUISpriteFrameTest, ACycleAsLongAsTheIntegerRangeWrapsToItsFirstIndex)
+{
+    constexpr int32_t last = std::numeric_limits<int32_t>::max();
+    Setting(AtlasName, last, 0, 1);
+    GUISpriteFrame::SetRandomSource([](int32_t count) { return count - 1; });
+    const auto animation = Animation();
+    animation->Play();
+    EXPECT_EQ(animation->Frame().curIndex, last - 1);
+    Frame(*animation);
+    EXPECT_EQ(animation->Frame().curIndex, last);
+    Frame(*animation);
+    EXPECT_EQ(animation->Frame().curIndex, 0);
+    EXPECT_EQ(Shown(*animation), 12300);
 }
 
 TEST_F(GUISpriteFrameTest, PlayNeedsASettingsRowAnAtlasRowAndANumberedFirstSprite)
@@ -188,7 +254,7 @@ TEST_F(GUISpriteFrameTest, PlayNeedsASettingsRowAnAtlasRowAndANumberedFirstSprit
     Setting("79", 4, 100);
     Setting("80", 4, 100);
     for (const std::string& texture : {AtlasName, std::string("77"), std::string("78"), std::string("79"),
-                                      std::string("80"), std::string("x")})
+                                       std::string("80"), std::string("x")})
     {
         SCOPED_TRACE(texture);
         const auto animation = Animation(texture);
@@ -232,23 +298,40 @@ TEST_F(GUISpriteFrameTest, SetFrameIdShowsOneFrameAndAnUnknownOneChangesNothing)
     EXPECT_EQ(Shown(*animation), 12301);
 }
 
-TEST_F(GUISpriteFrameTest, AFrameWithARectangleThatIsNoNumberIsLoggedAndNotShown)
+TEST_F(GUISpriteFrameTest, AFrameWhoseSizeIsNoWholeNumberIsLoggedOnceAndNotShown)
 {
-    AddAtlas(66, {CorvaTest::SpriteEntry("6600", Rect(0, 0, 10, 10)),
-                  CorvaTest::SpriteEntry("6601", Rect(0, 0, std::numeric_limits<float>::quiet_NaN(), 10)),
-                  CorvaTest::SpriteEntry("6602", Rect(0, 0, 10, 3.0e10f))},
+    AddAtlas(66,
+             {CorvaTest::SpriteEntry("6600", Rect(0, 0, 10, 10)),
+              CorvaTest::SpriteEntry("6601", Rect(0, 0, std::numeric_limits<float>::quiet_NaN(), 10)),
+              CorvaTest::SpriteEntry("6602", Rect(0, 0, 10, 3.0e10f))},
              64, 64);
     const auto animation = Animation("66");
     animation->SetFrameId("6600");
-    for (const char* bad : {"6601", "6602"})
+    const Rect shown = animation->RawImg()->UvRect();
+    for (const char* bad : {"6601", "6602", "6601"})
     {
         SCOPED_TRACE(bad);
-        logs.Clear();
         animation->SetFrameId(bad);
         EXPECT_EQ(animation->Width(), 10);
         EXPECT_EQ(animation->Height(), 10);
-        EXPECT_EQ(logs.Errors().size(), 1u);
+        EXPECT_EQ(animation->RawImg()->UvRect(), shown);
     }
+    // A table row refused on every step of an animation: one line, not one a frame.
+    EXPECT_EQ(logs.Errors().size(), 1u);
+}
+
+TEST_F(GUISpriteFrameTest, AnAtlasWithoutASizeStillMovesTheTextureRectangle)
+{
+    AddAtlas(67, {CorvaTest::SpriteEntry("6700", Rect(4, 0, 10, 6))}, 0, 0);
+    const auto animation = Animation("67", 30, 30);
+    animation->SetFrameId("6700");
+    EXPECT_EQ(animation->Width(), 10);
+    EXPECT_EQ(animation->Height(), 6);
+    const Rect uv = animation->RawImg()->UvRect();
+    EXPECT_TRUE(std::isinf(uv.x) && uv.x > 0);
+    EXPECT_TRUE(std::isnan(uv.y)) << "0 / 0";
+    EXPECT_TRUE(std::isinf(uv.width) && std::isinf(uv.height));
+    EXPECT_TRUE(logs.Errors().empty());
 }
 
 TEST_F(GUISpriteFrameTest, CreationTakesTheAtlasSizeAndShowsTheAtlasTextureWhenItArrives)
@@ -260,8 +343,8 @@ TEST_F(GUISpriteFrameTest, CreationTakesTheAtlasSizeAndShowsTheAtlasTextureWhenI
     EXPECT_EQ(unknown->Width(), 0);
 
     // From the textures the GUI keeps: shown at once.
-    auto texture =
-        std::make_shared<Platform::Engine::Texture2D>(256, 128, Platform::Engine::TextureFormat::RGBA32, false);
+    auto texture = std::make_shared<Platform::Engine::Texture2D>(
+        256, 128, Platform::Engine::TextureFormat::RGBA32, false);
     GUISpriteManager::Instance().TexDic()[AtlasKey] = texture;
     const auto kept = Animation();
     EXPECT_EQ(kept->RawImg()->Texture(), texture);
