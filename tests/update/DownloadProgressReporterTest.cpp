@@ -175,37 +175,50 @@ TEST_F(DownloadProgressReporterTest, FilesSideBySideShowEachValueOnceAndThePassS
     EXPECT_EQ(journal.size(), 3U);
 }
 
-// With the retry's rules a file that arrived, checked or not, puts the file bar back to 0 after its
-// counter; a fetch that failed leaves the bar alone, and so do the other downloaders' rules.
-TEST_F(DownloadProgressReporterTest, AnArrivedFileClearsTheBarAfterItsCounterWhereTheRulesSaySo)
+// A finished file puts the file bar back to 0 where its downloader's rules say: the retry after the
+// counter once the bytes came, the client downloader before the counter once they came, the area
+// downloader before the counter once they passed; a fetch that failed leaves the bar alone.
+TEST_F(DownloadProgressReporterTest, AFinishedFileClearsTheBarWhereItsDownloadersRulesSaySo)
 {
+    using BarReset = DownloadProgressReporter::Rules::BarReset;
     struct Case
     {
         const char* name;
-        bool clear;
+        BarReset reset;
         Journal expected;
     };
-    const Journal a{"UpdateUI.OnTaskNameChange 资源文件：a.pkg", "UpdateUI.OnTaskValueChange 99",
-                    "UpdateUI.OnTaskNumberChange 1/3"};
-    const Journal b{"UpdateUI.OnTaskNameChange 资源文件：b.pkg", "UpdateUI.OnTaskValueChange 99",
-                    "UpdateUI.OnTaskNumberChange 2/3"};
-    const Journal c{"UpdateUI.OnTaskNameChange 资源文件：c.pkg", "UpdateUI.OnTaskValueChange 99",
-                    "UpdateUI.OnTaskNumberChange 3/3"};
     const std::string cleared = "UpdateUI.OnTaskValueChange 0";
-    Journal withClearing = a;
-    withClearing.push_back(cleared);
-    withClearing.insert(withClearing.end(), b.begin(), b.end());
-    withClearing.push_back(cleared);
-    withClearing.insert(withClearing.end(), c.begin(), c.end());
-    Journal without = a;
-    without.insert(without.end(), b.begin(), b.end());
-    without.insert(without.end(), c.begin(), c.end());
-    const std::vector<Case> cases{{"cleared", true, withClearing}, {"kept", false, without}};
+    const auto shown = [](const char* file, const char* counter)
+    {
+        return Journal{std::string("UpdateUI.OnTaskNameChange 资源文件：") + file,
+                       "UpdateUI.OnTaskValueChange 99",
+                       std::string("UpdateUI.OnTaskNumberChange ") + counter};
+    };
+    const auto join = [](std::initializer_list<Journal> parts)
+    {
+        Journal all;
+        for (const Journal& part : parts)
+        {
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    };
+    const Journal a = shown("a.pkg", "1/3");
+    const Journal b = shown("b.pkg", "2/3");
+    const Journal c = shown("c.pkg", "3/3");
+    // Before the counter: the 0 goes between the file's value and its counter.
+    const auto before = [&](const Journal& file) { return Journal{file[0], file[1], cleared, file[2]}; };
+    const std::vector<Case> cases{
+        {"retry", BarReset::AfterCounterOnArrival, join({a, {cleared}, b, {cleared}, c})},
+        {"client", BarReset::BeforeCounterOnArrival, join({before(a), before(b), c})},
+        {"area", BarReset::BeforeCounterWhenFetched, join({before(a), b, c})},
+        {"kept", BarReset::None, join({a, b, c})},
+    };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
         OpenWindow(true);
-        DownloadProgressReporter reporter({.NumberedLabels = true, .ClearValueOnArrival = test.clear});
+        DownloadProgressReporter reporter({.NumberedLabels = true, .ClearValue = test.reset});
         reporter.Begin({0, 0, 0});
         reporter.Show("a.pkg", 100, 1);
         reporter.Finished(true, true); // checked and taken

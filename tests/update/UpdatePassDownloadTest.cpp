@@ -158,8 +158,9 @@ TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAnd
         for (const char* name : {"notice.txt", "tips.txt", "extras.zip", "/maps.zip", "/sounds.zip"})
         {
             ASSERT_TRUE(fileValues.count(name)) << name;
-            // Received whole at once: the file shows its highest value, 99, once, not 0 first.
-            EXPECT_EQ(fileValues[name], std::vector<std::string>{"99"}) << name;
+            // Received whole at once: the file shows its highest value, 99, once, not 0 first; once it
+            // has arrived its bar goes back to 0.
+            EXPECT_EQ(fileValues[name], (std::vector<std::string>{"99", "0"})) << name;
         }
     }
 }

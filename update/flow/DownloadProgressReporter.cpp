@@ -64,6 +64,14 @@ void DownloadProgressReporter::Finished(bool fetched, bool arrived)
 {
     --m_Remaining;
     UpdateManager& manager = UpdateManager::Instance();
+    using BarReset = Rules::BarReset;
+    const auto clearBar = [&manager]
+    { manager.ShowInWindow("UpdateUI.OnTaskValueChange", Platform::Runtime::Boxed(int32_t{0})); };
+    if ((m_Rules.ClearValue == BarReset::BeforeCounterOnArrival && arrived) ||
+        (m_Rules.ClearValue == BarReset::BeforeCounterWhenFetched && fetched))
+    {
+        clearBar();
+    }
     // Without numbered labels nothing stands in for the counter, so it is always shown.
     const bool show = !m_Rules.NumberedLabels || m_CounterShown || (m_Rules.CounterOnFailure && !fetched);
     if (show)
@@ -76,9 +84,9 @@ void DownloadProgressReporter::Finished(bool fetched, bool arrived)
             m_CounterShown = false;
         }
     }
-    if (arrived && m_Rules.ClearValueOnArrival)
+    if (m_Rules.ClearValue == BarReset::AfterCounterOnArrival && arrived)
     {
-        manager.ShowInWindow("UpdateUI.OnTaskValueChange", Platform::Runtime::Boxed(int32_t{0}));
+        clearBar();
     }
 }
 

@@ -21,9 +21,17 @@ public:
         bool NumberedLabels = true;
         // A failed file shows the counter even once the window has shown it has none.
         bool CounterOnFailure = false;
-        // A file that arrived puts the window's file bar back to 0 after the counter (else the bar keeps
-        // the file's last value).
-        bool ClearValueOnArrival = false;
+        // When a finished file puts the window's file bar back to 0 (else the bar keeps the file's last
+        // value): after the counter once its bytes arrived, before the counter once they arrived, or before
+        // the counter once they passed their check.
+        enum class BarReset
+        {
+            None,
+            AfterCounterOnArrival,
+            BeforeCounterOnArrival,
+            BeforeCounterWhenFetched,
+        };
+        BarReset ClearValue = BarReset::None;
     };
 
     explicit DownloadProgressReporter(Rules rules) : m_Rules(rules) {}

@@ -78,7 +78,9 @@ private:
     std::vector<bool> m_Finished;
     // Main thread: the rows' progress and counter.
     DownloadProgressReporter m_Progress{
-        {.NumberedLabels = true, .CounterOnFailure = false, .ClearValueOnArrival = true}};
+        {.NumberedLabels = true,
+         .CounterOnFailure = false,
+         .ClearValue = DownloadProgressReporter::Rules::BarReset::AfterCounterOnArrival}};
     std::vector<std::string> m_DownloadUrl;
     std::string m_SavePath;
     uint32_t m_RetryCount = 1;

@@ -127,7 +127,7 @@ void UpdateClientDownloader::OnDownloadSucessed(int64_t taskID, const std::strin
         row = m_UpdateList[static_cast<size_t>(taskID - 1)];
     }
     const bool fetched = TakeFile(row, file, data);
-    QueueOnMain([taskID, fetched](UpdateClientDownloader& self) { self.FileFinished(taskID, fetched); });
+    QueueOnMain([taskID, fetched](UpdateClientDownloader& self) { self.FileFinished(taskID, fetched, true); });
 }
 
 void UpdateClientDownloader::OnDownloadFailed(int64_t taskID, const std::string& file)
@@ -150,7 +150,7 @@ void UpdateClientDownloader::OnDownloadFailed(int64_t taskID, const std::string&
         return;
     }
     CDebug::LogError("OnDownloadFailed，taskID ：{0}，file：{1}", taskID, file);
-    QueueOnMain([taskID](UpdateClientDownloader& self) { self.FileFinished(taskID, false); });
+    QueueOnMain([taskID](UpdateClientDownloader& self) { self.FileFinished(taskID, false, false); });
 }
 
 // ---- the end: retry, the saved list, the end call ------------------------------------------------------

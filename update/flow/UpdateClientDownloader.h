@@ -91,7 +91,8 @@ private:
     bool TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data);
     bool DeCompression(const std::vector<uint8_t>& data, const std::string& file, const std::string& saveDir);
     void TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per, const std::string& name);
-    void FileFinished(int64_t taskID, bool fetched);
+    // `arrived`: the file's bytes came, checked or not (a failed fetch did not).
+    void FileFinished(int64_t taskID, bool fetched, bool arrived);
     void EndWhenDone();
     void OnDownLoadEnd();
     void JudgeWhetherRetryDownload();
@@ -121,7 +122,10 @@ private:
     std::vector<VerFile> m_UpdateList;
     std::vector<bool> m_Finished;
     // Main thread: the files' progress and counter (a failed file always moves the counter).
-    DownloadProgressReporter m_Progress{{.NumberedLabels = true, .CounterOnFailure = true}};
+    DownloadProgressReporter m_Progress{
+        {.NumberedLabels = true,
+         .CounterOnFailure = true,
+         .ClearValue = DownloadProgressReporter::Rules::BarReset::BeforeCounterOnArrival}};
     std::vector<VerFile> m_UpdateFailedList;
     std::shared_ptr<VerFileList> m_UpdateData;
     std::function<void()> m_EndCall;

@@ -108,7 +108,7 @@ void UpdateClientDownloader::StartClientDownloadFiles()
     SetStateTips("正在合并游戏资源，请勿关闭客户端");
     for (const int64_t task : unqueued)
     {
-        FileFinished(task, false);
+        FileFinished(task, false, false);
     }
 }
 
@@ -131,7 +131,7 @@ void UpdateClientDownloader::OnDownloadProcess(int64_t taskID, const std::string
         });
 }
 
-void UpdateClientDownloader::FileFinished(int64_t taskID, bool fetched)
+void UpdateClientDownloader::FileFinished(int64_t taskID, bool fetched, bool arrived)
 {
     {
         std::lock_guard guard(m_Locker);
@@ -148,8 +148,8 @@ void UpdateClientDownloader::FileFinished(int64_t taskID, bool fetched)
             m_UpdateFailedList.push_back(row);
         }
     }
-    // The file's own progress stays as it ended; the counter moves on.
-    m_Progress.Finished(fetched);
+    // The file bar goes back to 0 once its bytes came; the counter moves on.
+    m_Progress.Finished(fetched, arrived);
     EndWhenDone();
 }
 

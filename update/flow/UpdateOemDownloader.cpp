@@ -441,7 +441,7 @@ void UpdateOemDownloader::FileFinished(const std::string& name, bool fetched)
         }
         m_UpdateTask.Remove(name);
     }
-    // The file's own progress stays as it ended; the counter moves on.
+    // A file that passed puts the file bar back to 0; the counter moves on.
     m_Progress.Finished(fetched);
     EndWhenDone();
 }

@@ -84,7 +84,9 @@ private:
     std::string m_SaveDir;
     int64_t m_AreaID = 0;
     // Main thread: the files' progress and counter; the labels name the file only.
-    DownloadProgressReporter m_Progress{{.NumberedLabels = false}};
+    DownloadProgressReporter m_Progress{
+        {.NumberedLabels = false,
+         .ClearValue = DownloadProgressReporter::Rules::BarReset::BeforeCounterWhenFetched}};
     TableTransferWait m_Transfer;
     std::vector<uint8_t> m_OemFileListBytes;
     bool m_OemFileListDownloadEnd = false;
