@@ -10,6 +10,8 @@
 #include "framework/download/DownloadStore.h"
 #include "framework/download/HttpTransfer.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/PathUtility.h"
 
 namespace CorvaFramework
@@ -125,21 +127,25 @@ void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state
     {
         // Not a failed exchange (no request could be made of the address): the attempt fails all the
         // same, and the line names the address, cut as every address line is.
+        // The address comes from a fetched list: each line is bounded per call site, without a stack.
+        static ReceivedValueLine s_badAddress;
+        static ReceivedValueLine s_badAddressWhy;
         state.m_DownloadFailedCallback(state);
-        CDebug::LogError("Send WebHttpRequest Error, Url:" + HttpTransfer::LogAddress(*state.m_Url()));
-        if (!otherError)
+        s_badAddress.Error("Send WebHttpRequest Error, Url:{0}",
+                           LogSafeText(HttpTransfer::LogAddress(*state.m_Url())));
+        std::string why = result.error;
+        if (otherError)
         {
-            CDebug::LogError(result.error);
-            return;
+            try
+            {
+                std::rethrow_exception(otherError);
+            }
+            catch (const std::exception& error)
+            {
+                why = error.what();
+            }
         }
-        try
-        {
-            std::rethrow_exception(otherError);
-        }
-        catch (const std::exception& error)
-        {
-            CDebug::LogException(error);
-        }
+        s_badAddressWhy.Error("{0}", LogSafeText(why));
         return;
     }
     // The line names the step that failed: no answer head yet (sending), a head that was refused (an
@@ -273,6 +279,12 @@ void DownloadThread::OnThreadDownload()
     // their pace); only a shut-down does.
     auto Pause = [&](std::chrono::milliseconds time)
     {
+        if (m_Pause)
+        {
+            m_Pause(time);
+            m_DownloadEvent.Set();
+            return;
+        }
         const auto until = std::chrono::steady_clock::now() + time;
         while (!m_Cancel)
         {
@@ -501,8 +513,9 @@ void DownloadThread::DownloadFileFailedCB(DownloadAsyncState& state)
     }
     else
     {
-        CDebug::LogWarning("Download File : {0} Error, After Retry {1} Times", task.FileName,
-                           task.RetryCount);
+        static ReceivedValueLine s_gaveUp;
+        s_gaveUp.Warning("Download File : {0} Error, After Retry {1} Times", LogSafeText(task.FileName),
+                         task.RetryCount);
         --m_DownloadSize;
         ReportDownloadFailed(task, task.FileName);
         return;

@@ -87,6 +87,10 @@ public:
                   DownloadTask::OnThreadHandleData handlerDataDel, const std::string& savePath,
                   uint32_t retryCount, int64_t beginBlock, int64_t endBlock);
 
+    // Before StartUp: what the dispatcher does for each pause between starts, in place of the plain sleep
+    // that only a shut-down cuts short (tests pace it by this instead of the clock).
+    void SetPause(std::function<void(std::chrono::milliseconds)> pause) { m_Pause = std::move(pause); }
+
     int InFlight() const { return m_DownloadSize.load(); }
     DownloadStatus Status() const { return m_DownloadStatus.load(); }
 
@@ -123,6 +127,7 @@ private:
     std::atomic<bool> m_Cancel{false};
     std::mutex m_AttemptsLock;
     std::list<Attempt> m_Attempts;
+    std::function<void(std::chrono::milliseconds)> m_Pause;
 };
 
 } // namespace CorvaFramework

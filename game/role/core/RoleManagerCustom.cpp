@@ -466,16 +466,19 @@ void RoleManager::OnCreateRoleEffect(const std::string& roleGuid, const std::str
 void RoleManager::OnCreateRoleEffect(uint64_t guid, bool isAdd, uint64_t particleId)
 {
     const std::shared_ptr<ParticleCfg> row = ParticleCfgDataPool::Instance().Get(particleId);
+    // The id and the role come with a notice: each line is bounded per call site, without a stack.
     if (row == nullptr)
     {
-        CDebug::LogError("ParticleCfg 无法找到此ID: " + std::to_string(particleId));
+        static CorvaFramework::ReceivedValueLine s_noRow;
+        s_noRow.Error("ParticleCfg 无法找到此ID: {0}", particleId);
         return;
     }
     Role* role = GetRole(guid, false);
     RoleModel* model = role != nullptr ? role->Model() : nullptr;
     if (model == nullptr)
     {
-        CDebug::LogError(NoEffectRole);
+        static CorvaFramework::ReceivedValueLine s_noRole;
+        s_noRole.Error(NoEffectRole);
         return;
     }
     model->CreateParticleRoleEffect(static_cast<int64_t>(row->Id), isAdd);

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 
 #include "framework/download/DownloadThread.h"
 #include "framework/download/HttpTransfer.h"
@@ -223,25 +226,66 @@ TEST_F(DownloadThreadTest, AnAddressThatCannotBeRequestedIsNamedCutAfterTheFailu
     }
 }
 
-// At most one start every 100 ms while work remains: neither a task queued meanwhile nor an attempt
-// that ends cuts the pause short. Four quick transfers, queued one by one, take at least three pauses.
+// At most one start every 100 ms while work remains: after each start the dispatcher pauses 100 ms
+// before the next, and nothing starts while it pauses, however many tasks wait. Four quick transfers
+// start one per pause.
 TEST_F(DownloadThreadTest, AttemptsStartAtMostOnceEvery100msWhileWorkRemains)
 {
     m_Served.Put("small.bin", Pattern(16));
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::chrono::milliseconds> pauses;
+    size_t released = 0;
+    DownloadThread paced;
+    paced.SetPause(
+        [&](std::chrono::milliseconds time)
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            pauses.push_back(time);
+            changed.notify_all();
+            changed.wait(guard, [&] { return released >= pauses.size(); });
+        });
     std::vector<std::shared_ptr<RecordingHandler>> handlers;
-    const auto start = std::chrono::steady_clock::now();
     for (int64_t task = 1; task <= 4; ++task)
     {
         handlers.push_back(std::make_shared<RecordingHandler>());
-        ASSERT_TRUE(m_Thread.Download(task, "small.bin", 0, {m_Served.Http()}, handlers.back(), nullptr, "",
-                                      1, -1, 0));
+        ASSERT_TRUE(
+            paced.Download(task, "small.bin", 0, {m_Served.Http()}, handlers.back(), nullptr, "", 1, -1, 0));
     }
+    // All four wait before the dispatcher runs, so each pause follows exactly one start.
+    paced.StartUp();
+    for (size_t started = 1; started <= 3; ++started)
+    {
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [&] { return pauses.size() >= started; });
+            EXPECT_EQ(pauses.back(), std::chrono::milliseconds(100));
+        }
+        // Held in its pause, the dispatcher has started exactly the tasks before it.
+        ASSERT_TRUE(handlers[started - 1]->WaitEnded());
+        for (size_t later = started; later < handlers.size(); ++later)
+        {
+            EXPECT_TRUE(handlers[later]->Succeeded().empty() && handlers[later]->Failed().empty()) << later;
+        }
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            released = started;
+        }
+        changed.notify_all();
+    }
+    ASSERT_TRUE(handlers.back()->WaitEnded());
     for (const auto& handler : handlers)
     {
-        ASSERT_TRUE(handler->WaitEnded());
         EXPECT_EQ(handler->Succeeded().size(), 1u);
     }
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    {
+        // Nothing remains after the last start: no pause follows it.
+        std::lock_guard<std::mutex> guard(lock);
+        released = SIZE_MAX;
+        EXPECT_EQ(pauses.size(), 3u);
+    }
+    changed.notify_all();
+    paced.ShutDown();
 }
 
 // Whether an attempt asks for the length goes by "https" anywhere in the address; what may be fetched
