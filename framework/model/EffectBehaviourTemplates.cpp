@@ -24,39 +24,15 @@ namespace
 
 using Platform::Engine::SceneObject;
 
-// Speeds, offsets and times far beyond any effect's are refused, as is anything not finite.
-constexpr float Largest = 100000.0F;
-
-bool ReadNumber(std::string_view text, float& value)
-{
-    float read = 0;
-    if (!Platform::Runtime::TryParse(text, read) || !std::isfinite(read) || std::fabs(read) > Largest)
-    {
-        return false;
-    }
-    value = read;
-    return true;
-}
-
 bool ReadTime(std::string_view text, float& value)
 {
     float read = 0;
-    if (!ReadNumber(text, read) || read < 0)
+    if (!Platform::Engine::ReadTemplateNumber(text, read) || read < 0)
     {
         return false;
     }
     value = read;
     return true;
-}
-
-bool ReadFlag(std::string_view text, bool& value)
-{
-    if (text == "1" || text == "0")
-    {
-        value = text == "1";
-        return true;
-    }
-    return Platform::Runtime::TryParse(text, value);
 }
 
 bool ReadDirection(std::string_view text, UVMoveDirection& value)
@@ -88,7 +64,7 @@ struct UVMoveSettings : UVMoveLRUDSettings
         }
         if (key == "isLoop")
         {
-            return ReadFlag(value, isLoop);
+            return Platform::Engine::ReadTemplateFlag(value, isLoop);
         }
         const std::pair<std::string_view, float*> numbers[] = {
             {"direct", &direct},   {"spX", &spX},         {"spY", &spY},    {"spZero", &spZero},
@@ -97,7 +73,7 @@ struct UVMoveSettings : UVMoveLRUDSettings
         {
             if (key == name)
             {
-                return ReadNumber(value, *number);
+                return Platform::Engine::ReadTemplateNumber(value, *number);
             }
         }
         return false;

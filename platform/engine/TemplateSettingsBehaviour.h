@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,9 +8,36 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TemplateComponents.h"
+#include "platform/runtime/NumberText.h"
 
 namespace Platform::Engine
 {
+
+// Numbers of template settings: sizes, offsets, scales, times and slopes far beyond any effect's or
+// layout's are refused, as is anything not finite.
+inline constexpr float LargestTemplateNumber = 100000.0F;
+
+inline bool ReadTemplateNumber(std::string_view text, float& value)
+{
+    float read = 0;
+    if (!Runtime::TryParse(text, read) || !std::isfinite(read) || std::fabs(read) > LargestTemplateNumber)
+    {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+// "1" or "0", or a boolean text.
+inline bool ReadTemplateFlag(std::string_view text, bool& value)
+{
+    if (text == "1" || text == "0")
+    {
+        value = text == "1";
+        return true;
+    }
+    return Runtime::TryParse(text, value);
+}
 
 // Reads every setting of a template behaviour's list into `settings`, whose `Rule(key, value)` takes
 // one pair; false with the reason in `why` for an unknown key or value.

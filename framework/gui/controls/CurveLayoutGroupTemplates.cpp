@@ -25,30 +25,7 @@ using Platform::Engine::Keyframe;
 using Platform::Engine::SceneObject;
 using Platform::Engine::TextAnchor;
 
-// Sizes, offsets, scales and slopes far beyond any layout's are refused, as is anything not finite.
-constexpr float Largest = 100000.0F;
 constexpr std::size_t MaxCurveKeys = 16;
-
-bool ReadNumber(std::string_view text, float& value)
-{
-    float read = 0;
-    if (!Platform::Runtime::TryParse(text, read) || !std::isfinite(read) || std::fabs(read) > Largest)
-    {
-        return false;
-    }
-    value = read;
-    return true;
-}
-
-bool ReadFlag(std::string_view text, bool& value)
-{
-    if (text == "1" || text == "0")
-    {
-        value = text == "1";
-        return true;
-    }
-    return Platform::Runtime::TryParse(text, value);
-}
 
 // The parts of `text` between `separator`s; none empty.
 bool Split(std::string_view text, char separator, std::vector<std::string_view>& parts)
@@ -80,7 +57,7 @@ bool ReadNumbers(std::string_view text, std::size_t count, float* values)
     }
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (!ReadNumber(parts[i], values[i]))
+        if (!Platform::Engine::ReadTemplateNumber(parts[i], values[i]))
         {
             return false;
         }
@@ -106,7 +83,7 @@ bool ReadCurve(std::string_view text, AnimationCurve& curve)
         }
         for (std::size_t i = 0; i < parts.size(); ++i)
         {
-            if (!ReadNumber(parts[i], v[i]))
+            if (!Platform::Engine::ReadTemplateNumber(parts[i], v[i]))
             {
                 return false;
             }
@@ -159,7 +136,7 @@ struct CurveGroupSettings
             if (key == name)
             {
                 float read = 0;
-                return ReadNumber(value, read) && (*number = read, true);
+                return Platform::Engine::ReadTemplateNumber(value, read) && (*number = read, true);
             }
         }
         const std::pair<std::string_view, std::optional<bool>*> flags[] = {
@@ -172,7 +149,7 @@ struct CurveGroupSettings
             if (key == name)
             {
                 bool read = false;
-                return ReadFlag(value, read) && (*flag = read, true);
+                return Platform::Engine::ReadTemplateFlag(value, read) && (*flag = read, true);
             }
         }
         const std::pair<std::string_view, std::optional<AnimationCurve>*> curves[] = {

@@ -2,6 +2,7 @@
 // reach the driver's functions once it is loaded, and a driver that cannot be loaded ends the start.
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -42,6 +43,7 @@ class GUIManagerTest : public CorvaTest::ScriptPackTest
 protected:
     void TearDown() override
     {
+        m_Kernel.reset();
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
         ScriptPackTest::TearDown();
     }
@@ -66,11 +68,35 @@ protected:
         return frames;
     }
 
+    // The sample driver, placed by the correspondence table, loaded by a started `manager` in a running
+    // script module (`lua`) that has the game layer's script tables, the driver's SendNotify among them.
+    // The kernel stays up until the test ends.
+    void StartSampleDriver(GUIManager& manager, CorvaFramework::LuaModule*& lua)
+    {
+        ASSERT_EQ(Pack({{"Script/Script/Main.lua", "function Main() end"},
+                        {"Script/GUIScript/GUIDriver.lua", SampleDriver()}}),
+                  0);
+        auto place = std::make_shared<::LuaFileCorrespondence>();
+        place->fileName = "GUIDriver.lua";
+        place->luafile = "Script/GUIScript/GUIDriver.lua";
+        ::LuaFileCorrespondenceDataPool::Instance().Add(place->fileName, place);
+        RegisterGameServices();
+        CorvaFramework::LuaModule::RegisterFactory();
+        m_Kernel.emplace(harness);
+        lua = CorvaFramework::Modules::Script();
+        ASSERT_TRUE(RunUntil([&] { return lua->IsRuning(); }, 30));
+        manager.Initialization();
+        StartAndCountFrames(manager);
+        ASSERT_TRUE(manager.MainDriveLoad());
+    }
+
     static std::string Calls(CorvaFramework::LuaModule& lua)
     {
         return lua.LoadStringAndReturn<std::string>("return table.concat(GUIDriver.Calls, '|')", "probe")
             .value_or("<none>");
     }
+
+    std::optional<CorvaTest::StartedKernelModules> m_Kernel;
 };
 
 TEST_F(GUIManagerTest, NoticesReachTheDriverUntilRelease)
@@ -127,23 +153,9 @@ TEST_F(GUIManagerTest, NoticesReachTheDriverUntilRelease)
 // takes the first server at once, so the state runs the update and goes on to the configuration loading.
 TEST_F(GUIManagerTest, ServerListWindowOpensThroughTheDriver)
 {
-    ASSERT_EQ(Pack({{"Script/Script/Main.lua", "function Main() end"},
-                    {"Script/GUIScript/GUIDriver.lua", SampleDriver()}}),
-              0);
-    auto place = std::make_shared<::LuaFileCorrespondence>();
-    place->fileName = "GUIDriver.lua";
-    place->luafile = "Script/GUIScript/GUIDriver.lua";
-    ::LuaFileCorrespondenceDataPool::Instance().Add(place->fileName, place);
-    // The game layer's script tables, the driver's SendNotify among them.
-    RegisterGameServices();
-    CorvaFramework::LuaModule::RegisterFactory();
-    CorvaTest::StartedKernelModules kernel(harness);
-    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
-    ASSERT_TRUE(RunUntil([&] { return lua->IsRuning(); }, 30));
+    CorvaFramework::LuaModule* lua = nullptr;
     GUIManager manager;
-    manager.Initialization();
-    StartAndCountFrames(manager);
-    ASSERT_TRUE(manager.MainDriveLoad());
+    ASSERT_NO_FATAL_FAILURE(StartSampleDriver(manager, lua));
 
     BootConfigDataPool::Instance().GetBoot(0, true);
     BootConfigDataPool::Instance().SetAreaID(5);
@@ -164,22 +176,9 @@ TEST_F(GUIManagerTest, ServerListWindowOpensThroughTheDriver)
 // hears each close, in order, and nothing else of the exit reaches it.
 TEST_F(GUIManagerTest, EveryWayOutOfTheGameClosesItsWindowsThroughTheDriver)
 {
-    ASSERT_EQ(Pack({{"Script/Script/Main.lua", "function Main() end"},
-                    {"Script/GUIScript/GUIDriver.lua", SampleDriver()}}),
-              0);
-    auto place = std::make_shared<::LuaFileCorrespondence>();
-    place->fileName = "GUIDriver.lua";
-    place->luafile = "Script/GUIScript/GUIDriver.lua";
-    ::LuaFileCorrespondenceDataPool::Instance().Add(place->fileName, place);
-    RegisterGameServices();
-    CorvaFramework::LuaModule::RegisterFactory();
-    CorvaTest::StartedKernelModules kernel(harness);
-    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
-    ASSERT_TRUE(RunUntil([&] { return lua->IsRuning(); }, 30));
+    CorvaFramework::LuaModule* lua = nullptr;
     GUIManager manager;
-    manager.Initialization();
-    StartAndCountFrames(manager);
-    ASSERT_TRUE(manager.MainDriveLoad());
+    ASSERT_NO_FATAL_FAILURE(StartSampleDriver(manager, lua));
 
     // The states around the game only record their visits, with their rows of the table.
     using K = GameState;
