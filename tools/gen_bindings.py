@@ -316,6 +316,16 @@ def rtype(desc, kind):
     return desc.kinds[kind][1] if kind else "void"
 
 
+# "value... name": the remaining arguments, each any script value read as a message argument, reach C++
+# as a list of boxed values.
+HELD_VALUE = "Platform::Lua::ScriptValue"
+MESSAGE_VALUE = "Platform::Lua::MessageValue"
+
+
+def list_type(desc, kind):
+    return "Platform::Runtime::Boxed" if rtype(desc, kind) == HELD_VALUE else rtype(desc, kind)
+
+
 def pick(result, params, target):
     return f"Lua::Pick<{', '.join([result] + params)}>::Of(&{target})"
 
@@ -339,11 +349,12 @@ def call_target(result, params, target):
 def form(desc, block, row):
     # The object of a nil-guarded member is the first parameter, not one of the member's.
     params = row.params[1:] if row.nil else row.params
-    types = [f"const std::vector<{rtype(desc, p.kind)}>&" if p.rest else ptype(desc, p.kind) for p in params]
+    types = [f"const std::vector<{list_type(desc, p.kind)}>&" if p.rest else ptype(desc, p.kind) for p in params]
     code = call_target(rtype(desc, row.result), types, row.target)
     rest = bool(params) and params[-1].rest
     if rest:
-        code = f"Lua::Rest({code})"
+        held = rtype(desc, params[-1].kind) == HELD_VALUE
+        code = f"Lua::Rest<{MESSAGE_VALUE}>({code})" if held else f"Lua::Rest({code})"
     if row.nil:
         fallback = f", {row.fallback}" if row.fallback else ""
         # The object's class is the first parameter's, which may be a subclass of the member's.

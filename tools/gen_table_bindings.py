@@ -6,12 +6,14 @@ Get_t, TryGetValue_t, GetTotalCount_t, GettAllKeys), a two-key pool ten (Has_t a
 and by both, GetOnce_t, TryGetValues_t, TryGetValue_t, GetTotalCount_t, GettAllKey1s, GettAllKey2s), a
 list pool three (Has_t of a row object, Get_t by position, GetTotalCount_t). Key lists go out as the
 pool's own list behind a read-only view (game/script/PoolKeyListStack.h). "DB" tables go to
-DataScriptAPI, the setting tables to GameConfigScriptAPI. Row classes are bound with their columns as
-read-only properties and no constructor or file-form operations: the rows scripts get are the pool's own,
-shared by every reader, so a script never rewrites a table row in place; a row's hand-written queries
-(ROW_FUNCTIONS) are bound as its functions, its text form as "__tostring". The records rows hold are
-classes of their own, read only as well; a column of records reads as a list of the row's records, and
-an array column that a row holds none of (a fresh row's, or one its text line left unset) reads as nil.
+DataScriptAPI, the setting tables to GameConfigScriptAPI. Every row class and record class (of a pool or
+not) is bound with a constructor New, each column as a field scripts read and write, and the eight row
+operations (tables/engine/RowScript.h: the XML form as element text, the binary form as a byte list, the
+keyed byte form as a table of column name to bytes); its text form is also "__tostring". The rows scripts
+get are the pool's own, so a script that writes a column of one changes it for every reader. A row's
+hand-written queries (ROW_FUNCTIONS) are bound as its functions. A column of records reads as a list of
+the row's records, and an array column that a row holds none of (a fresh row's, or one its text line
+left unset) reads as nil; the value forms of the engine's types are in tables/engine/RowScriptStack.h.
 Below --out it writes:
   game/script/DataScriptAPITables.h         the table headers both classes need
   game/script/<Class>Families.inc           the accessors, included inside each class
@@ -42,9 +44,15 @@ SCALAR_KINDS = {
 VALUE_KINDS = {"std::optional<float>": "optfloat", "std::optional<bool>": "optbool",
                "Platform::Engine::Color": "rgba", "std::optional<Platform::Engine::Color>": "optrgba",
                "Platform::Engine::Vector2": "vec2", "Platform::Engine::Vector3": "vec3",
-               "std::optional<Platform::Engine::Vector3>": "optvec3"}
-EXTRA_KINDS = ["uint8 = uint8_t", "int8 = int8_t", "uint16 = uint16_t", "int16 = int16_t"] + \
-    [f"{kind} = {cpp}" for cpp, kind in VALUE_KINDS.items()]
+               "std::optional<Platform::Engine::Vector3>": "optvec3", "Platform::Engine::Quaternion": "quaternion",
+               "std::shared_ptr<CorvaFramework::Curve>": "curve"}
+# Array columns of values with a table form of their own: element C++ type -> description kind.
+ARRAY_VALUE_KINDS = {"CorvaFramework::SpriteData": "sprites", "CorvaFramework::Columns::TextPair": "pairs"}
+EXTRA_KINDS = ["uint8 = uint8_t", "int8 = int8_t", "uint16 = uint16_t", "int16 = int16_t",
+               "bytes = const std::vector<uint8_t>& | std::vector<uint8_t>",
+               "byteentries = const CorvaFramework::RowScript::ByteEntries& | CorvaFramework::RowScript::ByteEntries"] + \
+    [f"{kind} = {cpp}" for cpp, kind in VALUE_KINDS.items()] + \
+    [f"{kind} = const {gen_tables.ARRAY}<{cpp}>& | {gen_tables.ARRAY}<{cpp}>" for cpp, kind in ARRAY_VALUE_KINDS.items()]
 FACES = {"DB": ("DataScriptAPI", "DB"), "GameSetting": ("GameConfigScriptAPI", "CFG"),
          "FrameworkSetting": ("GameConfigScriptAPI", "CFG")}
 HAND_WRITTEN = {
@@ -56,9 +64,18 @@ HAND_WRITTEN = {
 ROW_FUNCTIONS = {
     "item_enhance": ["function GetAttr1(int level) -> int = item_enhance::GetAttr1",
                      "function GetAttr2(int level) -> int = item_enhance::GetAttr2"],
+    "ActionBehavior": ["function GetActionParam(eParameter key) -> ActionParam = ActionBehavior::GetActionParam"],
 }
 # Enumerations the hand-written functions take.
-ENUMS = ["eRoleMovement"]
+ENUMS = ["eRoleMovement", "eParameter"]
+# Records the game's own description binds (game/script/Game.bind), with what scripts call on them.
+BOUND_ELSEWHERE = {"CameraData"}
+# The row operations every row and record class offers scripts, (name, parameters, result), each through
+# the helper of its name in tables/engine/RowScript.h.
+ROW_OPERATIONS = [("ToXml", "", "string"), ("FromXml", "string xml", ""), ("ToBinary", "", "bytes"),
+                  ("FromBinary", "bytes bytes", ""), ("ToBinaryEx", "", "byteentries"),
+                  ("FromBinaryEx", "byteentries datas", ""), ("ToString", "", "string"),
+                  ("FromString", "string text", "int")]
 
 
 def list_kind(cpp):
@@ -106,11 +123,14 @@ def column_kind(model, column):
         element = model.element_type(column.kind[:-2])
         if element in SCALAR_KINDS and element != "bool":
             return list_kind(element)
+        if element in ARRAY_VALUE_KINDS:
+            return ARRAY_VALUE_KINDS[element]
     return None
 
 
-def faced_records(model):
-    """The records the faced tables' columns hold, nested ones included, each once in first-use order."""
+def bound_records(model):
+    """The records scripts reach: those the tables' columns hold, nested ones included, each once in
+    first-use order, then those no table holds (ClientVersionData), but for those bound elsewhere."""
     found = {}
 
     def visit(block):
@@ -120,9 +140,11 @@ def faced_records(model):
                 found[inner] = model.records[inner]
                 visit(found[inner])
 
-    for t in faced_tables(model):
+    for t in model.tables:
         visit(t)
-    return list(found.values())
+    for name, record in model.records.items():
+        found.setdefault(name, record)
+    return [r for r in found.values() if r.name not in BOUND_ELSEWHERE]
 
 
 def family(model, t, api):
@@ -197,17 +219,18 @@ def faced_tables(model):
 def description(model):
     """The binding description of both faces, their row classes and the enumerations they take."""
     tables = faced_tables(model)
-    lines = ["# What scripts see of the table pools: the faces \"DB\" and \"CFG\" and the row classes they hand",
-             "# out, read only. Generated by tools/gen_table_bindings.py from the table schemas.",
+    lines = ["# What scripts see of the table pools: the faces \"DB\" and \"CFG\", and every row and record class",
+             "# with its columns and row operations. Generated by tools/gen_table_bindings.py from the table schemas.",
              "register CorvaGame::BindTableDescription",
              "include game/script/DataScriptAPI.h", "include game/script/GameConfigScriptAPI.h",
              "include game/script/PoolGroupStack.h", "include game/script/PoolKeyListStack.h",
-             "include platform/lua/LuaEngineValues.h", "include tables/engine/ColumnArrayStack.h", ""]
+             "include platform/lua/LuaEngineValues.h", "include tables/engine/ColumnArrayStack.h",
+             "include tables/engine/RowScript.h", "include tables/engine/RowScriptStack.h", ""]
     lines += [f"kind {k}" for k in EXTRA_KINDS]
     lines += [f"kind {kind}s = const {column_array(cpp)}& | {column_array(cpp)}"
               for cpp, (kind, _) in SCALAR_KINDS.items() if cpp != "bool"]
     lines += [f"kind {key_list_kind(cpp)} = {key_list(cpp)}" for cpp in dict.fromkeys(key_types(model))]
-    records = faced_records(model)
+    records = bound_records(model)
     lines += [f"kind {record_list_kind(r.name)} = const {column_array(f'std::shared_ptr<{r.name}>')}& | "
               f"{column_array(f'std::shared_ptr<{r.name}>')}" for r in records]
     for t in tables:
@@ -218,23 +241,31 @@ def description(model):
             lines.append(f"kind {t.name}.group = {group}")
             lines.append(f"kind {t.name}.groupout = {group}&")
     lines.append("")
+    classes = records + list(model.tables)
     # The hand-written functions' enumerations and those of the columns, each once.
-    columns = [c.kind for t in tables + records for c in t.columns if c.kind in model.enums]
+    columns = [c.kind for t in classes for c in t.columns if c.kind in model.enums]
     for name in dict.fromkeys(ENUMS + columns):
         enum = model.enums[name]
         lines.append(f"enum {name} = {enum.cpp}")
         lines.append("    " + " ".join(m for m, _ in enum.members))
     lines.append("")
-    # A row answers tostring() with its text form; a record held in rows is bound with its columns alone.
-    for t in records + tables:
-        lines.append(f"class {t.name} = {t.name}")
-        if t.what == "table":
-            lines.append(f"    function __tostring() -> string = {t.name}::ToString")
-        lines += ["    " + r for r in ROW_FUNCTIONS.get(t.name, [])]
+    # A row answers tostring() with its text form as well.
+    helpers = "CorvaFramework::RowScript"
+    for t in classes:
+        n = t.name
+        lines.append(f"class {n} = {n}")
+        lines.append(f"    function New() -> {n} = {helpers}::New<{n}>")
+        for name, params, result in ROW_OPERATIONS:
+            args = f"{n} row" + (f", {params}" if params else "")
+            lines.append(f"    function {name}({args})" + (f" -> {result}" if result else "") +
+                         f" = {helpers}::{name}<{n}>")
+        lines.append(f"    function __tostring({n} row) -> string = {helpers}::ToString<{n}>")
+        lines += ["    " + r for r in ROW_FUNCTIONS.get(n, [])]
         for c in t.columns:
             kind = column_kind(model, c)
-            if kind:
-                lines.append(f"    property {c.name} -> {kind} = {t.name}::{c.name}")
+            if not kind:
+                raise gen_tables.SchemaError(f"{n}.{c.name}: scripts have no form for a {c.kind} column")
+            lines.append(f"    field {c.name} -> {kind} = {n}::{c.name}")
     lines.append("")
     for folder in ("DB", "CFG"):
         api = next(a for a, g in FACES.values() if g == folder)

@@ -43,7 +43,8 @@ const SValue& BaseElementObject::GetMember(int32_t key) const
 std::optional<std::string> BaseElementObject::GetMemberString(int32_t key) const
 {
     const SValue* found = m_Members.Find(key);
-    if (found == nullptr)
+    // A text member written as null reads as null, not as the empty text.
+    if (found == nullptr || (found->type == SValue::Type::String && (!found->obj || found->obj->IsNull())))
     {
         return std::nullopt;
     }

@@ -262,7 +262,7 @@ std::string GUILabel::TextString() const
 {
     return GetMemberString(eUIMember::label_text).value_or("");
 }
-void GUILabel::TextString(const std::string& value)
+void GUILabel::TextString(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::label_text, SValue(value));
 }

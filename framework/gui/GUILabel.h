@@ -72,7 +72,7 @@ public:
     std::string FontName() const;
     void FontName(const std::string& value);
     std::string TextString() const;
-    void TextString(const std::string& value);
+    void TextString(const std::optional<std::string>& value);
     bool IsRichText() const;
     void IsRichText(bool value);
     bool CacheAutoSize() const;

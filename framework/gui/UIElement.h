@@ -103,8 +103,7 @@ public:
     static void SetUICameraSource(std::function<Platform::Engine::Camera*()> source);
     // That camera; null without a source or camera.
     static Platform::Engine::Camera* UICamera();
-    // The pointer's ray through a screen point, from the camera's own plane toward its far plane (begun
-    // there, not on the near plane, so that rounding costs no part of a pixel at the canvas).
+    // The pointer's ray through a screen point: the camera's, begun on the camera's own plane.
     static Platform::Engine::Ray ScreenRay(const Platform::Engine::Camera& camera, Vector2 screenPoint);
 
     std::string GetGuid() const;

@@ -329,12 +329,11 @@ UIElement::Vector3 UIElement::GetLocalPoint(Vector3 point) const
 
 Platform::Engine::Ray UIElement::ScreenRay(const Platform::Engine::Camera& camera, Vector2 screenPoint)
 {
-    // A ray begun on the near plane, a few hundredths from the eye, loses a tenth of a pixel to
-    // rounding by the time it reaches the canvas.
-    const float depth = camera.farClipPlane > 1.0f ? camera.farClipPlane : 1.0f;
-    const Vector3 from = camera.ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, 0.0f));
-    const Vector3 to = camera.ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, depth));
-    return Platform::Engine::Ray(from, to - from);
+    // The engine's ray, begun on the camera's own plane rather than its near plane, so that an element
+    // between the two is still met.
+    const Platform::Engine::Ray ray = camera.ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+    return Platform::Engine::Ray(camera.ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, 0.0f)),
+                                 ray.direction);
 }
 
 UIElement::Vector3 UIElement::GetPointByScreenPoint(Vector3 screenPoint) const

@@ -1,11 +1,14 @@
 #include "framework/richtext/RichTextComponent.h"
 
+#include "platform/engine/EventHandlers.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 
 #include <array>
+#include <limits>
 
 namespace CorvaFramework
 {
@@ -243,10 +246,16 @@ void RichTextComponent::OnRebuild()
 
 Vector2 RichTextComponent::LocalPoint(const Platform::Engine::PointerEventData& eventData) const
 {
-    // Window canvases count screen pixels as world units.
-    const Platform::Engine::Vector3 local = GetSceneObject().GetTransform().InverseTransformPoint(
-        {eventData.position.x, eventData.position.y, 0.0f});
-    return {local.x, local.y};
+    // Through the camera of the press: under a perspective camera the screen point is a ray, met with
+    // the text's plane. A ray that misses it reads a point no link holds.
+    Platform::Engine::Vector2 local;
+    if (!Platform::Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            GetRectTransform(), eventData.position, eventData.pressEventCamera(), local))
+    {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan};
+    }
+    return local;
 }
 
 bool RichTextComponent::OnPointerClick(const Platform::Engine::PointerEventData& eventData)

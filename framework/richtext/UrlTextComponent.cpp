@@ -1,6 +1,8 @@
 #include "framework/richtext/UrlTextComponent.h"
 
+#include "platform/engine/EventHandlers.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 
@@ -87,9 +89,15 @@ void UrlTextComponent::OnRebuild()
 
 bool UrlTextComponent::OnPointerClick(const Platform::Engine::PointerEventData& eventData) const
 {
-    const Platform::Engine::Vector3 local = GetSceneObject().GetTransform().InverseTransformPoint(
-        {eventData.position.x, eventData.position.y, 0.0f});
-    return m_Model.OnPointerClick({local.x, local.y});
+    // Through the camera of the press: under a perspective camera the screen point is a ray, met with
+    // the text's plane.
+    Platform::Engine::Vector2 local;
+    if (!Platform::Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            GetRectTransform(), eventData.position, eventData.pressEventCamera(), local))
+    {
+        return false;
+    }
+    return m_Model.OnPointerClick(local);
 }
 
 } // namespace CorvaFramework

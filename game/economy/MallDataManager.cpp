@@ -108,9 +108,13 @@ void MallDataManager::Clear()
 
 // ---- queries -----------------------------------------------------------------------------------------
 
-MallDataManager::OfferPtr MallDataManager::GetMallItemInfo(uint32_t index) const
+MallDataManager::OfferPtr MallDataManager::GetMallItemInfo(int32_t index) const
 {
-    const OfferPtr* offer = m_MallItemData.Find(index);
+    if (index < 0)
+    {
+        return nullptr;
+    }
+    const OfferPtr* offer = m_MallItemData.Find(static_cast<uint32_t>(index));
     return offer != nullptr ? *offer : nullptr;
 }
 
@@ -152,7 +156,7 @@ int32_t MallDataManager::ChartPosition(uint32_t index) const
     return NotOnChart;
 }
 
-std::vector<uint32_t> MallDataManager::GetShowList(uint8_t category, uint8_t valueType)
+std::vector<uint32_t> MallDataManager::GetShowList(int32_t category, int32_t valueType)
 {
     if (m_MallItemData.Count() == 0)
     {

@@ -64,14 +64,16 @@ public:
     void Clear() override;
 
     // ---- queries ----------------------------------------------------------------------------------
-    OfferPtr GetMallItemInfo(uint32_t index) const;
+    // Offer numbers are unsigned on the wire: a negative number names none.
+    OfferPtr GetMallItemInfo(int32_t index) const;
     // The first offer, by number, of that template (low 16 bits) and kind (low 8 bits).
     OfferPtr GetMallItemInfoById(int32_t templateId, int32_t templateType) const;
     // The number of the first item offer of that template; 0 when it is not on sale.
     uint32_t IsItemOnSale(int32_t templateId) const;
     // A new list of the numbers of the offers of that category and price kind, sorted for showing. Asks
-    // for the list and the chart first while no offers are known.
-    std::vector<uint32_t> GetShowList(uint8_t category, uint8_t valueType);
+    // for the list and the chart first while no offers are known. A category or price kind outside the
+    // wire's byte matches no offer.
+    std::vector<uint32_t> GetShowList(int32_t category, int32_t valueType);
     PetPtr GetMallPetInfo(uint64_t guid) const;
 
     // ---- server answers ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "framework/android/AndroidToolkit.h"
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/download/WebRequestModule.h"
+#include "framework/gui/GUIScript.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/log/CDebugFormat.h"
@@ -371,7 +372,7 @@ void PaymentDataManager::OnOrderReply(const Order& order, std::string_view text)
         alipay ? *data : *data + "&channelidOfQVWebService=" + std::to_string(channelId);
     CDebug::Log("当前支付方式（微信ChannelID17代表威富通，ChannelID19代表H5支付）：PayType={0},ChannelID={1}",
                 alipay ? "Alipay" : "Wechat", channelId);
-    Notify(NOTIFY::CloseWnd, {Boxed(std::string(OrderWindow))});
+    CorvaFramework::GUIScript::CloseWnd(OrderWindow);
     CorvaFramework::AndroidUtility::AndroidToolkit::OnEvokePayApp(orderData, alipay);
 }
 

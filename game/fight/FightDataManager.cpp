@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/base/ClassStatic.h"
+#include "framework/gui/GUIScript.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -16,7 +17,6 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageIds.h"
 #include "framework/settings/DeploymentSettings.h"
-#include "game/app/GameStateSupport.h"
 #include "game/app/Managers.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/FightSkillHooks.h"
@@ -205,8 +205,9 @@ void FightDataManager::OnEnterFight(const NetworkProtocol::FightBeginNtf& notice
     {
         self->Data()->SetIsFight(true);
     }
-    GameStateSupport::OpenWnd("FightUI");
-    GameStateSupport::OpenWnd("TimeDownUI");
+    // Opened on top by the window layer itself; the closing goes through the driver's notice.
+    CorvaFramework::GUIScript::OpenWnd("FightUI", Platform::Runtime::Boxed(), true);
+    CorvaFramework::GUIScript::OpenWnd("TimeDownUI", Platform::Runtime::Boxed(), true);
     Raise(NOTIFY::ScriptRefresh, std::string("TimeDownUI"), true);
     Raise(GM::InFight, true);
     Raise(GM::SeatIdChange, std::to_string(OurLineupID), std::to_string(EnemyLineupID), std::to_string(OurLineupLv),

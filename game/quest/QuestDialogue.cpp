@@ -197,7 +197,7 @@ void QuestDataManager::OnRecv_NpcQuestTalkAck(const NetworkProtocol::NpcQuestTal
             CorvaFramework::GUIScript::CloseWnd(MovieWnd);
             CorvaFramework::GUIScript::SetCameraLayer(CorvaFramework::eLayer::UI);
         }
-        Notify(NOTIFY::OpenWnd, {Boxed(std::string("NpcDialogBoxUI"))});
+        CorvaFramework::GUIScript::OpenWnd("NpcDialogBoxUI", Boxed(), true);
         std::vector<const NetworkProtocol::QUEST_SEL_INFO*> options;
         options.reserve(protocol.sel_options.size());
         for (const auto& option : protocol.sel_options)

@@ -15,6 +15,7 @@
 #include "game/archive/SaveRecordArchiver.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/script/SystemSettingEnums.h"
+#include "platform/lua/LuaBoxed.h"
 #include "platform/runtime/Boxed.h"
 
 namespace CorvaFramework
@@ -129,9 +130,9 @@ public:
     static std::string FString(int32_t id, const std::vector<Boxed>& args);
     // Tasks of the loading batch, one step each.
     static void AddLoadingRes(int32_t key);
-    static void AddLoadingUICreate(const std::string& wndName, const Boxed& par = {});
-    static void AddLoadingUICreateEx(const std::string& wndName, bool isVisable = true, const Boxed& par = {},
-                                     bool isTop = true);
+    static void AddLoadingUICreate(const std::string& wndName, const Platform::Lua::ScriptValue& par = {});
+    static void AddLoadingUICreateEx(const std::string& wndName, bool isVisable = true,
+                                     const Platform::Lua::ScriptValue& par = {}, bool isTop = true);
     static void AddLoadingPreInstantiateGo(int32_t resKey);
     static void AddLoadingPreInstantiateAnimationClip(int32_t resKey);
     static int32_t GetNowFPS();

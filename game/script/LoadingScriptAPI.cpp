@@ -67,14 +67,15 @@ void LoadingScriptAPI::AddLoadingConfig(const std::shared_ptr<ScriptDataPool>& p
     }
 }
 
-void GameScriptAPI::AddLoadingUICreate(const std::string& wndName, const Boxed& par)
+void GameScriptAPI::AddLoadingUICreate(const std::string& wndName, const Platform::Lua::ScriptValue& par)
 {
-    LoadingModule::Instance().AddLoadingUICreate(wndName, par);
+    LoadingModule::Instance().AddLoadingUICreate(wndName, par.value);
 }
 
-void GameScriptAPI::AddLoadingUICreateEx(const std::string& wndName, bool isVisable, const Boxed& par, bool isTop)
+void GameScriptAPI::AddLoadingUICreateEx(const std::string& wndName, bool isVisable,
+                                         const Platform::Lua::ScriptValue& par, bool isTop)
 {
-    LoadingModule::Instance().AddLoadingUICreateEx(wndName, isVisable, par, isTop);
+    LoadingModule::Instance().AddLoadingUICreateEx(wndName, isVisable, par.value, isTop);
 }
 
 void GameScriptAPI::AddLoadingPreInstantiateGo(int32_t resKey)

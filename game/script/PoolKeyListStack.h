@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "framework/config/RowMapView.h"
 #include "platform/lua/LuaStack.h"
+#include "platform/lua/ScriptNumbers.h"
 
 namespace Platform::Lua
 {
@@ -56,10 +58,13 @@ template <class K> int KeyListIndex(lua_State* L)
     const std::vector<K>& keys = KeyListAt<K>(L);
     if (lua_type(L, 2) == LUA_TNUMBER)
     {
+        // As a table: a position that is not a whole number in range reads nil.
         const lua_Number at = lua_tonumber(L, 2);
-        if (at >= 1 && at <= static_cast<lua_Number>(keys.size()) && at == std::floor(at))
+        const std::optional<int64_t> whole = Platform::Lua::TryTruncateToInt64(at);
+        if (whole && static_cast<lua_Number>(*whole) == at && *whole >= 1 &&
+            static_cast<uint64_t>(*whole) <= keys.size())
         {
-            Stack<K>::Push(L, keys[static_cast<std::size_t>(at) - 1]);
+            Stack<K>::Push(L, keys[static_cast<std::size_t>(*whole) - 1]);
             return 1;
         }
     }

@@ -274,6 +274,16 @@ int32_t RoleQueriesScriptAPI::GetIAttr(int32_t att)
     return self != nullptr && attr && self->Attribute() != nullptr ? self->Attribute()->Get(*attr) : 0;
 }
 
+int32_t RoleQueriesScriptAPI::GetIAttr(role_attr att)
+{
+    return GetIAttr(static_cast<int32_t>(att));
+}
+
+std::string RoleQueriesScriptAPI::GetIAttrEx(role_attr_ext att)
+{
+    return GetIAttrEx(static_cast<int32_t>(att));
+}
+
 std::string RoleQueriesScriptAPI::GetIAttrEx(int32_t att)
 {
     const Role* self = SelfRole();
@@ -327,10 +337,15 @@ uint32_t RoleQueriesScriptAPI::GetRoleTemplateID(const std::string& guid)
     return role != nullptr ? role->TemplateID() : 0;
 }
 
-int32_t RoleQueriesScriptAPI::GetRoleType(const std::string& guid)
+eRoleType RoleQueriesScriptAPI::GetRoleType(const std::string& guid)
 {
     const Role* role = FindRole(Lookup::OwnZero, guid);
-    return static_cast<int32_t>(role != nullptr ? role->RoleType() : eRoleType::Count);
+    return role != nullptr ? role->RoleType() : eRoleType::Count;
+}
+
+int32_t RoleQueriesScriptAPI::GetRoleAttr(const std::string& guid, role_attr att)
+{
+    return GetRoleAttr(guid, static_cast<int32_t>(att));
 }
 
 int32_t RoleQueriesScriptAPI::GetRoleAttr(const std::string& guid, int32_t att)

@@ -6,6 +6,7 @@
 // rules of FindRole; nothing found answers each query's own default. Only the NPC queries change
 // anything: they make an empty NPC role for an id no role has. Main thread only.
 
+#include "framework/utility/Logic_define.h"
 #include "game/role/base/RoleDataRecords.h"
 #include "game/role/base/RoleTypes.h"
 
@@ -53,7 +54,9 @@ public:
     static uint32_t GetSelfTemplateID();
     static uint32_t GetSelfDyePlanId(int32_t partIndex);
     static int32_t GetIAttr(int32_t att);
+    static int32_t GetIAttr(Logic_define::role_attr att);
     static std::string GetIAttrEx(int32_t att);
+    static std::string GetIAttrEx(Logic_define::role_attr_ext att);
     static std::string GetDepositGold();
     static int32_t GetRoleCustomIntData(const std::string& key);
     static std::string GetRoleCustomStrData(const std::string& key);
@@ -62,8 +65,9 @@ public:
     static std::optional<std::string> GetRoleNickNameByGuid(const std::string& guid);
     static std::optional<std::string> GetRoleGuidByNickName(const std::optional<std::string>& nickName);
     static uint32_t GetRoleTemplateID(const std::string& guid);
-    static int32_t GetRoleType(const std::string& guid);
+    static eRoleType GetRoleType(const std::string& guid);
     static int32_t GetRoleAttr(const std::string& guid, int32_t att);
+    static int32_t GetRoleAttr(const std::string& guid, Logic_define::role_attr att);
     static bool IsPlayerSelf(const std::string& guid);
     static bool HasRole(const std::string& roleGuid);
     static int32_t GetRoleModelID(uint64_t guid);

@@ -72,15 +72,21 @@ Vector3 CameraProjection::WorldToScreenPoint(Vector3 position) const
 
 Ray CameraProjection::ViewportPointToRay(Vector3 position) const
 {
-    const Vector3 onNearPlane = ViewportToWorldPoint({position.x, position.y, nearClipPlane});
     if (orthographic)
     {
         const Vector3 forward =
             m_view != nullptr ? m_view->TransformDirection(Vector3::forward()) : Vector3::forward();
-        return {onNearPlane, forward};
+        return {ViewportToWorldPoint({position.x, position.y, nearClipPlane}), forward};
     }
+    // The direction comes from the lens, not from the near-plane point minus the eye: that difference
+    // of two nearly equal far-from-origin points keeps few bits, and the ray misses by a tenth of a pixel
+    // by the time it reaches a canvas.
+    const float slope = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const Vector3 inView{(position.x * 2.0f - 1.0f) * slope * aspect(), (position.y * 2.0f - 1.0f) * slope,
+                         1.0f};
+    const Vector3 direction = m_view != nullptr ? m_view->TransformDirection(inView) : inView;
     const Vector3 eye = m_view != nullptr ? m_view->Position() : Vector3::zero();
-    return {onNearPlane, onNearPlane - eye};
+    return {eye + direction * nearClipPlane, direction};
 }
 
 Ray CameraProjection::ScreenPointToRay(Vector3 position) const

@@ -45,7 +45,8 @@ public:
     Vector3 WorldToScreenPoint(Vector3 position) const;
 
     // The ray from the near clip plane through the point (z ignored) and on into the scene: away from the
-    // camera's position for a perspective camera, along its forward axis for an orthographic one.
+    // camera's position for a perspective camera (every point along it shows at that screen point),
+    // along its forward axis for an orthographic one.
     Ray ViewportPointToRay(Vector3 position) const;
     Ray ScreenPointToRay(Vector3 position) const;
 

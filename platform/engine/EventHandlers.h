@@ -11,6 +11,7 @@ namespace Platform::Engine
 {
 
 class BaseRaycaster;
+class Camera;
 class Canvas;
 class Graphic;
 
@@ -79,6 +80,9 @@ struct PointerEventData : BaseEventData
     RaycastResult pointerPressRaycast;
 
     bool IsPointerMoving() const noexcept { return delta.sqrMagnitude() > 0.0f; }
+    // The camera the press, or the current hit, was seen through; none for screen-space canvases.
+    Camera* pressEventCamera() const;
+    Camera* enterEventCamera() const;
 };
 
 enum class MoveDirection : int

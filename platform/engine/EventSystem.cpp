@@ -898,4 +898,16 @@ bool ExecuteEvents::Execute(SceneObject* target, BaseEventData& data, EventTrigg
     return ExecuteKind(target, data, nullptr, nullptr, kind);
 }
 
+Camera* PointerEventData::pressEventCamera() const
+{
+    const BaseRaycaster* caster = pointerPressRaycast.module.Get();
+    return caster != nullptr ? caster->EventCamera() : nullptr;
+}
+
+Camera* PointerEventData::enterEventCamera() const
+{
+    const BaseRaycaster* caster = pointerCurrentRaycast.module.Get();
+    return caster != nullptr ? caster->EventCamera() : nullptr;
+}
+
 } // namespace Platform::Engine

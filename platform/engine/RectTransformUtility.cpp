@@ -80,6 +80,53 @@ float RectTransformUtility::RayToPlane(const RectTransform& rect, const Ray& ray
     return distance;
 }
 
+Ray RectTransformUtility::ScreenPointToRay(const Camera* camera, Vector2 screenPoint)
+{
+    if (camera != nullptr)
+    {
+        return camera->ScreenPointToRay(Vector3(screenPoint));
+    }
+    return {{screenPoint.x, screenPoint.y, 0.0f}, Vector3::forward()};
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                              const Camera* camera, Vector3& worldPoint)
+{
+    const Ray ray = ScreenPointToRay(camera, screenPoint);
+    const Transform& transform = rect.GetTransform();
+    const Vector3 normal = transform.TransformDirection(Vector3::forward());
+    const float facing = Vector3::Dot(normal, ray.direction);
+    if (std::fabs(facing) < 1e-6f)
+    {
+        return false;
+    }
+    const float distance = Vector3::Dot(normal, transform.Position() - ray.origin) / facing;
+    // A screen-space canvas has no eye: every depth shows at the point. A camera sees only ahead.
+    if ((camera != nullptr && distance < 0.0f) || !std::isfinite(distance))
+    {
+        return false;
+    }
+    worldPoint = ray.GetPoint(distance);
+    return std::isfinite(worldPoint.x) && std::isfinite(worldPoint.y) && std::isfinite(worldPoint.z);
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                              const Camera* camera, Vector2& localPoint)
+{
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world))
+    {
+        return false;
+    }
+    const Vector3 local = rect.GetTransform().InverseTransformPoint(world);
+    if (!std::isfinite(local.x) || !std::isfinite(local.y))
+    {
+        return false;
+    }
+    localPoint = {local.x, local.y};
+    return true;
+}
+
 bool RectTransformUtility::RayHitsRectangle(const RectTransform& rect, const Ray& ray, float& distance)
 {
     Vector3 local;

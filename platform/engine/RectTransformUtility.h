@@ -26,6 +26,15 @@ public:
     // it runs along the plane or crosses it behind its origin. `local` gets the crossing in the
     // rectangle's local space.
     static float RayToPlane(const RectTransform& rect, const Ray& ray, Vector3& local);
+    // The pointer's ray: through the camera (its ScreenPointToRay); without one (a screen-space canvas,
+    // whose world units are pixels), along +z through the point's x and y.
+    static Ray ScreenPointToRay(const Camera* camera, Vector2 screenPoint);
+    // Where the pointer's ray meets the rectangle's plane, in world space or in the rectangle's local
+    // space; false when it misses the plane (runs along it, or the plane lies behind the camera).
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                   const Camera* camera, Vector3& worldPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                   const Camera* camera, Vector2& localPoint);
     // The ray crosses the rectangle itself; `distance` gets how far along it.
     static bool RayHitsRectangle(const RectTransform& rect, const Ray& ray, float& distance);
 

@@ -3,6 +3,7 @@
 #include "platform/engine/ComponentDump.h"
 #include "platform/engine/LayoutGroup.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 
@@ -200,14 +201,9 @@ void ScrollRect::ShiftContent(Vector2 delta)
     m_prevPosition = m_prevPosition + delta;
 }
 
-bool ScrollRect::ScreenToView(Vector2 screen, Vector2& local) const
+bool ScrollRect::ScreenToView(Vector2 screen, const Camera* camera, Vector2& local) const
 {
-    // Screen-space canvases: a screen pixel is a world unit, and the view is neither scaled nor rotated.
-    RectTransform& view = ViewRect();
-    const auto world = view.GetWorldCorners();
-    const auto own = view.GetLocalCorners();
-    local = {screen.x - world[0].x + own[0].x, screen.y - world[0].y + own[0].y};
-    return true;
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), screen, camera, local);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData)
@@ -225,7 +221,10 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData)
         return;
     }
     // From the press, so that the content follows the finger exactly once the drag threshold is passed.
-    ScreenToView(eventData.pressPosition, m_pointerStartLocalCursor);
+    if (!ScreenToView(eventData.pressPosition, eventData.pressEventCamera(), m_pointerStartLocalCursor))
+    {
+        return;
+    }
     m_contentStartPosition = Content()->AnchoredPosition();
     m_dragging = true;
 }
@@ -238,7 +237,10 @@ void ScrollRect::OnDrag(PointerEventData& eventData)
         return;
     }
     Vector2 local;
-    ScreenToView(eventData.position, local);
+    if (!ScreenToView(eventData.position, eventData.pressEventCamera(), local))
+    {
+        return;
+    }
     Vector2 position = m_contentStartPosition + (local - m_pointerStartLocalCursor);
     const Vector2 offset = CalculateOffset(position - Content()->AnchoredPosition());
     position = position + offset;

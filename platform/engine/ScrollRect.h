@@ -8,6 +8,7 @@
 namespace Platform::Engine
 {
 
+class Camera;
 class RectTransform;
 
 // A scroll view: the player drags the content inside the viewport; let go, it glides on and slows down
@@ -99,7 +100,7 @@ private:
     // How far the content must move so that it covers the view on each scrolling axis (0 inside).
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetNormalizedAxis(int axis, float value);
-    bool ScreenToView(Vector2 screen, Vector2& local) const;
+    bool ScreenToView(Vector2 screen, const Camera* camera, Vector2& local) const;
 
     ObjectRef<SceneObject> m_content;
     ObjectRef<SceneObject> m_viewport;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/ComponentDump.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 
@@ -132,8 +133,14 @@ void Slider::ValueAtPointer(const PointerEventData& eventData)
     {
         return;
     }
-    const Vector3 local =
-        areaRect->GetTransform().InverseTransformPoint({eventData.position.x, eventData.position.y, 0});
+    // Through the camera of the press: under a perspective camera the screen point is a ray, met with
+    // the area's plane.
+    Vector2 local;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*areaRect, eventData.position,
+                                                                  eventData.pressEventCamera(), local))
+    {
+        return;
+    }
     const Rect rect = areaRect->GetRect();
     const float size = Horizontal() ? rect.width : rect.height;
     if (size <= 0.0f)

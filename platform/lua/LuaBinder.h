@@ -450,29 +450,39 @@ template <class C, class V> struct MemberReader
 };
 
 // A free function whose last parameter is a list, called with the list's values one by one as the
-// remaining arguments of the call (made by Lua::Rest).
-template <class R, class T, class... P> class RestCall
+// remaining arguments of the call (made by Lua::Rest). Each argument is read as an E, then stored in
+// the list as a T (E is T unless the arguments are read in another form than the list keeps).
+template <class R, class T, class E, class... P> class RestCall
 {
 public:
     explicit RestCall(R (*function)(P..., const std::vector<T>&)) : m_Function(function) {}
 
-    R operator()(P... args, LuaVarargs<T> rest) const
+    R operator()(P... args, LuaVarargs<E> rest) const
     {
-        return m_Function(std::forward<P>(args)..., rest.values);
+        if constexpr (std::is_same_v<T, E>)
+            return m_Function(std::forward<P>(args)..., rest.values);
+        else
+        {
+            std::vector<T> values;
+            values.reserve(rest.values.size());
+            for (const E& value : rest.values)
+                values.push_back(static_cast<const T&>(value));
+            return m_Function(std::forward<P>(args)..., values);
+        }
     }
 
 private:
     R (*m_Function)(P..., const std::vector<T>&);
 };
 // Splits the parameters into the leading ones and the list.
-template <class R, class Front, class... Back> struct RestOf;
-template <class R, class... F, class Next, class... Back>
-struct RestOf<R, std::tuple<F...>, Next, Back...> : RestOf<R, std::tuple<F..., Next>, Back...>
+template <class E, class R, class Front, class... Back> struct RestOf;
+template <class E, class R, class... F, class Next, class... Back>
+struct RestOf<E, R, std::tuple<F...>, Next, Back...> : RestOf<E, R, std::tuple<F..., Next>, Back...>
 {
 };
-template <class R, class... F, class T> struct RestOf<R, std::tuple<F...>, const std::vector<T>&>
+template <class E, class R, class... F, class T> struct RestOf<E, R, std::tuple<F...>, const std::vector<T>&>
 {
-    using Type = RestCall<R, T, F...>;
+    using Type = RestCall<R, T, std::conditional_t<std::is_void_v<E>, T, E>, F...>;
 };
 
 // The Lua function of a free or member function named at compile time: a call reads no upvalue (the
@@ -658,10 +668,11 @@ requires(!std::is_function_v<V>) struct InstanceMember<Instance, Member, V C::*>
 
 // A free function whose last parameter is a const std::vector<T>&, bound so that scripts pass the
 // list's values one by one after the other arguments: Rest(&Api::Send) for Send(int, const
-// std::vector<Boxed>&) takes Send(1) as well as Send(1, "a", 2).
-template <class R, class... P> auto Rest(R (*function)(P...))
+// std::vector<Boxed>&) takes Send(1) as well as Send(1, "a", 2). Rest<E> reads each argument as an E
+// and stores it in the list's own type: Rest<ScriptValue> keeps functions and tables as themselves.
+template <class E = void, class R, class... P> auto Rest(R (*function)(P...))
 {
-    return typename Detail::RestOf<R, std::tuple<>, P...>::Type(function);
+    return typename Detail::RestOf<E, R, std::tuple<>, P...>::Type(function);
 }
 
 // Adds the functions and properties of one table: a class (members and static functions) or a

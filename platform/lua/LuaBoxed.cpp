@@ -210,6 +210,37 @@ Boxed HoldScriptValue(lua_State* L, int index)
     }
 }
 
+Boxed HoldMessageValue(lua_State* L, int index)
+{
+    if (lua_type(L, index) == LUA_TUSERDATA)
+    {
+        std::uint64_t bits = 0;
+        bool isUnsigned = false;
+        std::int64_t enumValue = 0;
+        if (ToInt64Box(L, index, bits, isUnsigned) || ToAnyEnum(L, index, enumValue))
+            return Get(L, index, 0);
+    }
+    return HoldScriptValue(L, index);
+}
+
+std::vector<Boxed> HoldMessageValues(lua_State* L, int index)
+{
+    if (!lua_istable(L, index))
+        ThrowExpected(L, index, "table");
+    if (index < 0)
+        index = lua_gettop(L) + index + 1;
+    std::vector<Boxed> values;
+    const size_t size = lua_objlen(L, index);
+    values.reserve(size);
+    for (size_t i = 1; i <= size; ++i)
+    {
+        lua_rawgeti(L, index, static_cast<int>(i));
+        values.push_back(HoldMessageValue(L, -1));
+        lua_pop(L, 1);
+    }
+    return values;
+}
+
 } // namespace Platform::Lua::Detail
 
 namespace Platform::Lua

@@ -11,6 +11,7 @@
 #include "platform/runtime/Boxed.h"
 
 #include <utility>
+#include <vector>
 
 namespace Platform::Lua
 {
@@ -24,6 +25,11 @@ Runtime::Boxed ToBoxed(lua_State* L, int index);
 // booleans, numbers and strings are plain values; functions, tables, userdata and coroutines are
 // held by reference (a held value pushes nil once its state is gone).
 Runtime::Boxed HoldScriptValue(lua_State* L, int index);
+// A message argument: enumeration values become their integer and 64-bit values the boxed 64-bit
+// integer, so that native handlers read them as numbers; any other value as HoldScriptValue.
+Runtime::Boxed HoldMessageValue(lua_State* L, int index);
+// The array part of the table at index, each element a message argument (HoldMessageValue).
+std::vector<Runtime::Boxed> HoldMessageValues(lua_State* L, int index);
 } // namespace Detail
 
 // Pushes the value a boxed value holds by reference (HoldScriptValue); false, pushing nothing, for
@@ -41,6 +47,20 @@ struct ScriptValue
     operator const Runtime::Boxed&() const { return value; }
 };
 
+// One message argument (a parameter "list of values"): any script value, as HoldMessageValue keeps it.
+struct MessageValue
+{
+    Runtime::Boxed value;
+    operator const Runtime::Boxed&() const { return value; } // NOLINT: stored as boxed values
+};
+
+// A script table of message arguments: its array part in order (HoldMessageValue); nil elements are
+// null.
+struct ScriptValues
+{
+    std::vector<Runtime::Boxed> values;
+};
+
 template <> struct Stack<Runtime::Boxed>
 {
     static void Push(lua_State* L, const Runtime::Boxed& value) { Detail::PushBoxed(L, value); }
@@ -54,6 +74,29 @@ template <> struct Stack<ScriptValue>
     // Every value, nil included; only a missing argument is not one.
     static bool Is(lua_State* L, int index) { return lua_type(L, index) != LUA_TNONE; }
     static ScriptValue Get(lua_State* L, int index) { return ScriptValue(Detail::HoldScriptValue(L, index)); }
+};
+
+template <> struct Stack<MessageValue>
+{
+    static void Push(lua_State* L, const MessageValue& value) { Detail::PushBoxed(L, value.value); }
+    static bool Is(lua_State* L, int index) { return lua_type(L, index) != LUA_TNONE; }
+    static MessageValue Get(lua_State* L, int index)
+    {
+        return MessageValue{Detail::HoldMessageValue(L, index)};
+    }
+};
+
+template <> struct Stack<ScriptValues>
+{
+    static void Push(lua_State* L, const ScriptValues& list)
+    {
+        Stack<std::vector<Runtime::Boxed>>::Push(L, list.values);
+    }
+    static bool Is(lua_State* L, int index) { return lua_istable(L, index); }
+    static ScriptValues Get(lua_State* L, int index)
+    {
+        return ScriptValues{Detail::HoldMessageValues(L, index)};
+    }
 };
 
 } // namespace Platform::Lua

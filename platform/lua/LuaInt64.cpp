@@ -53,12 +53,11 @@ std::uint64_t Operand(lua_State* L, int index, bool& isUnsigned)
     }
     if (lua_type(L, index) == LUA_TNUMBER)
     {
-        double value = lua_tonumber(L, index);
-        if (!std::isfinite(value) || value >= 18446744073709551616.0 || value < -9223372036854775808.0)
-            luaL_error(L, "number out of the 64-bit range");
-        if (value >= 9223372036854775808.0)
-            return static_cast<std::uint64_t>(value);
-        return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+        const double value = lua_tonumber(L, index);
+        const std::optional<std::uint64_t> bits = TryTruncateToUInt64(value);
+        if (!bits)
+            RaiseNoInteger(L, value, 64, false, true);
+        return *bits;
     }
     luaL_error(L, "64-bit integer expected, got %s", luaL_typename(L, index));
     return 0;
@@ -299,22 +298,6 @@ bool ToInt64Box(lua_State* L, int index, std::uint64_t& bits, bool& isUnsigned)
     bits = box->bits;
     isUnsigned = box->isUnsigned;
     return true;
-}
-
-std::int64_t NumberToInt64(double value)
-{
-    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
-        throw LuaException("number out of range");
-    return static_cast<std::int64_t>(value);
-}
-
-std::uint64_t NumberToUInt64(double value)
-{
-    if (value < 0)
-        return static_cast<std::uint64_t>(NumberToInt64(value));
-    if (!(value < 18446744073709551616.0))
-        throw LuaException("number out of range");
-    return static_cast<std::uint64_t>(value);
 }
 
 } // namespace Platform::Lua::Detail

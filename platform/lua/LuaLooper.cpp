@@ -1,11 +1,13 @@
 #include "platform/lua/LuaLooper.h"
 
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Time.h"
 #include "platform/lua/LuaState.h"
+#include "platform/lua/ScriptNumbers.h"
 
 namespace Platform::Lua
 {
@@ -41,10 +43,13 @@ int StartCoroutine(lua_State* L)
 
 int StopCoroutine(lua_State* L)
 {
-    const int id = static_cast<int>(luaL_checkinteger(L, 1));
+    const lua_Number number = luaL_checknumber(L, 1);
+    const std::optional<int32_t> id = TryCheckedInteger<int32_t>(number);
+    if (!id)
+        return RaiseNoInteger(L, number, 32, false, true);
     if (LuaLooper* looper = LooperOf(L))
     {
-        looper->StopLuaRoutine(id);
+        looper->StopLuaRoutine(*id);
     }
     return 0;
 }

@@ -1,11 +1,13 @@
 // The userdata of objects scripts hold (a shared owner and its class) and of enumeration values.
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 
 #include "platform/lua/LuaObject.h"
+#include "platform/lua/ScriptNumbers.h"
 
 namespace Platform::Lua::Detail
 {
@@ -351,12 +353,13 @@ int EnumEq(lua_State* L)
 int EnumFromInt(lua_State* L)
 {
     const void* key = lua_touserdata(L, lua_upvalueindex(1));
-    lua_Number number = luaL_checknumber(L, 1);
-    if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
-        return luaL_error(L, "number out of range");
+    const lua_Number number = luaL_checknumber(L, 1);
+    const std::optional<std::int64_t> value = TryTruncateToInt64(number);
+    if (!value)
+        return RaiseNoInteger(L, number, 64, false, true);
     try
     {
-        PushEnum(L, key, static_cast<std::int64_t>(number));
+        PushEnum(L, key, *value);
     }
     catch (const std::exception&)
     {

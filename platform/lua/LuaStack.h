@@ -25,6 +25,7 @@
 
 #include "platform/lua/LuaException.h"
 #include "platform/lua/LuaRef.h"
+#include "platform/lua/ScriptNumbers.h"
 
 namespace Platform::Lua
 {
@@ -45,9 +46,6 @@ void PushInt64(lua_State* L, std::int64_t value);
 void PushUInt64(lua_State* L, std::uint64_t value);
 // The userdata's bits and whether it is unsigned; false when index holds no 64-bit value.
 bool ToInt64Box(lua_State* L, int index, std::uint64_t& bits, bool& isUnsigned);
-// A Lua number as a whole 64-bit value (fraction cut off); throws when out of range.
-std::int64_t NumberToInt64(double value);
-std::uint64_t NumberToUInt64(double value);
 
 // Enumerations: one typed value per (type, value), registered per state.
 template <class E> const void* EnumKey()
@@ -178,21 +176,14 @@ template <> struct Stack<bool>
     }
 };
 
-// Integers up to 32 bits: Lua numbers, fractions cut off. A number outside the width is an error, not
-// a wrapped key that would find another row.
+// Integers up to 32 bits: Lua numbers, fractions cut off. A number outside the width (NaN and the
+// infinities included) is an error naming it, not a wrapped key that would find another row.
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4) struct Stack<T>
 {
     static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
-    static T Get(lua_State* L, int index)
-    {
-        const std::int64_t value = Detail::NumberToInt64(Detail::ToNumber(L, index));
-        if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-            value > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-            throw LuaException("number out of range");
-        return static_cast<T>(value);
-    }
+    static T Get(lua_State* L, int index) { return CheckedInteger<T>(Detail::ToNumber(L, index)); }
 };
 
 // 64-bit integers: userdata values; a Lua number is accepted as an argument.
@@ -221,10 +212,7 @@ requires(std::is_integral_v<T> && sizeof(T) == 8) struct Stack<T>
             return static_cast<T>(bits);
         if (lua_type(L, index) != LUA_TNUMBER)
             Detail::ThrowExpected(L, index, kUnsigned ? "uint64" : "int64");
-        if constexpr (kUnsigned)
-            return Detail::NumberToUInt64(lua_tonumber(L, index));
-        else
-            return Detail::NumberToInt64(lua_tonumber(L, index));
+        return CheckedInteger<T>(lua_tonumber(L, index));
     }
 };
 

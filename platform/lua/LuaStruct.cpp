@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include <lua.hpp>
 
 #include "platform/lua/LuaModules.h"
+#include "platform/lua/ScriptNumbers.h"
 
 namespace Platform::Lua::Detail
 {
@@ -129,12 +131,12 @@ std::uint64_t GetInteger(const unsigned char* data, size_t size, bool little, bo
 
 std::uint64_t IntegerArgument(lua_State* L, int arg)
 {
-    lua_Number n = luaL_checknumber(L, arg);
-    if (!(n >= -9223372036854775808.0 && n < 18446744073709551616.0))
-        luaL_argerror(L, arg, "integer out of range");
-    if (n >= 9223372036854775808.0)
-        return static_cast<std::uint64_t>(n);
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(n));
+    const lua_Number n = luaL_checknumber(L, arg);
+    // Packed as the low bytes of its 64-bit integer.
+    const std::optional<std::uint64_t> bits = TryTruncateToUInt64(n);
+    if (!bits)
+        RaiseNoInteger(L, n, 64, false, true);
+    return *bits;
 }
 
 int Pack(lua_State* L)
@@ -219,9 +221,10 @@ int Unpack(lua_State* L)
     const char* text = luaL_checklstring(L, 1, &length);
     size_t dataLength = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(luaL_checklstring(L, 2, &dataLength));
-    lua_Number init = luaL_optnumber(L, 3, 1);
-    luaL_argcheck(L, init >= 1 && init <= static_cast<lua_Number>(dataLength) + 1, 3, "offset out of the data");
-    size_t position = static_cast<size_t>(init) - 1;
+    const std::optional<std::int64_t> init = TryTruncateToInt64(luaL_optnumber(L, 3, 1));
+    luaL_argcheck(L, init && *init >= 1 && static_cast<std::uint64_t>(*init) <= dataLength + 1, 3,
+                  "offset out of the data");
+    size_t position = static_cast<size_t>(*init) - 1;
     Format f{text, text + length};
     int results = 0;
     while (f.at < f.end)
@@ -264,12 +267,12 @@ int Unpack(lua_State* L)
                 // The length is the value unpacked just before.
                 if (results == 0 || !lua_isnumber(L, -1))
                     return luaL_error(L, "struct: format 'c0' needs a previous size");
-                lua_Number n = lua_tonumber(L, -1);
+                const std::optional<std::int64_t> n = TryTruncateToInt64(lua_tonumber(L, -1));
                 lua_pop(L, 1);
                 --results;
-                if (!(n >= 0) || n > static_cast<lua_Number>(dataLength - position))
+                if (!n || *n < 0 || static_cast<std::uint64_t>(*n) > dataLength - position)
                     return luaL_error(L, "struct: data string too short");
-                size = static_cast<size_t>(n);
+                size = static_cast<size_t>(*n);
             }
             lua_pushlstring(L, reinterpret_cast<const char*>(data + position), size);
             ++results;

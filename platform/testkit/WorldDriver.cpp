@@ -4,10 +4,12 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/Time.h"
 #include "platform/testkit/UiDriver.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace Platform::Testkit
@@ -16,7 +18,9 @@ namespace Platform::Testkit
 using Engine::EngineInstance;
 using Engine::EventSystem;
 using Engine::SceneObject;
+using Engine::TouchPhase;
 using Engine::Vector2;
+using Engine::Vector3;
 
 namespace
 {
@@ -58,6 +62,33 @@ Vector2 WorldDriver::ScreenPoint(const Engine::Camera& camera, Engine::Vector3 w
     return Engine::RectTransformUtility::WorldToScreenPoint(&camera, worldPoint);
 }
 
+std::optional<Vector3> WorldDriver::GroundPoint(const Engine::Camera& camera, Vector2 point, float height)
+{
+    const Engine::Ray ray = camera.ScreenPointToRay(Vector3(point));
+    if (std::fabs(ray.direction.y) < 1e-6f)
+    {
+        return std::nullopt;
+    }
+    const float distance = (height - ray.origin.y) / ray.direction.y;
+    if (!(distance >= 0.0f) || !std::isfinite(distance))
+    {
+        return std::nullopt;
+    }
+    return ray.GetPoint(distance);
+}
+
+Engine::Camera* WorldDriver::TaggedCamera(std::string_view tag)
+{
+    for (Engine::Camera* camera : Engine::Camera::AllCameras())
+    {
+        if (camera->GetSceneObject().HasTag(tag))
+        {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
 Vector2 WorldDriver::ElementScreenPoint(std::string_view path)
 {
     return Engine::RectTransformUtility::ScreenPointOf(*UiDriver::Find(path).GetRectTransform());
@@ -71,9 +102,9 @@ WorldHit WorldDriver::Aim(Vector2 point)
 WorldHit WorldDriver::Tap(Vector2 point)
 {
     WorldHit hit = Aim(point);
-    EventSystem::Current().QueuePointerDown(point, Finger);
+    Engine::Input::QueueTouch(Finger, point, TouchPhase::Began);
     Step();
-    EventSystem::Current().QueuePointerUp(point, Finger);
+    Engine::Input::QueueTouch(Finger, point, TouchPhase::Ended);
     Step();
     return hit;
 }
@@ -91,7 +122,7 @@ WorldHit WorldDriver::TapElement(std::string_view path)
 WorldHit WorldDriver::Hold(Vector2 point, double seconds)
 {
     WorldHit hit = Aim(point);
-    EventSystem::Current().QueuePointerDown(point, Finger);
+    Engine::Input::QueueTouch(Finger, point, TouchPhase::Began);
     Step();
     const double pressed = Engine::Time::UnscaledTime();
     double before = pressed;
@@ -105,7 +136,7 @@ WorldHit WorldDriver::Hold(Vector2 point, double seconds)
         }
         before = now;
     }
-    EventSystem::Current().QueuePointerUp(point, Finger);
+    Engine::Input::QueueTouch(Finger, point, TouchPhase::Ended);
     Step();
     return hit;
 }

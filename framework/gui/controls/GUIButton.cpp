@@ -156,7 +156,7 @@ std::string GUIButton::TextString() const
 {
     return GetMemberString(eUIMember::label_text).value_or("");
 }
-void GUIButton::TextString(const std::string& value)
+void GUIButton::TextString(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::label_text, SValue(value));
 }
@@ -223,7 +223,7 @@ void GUIButton::Select()
     }
 }
 
-void GUIButton::SetButtonSpriteName(const std::string& name)
+void GUIButton::SetButtonSpriteName(const std::optional<std::string>& name)
 {
     if (ButtonComponent() != nullptr)
     {

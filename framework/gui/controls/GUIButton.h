@@ -45,7 +45,7 @@ public:
     Color Label_Color() const;
     void Label_Color(Color value);
     std::string TextString() const;
-    void TextString(const std::string& value);
+    void TextString(const std::optional<std::string>& value);
     std::string FontName() const;
     void FontName(const std::string& value);
     int32_t FontSize() const;
@@ -67,7 +67,7 @@ public:
     // Makes the button the event system's selected object.
     void Select();
     // Only while the button component exists; otherwise nothing, and the read gives none.
-    void SetButtonSpriteName(const std::string& name);
+    void SetButtonSpriteName(const std::optional<std::string>& name);
     std::optional<std::string> GetButtonSpriteName() const;
     // The image takes its sprite's native size; nothing without a sprite.
     void ImageAutoSize();

@@ -114,7 +114,7 @@ std::optional<std::string> GUIItemIconBtn::BgName() const
 {
     return GetMemberString(eUIMember::item_Bg);
 }
-void GUIItemIconBtn::BgName(const std::string& value)
+void GUIItemIconBtn::BgName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::item_Bg, SValue(value));
 }
@@ -122,7 +122,7 @@ std::optional<std::string> GUIItemIconBtn::OutLineName() const
 {
     return GetMemberString(eUIMember::item_OutLine);
 }
-void GUIItemIconBtn::OutLineName(const std::string& value)
+void GUIItemIconBtn::OutLineName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::item_OutLine, SValue(value));
 }
@@ -130,7 +130,7 @@ std::optional<std::string> GUIItemIconBtn::IconName() const
 {
     return GetMemberString(eUIMember::item_Icon);
 }
-void GUIItemIconBtn::IconName(const std::string& value)
+void GUIItemIconBtn::IconName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::item_Icon, SValue(value));
 }
@@ -138,7 +138,7 @@ std::optional<std::string> GUIItemIconBtn::ItemCount() const
 {
     return GetMemberString(eUIMember::item_RightBottom);
 }
-void GUIItemIconBtn::ItemCount(const std::string& value)
+void GUIItemIconBtn::ItemCount(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::item_RightBottom, SValue(value));
 }
@@ -146,7 +146,7 @@ std::optional<std::string> GUIItemIconBtn::LeftBottomName() const
 {
     return GetMemberString(eUIMember::item_LeftBottom);
 }
-void GUIItemIconBtn::LeftBottomName(const std::string& value)
+void GUIItemIconBtn::LeftBottomName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::item_LeftBottom, SValue(value));
 }
@@ -154,7 +154,7 @@ std::optional<std::string> GUIItemIconBtn::LeftTopName() const
 {
     return GetMemberString(eUIMember::item_LeftTop);
 }
-void GUIItemIconBtn::LeftTopName(const std::string& value)
+void GUIItemIconBtn::LeftTopName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::item_LeftTop, SValue(value));
 }
@@ -162,7 +162,7 @@ std::optional<std::string> GUIItemIconBtn::RightTopName() const
 {
     return GetMemberString(eUIMember::item_RightTop);
 }
-void GUIItemIconBtn::RightTopName(const std::string& value)
+void GUIItemIconBtn::RightTopName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::item_RightTop, SValue(value));
 }
@@ -170,7 +170,7 @@ std::optional<std::string> GUIItemIconBtn::SelectName() const
 {
     return GetMemberString(eUIMember::item_SelectName);
 }
-void GUIItemIconBtn::SelectName(const std::string& value)
+void GUIItemIconBtn::SelectName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::item_SelectName, SValue(value));
 }

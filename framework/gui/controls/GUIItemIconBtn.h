@@ -48,21 +48,21 @@ public:
 
     // Slot sprite names (the count slot holds its text); none while unset.
     std::optional<std::string> BgName() const;
-    void BgName(const std::string& value);
+    void BgName(const std::optional<std::string>& value);
     std::optional<std::string> OutLineName() const;
-    void OutLineName(const std::string& value);
+    void OutLineName(const std::optional<std::string>& value);
     std::optional<std::string> IconName() const;
-    void IconName(const std::string& value);
+    void IconName(const std::optional<std::string>& value);
     std::optional<std::string> ItemCount() const;
-    void ItemCount(const std::string& value);
+    void ItemCount(const std::optional<std::string>& value);
     std::optional<std::string> LeftBottomName() const;
-    void LeftBottomName(const std::string& value);
+    void LeftBottomName(const std::optional<std::string>& value);
     std::optional<std::string> LeftTopName() const;
-    void LeftTopName(const std::string& value);
+    void LeftTopName(const std::optional<std::string>& value);
     std::optional<std::string> RightTopName() const;
-    void RightTopName(const std::string& value);
+    void RightTopName(const std::optional<std::string>& value);
     std::optional<std::string> SelectName() const;
-    void SelectName(const std::string& value);
+    void SelectName(const std::optional<std::string>& value);
 
     // The slot children; null while a slot has none, or when its guid names no element of that kind.
     // Writing stores the element's guid, or clears it for null.

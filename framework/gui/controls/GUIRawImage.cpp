@@ -233,7 +233,7 @@ std::string GUIRawImage::CameraData() const
 {
     return GetMemberString(EnumCameraData).value_or("");
 }
-void GUIRawImage::CameraData(const std::string& value)
+void GUIRawImage::CameraData(const std::optional<std::string>& value)
 {
     SetMember(EnumCameraData, SValue(value));
 }

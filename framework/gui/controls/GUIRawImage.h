@@ -58,7 +58,7 @@ public:
     bool IsAnimation() const;
     void IsAnimation(bool value);
     std::string CameraData() const;
-    void CameraData(const std::string& value);
+    void CameraData(const std::optional<std::string>& value);
     int32_t CameraCullingMask() const;
     std::string AnimationName() const;
     void AnimationName(const std::string& value);

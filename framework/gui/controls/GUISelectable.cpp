@@ -19,7 +19,7 @@ std::optional<std::string> GUISelectable::NormalSprite() const
 {
     return GetMemberString(eUIMember::spriteName);
 }
-void GUISelectable::NormalSprite(const std::string& value)
+void GUISelectable::NormalSprite(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::spriteName, SValue(value));
 }

@@ -40,7 +40,7 @@ public:
     SpriteState CleanTransition(SpriteState state);
 
 protected:
-    virtual void NormalSprite(const std::string& value);
+    virtual void NormalSprite(const std::optional<std::string>& value);
     virtual void HighlightSprite(const std::string& value);
     virtual void PressSprite(const std::string& value);
     virtual void DisableSprite(const std::string& value);

@@ -52,7 +52,7 @@ std::string GUISliderBase::FillImgName() const
 {
     return GetMemberString(eUIMember::slider_fillImgName).value_or("");
 }
-void GUISliderBase::FillImgName(const std::string& value)
+void GUISliderBase::FillImgName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::slider_fillImgName, SValue(value));
 }
@@ -60,7 +60,7 @@ std::string GUISliderBase::BgImgName() const
 {
     return GetMemberString(eUIMember::slider_bgImgName).value_or("");
 }
-void GUISliderBase::BgImgName(const std::string& value)
+void GUISliderBase::BgImgName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::slider_bgImgName, SValue(value));
 }

@@ -25,9 +25,9 @@ public:
 
     using GUISelectable::NormalSprite;
     std::string FillImgName() const;
-    void FillImgName(const std::string& value);
+    void FillImgName(const std::optional<std::string>& value);
     std::string BgImgName() const;
-    void BgImgName(const std::string& value);
+    void BgImgName(const std::optional<std::string>& value);
     int32_t Direction() const;
     Vector2 HandleSize() const;
     void HandleSize(Vector2 value);

@@ -36,7 +36,7 @@ std::string GUISliderLock::TextString() const
 {
     return GetMemberString(eUIMember::label_text).value_or("");
 }
-void GUISliderLock::TextString(const std::string& value)
+void GUISliderLock::TextString(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::label_text, SValue(value));
 }

@@ -28,7 +28,7 @@ public:
                                                            bool autoDepth);
 
     virtual std::string TextString() const;
-    virtual void TextString(const std::string& value);
+    virtual void TextString(const std::optional<std::string>& value);
     virtual Platform::Engine::Color Label_Color() const;
     virtual void Label_Color(Platform::Engine::Color value);
     std::string FontName() const;

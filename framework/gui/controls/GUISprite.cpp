@@ -74,7 +74,7 @@ std::string GUISprite::SpriteName() const
 {
     return GetMemberString(eUIMember::spriteName).value_or("");
 }
-void GUISprite::SpriteName(const std::string& value)
+void GUISprite::SpriteName(const std::optional<std::string>& value)
 {
     SetMember(eUIMember::spriteName, SValue(value));
 }

@@ -57,7 +57,7 @@ public:
                                                    int32_t h, bool autoDepth);
 
     virtual std::string SpriteName() const;
-    virtual void SpriteName(const std::string& value);
+    virtual void SpriteName(const std::optional<std::string>& value);
     virtual bool AutoSize() const;
     virtual void AutoSize(bool value);
     virtual float ImageFillAmount() const;

@@ -2,6 +2,7 @@
 
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScript.h"
+#include "framework/gui/controls/GUILoopScrollRect.h"
 
 namespace CorvaFramework
 {
@@ -18,30 +19,55 @@ void GUIScriptAPI::Destroy(const std::string& path)
     GUIScript::Destroy(path);
 }
 
-void GUIScriptAPI::DestroyWnd(const std::string& key)
+GUIScriptAPI::PanelPtr GUIScriptAPI::GetWnd(const Text& name)
 {
-    GUIScript::DestroyWnd(key);
+    return name ? GUIScript::GetWnd(*name) : nullptr;
 }
 
-void GUIScriptAPI::CloseWnd(const std::string& key)
+bool GUIScriptAPI::HasWnd(const Text& name)
 {
-    GUIScript::CloseWnd(key);
+    return name && GUIScript::HasWnd(*name);
 }
 
-void GUIScriptAPI::OpenWnd(const std::string& scriptName, const ScriptValue& parameter, bool isTop)
+void GUIScriptAPI::DestroyWnd(const Text& key)
 {
-    GUIScript::OpenWnd(scriptName, parameter.value, isTop);
+    if (key)
+    {
+        GUIScript::DestroyWnd(*key);
+    }
 }
 
-void GUIScriptAPI::OpenWndInTop(const std::string& scriptName, const ScriptValue& parameter)
+void GUIScriptAPI::CloseWnd(const Text& key)
 {
-    GUIScript::OpenWndInTop(scriptName, parameter.value);
+    if (key)
+    {
+        GUIScript::CloseWnd(*key);
+    }
+}
+
+void GUIScriptAPI::OpenWnd(const Text& scriptName, const ScriptValue& parameter, bool isTop)
+{
+    if (scriptName)
+    {
+        GUIScript::OpenWnd(*scriptName, parameter.value, isTop);
+    }
+}
+
+void GUIScriptAPI::OpenWndInTop(const Text& scriptName, const ScriptValue& parameter)
+{
+    if (scriptName)
+    {
+        GUIScript::OpenWndInTop(*scriptName, parameter.value);
+    }
 }
 
 void GUIScriptAPI::LoadScript(const std::string& callscriptName, const std::string& callFun,
-                              const std::string& scriptName, const ScriptValue& parameter)
+                              const Text& scriptName, const ScriptValue& parameter)
 {
-    GUIScript::LoadScript(callscriptName, callFun, scriptName, parameter.value);
+    if (scriptName)
+    {
+        GUIScript::LoadScript(callscriptName, callFun, *scriptName, parameter.value);
+    }
 }
 
 void GUIScriptAPI::RegisterUIMessage(UM msgType, const std::string& script, const std::string& method)
@@ -70,21 +96,21 @@ void GUIScriptAPI::SendUIMessageToMethod(UM msgType, const std::string& scriptNa
     GUIScript::SendUIMessageToMethod(msgType, scriptName, methodName, parameter);
 }
 
-void GUIScriptAPI::SendUIMessage(UM msgType, const std::optional<Args>& parameter)
+void GUIScriptAPI::SendUIMessage(UM msgType, const ScriptArgs& parameter)
 {
-    SendUIMessage(msgType, parameter ? &*parameter : nullptr);
+    SendUIMessage(msgType, parameter ? &parameter->values : nullptr);
 }
 
 void GUIScriptAPI::SendUIMessageToScript(UM msgType, const std::string& scriptName,
-                                         const std::optional<Args>& parameter)
+                                         const ScriptArgs& parameter)
 {
-    SendUIMessageToScript(msgType, scriptName, parameter ? &*parameter : nullptr);
+    SendUIMessageToScript(msgType, scriptName, parameter ? &parameter->values : nullptr);
 }
 
 void GUIScriptAPI::SendUIMessageToMethod(UM msgType, const std::string& scriptName,
-                                         const std::string& methodName, const std::optional<Args>& parameter)
+                                         const std::string& methodName, const ScriptArgs& parameter)
 {
-    SendUIMessageToMethod(msgType, scriptName, methodName, parameter ? &*parameter : nullptr);
+    SendUIMessageToMethod(msgType, scriptName, methodName, parameter ? &parameter->values : nullptr);
 }
 
 void GUIScriptAPI::EnableEvent(bool bIsEnable)
@@ -104,15 +130,20 @@ bool GUIScriptAPI::IsChildren(const ElementPtr& obj, const ElementPtr& child)
     return obj ? obj->IsChild(child.get()) : false;
 }
 
-GUIScriptAPI::ElementPtr GUIScriptAPI::GetChild(const ElementPtr& obj, const std::string& key, bool recursive)
+GUIScriptAPI::ElementPtr GUIScriptAPI::GetChild(const ElementPtr& obj, const Text& key, bool recursive)
 {
-    return obj ? obj->FindChild(key, recursive) : nullptr;
+    return obj && key ? obj->FindChild(*key, recursive) : nullptr;
 }
 
-GUIScriptAPI::ElementPtr GUIScriptAPI::GetChildByPath(const ElementPtr& obj, const std::string& path,
-                                                      char separator)
+GUIScriptAPI::ElementPtr GUIScriptAPI::GetChildByPath(const ElementPtr& obj, const Text& path, char separator)
 {
-    return obj ? obj->FindChildByPath(path, separator) : nullptr;
+    return obj && path ? obj->FindChildByPath(*path, separator) : nullptr;
+}
+
+GUIScriptAPI::ElementPtr
+GUIScriptAPI::LoopScrollRectGetChildInPool(const std::shared_ptr<GUILoopScrollRect>& obj, const Text& key)
+{
+    return obj && key ? obj->GetChildInPool(*key) : nullptr;
 }
 
 } // namespace CorvaFramework

@@ -18,6 +18,7 @@ namespace CorvaFramework
 {
 
 class GUIPanel;
+class GUILoopScrollRect;
 
 class GUIScriptAPI
 {
@@ -32,34 +33,43 @@ public:
 
     // ---- windows and UI messages ---------------------------------------------------------------------
     static ElementPtr GetByGuid(const std::optional<std::string>& guid);
+    // A null name or key names no window: nothing is found, opened, closed or destroyed.
+    using Text = std::optional<std::string>;
+    static PanelPtr GetWnd(const Text& name);
+    static bool HasWnd(const Text& name);
     static void Destroy(const std::string& path);
-    static void DestroyWnd(const std::string& key);
-    static void CloseWnd(const std::string& key);
+    static void DestroyWnd(const Text& key);
+    static void CloseWnd(const Text& key);
     // The open parameter is any script value, handed to the window script as it was sent.
     using ScriptValue = Platform::Lua::ScriptValue;
-    static void OpenWnd(const std::string& scriptName, const ScriptValue& parameter = {}, bool isTop = true);
-    static void OpenWndInTop(const std::string& scriptName, const ScriptValue& parameter = {});
+    static void OpenWnd(const Text& scriptName, const ScriptValue& parameter = {}, bool isTop = true);
+    static void OpenWndInTop(const Text& scriptName, const ScriptValue& parameter = {});
     static void LoadScript(const std::string& callscriptName, const std::string& callFun,
-                           const std::string& scriptName, const ScriptValue& parameter = {});
+                           const Text& scriptName, const ScriptValue& parameter = {});
     static void RegisterUIMessage(UM msgType, const std::string& script, const std::string& method);
     static void UnRegisterUIMessage(UM msgType, const std::string& script, const std::string& method);
     static void SendUIMessage(UM msgType, const Args* parameter);
     static void SendUIMessageToScript(UM msgType, const std::string& scriptName, const Args* parameter);
     static void SendUIMessageToMethod(UM msgType, const std::string& scriptName,
                                       const std::string& methodName, const Args* parameter);
-    // The script's forms: a table of arguments, or nil for none.
-    static void SendUIMessage(UM msgType, const std::optional<Args>& parameter);
-    static void SendUIMessageToScript(UM msgType, const std::string& scriptName,
-                                      const std::optional<Args>& parameter);
+    // The script's forms: a table of arguments (any script values, handed on as they were sent), or nil
+    // for none.
+    using ScriptArgs = std::optional<Platform::Lua::ScriptValues>;
+    static void SendUIMessage(UM msgType, const ScriptArgs& parameter);
+    static void SendUIMessageToScript(UM msgType, const std::string& scriptName, const ScriptArgs& parameter);
     static void SendUIMessageToMethod(UM msgType, const std::string& scriptName,
-                                      const std::string& methodName, const std::optional<Args>& parameter);
+                                      const std::string& methodName, const ScriptArgs& parameter);
     static void EnableEvent(bool bIsEnable);
     static void SetCameraLayer(eLayer layer);
 
     // ---- element queries and actions -------------------------------------------------------------
     static bool IsChildren(const ElementPtr& obj, const ElementPtr& child);
-    static ElementPtr GetChild(const ElementPtr& obj, const std::string& key, bool recursive = true);
-    static ElementPtr GetChildByPath(const ElementPtr& obj, const std::string& path, char separator = '/');
+    // A null key or path finds no child.
+    static ElementPtr GetChild(const ElementPtr& obj, const Text& key, bool recursive = true);
+    static ElementPtr GetChildByPath(const ElementPtr& obj, const Text& path, char separator = '/');
+    // The pooled cell of that key; none for a null key or a null loop scroll rect.
+    static ElementPtr LoopScrollRectGetChildInPool(const std::shared_ptr<GUILoopScrollRect>& obj,
+                                                   const Text& key);
 
     GUIScriptAPI() = delete;
 };

@@ -8,19 +8,29 @@
 namespace CorvaFramework
 {
 
+std::optional<std::string> GUIScriptAPIData::GetData(const ElementPtr& obj,
+                                                     const std::optional<std::string>& key)
+{
+    if (!obj)
+    {
+        return std::nullopt;
+    }
+    return key ? obj->GetData(*key) : std::string();
+}
+
 void GUIScriptAPIData::SetNumber(const ElementPtr& obj, const std::string& key, double number)
 {
     if (!obj)
     {
         return;
     }
-    if (number >= -2147483648.0 && number <= 2147483647.0)
+    if (const std::optional<int32_t> whole = Platform::Lua::TryTruncateToInt32(number))
     {
-        obj->SetData(key, static_cast<int32_t>(number));
+        obj->SetData(key, *whole);
     }
     else
     {
-        obj->SetData(key, Platform::Lua::Detail::NumberToUInt64(number));
+        obj->SetData(key, Platform::Lua::CheckedInteger<uint64_t>(number));
     }
 }
 

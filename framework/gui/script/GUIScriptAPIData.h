@@ -21,6 +21,8 @@ public:
     // A script number takes the integer form when it fits it and the 64-bit form otherwise, so a large
     // id is not cut to 32 bits (a 64-bit integer object reaches UIElement::SetData as it is).
     static void SetNumber(const ElementPtr& obj, const std::string& key, double number);
+    // A null key finds no datum: the empty text, as for an absent key; null for a null element.
+    static std::optional<std::string> GetData(const ElementPtr& obj, const std::optional<std::string>& key);
     // Keeps the resource of a numeric key loaded once it has loaded; a malformed key raises the parse error.
     static void AddStaticResKey(const std::string& key);
     // The element's red point, made once (GUIRedPoint); nothing for a null element.

@@ -8,6 +8,7 @@
 #include "game/app/FeatureSupport.h"
 #include "platform/lua/LuaRef.h"
 #include "platform/lua/LuaState.h"
+#include "platform/lua/ScriptNumbers.h"
 
 #include <lua.hpp>
 
@@ -49,10 +50,10 @@ void ReadOffsets(const Platform::Lua::LuaTable& table, std::map<int, float>& off
         if (lua_type(L, -2) == LUA_TNUMBER && lua_type(L, -1) == LUA_TNUMBER)
         {
             const lua_Number key = lua_tonumber(L, -2);
-            const auto id = static_cast<int>(key);
-            if (static_cast<lua_Number>(id) == key)
+            const std::optional<int32_t> id = Platform::Lua::TryTruncateToInt32(key);
+            if (id && static_cast<lua_Number>(*id) == key)
             {
-                offsets[id] = static_cast<float>(lua_tonumber(L, -1));
+                offsets[*id] = static_cast<float>(lua_tonumber(L, -1));
             }
         }
         lua_pop(L, 1);

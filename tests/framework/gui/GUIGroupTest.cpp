@@ -6,13 +6,15 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/math/Mathf.h"
+#include "platform/engine/RectTransformUtility.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace CorvaFramework;
 using Platform::Engine::PointerEventData;
@@ -22,34 +24,33 @@ using Platform::Engine::Vector2;
 namespace
 {
 
-class GUIGroupTest : public CorvaTest::UIElementTest
+// Under the GUI module's own perspective UI camera, in a window of the normal layer.
+class GUIGroupTest : public CorvaTest::GuiTest
 {
 protected:
     void SetUp() override
     {
-        camera = SceneObject::Create("UI Camera")->AddComponent<Platform::Engine::Camera>();
-        camera->orthographic = true;
-        // One world unit per pixel of the 1280 x 720 screen; the screen's centre at the origin, which the
-        // camera faces from 100 units away, as the client's UI camera faces its canvases.
-        camera->orthographicSize = 360.0f;
-        camera->GetSceneObject().GetTransform().SetPosition({0.0f, 0.0f, -100.0f});
-        UIElement::SetUICameraSource([this] { return camera; });
-        parent = Make<CorvaTest::SceneElement>("Window");
+        CorvaTest::GuiTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        parent = Wnd("Window");
     }
-    void TearDown() override
+    template <class T = CorvaTest::SceneElement>
+    static std::shared_ptr<T> Make(const std::string& key, const UIElement::ElementPtr& under)
     {
-        UIElement::SetUICameraSource(nullptr);
-        UIElementTest::TearDown();
+        return UIElement::Create<T>(key, under, 0, 0, 0, 0, false);
     }
-    static PointerEventData At(float x, float y)
+    // A pointer where the camera shows the window's local point (x, y).
+    PointerEventData At(float x, float y) const
     {
+        const Platform::Engine::Vector3 world =
+            parent->MainGo()->Go()->GetTransform().TransformPoint(Platform::Engine::Vector3(x, y, 0.0f));
         PointerEventData data;
-        data.position = {640.0f + x, 360.0f + y};
+        data.position = Platform::Engine::RectTransformUtility::WorldToScreenPoint(gui->Camera(), world);
+        data.pressPosition = data.position;
         return data;
     }
 
-    std::shared_ptr<CorvaTest::SceneElement> parent;
-    Platform::Engine::Camera* camera = nullptr;
+    std::shared_ptr<GUIPanel> parent;
 };
 
 TEST_F(GUIGroupTest, CreationGivesAUIObjectWithACanvasGroupOnTheElementsLayer)
@@ -94,13 +95,15 @@ TEST_F(GUIGroupTest, StartingTwiceAddsTheDragTriggersOnceAndStoppingOnlySwitches
 
 TEST_F(GUIGroupTest, ADragThroughTheTriggersKeepsThePointersOffsetAndWritesThePositionBack)
 {
-    // An orthographic camera, then the client's own: perspective, one pixel per world unit on the canvas
-    // plane 100 units ahead.
-    for (const bool orthographic : {true, false})
+    // On the canvas plane, then lifted toward the camera, where a screen pixel covers less of the
+    // window: the offsets stay in the window's own units either way.
+    ASSERT_FALSE(gui->Camera()->orthographic);
+    for (const float lift : {0.0f, -40.0f})
     {
-        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
-        camera->orthographic = orthographic;
-        camera->fieldOfView = 2.0f * std::atan(360.0f / 100.0f) * Platform::Engine::Mathf::Rad2Deg;
+        SCOPED_TRACE(lift);
+        Platform::Engine::Transform& window = parent->MainGo()->Go()->GetTransform();
+        window.SetLocalPosition(
+            Platform::Engine::Vector3(window.LocalPosition().x, window.LocalPosition().y, lift));
         const auto group = GUIGroup::CreateGroup("Row", 30, 0, parent, 100, 20, false);
         SceneObject* object = group->MainGo()->Go();
         group->StartGroupDrag();

@@ -22,8 +22,8 @@ constexpr const char* EffectTemplate =
     "fx|ParticleSystem\n"
     "fx/water|MeshRenderer,UVMoveLRUDScript(type=Up;speed=2;spZero=0.5;isLoop=true)\n"
     "fx/flash|DelayShowActive(delayTime=0.5)\n"
-    "fx/dance|Animation(idle=1;wave=2),DelayAnimation(DelayTime=0.25;LoopMin=1;"
-    "LoopMax=1;clip=wave)\n";
+    "fx/dance|Animation(idle=1;wave=2),DelayAnimation(DelayTime=0.25;LoopMin=1.5;"
+    "LoopMax=4;clip=wave)\n";
 
 TEST_F(EffectBehaviourTemplatesTest, AnEffectTemplateCarriesTheEffectBehavioursWithTheirSettings)
 {
@@ -48,6 +48,10 @@ TEST_F(EffectBehaviourTemplatesTest, AnEffectTemplateCarriesTheEffectBehavioursW
     ASSERT_NE(delayed, nullptr);
     ASSERT_EQ(delayed->Animations.size(), 1u);
     EXPECT_EQ(delayed->Animations[0]->name, "wave");
+    // Each setting lands in its own field: none left at its default, none taken for another.
+    EXPECT_FLOAT_EQ(delayed->DelayTime, 0.25F);
+    EXPECT_FLOAT_EQ(delayed->LoopMin, 1.5F);
+    EXPECT_FLOAT_EQ(delayed->LoopMax, 4.0F);
 
     // They run as behaviours of the shown effect: the texture scrolls up, the flash hides after its delay
     // and the dance clip starts after its own.

@@ -11,6 +11,9 @@
 #include "framework/android/AndroidToolkit.h"
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/download/WebRequestModule.h"
+#include "framework/gui/GUIPanel.h"
+#include "framework/gui/script/GUIServices.h"
+#include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -66,7 +69,12 @@ class PaymentDataManagerTest : public CorvaTest::EngineTest
 protected:
     void SetUp() override
     {
+        // The window layer closes the order window itself, so it runs with the order window made.
+        CorvaFramework::InstallGUIServices();
         kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        orderWindow = CorvaFramework::GUIPanel::CreateWnd(PaymentDataManager::OrderWindow,
+                                                          PaymentDataManager::OrderWindow, 0, 0,
+                                                          CorvaFramework::eCanvasGroup::Normal, true, 0, 0);
         CorvaFramework::LoomUtility::Initialize();
         MainActivity::SetRunning(activity);
         CorvaFramework::Modules::Message()->Register(
@@ -74,9 +82,13 @@ protected:
             CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& message)
                                       { bubbles.push_back(message.Get<std::string>(0)); }));
         CorvaFramework::Modules::Message()->Register(
-            static_cast<int32_t>(CorvaGame::NOTIFY::CloseWnd),
+            static_cast<int32_t>(CorvaGame::GM::CloseWnd),
             CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& message)
                                       { closed.push_back(message.Get<std::string>(0)); }));
+        CorvaFramework::Modules::Message()->Register(
+            static_cast<int32_t>(CorvaGame::NOTIFY::CloseWnd),
+            CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& message)
+                                      { askedToClose.push_back(message.Get<std::string>(0)); }));
         CorvaGame::GameDataManager::ResetInstanceForTests();
         CorvaGame::GameDataManager& data = CorvaGame::GameDataManager::Instance();
         data.SetAreaID(5);
@@ -104,7 +116,9 @@ protected:
         GameGlobalConfigDataPool::Instance().Clear();
         BootConfigDataPool::Instance().Clear();
         MainActivity::SetRunning(nullptr);
+        orderWindow.reset();
         kernel.reset();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.GUIModule");
         CorvaTest::EngineTest::TearDown();
     }
 
@@ -188,7 +202,9 @@ protected:
     std::shared_ptr<MainActivity> activity =
         std::make_shared<MainActivity>(CorvaFramework::AndroidUtility::AndroidToolkit::DefaultJavaClass);
     std::vector<std::string> bubbles;
-    std::vector<std::string> closed;
+    std::shared_ptr<CorvaFramework::GUIPanel> orderWindow;
+    std::vector<std::string> closed;       // by the window layer
+    std::vector<std::string> askedToClose; // of the window driver
     std::vector<std::string> sdkPays;
 };
 
@@ -229,6 +245,8 @@ TEST_F(PaymentDataManagerTest, PeerAcceptsTheSignatureOfTheSignedFields)
     EXPECT_EQ(PayApps()[0],
               (MainActivity::Call{"CallExternalMethod_Alipay", {"order=1&paytype=alipay&amount=6"}}));
     EXPECT_EQ(closed, std::vector<std::string>{"OrderConfirmUI"});
+    EXPECT_FALSE(orderWindow->Visible());
+    EXPECT_TRUE(askedToClose.empty());
 }
 
 // On channel 17 a goods name holding "&" and "=" travels inside the custom parameter as one value; the

@@ -2,6 +2,8 @@
 
 #include "tests/game/quest/QuestTestSupport.h"
 
+#include "framework/gui/GUIPanel.h"
+#include "framework/gui/script/GUIServices.h"
 #include "framework/log/CDebug.h"
 #include "game/item/ItemData.h"
 #include "game/role/core/RoleData.h"
@@ -29,6 +31,21 @@ std::vector<int8_t> Gb(const std::string& ascii)
 class QuestDialogueTest : public QuestFixture
 {
 protected:
+    // The window layer with the dialogue windows made, so that an opening the window layer does itself
+    // is seen as the show notice it sends.
+    void RegisterManagers() override { CorvaFramework::InstallGUIServices(); }
+    void SetUp() override
+    {
+        QuestFixture::SetUp();
+        for (const char* window : {"NpcDialogBoxUI"})
+        {
+            CorvaFramework::GUIPanel::CreateWnd(window, window, 0, 0, CorvaFramework::eCanvasGroup::Normal,
+                                                true, 0, 0);
+        }
+        Bus().Register(Id(GM::ShowWnd), CorvaFramework::OnMessage(this, &QuestDialogueTest::OnRaised));
+        Step();
+        raisedMessages.clear();
+    }
     void TearDown() override
     {
         itemDataPool::Instance().Clear();
@@ -51,12 +68,21 @@ protected:
         }
         items.AddItemInfoInBag(site, CorvaGame::ItemData::Create(type, ItemTest::Info(guid, id, site)), type);
     }
+    // The openings asked of the window driver (its notice), and those the window layer did itself.
     std::vector<std::vector<std::string>> Windows(const std::string& name) const
+    {
+        return Heard(NOTIFY::OpenWnd, name);
+    }
+    std::vector<std::vector<std::string>> Shown(const std::string& name) const
+    {
+        return Heard(GM::ShowWnd, name);
+    }
+    template <class Id_> std::vector<std::vector<std::string>> Heard(Id_ id, const std::string& name) const
     {
         std::vector<std::vector<std::string>> shown;
         for (const Raised& raised : raisedMessages)
         {
-            if (raised.id == Id(NOTIFY::OpenWnd) && !raised.args.empty() && raised.args[0] == name)
+            if (raised.id == Id(id) && !raised.args.empty() && raised.args[0] == name)
             {
                 shown.push_back(raised.args);
             }
@@ -117,7 +143,9 @@ TEST_F(QuestDialogueTest, AQuestTalkLowersTheOptionCountByItsEmptyOptionsAndStop
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->args, (std::vector<std::string>{"NpcQuestTalkAck", std::to_string(ack->npc_guid), "4"}))
         << "the recorder keeps the first three";
-    EXPECT_EQ(Windows("NpcDialogBoxUI").size(), 1u);
+    // The window layer opens the dialogue window itself; the driver is not asked.
+    EXPECT_EQ(Shown("NpcDialogBoxUI").size(), 1u);
+    EXPECT_TRUE(Windows("NpcDialogBoxUI").empty());
     // The twelve arguments, read on the bus directly.
     std::vector<std::string> args;
     Bus().Register(Id(GM::NpcDialogBox),
@@ -172,6 +200,7 @@ TEST_F(QuestDialogueTest, AnAcceptedQuestOnlyShowsTheBubbleEvenInAFightAndAFight
     EXPECT_EQ(RaisedCount(Id(NOTIFY::ShowMessageBubble), {"任务已经接过了"}), 1u);
     EXPECT_EQ(RaisedOf(GM::NpcDialogBox), 0u);
     EXPECT_TRUE(Windows("NpcDialogBoxUI").empty());
+    EXPECT_TRUE(Shown("NpcDialogBoxUI").empty());
     EXPECT_TRUE(Windows("NpcDialogMovieUI").empty());
 }
 

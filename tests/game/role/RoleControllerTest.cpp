@@ -3,8 +3,11 @@
 // refusals shown as bubbles, automatic moves through the path-finding element, the routing of a stop and
 // the state machine's refusals.
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "game/role/core/FightState.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleController.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleNeighbours.h"
@@ -22,10 +26,12 @@
 #include "game/world/GameSceneManager.h"
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/SceneTool.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/testkit/InputDriver.h"
 #include "platform/testkit/UiDriver.h"
+#include "platform/testkit/WorldDriver.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/settings_framework.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -320,6 +326,109 @@ TEST_F(RoleControllerTest, ATouchOnAWindowOrOffTheValidAreaWalksNowhere)
         EXPECT_FALSE(shown.press);
     }
     EXPECT_EQ(controller->CurrentState(), eRoleState::Idle);
+}
+
+// The world's cameras as the camera element makes and places them: the scene camera straight down on the
+// map in pixels, the role camera at its slant over the role world. A tap far from the centre (at the
+// screen's corners too) walks to the tile the scene camera shows under the finger, the tap effect shows
+// there through the role camera, and a tile's screen point walks to that very tile.
+class RoleControllerCameraTest : public RoleControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RoleControllerTest::SetUp());
+        scene = Platform::Testkit::WorldDriver::TaggedCamera("MainCamera");
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(&scene->GetSceneObject(), CorvaGame::RoleCamera::SceneCameraObject()->Go());
+        role = self->Camera()->RoleCam();
+        ASSERT_NE(role, nullptr);
+        Tick();
+    }
+    // The tile a walk asked for.
+    std::optional<Tile> Walked()
+    {
+        Shown shown = TakeShown();
+        Tile tile{-1, -1};
+        if (!shown.walk || std::sscanf(shown.walk->c_str(), "StartAutoMove(%d, %d,", &tile.x, &tile.z) != 2)
+        {
+            return std::nullopt;
+        }
+        lastTap = shown.tap;
+        return tile;
+    }
+    Vector2 RoleCameraPoint(Vector3 worldPoint) const
+    {
+        return Platform::Testkit::WorldDriver::ScreenPoint(*role, worldPoint);
+    }
+
+    static constexpr float kTilePixels = SceneDefine::GRID_SIZE_DISTANCE * SceneDefine::PIX_MP;
+    Platform::Engine::Camera* scene = nullptr;
+    Platform::Engine::Camera* role = nullptr;
+    bool lastTap = false;
+};
+
+TEST_F(RoleControllerCameraTest, ATapWalksToTheTileTheSceneCameraShowsUnderTheFingerAtTheCornersToo)
+{
+    ASSERT_TRUE(scene->orthographic);
+    EXPECT_NEAR(scene->GetSceneObject().GetTransform().forward().y, -1.0f, 1e-5f) << "straight down";
+    const Vector2 points[] = {{1000.0f, 150.0f}, {250.0f, 610.0f}, {1.0f, 1.0f},
+                              {1279.0f, 719.0f}, {1.0f, 719.0f},   {1279.0f, 1.0f}};
+    std::set<std::pair<int32_t, int32_t>> reached;
+    for (const Vector2 point : points)
+    {
+        SCOPED_TRACE(testing::Message() << "(" << point.x << ", " << point.y << ")");
+        const std::optional<Vector3> ground =
+            Platform::Testkit::WorldDriver::GroundPoint(*scene, point, 0.0f);
+        ASSERT_TRUE(ground.has_value());
+        Platform::Testkit::WorldDriver::Tap(point);
+        const std::optional<Tile> tile = Walked();
+        ASSERT_TRUE(tile.has_value());
+        EXPECT_TRUE(lastTap);
+        // The finger's ground point lies on the tile (the scene pixels are cut to whole ones first).
+        const float slack = 0.5f + 1.0f / kTilePixels;
+        EXPECT_LE(std::fabs(ground->x / kTilePixels - static_cast<float>(tile->x)), slack);
+        EXPECT_LE(std::fabs(ground->z / kTilePixels - static_cast<float>(tile->z)), slack);
+        // The role camera shows the tap effect on that tile, under the finger.
+        SceneObject* mark = Marker("ClickFloorEffect");
+        ASSERT_NE(mark, nullptr);
+        const Vector2 shown =
+            RoleCameraPoint(MarkerAt(static_cast<float>(tile->x), static_cast<float>(tile->z)));
+        EXPECT_LE(std::fabs(shown.x - point.x), kTilePixels * slack + 1.0f);
+        EXPECT_LE(std::fabs(shown.y - point.y), kTilePixels * slack + 1.0f);
+        reached.insert({tile->x, tile->z});
+    }
+    EXPECT_EQ(reached.size(), std::size(points)) << "taps apart reach tiles apart";
+}
+
+TEST_F(RoleControllerCameraTest, ATilesScreenPointThroughEitherCameraWalksToThatTile)
+{
+    const Vector3 at = self->Camera()->LocalPosition();
+    const Tile middle{static_cast<int32_t>(std::lround(at.x / kTilePixels)),
+                      static_cast<int32_t>(std::lround(at.z / kTilePixels))};
+    const Tile offsets[] = {{25, -12}, {-37, 20}, {38, 21}, {-39, -21}, {3, 17}};
+    for (const Tile offset : offsets)
+    {
+        const Tile tile{middle.x + offset.x, middle.z + offset.z};
+        SCOPED_TRACE(testing::Message() << "tile (" << tile.x << ", " << tile.z << ")");
+        const Vector2 point = Platform::Testkit::WorldDriver::ScreenPoint(
+            *scene, SceneTool::ChangeLogicToScenePos(tile.x, tile.z, 0.0f));
+        ASSERT_TRUE(
+            SceneTool::IsValidScreenArea(static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)));
+        // Both cameras show the tile's ground at one screen point.
+        const Vector2 seen =
+            RoleCameraPoint(MarkerAt(static_cast<float>(tile.x), static_cast<float>(tile.z)));
+        EXPECT_NEAR(seen.x, point.x, 1.0f);
+        EXPECT_NEAR(seen.y, point.y, 1.0f);
+        // And the role camera's ray through it meets the role world's ground on the tile.
+        const std::optional<Vector3> ground = Platform::Testkit::WorldDriver::GroundPoint(*role, point, 0.0f);
+        ASSERT_TRUE(ground.has_value());
+        EXPECT_NEAR(ground->x / SceneDefine::GRID_SIZE_DISTANCE, static_cast<float>(tile.x), 0.1f);
+        EXPECT_NEAR(ground->z * SceneDefine::SCALE_Z / SceneDefine::GRID_SIZE_DISTANCE,
+                    static_cast<float>(tile.z), 0.1f);
+        Platform::Testkit::WorldDriver::Tap(point);
+        EXPECT_EQ(Walked(), std::optional<Tile>(tile));
+    }
 }
 
 TEST_F(RoleControllerTest, TwoFingersComingDownInOneFrameWalkToTheLaterOne)

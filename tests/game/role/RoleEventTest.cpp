@@ -277,3 +277,51 @@ TEST_F(RoleEventTest, InAFightATapOnStackedFightersGivesTheTopOneWithTheLowerOne
 }
 
 } // namespace
+
+namespace
+{
+
+// The cameras where the follow step puts them for the own role at the origin (the role camera at its
+// 30-degree slant), not where the fixture moved them: roles away from the screen centre and near its
+// edges are each the one a tap on them reaches.
+TEST_F(RoleEventTest, UnderTheFollowStepsCamerasATapOffCentreReachesTheRoleStandingThere)
+{
+    self->Camera()->OnMoveCamera({0.0f, 0.0f});
+    const Platform::Engine::Camera* camera = self->Camera()->RoleCam();
+    ASSERT_TRUE(camera->orthographic);
+    EXPECT_NEAR(camera->GetSceneObject().GetTransform().localEulerAngles().x, 30.0f, 1e-3f);
+    struct Case
+    {
+        uint64_t guid;
+        float x;
+        float z;
+    };
+    const std::vector<Case> cases = {
+        {kGuide, 4.5f, 1.8f}, {kGuard, -5.5f, -2.6f}, {kGuide + 7, 2.0f, -2.9f}, {kGuide + 8, -4.0f, 2.2f}};
+    std::vector<Role*> placed;
+    for (const Case& c : cases)
+    {
+        placed.push_back(Npc(c.guid, c.x, c.z, 0));
+    }
+    const Platform::Engine::Vector2 centre{640.0f, 360.0f};
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(std::to_string(cases[i].guid));
+        const Platform::Engine::BoxCollider* box = placed[i]->Model()->Box();
+        const Platform::Engine::Vector2 point = WorldDriver::ScreenPoint(
+            *camera, box->GetSceneObject().GetTransform().TransformPoint(box->Center()));
+        ASSERT_GT((point - centre).magnitude(), 200.0f) << "away from the centre";
+        ASSERT_TRUE(point.x > 0.0f && point.x < 1280.0f && point.y > 0.0f && point.y < 720.0f);
+        const std::vector<std::string> clicks = Tap(*placed[i]);
+        ASSERT_FALSE(clicks.empty());
+        EXPECT_EQ(clicks.back(), "click " + std::to_string(cases[i].guid) + " [] 5");
+    }
+    // Between the roles lies only ground.
+    EXPECT_TRUE(WorldDriver::Tap(
+                    WorldDriver::ScreenPoint(*camera, {0.5f, 0.0f, -1.0f / CorvaGame::SceneDefine::SCALE_Z}))
+                    .hits.empty());
+    Step(3);
+    EXPECT_TRUE(heard.empty());
+}
+
+} // namespace

@@ -79,8 +79,8 @@ TEST_F(DataScriptAPITest, OneKeyFamilyAnswersPoolLookups)
         {"return Show(DB.TryGetValue_item(9))", "false,nil"},
         {"local ok, row = DB.TryGetValue_item(3) return Show(ok, row.Name)", "true,shield"},
         {"local k = DB.GetitemAllKeys() return Show(#k, k[1], k[2])", "2,7,3"},
-        {"return Try(function() DB.Get_item(7).Name = 'x' end) == 'ok' and 'written' or DB.Get_item(7).Name",
-         "sword"},
+        // The row is the pool's own: a write is what the next lookup sees (put back for the other cases).
+        {"local r = DB.Get_item(7) r.Name = 'x' local seen = DB.Get_item(7).Name r.Name = 'sword' return seen", "x"},
     };
     for (const auto& [chunk, expected] : cases)
     {
@@ -137,9 +137,9 @@ TEST_F(DataScriptAPITest, EnumerationAndColourColumnsReadAsTheirValues)
         {"return Show(CFG.Get_Weapon(1, 2).BoneType == eModelBoneType.L_Hand)", "false"},
         {"return Show(CFG.Get_Weapon(1, 2).BoneType:ToInt())", "3"},
         {"local c = CFG.Get_GameColor(4).ColorValue return Show(c.r, c.g, c.b, c.a)", "1,0.5,0.25,0.75"},
-        {"return Try(function() CFG.Get_GameColor(4).ColorValue = {r = 0, g = 0, b = 0} end) == 'ok' and 'written' "
-         "or Show(CFG.Get_GameColor(4).ColorValue.g)",
-         "0.5"},
+        {"local r = CFG.Get_GameColor(4) local c = r.ColorValue r.ColorValue = {r = 0, g = 0, b = 0} "
+         "local seen = CFG.Get_GameColor(4).ColorValue.g r.ColorValue = c return Show(seen, r.ColorValue.g)",
+         "0,0.5"},
     };
     for (const auto& [chunk, expected] : cases)
     {
@@ -193,10 +193,12 @@ TEST_F(DataScriptAPITest, RecordAndVectorColumnsReadAsListsAndRowsAnswerTheirTex
          "return Show(d.m_Position.x, d.m_Position.z, d.ItemRefPoint.y, #d.m_ZoneIndex, d.m_ZoneIndex[3])",
          "1,3.5,5,3,9"},
         {"local s = CFG.Get_Lineup(2).Sites[1].Sites return Show(#s, s[2].SiteId, s[2].X)", "2,6,30"},
-        {"local r = CFG.Get_RoleAnimConfig(5) local a = r.AnimData a[1] = nil "
-         "return Show(Try(function() r.AnimData = {} end) ~= 'ok', "
-         "Try(function() a[2].ResKey = 0 end) ~= 'ok', #r.AnimData, r.AnimData[2].ResKey)",
-         "true,true,2,52"},
+        // The list is a copy of the row's list of its shared records: dropping an entry of the copy leaves the
+        // row's list, a record written through it is the row's own.
+        {"local r = CFG.Get_RoleAnimConfig(5) local a = r.AnimData a[1] = nil a[2].ResKey = 0 "
+         "local seen = CFG.Get_RoleAnimConfig(5).AnimData[2].ResKey a[2].ResKey = 52 "
+         "return Show(#r.AnimData, seen, r.AnimData[2].ResKey)",
+         "2,0,52"},
         {"return tostring(CFG.Get_RoleAnimConfig(5))", config->ToString()},
     };
     for (const auto& [chunk, expected] : cases)

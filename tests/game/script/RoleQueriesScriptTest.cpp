@@ -200,7 +200,7 @@ TEST_F(RoleQueriesScriptTest, WithoutRolesEveryQueryAnswersItsDefault)
                       {"CL.GetRoleGuidByNickName('Alia')", "nil"},
                       {"CL.GetRoleGuidByNickName(nil)", "nil"},
                       {"CL.GetRoleTemplateID('0')", "0"},
-                      {"CL.GetRoleType('5')", "5"},
+                      {"CL.GetRoleType('5'):ToInt()", "5"},
                       {"CL.GetRoleAttr('0', 0)", "0"},
                       {"CL.IsPlayerSelf('0')", "false"},
                       {"CL.HasRole('0')", "false"},
@@ -251,8 +251,8 @@ TEST_F(RoleQueriesScriptTest, TheOwnRoleAndOtherRolesAnswerTheirData)
                   {"CL.GetRoleNickNameByGuid('9007199254740992')", "nil"},
                   {"CL.GetRoleNickNameByGuid('0')", "Self"},
                   {"CL.GetRoleTemplateID(id)", "3"},
-                  {"CL.GetRoleType(id)", "0"},
-                  {"CL.GetRoleType('42')", "1"},
+                  {"CL.GetRoleType(id):ToInt()", "0"},
+                  {"CL.GetRoleType('42'):ToInt()", "1"},
                   {"CL.GetRoleAttr(id, 0)", "60"},
                   {"CL.GetRoleAttr('0', 0)", "35"},
                   {"CL.GetRoleAttr(id, 500)", "0"},
@@ -288,7 +288,7 @@ TEST_F(RoleQueriesScriptTest, NpcQueriesMakeAnEmptyNpcForAnUnknownId)
     ExpectValues("", {{"CL.HasRole('500')", "false"},
                       {"CL.GetNpcNameByGuid('500')", ""},
                       {"CL.HasRole('500')", "true"},
-                      {"CL.GetRoleType('500')", "1"},
+                      {"CL.GetRoleType('500'):ToInt()", "1"},
                       {"CL.GetNpcNameByGuid('500')", ""},
                       {"CL.GetNpcNameByGuid('42')", "Guard"},
                       {"CL.GetNpcTemplateIdByGuid('42')", "900"},
@@ -448,7 +448,8 @@ TEST_F(RoleQueriesScriptTest, TheSevenDayStampIsTheOwnRolesAsText)
               std::to_string(self->Data()->Activity7TodayTimestamp()));
 }
 
-// Titles: the own role only through "0", other roles by their id; the rows are the game's, read only.
+// Titles: the own role only through "0", other roles by their id; the rows are the game's own, so a
+// script's write is the row's.
 TEST_F(RoleQueriesScriptTest, TitleListsAreTheRolesOwnRows)
 {
     MakeRoles();
@@ -467,7 +468,7 @@ local id = CL.GetRoleGuidByNickName("Alia")
 local theirs = CL.GetTitleList(id)
 return Show(#own, own[1].Id, own[1].Name, tostring(own[1].Pic), own[2].Name, CL.GetTitleList("7"), #theirs,
   theirs[1].Name, CL.GetRoleTitleCount("0"), Try(function() own[1].Name = "Zero" end), own[1].Name))lua"),
-              "2 9 Hero 9007199254740993 Scout nil 1 Owl 2 error Hero");
+              "2 9 Hero 9007199254740993 Scout nil 1 Owl 2 ok Zero");
 }
 
 // A list a script holds keeps the entries it had when the role data replaces or clears its lists, and
@@ -635,7 +636,9 @@ TEST_F(RoleQueriesScriptTest, LevelRowsAreStoredOrHalfwayBetweenTheirNeighbours)
 local half = CL.GetLevelExperience(15)
 return Show(stored.Level, tostring(stored.Exp), half.Level, tostring(half.Exp), type(half.Exp),
   tostring(CL.GetLevelExperience(30).Exp), CL.GetLevelExperience(20) == stored, Try(function() stored.Exp = 1 end)))lua"),
-              "20 301 15 200 userdata 9007199254740993 true error");
+              "20 301 15 200 userdata 9007199254740993 true ok");
+    // The stored row is the pool's own, so the script's write is the pool's.
+    EXPECT_EQ(role_extraDataPool::Instance().Get(20)->Exp, 1u);
     EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Log, "找不到等级经验数据"), 0u);
     EXPECT_EQ(Eval("return Show(CL.GetLevelExperience(31), CL.GetLevelExperience(9))"), "nil nil");
     EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Log, "找不到等级经验数据"), 2u)

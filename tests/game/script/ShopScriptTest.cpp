@@ -18,6 +18,18 @@ using Strings = std::vector<std::string>;
 
 constexpr uint16_t Potion = 3001;
 
+// Goods `index` of item `id`, item type and currency as given.
+auto MallGoods(uint32_t index, uint16_t id, uint8_t itemType, uint8_t valueType)
+{
+    auto info = MALL_ITEM_INFO::Create();
+    info->item_index = index;
+    info->item_id = id;
+    info->item_type = itemType;
+    info->value_type = valueType;
+    info->price = 100;
+    return info;
+}
+
 class ShopScriptTest : public CorvaTest::ScriptFaceFixture<ShopFixture>
 {
 protected:
@@ -134,6 +146,57 @@ local shown = LD.GetShowList(1, 2)
 return Show(goods.item_index, goods.item_id, goods.price, goods.discount, goods.template_type,
   LD.GetMallItemInfoById(1005, 0).item_index, LD.GetMallItemInfoById(1005, 1), #shown, LD.IsItemOnSale(1006)))lua"),
               "6 1006 300 80 0 5 nil 2 6");
+}
+
+// The mall faces take their goods index, item type and currency as plain int: a number that no goods
+// has finds none (nil, an empty list) instead of ending the script or wrapping onto the goods of another
+// type, and the list requests still go out.
+TEST_F(ShopScriptTest, AnItemTypeOrCurrencyOutsideAByteStillAsksForTheGoodsAndFindsNone)
+{
+    const size_t before = server.Frames().size();
+    EXPECT_EQ(Lua("return Show(#LD.GetShowList(300, -1), LD.GetMallItemInfo(-1))"), "0 nil");
+    size_t at = before;
+    std::vector<uint16_t> asked;
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, at);
+        ASSERT_TRUE(frame.has_value());
+        asked.push_back(frame->protocolId);
+    }
+    EXPECT_EQ(asked, (std::vector<uint16_t>{TradeMallListReq::protocolid, TradeMallChartsReq::protocolid}));
+}
+
+TEST_F(ShopScriptTest, GoodsAreFoundOnlyByTheirOwnIndexTypeAndCurrency)
+{
+    auto list = TradeMallListAck::Create();
+    list->item_list.push_back(MallGoods(5, 1005, 1, 2));
+    list->item_list.push_back(MallGoods(6, 1006, 1, 2));
+    list->item_list.push_back(MallGoods(7, 1007, 0, 0));
+    list->item_count = 3;
+    CorvaGame::MallDataManager::Instance().OnRecv_TradeMallListAck(*list);
+
+    // A byte would read 257 as 1 and 256 as 0, and refuse -1 and 2^31 - 1 as a script error.
+    struct Case
+    {
+        const char* call;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"#LD.GetShowList(1, 2)", "2"},
+        {"#LD.GetShowList(0, 0)", "1"},
+        {"#LD.GetShowList(257, 2)", "0"},
+        {"#LD.GetShowList(1, 258)", "0"},
+        {"#LD.GetShowList(256, 256)", "0"},
+        {"#LD.GetShowList(-255, 2)", "0"},
+        {"LD.GetMallItemInfo(6).item_id", "1006"},
+        {"LD.GetMallItemInfo(7).item_id", "1007"},
+        {"LD.GetMallItemInfo(-1)", "nil"},
+        {"LD.GetMallItemInfo(2147483647)", "nil"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Lua(std::string("return Show(") + c.call + ")"), c.expected) << c.call;
+    }
 }
 
 } // namespace

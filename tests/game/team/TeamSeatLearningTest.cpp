@@ -11,6 +11,13 @@
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/gui/MessageBoxManger.h"
+#include "game/item/ItemData.h"
+#include "game/item/ItemDataManager.h"
+#include "game/item/ItemPools.h"
+#include "game/role/core/TeamWalkStore.h"
+#include "game/team/TeamDataManager.h"
+#include "game/team/TeamHooks.h"
+#include "tests/game/item/ItemTestSupport.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/game/team/TeamSeatTestSupport.h"
 
@@ -50,12 +57,25 @@ protected:
         SeatTest::LoadRows<item_consumableDataPool>(
             folder, "item_consumable.xml",
             {R"(Id="4001" Type="9" Att1Min="30")", R"(Id="4002" Type="1" Att1Min="20")"});
-        bag = {Item(91, 3003), Item(92, 4001), Item(93, 3001), Item(94, 4002), Item(95, 3002)};
+        // The item manager's own bag, read through the look-ups the team registration installs; no item's
+        // id is its site, so a look-up of the wrong key finds nothing.
+        CorvaGame::RegisterTeamServices();
+        const TeamSeatHooks production = TeamSeatHooks::Current();
+        TeamSeatHooks::Current() = {};
         TeamSeatHooks& hooks = TeamSeatHooks::Current();
-        hooks.BagItems = [this] { return std::optional<std::vector<TeamSeatHooks::ItemPtr>>(bag); };
-        hooks.BagItemAtSite = [this](uint16_t site) -> TeamSeatHooks::ItemPtr {
-            return site == 12 ? bag[0] : site == 15 ? bag[1] : nullptr;
-        };
+        hooks.BagItems = production.BagItems;
+        hooks.BagItemAtSite = production.BagItemAtSite;
+        hooks.BagItemById = production.BagItemById;
+        const std::vector<std::pair<uint16_t, uint16_t>> sitesAndIds = {
+            {12, 3003}, {15, 4001}, {20, 3001}, {21, 4002}, {22, 3002}};
+        auto& items = CorvaGame::ItemDataManager::Instance();
+        items.AddBag(bagType)->limitIndex = 30;
+        for (size_t i = 0; i < sitesAndIds.size(); ++i)
+        {
+            const auto [site, id] = sitesAndIds[i];
+            bag.push_back(ItemTest::Info(91 + i, id, site));
+            items.AddItemInfoInBag(site, CorvaGame::ItemData::Create(bagType, bag.back()), bagType);
+        }
         seats = std::make_unique<TeamSeatData>();
         seats->RegisterBusHandlers();
         Step();
@@ -66,15 +86,12 @@ protected:
         seats.reset();
         SeatTest::ClearTables();
         TeamSeatHooks::Current() = {};
+        CorvaGame::TeamHooks::Current() = {};
+        CorvaGame::TeamWalkStore::Current() = {};
+        CorvaGame::ItemDataManager::ResetInstanceForTests();
+        CorvaGame::ItemPools::ResetState();
         RoleServerFixture::TearDown();
         CorvaGame::ManagerFactory::Unregister("CorvaGame.MessageBoxManger");
-    }
-    static TeamSeatHooks::ItemPtr Item(uint64_t guid, uint16_t id)
-    {
-        auto item = CorvaGame::m_ITEM_INFO::Create();
-        item->guid = guid;
-        item->id = id;
-        return item;
     }
     void Operate(int32_t code, int32_t operand)
     {
@@ -136,6 +153,7 @@ protected:
     }
 
     CorvaTest::TempFolder folder{"corva-seat-learn"};
+    static constexpr auto bagType = CorvaGame::ItemDataManager::container_type::container_type_bag;
     std::vector<TeamSeatHooks::ItemPtr> bag;
     std::unique_ptr<TeamSeatData> seats;
     size_t seen = 0;

@@ -18,6 +18,12 @@
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/role/RoleServices.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleCamera.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RolePathfinding.h"
 #include "game/settings/SettingsServices.h"
 #include "game/settings/SystemSettingManager.h"
 #include "game/world/scene/GameScene.h"
@@ -35,9 +41,11 @@
 #include "game/world/scene/TaskAdapter.h"
 #include "game/world/scene/TaskRules.h"
 #include "game/world/WorldServices.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/testkit/WorldDriver.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
@@ -622,6 +630,93 @@ TEST_F(SceneItemTest, AModelArrivingForADestroyedItemGoesBackToThePool)
     for (SceneObject* root : Platform::Engine::SceneManager::RootObjects())
     {
         EXPECT_FALSE(root->Name() == "drop" && root->ActiveSelf()) << "nothing of the item is shown";
+    }
+}
+
+// Items on the ground under the client's own world cameras: the own role made by the role manager, its
+// camera element's scene and role cameras where the follow step puts them, the production scene hooks.
+// A tap where the scene camera shows an item's tile, away from the screen centre, reaches the item
+// (shown by the role camera, or by the scene camera under a shelter) and walks there to pick it up.
+class SceneItemCameraTest : public SceneContentLoadTest
+{
+protected:
+    static constexpr int32_t kBoxedDrop = 8203;
+    static constexpr uint64_t kSelf = 4294967297ull;
+
+    SceneItemCameraTest()
+    {
+        Platform::Engine::Screen::SetResolution(1280, 720);
+        CorvaGame::RegisterRoleServices();
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SceneContentLoadTest::SetUp());
+        ASSERT_NE(Managers::Role(), nullptr);
+        AddBundle(kBoxedDrop, "Effect/boxed_drop", "Assets/Effect/boxed_drop.template",
+                  {{"template", "boxed", "boxed|Transform\nboxed|BoxCollider"}});
+        self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, kSelf);
+        ASSERT_NE(self, nullptr);
+        ASSERT_NE(self->Camera(), nullptr);
+        // The middle of the 48 by 32 tile map.
+        self->Model()->SetLocalPositionXZ(3.84f, 2.56f);
+        self->Camera()->OnUpdate();
+        scene = Platform::Testkit::WorldDriver::TaggedCamera("MainCamera");
+        ASSERT_NE(scene, nullptr);
+        Node(SceneDefine::EFFECT_NODE_NAME)->AddComponent<CorvaGame::SceneEffectObjsFlag>();
+    }
+    void TearDown() override
+    {
+        if (Managers::Role() != nullptr)
+        {
+            Managers::Role()->DeleteAllRole(false);
+        }
+        SceneContentLoadTest::TearDown();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        SceneRoleHooks::Current() = {};
+    }
+    // Where the scene camera shows a grid tile's ground.
+    Platform::Engine::Vector2 TilePoint(Tile grid) const
+    {
+        return Platform::Testkit::WorldDriver::ScreenPoint(
+            *scene, SceneTool::ChangeLogicToScenePos(grid.x, grid.z, 0.0f));
+    }
+
+    CorvaGame::Role* self = nullptr;
+    Platform::Engine::Camera* scene = nullptr;
+};
+
+TEST_F(SceneItemCameraTest, ATapWhereTheSceneCameraShowsAnItemsTileReachesItAndWalksThereToPickItUp)
+{
+    // The camera stands clamped at (1.28, 1.52) over this small map. Map rows 3 and 30 are grid rows 28
+    // and 1: the open item shows up right of the screen centre, the sheltered one down right.
+    AddShelterObject(6.9f, 7.5f, 0.05f, 0.5f, {2});
+    StartDynamic();
+    const auto open = std::make_unique<CorvaFramework::SceneItem>(std::to_string(kBoxedDrop), "Shell", 40, 3,
+                                                                  77, 5, 0, 0.8f);
+    const auto sheltered = std::make_unique<CorvaFramework::SceneItem>(std::to_string(kBoxedDrop), "Shell",
+                                                                       45, 30, 78, 5, 0, 0.8f);
+    ASSERT_TRUE(StepUntil([&] { return open->IsBound() && sheltered->IsBound(); }));
+    ASSERT_TRUE(open->IsRoleCamera());
+    ASSERT_FALSE(sheltered->IsRoleCamera()) << "under the shelter";
+    struct Case
+    {
+        const CorvaFramework::SceneItem* item;
+        uint64_t guid;
+    };
+    for (const Case& c : {Case{open.get(), 77}, Case{sheltered.get(), 78}})
+    {
+        SCOPED_TRACE(c.guid);
+        const Platform::Engine::Vector2 point = TilePoint(c.item->LogicPos());
+        ASSERT_GT((point - Platform::Engine::Vector2{640.0f, 360.0f}).magnitude(), 250.0f);
+        ASSERT_TRUE(point.x > 0.0f && point.x < 1280.0f && point.y > 0.0f && point.y < 720.0f);
+        self->Pathfinding()->ClearRequests();
+        const Platform::Testkit::WorldHit hit = Platform::Testkit::WorldDriver::Tap(point);
+        EXPECT_TRUE(hit.Reached(*c.item->ItemObj()->Go()));
+        ASSERT_FALSE(self->Pathfinding()->Requests().empty());
+        EXPECT_EQ(self->Pathfinding()->Requests().front(),
+                  "StartAutoMove(" + std::to_string(c.item->LogicPos().x) + ", " +
+                      std::to_string(c.item->LogicPos().z) + ", False)");
+        EXPECT_EQ(self->Pathfinding()->PendingMoveEndAction(), CorvaGame::MoveEndAction::PickUpItem);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Platform::Engine;
 
 namespace CorvaTest
@@ -58,6 +60,42 @@ TEST_F(CameraProjectionTest, PerspectiveProjectsThroughTheFieldOfView)
     view.SetRotation(Quaternion::Euler(0, 90, 0));
     ExpectNear(camera.WorldToScreenPoint({10, 6.5f, -5}), {960, 540, 9}, "turned camera");
     ExpectNear(camera.ScreenToWorldPoint({960, 540, 9}), {10, 6.5f, -5}, "turned camera, back");
+}
+
+// A camera set up as the UI's: 100 units in front of a plane where one world unit shows as one pixel,
+// with a near plane a few hundredths from the eye, far from the origin.
+TEST_F(CameraProjectionTest, APerspectiveRayRunsExactlyThroughItsScreenPoint)
+{
+    view.SetPosition({640, 360, -100});
+    camera.fieldOfView = 2.0f * std::atan(360.0f / 100.0f) * 57.29578f;
+    camera.nearClipPlane = 0.03f;
+    const Vector2 points[] = {{0, 0},     {1280, 0},         {0, 720}, {1280, 720},
+                              {640, 360}, {123.5f, 601.25f}, {1279, 1}};
+    for (const Vector2 point : points)
+    {
+        const std::string what = "through " + Vector3(point).ToString();
+        const Ray ray = camera.ScreenPointToRay(Vector3(point));
+        // It begins on the near plane and meets the plane 100 ahead where that plane shows the point.
+        EXPECT_NEAR(ray.origin.z, -100.0f + 0.03f, 1e-4f) << what;
+        const float along = (0.0f - ray.origin.z) / ray.direction.z;
+        const Vector3 met = ray.GetPoint(along);
+        EXPECT_NEAR(met.x, point.x, 1e-3f) << what;
+        EXPECT_NEAR(met.y, point.y, 1e-3f) << what;
+        // Every point along it shows at the same screen point (near the eye, far from the origin, a
+        // float world point itself holds the screen point less finely).
+        for (const float depth : {30.0f, 100.0f, 109.0f})
+        {
+            const Vector3 shown = camera.WorldToScreenPoint(ray.GetPoint(depth));
+            EXPECT_NEAR(shown.x, point.x, 2e-3f) << what << " at " << depth;
+            EXPECT_NEAR(shown.y, point.y, 2e-3f) << what << " at " << depth;
+        }
+    }
+    // An orthographic ray runs along the camera's axis from the near plane.
+    camera.orthographic = true;
+    camera.orthographicSize = 360.0f;
+    const Ray flat = camera.ScreenPointToRay({0, 0, 0});
+    ExpectNear(flat.origin, {0, 0, -100.0f + 0.03f}, "orthographic origin");
+    ExpectNear(flat.direction, {0, 0, 1}, "orthographic direction", 1e-6f);
 }
 
 TEST_F(CameraProjectionTest, OrthographicProjectsThroughTheSize)

@@ -5,10 +5,13 @@
 #include "platform/engine/CanvasRaycaster.h"
 #include "platform/engine/ColliderRaycaster.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Mask.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/ScrollRect.h"
+#include "platform/engine/Slider.h"
 #include "platform/testkit/UiDriver.h"
 #include "platform/testkit/WorldDriver.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -224,6 +227,117 @@ TEST_F(WorldCanvasTest, AnElementsScreenPointIsItsCentreSeenThroughItsCanvasCame
     EXPECT_EQ(RectTransformUtility::EventCameraOf(*hudLabel->GetRectTransform()), nullptr);
     EXPECT_EQ(RectTransformUtility::ScreenPointOf(*hudLabel->GetRectTransform()), Vector2(125, 210));
     EXPECT_EQ(UiDriver::ScreenPoint("Hud/HudLabel"), Vector2(125, 210));
+}
+
+// A screen point under the camera is a ray, met with the rectangle's plane; without a camera (screen
+// space) it is the point's own x and y.
+TEST_F(WorldCanvasTest, AScreenPointMeetsARectanglesPlaneAlongTheCamerasRay)
+{
+    const RectTransform& rect = *plate->GetRectTransform();
+    SceneObject* nearer = Element("Nearer", plate, {0, 0}, {4, 2});
+    nearer->GetTransform().SetPosition({0, 0, 5});
+    const struct
+    {
+        Vector3 world;
+        const RectTransform* in;
+    } cases[] = {
+        {{0, 0, 10}, &rect},         // the pivot reads (0, 0)
+        {{1.5f, -0.75f, 10}, &rect}, // apart by their distance on the plate
+        {{-1.9f, 0.9f, 10}, &rect},
+        {{-1, 0.5f, 5}, nearer->GetRectTransform()}, // a nearer plane, in its own space
+    };
+    for (const auto& test : cases)
+    {
+        const Vector2 screen = WorldDriver::ScreenPoint(*camera, test.world);
+        Vector2 local;
+        ASSERT_TRUE(
+            RectTransformUtility::ScreenPointToLocalPointInRectangle(*test.in, screen, camera, local));
+        const Vector3 expected = test.in->GetTransform().InverseTransformPoint(test.world);
+        EXPECT_NEAR(local.x, expected.x, 1e-4f) << test.world.ToString();
+        EXPECT_NEAR(local.y, expected.y, 1e-4f) << test.world.ToString();
+        Vector3 world;
+        ASSERT_TRUE(
+            RectTransformUtility::ScreenPointToWorldPointInRectangle(*test.in, screen, camera, world));
+        EXPECT_NEAR(world.z, test.world.z, 1e-4f);
+    }
+    // The screen's corner lands where the camera shows it, on either plane.
+    const RectTransform* const planes[] = {&rect, nearer->GetRectTransform()};
+    for (const RectTransform* in : planes)
+    {
+        Vector3 world;
+        ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(*in, {1280, 0}, camera, world));
+        const Vector2 shown = WorldDriver::ScreenPoint(*camera, world);
+        EXPECT_NEAR(shown.x, 1280, 1e-3f);
+        EXPECT_NEAR(shown.y, 0, 1e-3f);
+    }
+    // A plane behind the camera, or one the ray runs along, is missed.
+    Vector2 local{7, 7};
+    nearer->GetTransform().SetPosition({0, 0, -5});
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*nearer->GetRectTransform(),
+                                                                          {640, 360}, camera, local));
+    nearer->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    nearer->GetTransform().SetPosition({0, 0, 5});
+    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*nearer->GetRectTransform(),
+                                                                          {640, 360}, camera, local));
+    EXPECT_EQ(local, Vector2(7, 7));
+    // Screen space: pixels are world units.
+    SceneObject* hud = NewCanvas("Hud");
+    SceneObject* hudLabel = Element("HudLabel", hud, {100, 200}, {50, 20});
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*hudLabel->GetRectTransform(),
+                                                                         {110, 205}, nullptr, local));
+    EXPECT_EQ(local, Vector2(10, 5));
+}
+
+// The slider and the scroll view read the pointer through the camera of the press: on a world canvas
+// a screen pixel is no world unit.
+TEST_F(WorldCanvasTest, ASliderAndAScrollViewOnAWorldCanvasFollowThePointersRay)
+{
+    button->GetSceneObject().SetActive(false);
+    SceneObject* object = Element("Slider", plate, {0, 1.5f}, {4, 0.5f});
+    object->AddComponent<Image>();
+    auto* slider = object->AddComponent<Slider>();
+    SceneObject* area = Element("Area", object, {0, 0}, {4, 0.5f});
+    SceneObject* handle = Element("Handle", area, {0, 0}, {0.2f, 0.5f});
+    slider->SetHandleRect(handle->GetRectTransform());
+    // The slider's point at a share of its length, on the screen.
+    const auto at = [&](float share) {
+        return WorldDriver::ScreenPoint(*camera, {-2.0f + 4.0f * share, 0.75f, 10});
+    };
+    EventSystem& events = EventSystem::Current();
+    events.QueuePointerDown(at(0.25f));
+    Step();
+    EXPECT_NEAR(slider->Value(), 0.25f, 1e-4f);
+    for (const float share : {0.4f, 0.6f, 0.9f})
+    {
+        events.QueuePointerMove(at(share));
+        Step();
+        EXPECT_NEAR(slider->Value(), share, 1e-4f);
+    }
+    events.QueuePointerUp(at(0.9f));
+    Step();
+
+    // A view of the plate's lower half scrolling a content twice its height.
+    object->SetActive(false);
+    SceneObject* view = Element("View", plate, {0, 0}, {4, 1});
+    view->AddComponent<Image>();
+    SceneObject* content = Element("Content", view, {0, 0}, {4, 2});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->SetContent(content->GetRectTransform());
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(ScrollRect::MovementType::Unrestricted);
+    scroll->SetInertia(false);
+    const Vector2 from = WorldDriver::ScreenPoint(*camera, {0, -0.5f, 10});
+    const Vector2 to = WorldDriver::ScreenPoint(*camera, {0, 0.25f, 10});
+    events.QueuePointerDown(from);
+    Step();
+    for (int i = 1; i <= 4; ++i)
+    {
+        events.QueuePointerMove(from + (to - from) * (static_cast<float>(i) / 4.0f));
+        Step();
+    }
+    events.QueuePointerUp(to);
+    Step();
+    EXPECT_NEAR(content->GetRectTransform()->AnchoredPosition().y, 0.75f, 1e-4f);
 }
 
 TEST_F(WorldCanvasTest, TheWorldCanvasAndItsRayCasterShowInTheSceneDump)
