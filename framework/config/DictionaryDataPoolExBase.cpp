@@ -210,16 +210,33 @@ void DictionaryDataPoolExBase<K1, K2>::ToXmlImpl(pugi::xml_node parent, std::str
     }
 }
 
-// A row whose XML cannot be read is skipped and reported, as the keyed pool does; the other rows load.
+// Unlike the keyed and list pools, a row whose XML cannot be read ends the load there: the rows read
+// before it are filed and its error is the load's answer.
 template <class K1, class K2>
 RowErrors DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    RowErrors errors;
-    // A row that cannot be read is reported and skipped, as in the other pool kinds: one damaged row
-    // does not end the load of the whole table.
-    LoadBody(append, [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
-             { rows.ReadXmlItems(xmlItems, body, keep, this->XmlRowFailure(errors, true)); });
-    return errors;
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 body.declared = static_cast<int64_t>(xmlItems.size());
+                 rows.Expect(xmlItems.size());
+                 keep.Expect(xmlItems.size());
+                 for (const pugi::xml_node item : xmlItems)
+                 {
+                     try
+                     {
+                         keep(rows.FromXml(item));
+                     }
+                     catch (const std::exception& e)
+                     {
+                         // Set here rather than raised: the load's answer reports it (with the rows
+                         // read before it), the log does not.
+                         body.error = DataPoolRows::Describe(e);
+                         return;
+                     }
+                 }
+             });
+    return std::nullopt;
 }
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinary(BinaryWriter& writer) const

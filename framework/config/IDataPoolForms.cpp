@@ -7,13 +7,16 @@
 #include <system_error>
 
 #include "framework/base/ClassStatic.h"
+#include "framework/config/DataPoolRows.h"
 #include "framework/config/TableArchive.h"
 #include "framework/crypto/TableCipher.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/DeserializeUtility.h"
 #include "framework/serialization/ObjectBytesFile.h"
+#include "framework/serialization/ObjectBytesFormat.h"
 #include "framework/serialization/SerializeUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Application.h"
@@ -387,7 +390,16 @@ LoadResult IDataPool::FromBytesEx(std::span<const uint8_t> bytes, std::string_vi
     {
         return DecryptError();
     }
-    const Boxed graph = DeserializeUtility::DeserializeToObjectByBytes(View(*plain));
+    Boxed graph;
+    try
+    {
+        graph = DeserializeUtility::DeserializeToObjectByBytes(View(*plain));
+    }
+    catch (const ObjectBytes::FormatError& e)
+    {
+        // A damaged graph is no list: reported below, with its cause here.
+        CDebug::LogError("{0} : {1}", ClassName(), LogSafeText(DataPoolRows::Describe(e)));
+    }
     const auto list = graph.AsList();
     ByteBlockList entries;
     bool blocks = list != nullptr;

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesBase64.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "framework/serialization/ObjectBytesFormat.h"
@@ -22,17 +21,10 @@ Boxed DeserializeUtility::DeserializeToObjectByBytes(const std::vector<uint8_t>*
     return DeserializeToObjectByBytes(std::span<const uint8_t>(*bytes));
 }
 
+// A damaged block reaches the caller, which knows what the graph was for and reports it there.
 Boxed DeserializeUtility::DeserializeToObjectByBytes(std::span<const uint8_t> bytes)
 {
-    try
-    {
-        return ObjectBytesReader::Read(bytes);
-    }
-    catch (const ObjectBytes::FormatError& e)
-    {
-        CDebug::LogError(std::string("SerializationException: ") + e.what());
-        return Boxed();
-    }
+    return ObjectBytesReader::Read(bytes);
 }
 
 std::vector<uint8_t> DeserializeUtility::StringToBytes(std::string_view filedata)

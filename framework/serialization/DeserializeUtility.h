@@ -1,7 +1,8 @@
 #pragma once
 // The platform's binary object-graph form, its Base64 text and files back to an object graph.
-// Blocks come from table files, so they are read strictly: a block that is not a graph of the
-// registered shapes is logged as an error and answers none (see ObjectBytesReader.h).
+// Blocks come from table files, so they are read strictly: every reader raises
+// ObjectBytes::FormatError for a block that is not a graph of the registered shapes (see
+// ObjectBytesReader.h).
 
 #include <cstdint>
 #include <span>
@@ -17,7 +18,8 @@ namespace CorvaFramework
 class DeserializeUtility
 {
 public:
-    // Throws "SerializeToFile error." for no bytes. Bytes after the graph's end are ignored.
+    // Throws "SerializeToFile error." for no bytes, FormatError for a damaged block. Bytes after the
+    // graph's end are ignored.
     static Platform::Runtime::Boxed DeserializeToObjectByBytes(const std::vector<uint8_t>* bytes);
     static Platform::Runtime::Boxed DeserializeToObjectByBytes(std::span<const uint8_t> bytes);
     // White space inside the text is ignored; throws "DeserializeStringToObject error : " and

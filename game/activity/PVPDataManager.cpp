@@ -89,8 +89,8 @@ void PVPDataManager::Clear()
     CountDown = 0;
     m_EntryEndTime = 0;
     m_ActivityId = 0;
-    red_list_info.clear();
-    blue_list_info.clear();
+    red_list_info->clear();
+    blue_list_info->clear();
     self_info.reset();
     isInPvpBattle = false;
     m_FirstIn = true;
@@ -362,8 +362,8 @@ void PVPDataManager::OnRecv_PVPBattleFiledReportNtf(const NetworkProtocol::PVPBa
             }
         }
     };
-    fill(blue_list_info, protocol.blue_list_info, protocol.blue_list_num);
-    fill(red_list_info, protocol.red_list_info, protocol.red_list_num);
+    fill(*blue_list_info, protocol.blue_list_info, protocol.blue_list_num);
+    fill(*red_list_info, protocol.red_list_info, protocol.red_list_num);
     self_info = protocol.self_info != nullptr ? Copy(*protocol.self_info) : nullptr;
     Raise(GM::PVPBattleInfoReport, static_cast<int32_t>(red_total_num), static_cast<int32_t>(red_score),
           static_cast<int32_t>(blue_total_num), static_cast<int32_t>(blue_score),
@@ -374,14 +374,14 @@ void PVPDataManager::OnRecv_PVPBattleFiledReportNtf(const NetworkProtocol::PVPBa
 void PVPDataManager::OnRecv_PVPBattleFiledBriefReportNtf(
     const NetworkProtocol::PVPBattleFiledBriefReportNtf& protocol)
 {
-    briefReport.red_total = static_cast<int32_t>(protocol.red_total);
-    briefReport.red_remain = static_cast<int32_t>(protocol.red_remain);
-    briefReport.blue_total = static_cast<int32_t>(protocol.blue_total);
-    briefReport.blue_remain = static_cast<int32_t>(protocol.blue_remain);
-    briefReport.self_camp = protocol.self_camp;
-    briefReport.self_pvp_score = static_cast<int32_t>(protocol.self_pvp_score);
-    briefReport.self_remain_count = static_cast<int32_t>(protocol.self_remain_count);
-    briefReport.fight_end_time = static_cast<int32_t>(protocol.fight_end_time);
+    briefReport->red_total = static_cast<int32_t>(protocol.red_total);
+    briefReport->red_remain = static_cast<int32_t>(protocol.red_remain);
+    briefReport->blue_total = static_cast<int32_t>(protocol.blue_total);
+    briefReport->blue_remain = static_cast<int32_t>(protocol.blue_remain);
+    briefReport->self_camp = protocol.self_camp;
+    briefReport->self_pvp_score = static_cast<int32_t>(protocol.self_pvp_score);
+    briefReport->self_remain_count = static_cast<int32_t>(protocol.self_remain_count);
+    briefReport->fight_end_time = static_cast<int32_t>(protocol.fight_end_time);
     self_camp = protocol.self_camp;
     if (m_FirstIn)
     {
@@ -400,7 +400,7 @@ void PVPDataManager::OnRecv_PVPBattleFiledBriefReportNtf(
     int32_t enemyRemain = 0;
     float ownRatio = 0.0f;
     float enemyRatio = 0.0f;
-    const PVPBattleBriefReport& b = briefReport;
+    const PVPBattleBriefReport& b = *briefReport;
     if (self_camp == 2)
     {
         ownRemain = b.blue_remain;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "game/app/BaseDataManager.h"
 #include "platform/engine/Behaviour.h"
 
@@ -92,10 +93,17 @@ public:
 
     const std::vector<FightInfoPtr>& GetPvpFightInfo(bool isBlueCamp) const
     {
-        return isBlueCamp ? blue_list_info : red_list_info;
+        return isBlueCamp ? *blue_list_info : *red_list_info;
+    }
+    // A camp's list as scripts keep it: refilled in place by each report, so a kept view follows it.
+    CorvaFramework::KeyListView<FightInfoPtr> SharedPvpFightInfo(bool isBlueCamp) const
+    {
+        return CorvaFramework::KeyListView<FightInfoPtr>(isBlueCamp ? blue_list_info : red_list_info);
     }
     FightInfoPtr GetPvpSelfFightInfo() const { return self_info; }
-    const PVPBattleBriefReport& GetPVPBattleBriefReport() const { return briefReport; }
+    const PVPBattleBriefReport& GetPVPBattleBriefReport() const { return *briefReport; }
+    // The same report as scripts keep it: each brief notice rewrites it in place.
+    std::shared_ptr<const PVPBattleBriefReport> SharedPVPBattleBriefReport() const { return briefReport; }
     std::string GetTimeDownStateAndEndtime() const;
 
     // The walls, none before they are raised or after they are torn down.
@@ -137,11 +145,11 @@ private:
     FightInfoPtr self_info;
     uint32_t red_score = 0;
     uint32_t red_total_num = 0;
-    std::vector<FightInfoPtr> red_list_info;
+    std::shared_ptr<std::vector<FightInfoPtr>> red_list_info = std::make_shared<std::vector<FightInfoPtr>>();
     uint32_t blue_score = 0;
     uint32_t blue_total_num = 0;
-    std::vector<FightInfoPtr> blue_list_info;
-    PVPBattleBriefReport briefReport;
+    std::shared_ptr<std::vector<FightInfoPtr>> blue_list_info = std::make_shared<std::vector<FightInfoPtr>>();
+    std::shared_ptr<PVPBattleBriefReport> briefReport = std::make_shared<PVPBattleBriefReport>();
     int32_t CountDown = 30;
     int32_t m_EnterPvpRemainTime = 0;
     std::shared_ptr<CorvaFramework::ParticleCGameObject> airWall_1;

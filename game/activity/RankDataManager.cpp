@@ -31,7 +31,7 @@ void RaiseUpdate()
 void RankDataManager::Clear()
 {
     count = 0;
-    m_List.clear();
+    m_List->clear();
     m_SelfRankInfo.reset();
     m_SelfRank = 0;
     m_Paging = NetworkProtocol::RankListPaging();
@@ -39,7 +39,7 @@ void RankDataManager::Clear()
 
 void RankDataManager::SendRankListReq(uint8_t rankType, int32_t param)
 {
-    m_List.clear();
+    m_List->clear();
     m_SelfRankInfo.reset();
     m_SelfRank = 0;
     // The old list's pages are no longer awaited.
@@ -83,7 +83,7 @@ void RankDataManager::OnRecv_RankListDetailAck(const NetworkProtocol::RankListDe
     {
         if (line != nullptr)
         {
-            m_List.push_back(Copy(*line));
+            m_List->push_back(Copy(*line));
         }
     }
     --count;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "game/app/BaseDataManager.h"
 #include "protocol/messages/RankListPaging.h"
 
@@ -43,7 +44,12 @@ public:
 
     uint16_t GetSelfRank() const { return m_SelfRank; }
     InfoPtr GetSelfRankInfo() const { return m_SelfRankInfo; }
-    const std::vector<InfoPtr>& GetCurrentRankListInfo() const { return m_List; }
+    const std::vector<InfoPtr>& GetCurrentRankListInfo() const { return *m_List; }
+    // The same list as scripts keep it: emptied and refilled in place, so a kept view follows it.
+    CorvaFramework::KeyListView<InfoPtr> SharedCurrentRankListInfo() const
+    {
+        return CorvaFramework::KeyListView<InfoPtr>(m_List);
+    }
     // Detail pages still expected.
     int32_t PendingPages() const { return count; }
 
@@ -55,7 +61,7 @@ private:
 
     NetworkProtocol::RankListPaging m_Paging;
     int32_t count = 0;
-    std::vector<InfoPtr> m_List;
+    std::shared_ptr<std::vector<InfoPtr>> m_List = std::make_shared<std::vector<InfoPtr>>();
     InfoPtr m_SelfRankInfo;
     uint16_t m_SelfRank = 0;
 };

@@ -9,16 +9,17 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/PlayerTextGate.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/QueryRoleAttr.h"
 #include "game/economy/EconomySupport.h"
-#include "game/growth/GuardSupport.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/pet/PetRecords.h"
 #include "game/role/base/IRoleRegistry.h"
 #include "game/settings/SystemSettingManager.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -33,13 +34,22 @@ namespace
 using FeatureSupport::Raise;
 using FeatureSupport::Send;
 
-// A GUID parameter: its decimal text or a whole number; a missing one reads as 0. None (one warning)
-// for a text that is no GUID, so the request is not sent.
-std::optional<uint64_t> GuidParam(std::string_view caller, const BaseMessage& message, int32_t index)
+// A GUID parameter: its decimal text or a whole number; a missing one reads as 0. A text that is no
+// GUID is logged (the text may name a player another client sent, so the line is bounded) and reads
+// as 0 like any failed conversion: the request still goes out and the server answers it.
+uint64_t GuidParam(CorvaFramework::ReceivedValueLine& line, std::string_view caller,
+                   const BaseMessage& message, int32_t index)
 {
     if (const std::string* text = message.Get(index).AsString())
     {
-        return GuardSupport::ParseGuid(caller, *text);
+        uint64_t value = 0;
+        if (!Platform::Runtime::TryParse(*text, value))
+        {
+            line.Error("{0}: parameter {1} \"{2}\" is not a GUID; read as 0", std::string(caller), index,
+                       CorvaFramework::LogSafeText(*text));
+            return 0;
+        }
+        return value;
     }
     return message.Get<uint64_t>(index);
 }
@@ -151,12 +161,10 @@ void TradeP2PDataManager::CleanPets(PetList& pets)
 
 void TradeP2PDataManager::OnTradeP2PReq(const BaseMessage& message)
 {
-    if (const std::optional<uint64_t> joiner = GuidParam("OnTradeP2PReq", message, 0))
-    {
-        auto request = NetworkProtocol::TradeP2PReq::Create();
-        request->joiner = *joiner;
-        Send(request);
-    }
+    static CorvaFramework::ReceivedValueLine s_notGuid;
+    auto request = NetworkProtocol::TradeP2PReq::Create();
+    request->joiner = GuidParam(s_notGuid, "OnTradeP2PReq", message, 0);
+    Send(request);
 }
 
 void TradeP2PDataManager::OnTradeP2PRsp(const BaseMessage& message)
@@ -175,27 +183,21 @@ void TradeP2PDataManager::OnTradeP2PClose(const BaseMessage&)
 
 void TradeP2PDataManager::OnTradeP2PArrange(const BaseMessage& message)
 {
-    const std::optional<uint64_t> guid = GuidParam("OnTradeP2PArrange", message, 2);
-    if (!guid)
-    {
-        return;
-    }
+    static CorvaFramework::ReceivedValueLine s_notGuid;
     auto request = NetworkProtocol::TradeP2PArrange::Create();
     request->remove = message.Get<uint8_t>(0);
     request->type = message.Get<uint8_t>(1);
-    request->guid = *guid;
+    request->guid = GuidParam(s_notGuid, "OnTradeP2PArrange", message, 2);
     request->num = message.Get<uint16_t>(3);
     Send(request);
 }
 
 void TradeP2PDataManager::OnQueryByGuid(const BaseMessage& message)
 {
-    if (const std::optional<uint64_t> guid = GuidParam("OnQueryByGuid", message, 0))
-    {
-        auto request = NetworkProtocol::GUIDQuery::Create();
-        request->guid = *guid;
-        Send(request);
-    }
+    static CorvaFramework::ReceivedValueLine s_notGuid;
+    auto request = NetworkProtocol::GUIDQuery::Create();
+    request->guid = GuidParam(s_notGuid, "OnQueryByGuid", message, 0);
+    Send(request);
 }
 
 void TradeP2PDataManager::OnTradeP2PGold(const BaseMessage& message)

@@ -1,11 +1,10 @@
 #include "game/guild/GuildPinYin.h"
 
-#include "framework/richtext/Gb2312Encoding.h"
-#include "framework/text/Utf16.h"
+#include "framework/text/TextEncoding.h"
 #include "framework/utility/ChineseToPinYinUtility.h"
 
-#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace CorvaGame
 {
@@ -13,39 +12,12 @@ namespace CorvaGame
 namespace
 {
 
-using CorvaFramework::Gb2312toUnicodeDictinary;
-
 constexpr uint8_t FirstByte = 0xA1;
-constexpr uint8_t LastLead = FirstByte + Gb2312toUnicodeDictinary::Rows - 1;
-constexpr uint8_t LastTrail = FirstByte + Gb2312toUnicodeDictinary::Cells - 1;
+constexpr uint8_t LastTrail = 0xFE;
 constexpr int32_t SignedOffset = 0x10000;
 constexpr std::size_t BlockSize = 33;
 constexpr uint8_t OtherFirstLead = 0xD8;
 constexpr std::size_t OtherCells = LastTrail - FirstByte + 1;
-
-// Strict GB2312 codes by basic-plane code point, read backwards from the rich-text decoder's table;
-// 0 where GB2312 has no character. A character the table holds twice keeps its later code: A1AC
-// reads as U+2225 only by that decoder's choice, and U+2225's own code is A1CE.
-const std::array<uint16_t, 0x10000>& Gb2312Codes()
-{
-    static const std::unique_ptr<const std::array<uint16_t, 0x10000>> codes = []
-    {
-        auto table = std::make_unique<std::array<uint16_t, 0x10000>>();
-        table->fill(0);
-        for (unsigned lead = FirstByte; lead <= LastLead; ++lead)
-        {
-            for (unsigned trail = FirstByte; trail <= LastTrail; ++trail)
-            {
-                char16_t c = 0;
-                if (Gb2312toUnicodeDictinary::TryGetChar(static_cast<uint8_t>(lead),
-                                                         static_cast<uint8_t>(trail), c))
-                    (*table)[c] = static_cast<uint16_t>(lead << 8 | trail);
-            }
-        }
-        return table;
-    }();
-    return *codes;
-}
 
 struct OneLevel
 {
@@ -104,30 +76,8 @@ const std::array<std::string_view, GuildPinYin::OneLevelCount>& GuildPinYin::pyS
 
 std::optional<int32_t> GuildPinYin::SignedCodeOf(std::string_view str)
 {
-    uint8_t bytes[2] = {};
-    std::size_t count = 0;
-    for (std::size_t offset = 0; offset < str.size() && count < 2;)
-    {
-        const auto decoded = CorvaFramework::Utf16::DecodeAt(str, offset);
-        offset += decoded.byteLength;
-        const char32_t c = decoded.codePoint;
-        const uint16_t code = c <= 0xFFFF ? Gb2312Codes()[c] : 0;
-        if (c < 0x80)
-        {
-            bytes[count++] = static_cast<uint8_t>(c);
-        }
-        else if (code != 0)
-        {
-            bytes[count++] = static_cast<uint8_t>(code >> 8);
-            if (count < 2)
-                bytes[count++] = static_cast<uint8_t>(code & 0xFF);
-        }
-        else
-        {
-            bytes[count++] = '?';
-        }
-    }
-    if (count < 2)
+    const std::vector<uint8_t> bytes = CorvaFramework::TextEncoding::GB2312().GetBytes(str);
+    if (bytes.size() < 2)
         return std::nullopt;
     return (bytes[0] << 8 | bytes[1]) - SignedOffset;
 }
@@ -136,13 +86,17 @@ std::optional<std::string> GuildPinYin::PinYinOfCode(int32_t code, std::string_v
 {
     if (code < firstChCode || code > lastChCode)
         return std::to_string(code);
-    if (code <= lastOfOneLevelChCode)
-        return std::string(pyStr()[OneLevelIndex(code)]);
-    // The entry at the code's own place is the only one that can equal str.
     const int32_t unsignedCode = code + SignedOffset;
     const int lead = unsignedCode >> 8;
     const int trail = unsignedCode & 0xFF;
-    if (lead < OtherFirstLead || trail < FirstByte || trail > LastTrail)
+    // GBK puts characters of its own between GB2312's rows (trail bytes below A1); they are not in
+    // the reading order of level 1, so a boundary would give them an unrelated neighbour's syllable.
+    if (trail < FirstByte || trail > LastTrail)
+        return std::nullopt;
+    if (code <= lastOfOneLevelChCode)
+        return std::string(pyStr()[OneLevelIndex(code)]);
+    // The entry at the code's own place is the only one that can equal str.
+    if (lead < OtherFirstLead)
         return std::nullopt;
     const std::size_t index =
         static_cast<std::size_t>(lead - OtherFirstLead) * OtherCells + (trail - FirstByte);

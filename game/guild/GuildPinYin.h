@@ -2,8 +2,8 @@
 // The pinyin key of a name's first character, by which the guild's member list sorts Chinese names.
 // GB2312 orders its first level by reading, so 396 boundary codes give every first-level character
 // its syllable (lower case); the second level is ordered by radical and has one syllable per
-// character (capitalised). Codes are the strict GB2312 ones, so a character that only GBK holds is
-// never taken for a Chinese one. The tables are constant; any thread may read them.
+// character (capitalised). Codes come from the client's code page 936, so a traditional character
+// that only GBK holds reads as its decimal code. The tables are constant; any thread may read them.
 
 #include <array>
 #include <cstddef>
@@ -36,15 +36,15 @@ public:
     static const OtherTable otherChinese;
     static const OtherTable otherPinYin;
 
-    // The signed code of the first two bytes of str in strict GB2312, where a character outside it
-    // is one byte "?" and ill-formed UTF-8 reads as such a character; none for fewer than two bytes.
+    // The signed code of the first two bytes of str in code page 936, where a character outside it
+    // is one byte "?"; none for fewer than two bytes.
     static std::optional<int32_t> SignedCodeOf(std::string_view str);
     // The key of a signed code for str: the code as decimal text outside the Chinese range, the
     // level-1 syllable of the first character, or the level-2 syllable when str is exactly one
-    // level-2 character (none otherwise).
+    // level-2 character (none otherwise, and for a GBK code between GB2312's cells).
     static std::optional<std::string> PinYinOfCode(int32_t code, std::string_view str);
     // PinYinOfCode of str's signed code; none for a str that gives fewer than two bytes (empty, one
-    // ASCII character, one character outside GB2312), which the member sort files last.
+    // ASCII character, one character outside code page 936), which the member sort files last.
     static std::optional<std::string> GetPY_ByChinese(std::string_view str);
 };
 

@@ -7,7 +7,7 @@ namespace CorvaGame
 
 std::shared_ptr<const PVPBattleBriefReport> PvpRankScriptAPI::GetPVPBattleBriefReport()
 {
-    return std::make_shared<const PVPBattleBriefReport>(PVPDataManager::Instance().GetPVPBattleBriefReport());
+    return PVPDataManager::Instance().SharedPVPBattleBriefReport();
 }
 
 void PvpRankScriptAPI::SendRankListReq(NetworkProtocol::Logic_define::rank_list_type rankType, int32_t param)

@@ -15,7 +15,7 @@ namespace CorvaGame
 class PvpRankScriptAPI
 {
 public:
-    // A copy of the brief report last received.
+    // The brief report last received: the manager's own, which each brief notice rewrites.
     static std::shared_ptr<const PVPBattleBriefReport> GetPVPBattleBriefReport();
     static void SendRankListReq(NetworkProtocol::Logic_define::rank_list_type rankType, int32_t param);
 };

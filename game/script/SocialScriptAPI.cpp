@@ -1,7 +1,6 @@
 #include "game/script/SocialScriptAPI.h"
 
 #include <array>
-#include <bit>
 
 #include "game/chat/ChatDataManager.h"
 #include "game/friend/FriendDataManager.h"
@@ -10,26 +9,15 @@
 namespace CorvaGame::SocialScriptAPI
 {
 
-namespace
-{
-
-// Unsigned, so the flags of bit 31 keep their number.
-int32_t HighestBit(uint32_t flags)
-{
-    FactionDataManager::Instance();
-    return flags > 1 ? static_cast<int32_t>(std::bit_width(flags)) - 1 : 0;
-}
-
-} // namespace
-
+// The flag word is read as int32, so bit 31 (a negative word) gives 0 as the manager does.
 int32_t PermissionEnumToInt(NetworkProtocol::Logic_define::guild_permission permission)
 {
-    return HighestBit(static_cast<uint32_t>(permission));
+    return FactionDataManager::PermissionEnumToInt(static_cast<int32_t>(permission));
 }
 
 int32_t StatusEnumToInt(NetworkProtocol::Logic_define::guild_member_status status)
 {
-    return HighestBit(static_cast<uint32_t>(status));
+    return FactionDataManager::StatusEnumToInt(static_cast<int32_t>(status));
 }
 
 int32_t GetMemberPosition(NetworkProtocol::Logic_define::guild_member_job job)

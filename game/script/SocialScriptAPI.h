@@ -22,7 +22,7 @@ namespace CorvaGame::SocialScriptAPI
 
 using ContactMessages = std::vector<std::shared_ptr<const ClientContactMsg>>;
 
-// The number of the highest bit set; 0 for 0 and 1.
+// The number of the highest bit set; 0 for 0, 1 and negative words.
 int32_t PermissionEnumToInt(NetworkProtocol::Logic_define::guild_permission permission);
 int32_t StatusEnumToInt(NetworkProtocol::Logic_define::guild_member_status status);
 // The job's own value; the byte form gives its title.

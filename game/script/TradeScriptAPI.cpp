@@ -1,5 +1,7 @@
 #include "game/script/TradeScriptAPI.h"
 
+#include <utility>
+
 #include "game/shop/ShopDataManager.h"
 
 namespace CorvaGame
@@ -24,14 +26,14 @@ std::shared_ptr<const PutAway_Info> Copy(const PutAway_Info* entry)
     return entry != nullptr ? std::make_shared<const PutAway_Info>(*entry) : nullptr;
 }
 
-template <class List> List Listed(const std::shared_ptr<const List>& held)
+template <class K> CorvaFramework::KeyListView<K> Listed(std::shared_ptr<const std::vector<K>> held)
 {
-    return held ? *held : List();
+    return CorvaFramework::KeyListView<K>(std::move(held));
 }
 
 } // namespace
 
-std::vector<uint32_t> TradeScriptAPI::GetPetCarryLevelList()
+TradeScriptAPI::Levels TradeScriptAPI::GetPetCarryLevelList()
 {
     return Listed(ShopDataManager::Instance().GetPetCarryLevelList());
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The few functions of "LD" over the shop, stall and trade managers whose results the binding cannot
-// take as the managers give them: a shared constant list becomes a list of its shared records, and the
-// stall's plain entries (kept by value) become records of their own. Everything else of these managers
-// is bound directly. Main thread only.
+// take as the managers give them: a manager's shared list goes out as a read-only view of that list, so
+// a window that keeps it sees it change, and the stall's plain entries (kept by value) become records of
+// their own. Everything else of these managers is bound directly. Main thread only.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "game/economy/StallDataManager.h"
 #include "game/economy/TradeP2PDataManager.h"
 
@@ -22,11 +23,12 @@ class TradeScriptAPI
 public:
     using PutAways = std::vector<std::shared_ptr<const PutAway_Info>>;
     using Records = std::vector<std::shared_ptr<const TradingRecord_Info>>;
-    using Items = std::vector<std::shared_ptr<m_ITEM_INFO>>;
-    using Pets = std::vector<std::shared_ptr<Pet_Detail_Info>>;
+    using Items = CorvaFramework::KeyListView<std::shared_ptr<m_ITEM_INFO>>;
+    using Pets = CorvaFramework::KeyListView<std::shared_ptr<Pet_Detail_Info>>;
+    using Levels = CorvaFramework::KeyListView<uint32_t>;
 
-    // The pet shop's carry levels, as held now.
-    static std::vector<uint32_t> GetPetCarryLevelList();
+    // The pet shop's own carry levels; the list stays the same object across shops.
+    static Levels GetPetCarryLevelList();
 
     // Copies of the stall's entries: a script keeps what it read even when the list changes later.
     static PutAways GetPutAwayItemInfos();
@@ -35,7 +37,7 @@ public:
     static std::shared_ptr<const PutAway_Info> GetPutAwayPetInfoByIndex(int32_t index);
     static Records GetTradingRecordInfos();
 
-    // The trade's offers: the manager's own records, in a new list.
+    // The trade's offers: the manager's own lists, emptied in place when a trade ends.
     static Items GetMyItemInfosInTrading();
     static Items GetAnotherItemInfosInTrading();
     static Pets GetMyPetInfosInTrading();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "game/app/BaseDataManager.h"
 #include "game/app/GameDataManager.h"
 #include "game/team/TeamSeatRecords.h"
@@ -222,7 +223,12 @@ public:
     bool GetMatchState() const { return m_MatchState; }
     std::vector<int32_t> GetTeamTarget() const;
     PlatformList GetTeamApplyInfos(int32_t MissionID) const;
-    const ApplyList& GetTeamRequests() const { return m_vecApplyList; }
+    const ApplyList& GetTeamRequests() const { return *m_vecApplyList; }
+    // The same list as scripts keep it: refilled in place by each notice, so a kept view follows it.
+    CorvaFramework::KeyListView<ApplyList::value_type> SharedTeamRequests() const
+    {
+        return CorvaFramework::KeyListView<ApplyList::value_type>(m_vecApplyList);
+    }
     uint64_t GetTeamGuid(uint64_t roleGuid) const;
     bool IsTeamRoleOnline(uint64_t guid) const;
     // The team members' roles in the scene are shown or hidden.
@@ -316,7 +322,7 @@ private:
     uint64_t m_TeamGUID = 0;
     std::optional<SelfTeamInfo> m_SelfTeamInfo;
     PlatformList m_vecTeamPlatformList;
-    ApplyList m_vecApplyList;
+    std::shared_ptr<ApplyList> m_vecApplyList = std::make_shared<ApplyList>();
     std::vector<uint64_t> m_vecAppliedList;
     bool m_MatchState = false;
     uint8_t m_ApplyTeamMemberMissionID = 0;

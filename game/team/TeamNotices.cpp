@@ -280,12 +280,12 @@ void TeamDataManager::OnRecv_TeamPlatformNtf(const NetworkProtocol::TeamPlatform
 void TeamDataManager::OnRecv_TeamApplyListNtf(const NetworkProtocol::TeamApplyListNtf& protocol)
 {
     CDebug::Log("得到组队列表");
-    m_vecApplyList.clear();
+    m_vecApplyList->clear();
     for (size_t i = 0; i < Claimed(protocol.member_info, protocol.apply_num); ++i)
     {
         if (protocol.member_info[i] != nullptr)
         {
-            m_vecApplyList.push_back(std::make_shared<TEAM_MEMBER_BRIFE_OfClient>(*protocol.member_info[i]));
+            m_vecApplyList->push_back(std::make_shared<TEAM_MEMBER_BRIFE_OfClient>(*protocol.member_info[i]));
         }
     }
     RaiseTeamInfoUpdate(TeamUpdateKind::ApplyListArrived);

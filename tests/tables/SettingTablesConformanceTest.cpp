@@ -168,8 +168,8 @@ TEST_F(SettingTablesConformanceTest, XmlDefaultsOfTheSettingRows)
     EXPECT_EQ(FromXmlText<ModelRange>("<model id=\"4\"/>").ID, 4);
 }
 
-// A weapon part whose bone names no member is skipped and reported; the parts after it still load.
-TEST_F(SettingTablesConformanceTest, ABadWeaponRowIsSkippedAndReported)
+// A weapon part whose bone names no member ends the load and is reported; the parts before it stay.
+TEST_F(SettingTablesConformanceTest, ABadWeaponRowEndsTheLoadAndIsReported)
 {
     WeaponDataPool& pool = WeaponDataPool::Instance();
     pool.Clear();
@@ -180,10 +180,10 @@ TEST_F(SettingTablesConformanceTest, ABadWeaponRowIsSkippedAndReported)
     const CorvaFramework::LoadResult result = pool.FromXml(xml, false);
     ASSERT_TRUE(result.Text().has_value());
     EXPECT_NE(result.Text()->find("nowhere"), std::string::npos) << result;
-    EXPECT_TRUE(pool.Get(1, 1));
+    ASSERT_TRUE(pool.Get(1, 1));
+    EXPECT_EQ(pool.Get(1, 1)->BoneType, eModelBoneType::wep1);
     EXPECT_FALSE(pool.Get(1, 2));
-    ASSERT_TRUE(pool.Get(2, 1));
-    EXPECT_EQ(pool.Get(2, 1)->BoneType, eModelBoneType::wep2);
+    EXPECT_FALSE(pool.Get(2, 1)) << "the load ends at the bad row";
     pool.Clear();
 }
 

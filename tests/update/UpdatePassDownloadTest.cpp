@@ -23,6 +23,31 @@ using CorvaGame::UpdateManager;
 
 class UpdatePassDownloadTest : public DownloaderTest
 {
+protected:
+    struct RetryResult
+    {
+        std::vector<VerFile> success;
+        std::vector<VerFile> failed;
+    };
+    // One retry of the rows from the mirror, with the update window open and its calls cleared first.
+    RetryResult Retry(const std::vector<VerFile>& rows)
+    {
+        UpdateManager::ResetInstanceForTests();
+        UpdateManager::Instance().OpenUpdateWindow();
+        host->calls.clear();
+        RetryResult result;
+        bool ended = false;
+        auto retry = std::make_shared<RetryDownLoad>();
+        retry->StartDownload(rows, {served.Https() + "mirror/"}, Data().string(), 1,
+                             [&](const std::vector<VerFile>& s, const std::vector<VerFile>& f)
+                             {
+                                 result.success = s;
+                                 result.failed = f;
+                                 ended = true;
+                             });
+        EXPECT_TRUE(DriveUntil([&] { return ended; }));
+        return result;
+    }
 };
 
 TEST_F(UpdatePassDownloadTest, OnePassBringsTheClientFilesAndTheAreaPackagesAndEndsOnce)
@@ -202,32 +227,32 @@ TEST_F(UpdatePassDownloadTest, ARetryClearsTheFileBarBeforeItsRowsAndAfterEachRo
     const VerFile ok{"ok.txt", Md5(file), static_cast<int64_t>(file.size()), "", 0, "data/ok.txt", 19, false};
     VerFile mismatched = ok;
     mismatched.AndroidMd5 = Md5(Bytes("other"));
+    VerFile missing = ok;
+    missing.Name = "missing.txt";
+    missing.Path = "data/missing.txt";
+    const std::vector<std::string> arrived{"UpdateUI.OnTaskValueChange 0", "UpdateUI.OnTaskNumberChange 1/1",
+                                           "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnTaskValueChange 0"};
     struct Case
     {
         const char* name;
         VerFile row;
         bool fetched;
+        std::vector<std::string> bar;
     };
-    for (const Case& c : {Case{"checked", ok, true}, Case{"digest mismatch", mismatched, false}})
+    // The one row shows its whole progress, then the bar goes back to 0 once its bytes came, checked or
+    // not (the counter already reads 1/1, which the window is not told twice); a row never fetched
+    // shows no progress and moves only the counter.
+    for (const Case& c :
+         {Case{"checked", ok, true, arrived}, Case{"digest mismatch", mismatched, false, arrived},
+          Case{"not fetched",
+               missing,
+               false,
+               {"UpdateUI.OnTaskValueChange 0", "UpdateUI.OnTaskNumberChange 1/1"}}})
     {
         SCOPED_TRACE(c.name);
-        UpdateManager::ResetInstanceForTests();
-        UpdateManager::Instance().OpenUpdateWindow();
-        host->calls.clear();
-        std::vector<VerFile> success;
-        std::vector<VerFile> failed;
-        bool ended = false;
-        auto retry = std::make_shared<RetryDownLoad>();
-        retry->StartDownload({c.row}, {served.Https() + "mirror/"}, Data().string(), 1,
-                             [&](const std::vector<VerFile>& s, const std::vector<VerFile>& f)
-                             {
-                                 success = s;
-                                 failed = f;
-                                 ended = true;
-                             });
-        ASSERT_TRUE(DriveUntil([&] { return ended; }));
-        EXPECT_EQ(success.size(), c.fetched ? 1u : 0u);
-        EXPECT_EQ(failed.size(), c.fetched ? 0u : 1u);
+        const RetryResult result = Retry({c.row});
+        EXPECT_EQ(result.success.size(), c.fetched ? 1u : 0u);
+        EXPECT_EQ(result.failed.size(), c.fetched ? 0u : 1u);
 
         std::vector<std::string> window;
         std::vector<std::string> bar;
@@ -245,11 +270,64 @@ TEST_F(UpdatePassDownloadTest, ARetryClearsTheFileBarBeforeItsRowsAndAfterEachRo
                   (std::vector<std::string>{"UpdateUI.OnStateTipChange 正在重试下载",
                                             "UpdateUI.OnTaskValueChange 0", "UpdateUI.OnTaskNameChange ",
                                             "UpdateUI.OnTaskNumberChange 1/1"}));
-        // The one row shows its whole progress, then the bar goes back to 0 (the counter already reads
-        // 1/1, which the window is not told twice).
-        EXPECT_EQ(
-            bar, (std::vector<std::string>{"UpdateUI.OnTaskValueChange 0", "UpdateUI.OnTaskNumberChange 1/1",
-                                           "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnTaskValueChange 0"}));
+        EXPECT_EQ(bar, c.bar);
+    }
+}
+
+// A retried file is taken on its digest alone: a listed length other than the bytes' only sizes the
+// pass's progress, which runs against the sum of the rows' listed lengths (at least 1).
+TEST_F(UpdatePassDownloadTest, ARetryTakesAFileOnItsDigestAloneAndShowsProgressAgainstTheListedLengths)
+{
+    const auto first = Bytes("0123456789");
+    const auto second = Bytes("abcdefghij");
+    served.Put("mirror/data/first.txt", first);
+    served.Put("mirror/data/second.txt", second);
+    const auto row = [](const std::string& name, const std::vector<uint8_t>& digestOf, int64_t listed)
+    { return VerFile{name, Md5(digestOf), listed, "", 0, "data/" + name, 19, false}; };
+    struct Case
+    {
+        const char* name;
+        std::vector<VerFile> rows;
+        std::vector<std::string> placed;
+        // The pass's last value in part 1: half the percent of the listed bytes received, below 50.
+        std::string pass;
+    };
+    const Case cases[] = {
+        {"listed longer", {row("first.txt", first, 40)}, {"first.txt"}, "12"},
+        {"listed shorter", {row("first.txt", first, 3)}, {"first.txt"}, "49"},
+        {"nothing listed", {row("first.txt", first, 0)}, {"first.txt"}, "49"},
+        {"two rows",
+         {row("first.txt", first, 30), row("second.txt", second, 50)},
+         {"first.txt", "second.txt"},
+         "12"},
+        {"digest differs, length as listed", {row("first.txt", second, 10)}, {}, "49"},
+        {"digest differs, length differs", {row("first.txt", second, 40)}, {}, "12"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Data() / "data");
+        const RetryResult result = Retry(c.rows);
+        EXPECT_EQ(result.success.size(), c.placed.size());
+        EXPECT_EQ(result.failed.size(), c.rows.size() - c.placed.size());
+        for (const VerFile& listed : c.rows)
+        {
+            const bool placed = std::count(c.placed.begin(), c.placed.end(), listed.Name) > 0;
+            EXPECT_EQ(fs::exists(Data() / "data" / listed.Name), placed) << listed.Name;
+        }
+        if (!c.placed.empty())
+        {
+            EXPECT_EQ(ReadText(Data() / "data" / "first.txt"), "0123456789");
+        }
+        std::string pass;
+        for (const std::string& call : host->calls)
+        {
+            if (call.starts_with("UpdateUI.OnStateValueChange "))
+            {
+                pass = call.substr(std::string("UpdateUI.OnStateValueChange ").size());
+            }
+        }
+        EXPECT_EQ(pass, c.pass);
     }
 }
 

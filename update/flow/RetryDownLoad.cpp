@@ -179,7 +179,8 @@ bool RetryDownLoad::TakeFile(const VerFile& row, const std::string& file, const 
         CDebug::LogError("重试下载: the file {0} arrived for the row {1}", file, row.Name);
         return false;
     }
-    if (!UpdateFileGuard::CheckFetched(data, file, row.AndroidMd5, row.AndroidLen))
+    // The digest alone decides: a listed length only sizes the progress (the engine caps the body).
+    if (!UpdateFileGuard::CheckFetched(data, file, row.AndroidMd5, 0))
     {
         return false;
     }

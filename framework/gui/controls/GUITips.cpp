@@ -271,13 +271,12 @@ std::vector<UIElement::ElementPtr> GUITips::QueuedTips() const
     return {queue.begin(), queue.end()};
 }
 
-std::vector<std::string> GUITips::ChildGuids() const
+std::map<std::string, std::string> GUITips::ChildGuids() const
 {
-    std::vector<std::string> guids;
-    guids.reserve(tipsChildGuid.size());
-    for (const auto& entry : tipsChildGuid)
+    std::map<std::string, std::string> guids;
+    for (const auto& [guid, key] : tipsChildGuid)
     {
-        guids.push_back(std::to_string(entry.first));
+        guids.emplace(std::to_string(guid), key);
     }
     return guids;
 }

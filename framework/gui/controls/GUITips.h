@@ -10,6 +10,7 @@
 #include "framework/gui/controls/GUIItemIconBtn.h"
 #include "framework/gui/controls/GUISprite.h"
 #include "platform/engine/Image.h"
+#include "platform/lua/LuaStack.h"
 
 #include <cstdint>
 #include <deque>
@@ -80,8 +81,8 @@ public:
 
     // Guid to key of every element added directly to the tip.
     std::map<uint64_t, std::string> tipsChildGuid;
-    // Their guids in the text form scripts hold them in (GUI.GetGuid), in guid order.
-    std::vector<std::string> ChildGuids() const;
+    // The same map for scripts, keyed by the guid in the text form scripts hold guids in (GUI.GetGuid).
+    std::map<std::string, std::string> ChildGuids() const;
     int32_t TipsHeight = 0;
     std::shared_ptr<GUISprite> Icon;
     ElementPtr Icon_Bg;
@@ -111,3 +112,23 @@ protected:
 };
 
 } // namespace CorvaFramework
+
+namespace Platform::Lua
+{
+
+// A text-keyed map as a Lua table of the same keys and values (read only: scripts get a new table).
+template <> struct Stack<std::map<std::string, std::string>>
+{
+    static void Push(lua_State* L, const std::map<std::string, std::string>& values)
+    {
+        lua_createtable(L, 0, static_cast<int>(values.size()));
+        for (const auto& [key, value] : values)
+        {
+            lua_pushlstring(L, key.data(), key.size());
+            lua_pushlstring(L, value.data(), value.size());
+            lua_rawset(L, -3);
+        }
+    }
+};
+
+} // namespace Platform::Lua

@@ -426,12 +426,6 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
          {},
          "row count -1 is negative (0 of 0 rows read)",
          body},
-        {"a record without its row",
-         DbFile(2, {Record(Bytes{0}, true), two}),
-         PathType::DB,
-         {"2,(b),2"},
-         "1 rows could not be read (1 of 2 rows read)",
-         body + Record(Bytes{0}, true).size() + two.size()},
         {"newer row class",
          newer,
          PathType::GameSetting,
@@ -446,6 +440,26 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
         ExpectDamaged(
             c.name, [&](GearPool<>& pool) { return pool.FromBinaryFile(file.string(), false); }, c.type,
             c.rows, c.tail, c.offset);
+    }
+
+    // A record that holds no row is skipped: a first load takes the others, a reload keeps the loaded table.
+    const Bytes noRow = Record(Bytes{0}, true);
+    WriteFile(file, AesEncrypt(DbFile(2, {noRow, two})));
+    for (const bool held : {false, true})
+    {
+        GearPool<> pool;
+        if (held)
+            pool.Add(9, MakeGear<Gear>(9, "kept", 1));
+        const LoadResult answer = pool.FromBinaryFile(file.string(), false);
+        EXPECT_EQ(answer.Kind(), LoadKind::DamagedRow) << answer;
+        EXPECT_EQ(answer.Row(), 1) << answer;
+        EXPECT_EQ(answer.Offset(), static_cast<int64_t>(body + noRow.size() + two.size())) << answer;
+        EXPECT_TRUE(answer.Text().value_or("").ends_with("1 rows could not be read (1 of 2 rows read)"))
+            << answer;
+        EXPECT_EQ(Rows(pool),
+                  held ? std::vector<std::string>{"9,(kept),1"} : std::vector<std::string>{"2,(b),2"})
+            << held;
+        EXPECT_EQ(pool.loadDone, held ? 0 : 1) << held;
     }
 
     // One flipped byte in the middle of the ciphertext garbles that block of the plain bytes (48 to 63):

@@ -210,6 +210,35 @@ TEST_F(TableXmlTest, AReloadWithARowThatCannotBeReadKeepsTheLoadedTable)
     EXPECT_EQ(first.loadDone, 1);
 }
 
+// A two-key source whose third row cannot be read gives the first two; loaded over a table that holds
+// rows, the load that ended early keeps them.
+TEST_F(TableXmlTest, ATwoKeyLoadEndsAtTheFirstRowThatCannotBeRead)
+{
+    const auto file = Work("levels.xml");
+    WriteFile(file, CorvaTest::ToBytes("<root><content Id=\"1\" Name=\"a\" Level=\"1\"/><content Id=\"1\" "
+                                       "Name=\"b\" Level=\"2\"/><content Id=\"2\" Broken=\"1\"/><content "
+                                       "Id=\"3\" Name=\"d\" Level=\"1\"/></root>"));
+    const std::string failure = "Load " + kPath +
+                                " error: " + DataPoolRows::Describe(std::invalid_argument("broken row")) +
+                                " (2 of 4 rows read)";
+
+    GearLevelPool<> first;
+    const LoadResult answer = first.FromFile(file.string(), false);
+    EXPECT_EQ(answer.Kind(), LoadKind::DamagedRow) << answer;
+    EXPECT_EQ(answer.Text(), failure);
+    EXPECT_EQ(Texts(first), (std::vector<std::string>{"1,(a),1", "1,(b),2"}));
+    EXPECT_EQ(first.itemsDone, (std::vector<std::string>{"1,(a),1", "1,(b),2"}));
+    EXPECT_EQ(first.loadDone, 1);
+
+    GearLevelPool<> loaded;
+    loaded.Add(9, 9, MakeGear<Gear>(9, "kept", 9));
+    EXPECT_EQ(loaded.FromFile(file.string(), false).Text(), failure);
+    EXPECT_EQ(Texts(loaded), std::vector<std::string>{"9,(kept),9"});
+    EXPECT_TRUE(loaded.itemsDone.empty());
+    EXPECT_EQ(loaded.loadDone, 1); // the two-key pool ends every load with its hook
+    EXPECT_TRUE(m_log.Lines().empty());
+}
+
 TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
 {
     const std::string xml = "<root><content Id=\"1\" Name=\"a\" Level=\"1\"/><content Id=\"1\" Name=\"b\" "
@@ -230,12 +259,16 @@ TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
     EXPECT_EQ(list.FromXml(xml, false).Text(), broken + "\nbroken row\n" + kPath);
     EXPECT_EQ(list.Count(), 3); // no duplicate check
 
-    // The two-key pool skips a row it cannot read and reports it, as the keyed pool does.
+    // The two-key pool ends the load at a row it cannot read: the rows before it are filed, and the
+    // error joins the refused keys.
     GearLevelPool<> twoKey;
-    const LoadResult skipped = twoKey.FromXml(xml, false);
-    EXPECT_EQ(skipped.Text(), kPath + " " + broken + "\nbroken row\n" + kPath + "\n" + kPath +
-                                  "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath);
-    EXPECT_EQ(Texts(twoKey), (std::vector<std::string>{"1,(a),1", "1,(c),2"}));
+    const LoadResult ended = twoKey.FromXml(xml, false);
+    EXPECT_EQ(ended.Text(), kPath + "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath + "\nLoad " +
+                                kPath +
+                                " error: " + DataPoolRows::Describe(std::invalid_argument("broken row")) +
+                                " (2 of 4 rows read)\n" + kPath);
+    EXPECT_EQ(Texts(twoKey), (std::vector<std::string>{"1,(a),1"}));
+    EXPECT_EQ(twoKey.itemsDone.size(), 2u);
     const std::string pairs = "<root><content Id=\"1\" Name=\"a\" Level=\"1\"/><content Id=\"1\" Name=\"b\" "
                               "Level=\"1\"/><content Id=\"1\" Name=\"c\" Level=\"2\"/></root>";
     twoKey.itemsDone.clear();

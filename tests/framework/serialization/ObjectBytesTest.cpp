@@ -183,16 +183,27 @@ protected:
     }
     void TearDown() override { CDebug::ResetForTests(); }
 
-    // The reader's verdict through the public entry: the object, or none with one logged error.
-    Boxed ReadLogged(const Bytes& bytes)
+    // The reader's verdict through the public entry: the object, or none when it raised the damage to
+    // its caller (the message kept in `raised`); the reader itself logs nothing.
+    Boxed ReadOrRaised(const Bytes& bytes)
     {
         errors.clear();
-        Boxed result = DeserializeUtility::DeserializeToObjectByBytes(std::span<const uint8_t>(bytes));
-        EXPECT_EQ(errors.size(), result.IsNull() ? 1u : 0u);
+        raised.clear();
+        Boxed result;
+        try
+        {
+            result = DeserializeUtility::DeserializeToObjectByBytes(std::span<const uint8_t>(bytes));
+        }
+        catch (const ObjectBytes::FormatError& e)
+        {
+            raised.emplace_back(e.what());
+        }
+        EXPECT_TRUE(errors.empty());
         return result;
     }
 
     std::vector<std::string> errors;
+    std::vector<std::string> raised;
 };
 
 // --- Hand-written fixtures ---
@@ -273,15 +284,15 @@ TEST_F(ObjectBytesTest, FixturesMatchWriterAndReader)
 
     const Boxed vector = Vector3(1, 2, 3);
     EXPECT_EQ(ObjectBytesWriter::Encode(vector), Vector3Fixture());
-    EXPECT_TRUE(SameGraph(ReadLogged(Vector3Fixture()), vector));
+    EXPECT_TRUE(SameGraph(ReadOrRaised(Vector3Fixture()), vector));
 
     const Boxed dictionary = TextToBytes({{"a", Bytes{1, 2}}, {"b", std::nullopt}});
     EXPECT_EQ(ObjectBytesWriter::Encode(dictionary), DictionaryFixture());
-    EXPECT_TRUE(SameGraph(ReadLogged(DictionaryFixture()), dictionary));
+    EXPECT_TRUE(SameGraph(ReadOrRaised(DictionaryFixture()), dictionary));
 
     const Boxed list = ListOfBlocks({Bytes{1, 2}, Bytes{}, std::nullopt});
     EXPECT_EQ(ObjectBytesWriter::Encode(list), ListFixture());
-    EXPECT_TRUE(SameGraph(ReadLogged(ListFixture()), list));
+    EXPECT_TRUE(SameGraph(ReadOrRaised(ListFixture()), list));
 }
 
 TEST_F(ObjectBytesTest, BlockIsTheStreamBufferWithItsZeroTail)
@@ -474,11 +485,11 @@ TEST_F(ObjectBytesTest, RejectsNamesTheRegistryDoesNotList)
     };
     for (const auto& c : cases)
     {
-        EXPECT_TRUE(ReadLogged(c.bytes).IsNull()) << c.what;
+        EXPECT_TRUE(ReadOrRaised(c.bytes).IsNull()) << c.what;
     }
     // The same names in a core library of another version are the same types.
     const Bytes older = Replace(DictionaryFixture(), "Version=4.0.0.0", "Version=2.0.0.0");
-    EXPECT_FALSE(ReadLogged(older).IsNull());
+    EXPECT_FALSE(ReadOrRaised(older).IsNull());
 }
 
 TEST_F(ObjectBytesTest, RejectsEveryTruncation)
@@ -529,7 +540,7 @@ TEST_F(ObjectBytesTest, RejectsCountsBeyondTheBytesLeft)
     };
     for (const Bytes& bytes : cases)
     {
-        EXPECT_TRUE(ReadLogged(bytes).IsNull());
+        EXPECT_TRUE(ReadOrRaised(bytes).IsNull());
     }
 
     // Null runs let a few bytes stand for many elements: all arrays together may hold no more
@@ -549,8 +560,8 @@ TEST_F(ObjectBytesTest, RejectsCountsBeyondTheBytesLeft)
         f({0x0B});
         return f.bytes;
     };
-    EXPECT_FALSE(ReadLogged(listWithArrays(1)).IsNull());
-    EXPECT_TRUE(ReadLogged(listWithArrays(20)).IsNull());
+    EXPECT_FALSE(ReadOrRaised(listWithArrays(1)).IsNull());
+    EXPECT_TRUE(ReadOrRaised(listWithArrays(20)).IsNull());
 }
 
 TEST_F(ObjectBytesTest, RejectsDeepNesting)
@@ -567,9 +578,9 @@ TEST_F(ObjectBytesTest, RejectsDeepNesting)
         f({0x0A})({0x0B});
         return f.bytes;
     };
-    EXPECT_TRUE(ReadLogged(chain(10)).IsNull());   // well formed, but "N" is no registered type
-    EXPECT_TRUE(ReadLogged(chain(5000)).IsNull()); // stopped by the depth limit, not the stack
-    EXPECT_NE(errors.at(0).find("nests too deeply"), std::string::npos);
+    EXPECT_TRUE(ReadOrRaised(chain(10)).IsNull());   // well formed, but "N" is no registered type
+    EXPECT_TRUE(ReadOrRaised(chain(5000)).IsNull()); // stopped by the depth limit, not the stack
+    EXPECT_NE(raised.at(0).find("nests too deeply"), std::string::npos);
 }
 
 TEST_F(ObjectBytesTest, RejectsMalformedContainers)
@@ -605,7 +616,7 @@ TEST_F(ObjectBytesTest, RejectsMalformedContainers)
     };
     for (const auto& c : cases)
     {
-        EXPECT_TRUE(ReadLogged(c.bytes).IsNull()) << c.what;
+        EXPECT_TRUE(ReadOrRaised(c.bytes).IsNull()) << c.what;
     }
 }
 
@@ -712,10 +723,24 @@ TEST_F(ObjectBytesTest, FilesInByteAndTextForm)
         DeserializeUtility::DeserializeStringFileToObject((folder / "missing.txt").string()).IsNull());
     EXPECT_TRUE(errors.empty());
 
-    // A damaged file is one logged error and no object.
-    write("AAAAAAAA");
-    EXPECT_TRUE(DeserializeUtility::DeserializeStringFileToObject(textFile).IsNull());
-    EXPECT_EQ(errors.size(), 1u);
+    // A damaged graph reaches the caller of every reader as the format's error; nothing is logged.
+    const Bytes whole = ObjectBytesWriter::Encode(graph);
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    std::ofstream(bytesFile, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    write(SerializeUtility::BytesToString(&cut));
+    const std::function<void()> readers[] = {
+        [&] { DeserializeUtility::DeserializeToObject(bytesFile); },
+        [&] { DeserializeUtility::DeserializeStringFileToObject(textFile); },
+        [&] { DeserializeUtility::DeserializeStringToObject(SerializeUtility::BytesToString(&cut)); },
+        [&] { DeserializeUtility::DeserializeToObjectByBytes(&cut); },
+        [&] { DeserializeUtility::DeserializeStringToObject("AAAAAAAA"); },
+    };
+    for (const auto& read : readers)
+    {
+        EXPECT_THROW(read(), ObjectBytes::FormatError);
+    }
+    EXPECT_TRUE(errors.empty());
     std::filesystem::remove_all(folder);
 }
 

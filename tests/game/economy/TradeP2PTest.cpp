@@ -25,6 +25,7 @@
 #include "game/pet/PetRecords.h"
 #include "game/settings/SystemSettingManager.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
 namespace
@@ -308,6 +309,7 @@ private:
 TEST_F(TradeP2PTest, TheWindowsRequestsReachTheServerAsItSentThem)
 {
     OpenTrade();
+    CorvaTest::CDebugCapture log;
     struct Case
     {
         NOTIFY id;
@@ -317,16 +319,19 @@ TEST_F(TradeP2PTest, TheWindowsRequestsReachTheServerAsItSentThem)
     const std::vector<Case> cases = {
         {NOTIFY::TradeP2PReq, {Boxed(std::string("18446744073709551614"))}, {"req 18446744073709551614"}},
         {NOTIFY::TradeP2PReq, {Boxed(int64_t{42})}, {"req 42"}},
-        {NOTIFY::TradeP2PReq, {Boxed(std::string("-1"))}, {}},
-        {NOTIFY::TradeP2PReq, {Boxed(std::string("12ab"))}, {}},
+        // A GUID text that is no number is logged and asked for as 0; the server answers it.
+        {NOTIFY::TradeP2PReq, {Boxed(std::string("-1"))}, {"req 0"}},
+        {NOTIFY::TradeP2PReq, {Boxed(std::string("12ab"))}, {"req 0"}},
         {NOTIFY::TradeP2PRsp, {Boxed(1)}, {"rsp 4294967302 1"}},
         {NOTIFY::TradeP2PRsp, {}, {"rsp 4294967302 0"}},
         {NOTIFY::TradeP2PClose, {}, {"close"}},
         {NOTIFY::TradeP2PArrange,
          {Boxed(0), Boxed(1), Boxed(std::string("9007199254740993")), Boxed(3)},
          {"arrange 0 1 9007199254740993 3"}},
-        {NOTIFY::TradeP2PArrange, {Boxed(1), Boxed(0), Boxed(std::string("x"))}, {}},
+        {NOTIFY::TradeP2PArrange, {Boxed(1), Boxed(0), Boxed(std::string("x"))}, {"arrange 1 0 0 0"}},
         {NOTIFY::QueryByGuid, {Boxed(std::string("77"))}, {"query 77"}},
+        {NOTIFY::QueryByGuid, {Boxed(std::string("7 7"))}, {"query 0"}},
+        {NOTIFY::QueryByGuid, {}, {"query 0"}},
         {NOTIFY::TradeP2PGold, {Boxed(int64_t{5000000000})}, {"gold 5000000000"}},
         {NOTIFY::TradeP2PClearReq, {}, {"clear"}},
         {NOTIFY::TradeP2PLock, {}, {"lock 1"}},
@@ -336,6 +341,12 @@ TEST_F(TradeP2PTest, TheWindowsRequestsReachTheServerAsItSentThem)
     {
         Notify(c.id, c.parameters);
         EXPECT_EQ(Sent(), c.sent) << static_cast<int32_t>(c.id);
+    }
+    for (const char* line : {"OnTradeP2PReq: parameter 0 \"-1\" is not a GUID; read as 0",
+                             "OnTradeP2PArrange: parameter 2 \"x\" is not a GUID; read as 0",
+                             "OnQueryByGuid: parameter 0 \"7 7\" is not a GUID; read as 0"})
+    {
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << ::testing::PrintToString(log.Texts());
     }
     // The lock is a toggle of the mirrored own lock, and the requests change nothing in the mirror.
     EXPECT_FALSE(Trade().GetMyLockStateInTrading());

@@ -67,7 +67,7 @@ TEST(FactionMemberSortTest, NamesOfOneReadingStandByTheirPlaceInTheChineseGroup)
 
 TEST(FactionMemberSortTest, NamesWithoutAKeyGoLastAmongTheChineseAndNoMemberIsLost)
 {
-    // A real question mark and a character GB2312 lacks give no key; an empty name is "other".
+    // A real question mark and a character code page 936 lacks give no key; an empty name is "other".
     const GuildMemberList members = Named({"?q", "😀a", "王五", "", "李四", "黎丙"});
     EXPECT_EQ(NamesOf(FactionMemberSort::Sorted(members, GuildMemberOrder::Name)),
               (Names{"李四", "黎丙", "王五", "?q", "😀a", ""}));

@@ -94,15 +94,32 @@ TEST_F(GuildPinYinTest, CodesOutsideTheChineseRangeGiveTheirDecimalText)
         EXPECT_EQ(PinYin::PinYinOfCode(c.code, c.str), c.key) << c.code;
 }
 
-TEST_F(GuildPinYinTest, ACharacterOnlyGbkHoldsIsNotTakenForLevelOne)
+TEST_F(GuildPinYinTest, CharactersOnlyGbkHoldsGiveTheirCodePage936Key)
 {
-    // 盄 is GBK B140, inside the level-1 range of codes, but no GB2312 character.
-    const std::string gbkOnly = "\u76C4";
-    const std::vector<uint8_t> gbk = CorvaFramework::TextEncoding::GBK().GetBytes(gbkOnly);
-    ASSERT_EQ(gbk, (std::vector<uint8_t>{0xB1, 0x40}));
-    EXPECT_EQ(PinYin::GetPY_ByChinese(gbkOnly), std::nullopt);
-    EXPECT_EQ(PinYin::GetPY_ByChinese(gbkOnly + "a"), "-49311");
-    EXPECT_EQ(PinYin::GetPY_ByChinese("\u4E02"), std::nullopt); // 丂 GBK 8140
+    struct Case
+    {
+        std::string str;
+        std::vector<uint8_t> gbk;
+        std::optional<std::string> key;
+    };
+    const Case cases[] = {
+        {"\u674E", {0xC0, 0xEE}, "li"},         // 李, simplified, level 1
+        {"\u5C91", {0xE1, 0xAF}, "Cen"},        // 岑, level 2
+        {"\u5011", {0x82, 0x83}, "-32125"},     // 們, traditional, below level 1
+        {"\u9F8D", {0xFD, 0x88}, "-632"},       // 龍, traditional, past level 2
+        {"\u4E02", {0x81, 0x40}, "-32448"},     // 丂, GBK only
+        {"\u9AD4", {0xF3, 0x77}, std::nullopt}, // 體: a level-2 code with no level-2 character
+        {"\u76C4", {0xB1, 0x40}, std::nullopt}, // 盄: between level-1 rows, no syllable of its own
+        {"\u76C4a", {0xB1, 0x40, 'a'}, std::nullopt},
+        {"\u5011\u674E", {0x82, 0x83, 0xC0, 0xEE}, "-32125"},
+        {"Ab", {'A', 'b'}, "-48798"},
+    };
+    const FactionDataManager& manager = FactionDataManager::Instance();
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(CorvaFramework::TextEncoding::GB2312().GetBytes(c.str), c.gbk) << c.str;
+        EXPECT_EQ(manager.GetPY_ByChinese(c.str), c.key) << c.str;
+    }
 }
 
 TEST_F(GuildPinYinTest, LevelOneIsTheFrameworkTableByRisingCode)
@@ -139,6 +156,11 @@ TEST_F(GuildPinYinTest, TheBlockSearchFindsTheGreatestBoundaryNotAboveEveryLevel
     const auto& values = PinYin::pyValue();
     for (int32_t code = PinYin::firstChCode; code <= PinYin::lastOfOneLevelChCode; ++code)
     {
+        if ((code & 0xFF) < 0xA1 || (code & 0xFF) == 0xFF)
+        {
+            ASSERT_EQ(PinYin::PinYinOfCode(code, ""), std::nullopt) << code; // between GB2312's cells
+            continue;
+        }
         const auto above = std::upper_bound(values.begin(), values.end(), code);
         const std::string_view expected =
             PinYin::pyStr()[static_cast<std::size_t>(above - values.begin()) - 1];

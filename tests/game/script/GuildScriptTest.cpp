@@ -65,6 +65,31 @@ return Show(byName, byPosition, LD.GetSortMemberListCount(), LD.GetSortedMemberI
               "Al Bo 1 Bo nil");
 }
 
+TEST_F(GuildScriptTest, TheNameViewsOrderChineseNamesByTheCodePage936KeyOfTheirFirstCharacter)
+{
+    // Keys: 龍 -632, 們 -32125, 丂 -32448 (GBK only), 李 li, 张 zhang; 盄 (between GB2312's rows) and
+    // 體 (a level-2 code without a level-2 character) have none and go last.
+    ReceiveMemberIds({1, 2, 3, 4, 5, 6, 7, 8});
+    ReceiveMembers({{1, "Bob"},
+                    {2, "龍王"},
+                    {3, "李四"},
+                    {4, "們甲"},
+                    {5, "盄乙"},
+                    {6, "丂丁"},
+                    {7, "张三"},
+                    {8, "體丙"}});
+    const std::string view = R"lua(local function View()
+  local names = {}
+  for i = 0, LD.GetSortMemberListCount() - 1 do names[#names + 1] = LD.GetSortedMemberInfoByIndex(i).player_name end
+  return table.concat(names, " ")
+end
+)lua";
+    EXPECT_EQ(Lua(view + "LD.SortMemberList_ByName() return View()"),
+              "Bob 們甲 丂丁 龍王 李四 张三 盄乙 體丙");
+    EXPECT_EQ(Lua(view + "LD.SortMemberList_ByNameOpposite() return View()"),
+              "张三 李四 龍王 丂丁 們甲 盄乙 體丙 Bob");
+}
+
 TEST_F(GuildScriptTest, TheDirectoryIsPagedSearchedAndLookedUpByIdTextOrNumber)
 {
     ReceiveDirectory(15);
@@ -111,7 +136,15 @@ TEST_F(GuildScriptTest, FlagsGiveTheirBitNumberAndJobsTheirTitleOrValue)
              {"LD.StatusEnumToInt(guild_member_status.guild_member_daily_active)", "0"},
              {"LD.StatusEnumToInt(guild_member_status.guild_member_impeach_agree)", "30"},
              {"LD.StatusEnumToInt(guild_member_status.guild_member_impeach_all)", "30"},
-             {"LD.StatusEnumToInt(guild_member_status.IntToEnum(2147483648))", "31"},
+             {"LD.PermissionEnumToInt(guild_permission.IntToEnum(16))", "4"},
+             {"LD.PermissionEnumToInt(guild_permission.IntToEnum(32768))", "15"},
+             {"LD.PermissionEnumToInt(guild_permission.IntToEnum(-8))", "0"},
+             {"LD.PermissionEnumToInt(guild_permission.IntToEnum(-1))", "0"},
+             {"LD.StatusEnumToInt(guild_member_status.IntToEnum(0))", "0"},
+             {"LD.StatusEnumToInt(guild_member_status.IntToEnum(2147483647))", "30"},
+             // Bit 31 makes the word negative as an int32.
+             {"LD.StatusEnumToInt(guild_member_status.IntToEnum(2147483648))", "0"},
+             {"LD.StatusEnumToInt(guild_member_status.IntToEnum(-2))", "0"},
              {"LD.GetMemberPosition(7)", "帮主"},
              {"LD.GetMemberPosition(0)", "普通帮众"},
              {"LD.GetMemberPosition(8)", "无"},

@@ -87,6 +87,26 @@ return Show(level, good.id, LD.GetPetInfoByIndex(30, 0), okLevel, okPet,
               "45 11 nil false false true true");
 }
 
+// A window keeping the carry levels holds the shop's own list: the next pet shop's levels show in it,
+// and a shop without pets leaves it empty to read.
+TEST_F(ShopScriptTest, KeptCarryLevelsFollowTheOpenPetShop)
+{
+    AddPetRow(11, 45);
+    AddPetRow(12, 5);
+    AddPetRow(13, 20);
+    Shop().SetShopInfo(*ShopNotice(4, 1, {11}));
+    TakeRaised();
+    ASSERT_EQ(Lua("keptLevels = LD.GetPetCarryLevelList() return Show(#keptLevels, keptLevels[1])"), "1 45");
+    Shop().SetShopInfo(*ShopNotice(5, 1, {11, 12, 13}));
+    TakeRaised();
+    EXPECT_EQ(Lua(R"lua(return Show(#keptLevels, keptLevels[1], keptLevels[2], keptLevels[3], keptLevels[4],
+  rawequal(keptLevels, LD.GetPetCarryLevelList()), (pcall(function() keptLevels[1] = 1 end))))lua"),
+              "3 5 20 45 nil true false");
+    Shop().SetShopInfo(*ShopNotice(12, 0, {1001}));
+    TakeRaised();
+    EXPECT_EQ(Lua("collectgarbage() return Show(#keptLevels, keptLevels[1])"), "0 nil");
+}
+
 TEST_F(ShopScriptTest, PicksOfTheSellListStopAtTheStackAndTheOneKeyPurchaseReachesTheServer)
 {
     AddItemRow(Potion, 1, 5);

@@ -12,10 +12,14 @@
 #include "game/marriage/MarryDataManager.h"
 #include "game/team/TeamDataManager.h"
 #include "protocol/messages/ClientCSMessages.h"
+#include "protocol/messages/ClientGSMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace CorvaTest
 {
@@ -100,6 +104,106 @@ TEST_F(TeamFacesScriptTest, WithoutTeamBattleOrRankListTheFacesGiveTheManagersEm
                       {"LD.GetSelfRank()", "0"},
                       {"LD.GetSelfRankInfo()", "nil"},
                       {"#LD.GetCurrentRankListInfo()", "0"}});
+}
+
+// A window keeps the team requests, the battlefield's camps and the rank list it read: each notice,
+// report and page shows in them, and after a clear or a new list is asked for they read empty.
+TEST_F(TeamFacesScriptTest, KeptRequestCampAndRankListsFollowTheirManagersAndReadEmptyAfterAClear)
+{
+    CorvaGame::TeamDataManager& team = CorvaGame::TeamDataManager::Instance();
+    const auto applicants = [&](std::vector<std::string> names)
+    {
+        auto notice = TeamApplyListNtf::Create();
+        for (const std::string& name : names)
+        {
+            auto member = TEAM_MEMBER_BRIFE::Create();
+            member->name = name;
+            notice->member_info.push_back(std::move(member));
+        }
+        notice->apply_num = static_cast<uint8_t>(names.size());
+        team.OnRecv_TeamApplyListNtf(*notice);
+    };
+    applicants({"甲"});
+    ASSERT_EQ(Lua("keptRequests = LD.GetTeamRequests() return Show(#keptRequests, keptRequests[1].name)"),
+              "1 甲");
+    applicants({"乙", "丙"});
+    EXPECT_EQ(
+        Lua("return Show(#keptRequests, keptRequests[2].name, rawequal(keptRequests, LD.GetTeamRequests()))"),
+        "2 丙 true");
+    applicants({});
+    EXPECT_EQ(Lua("collectgarbage() return Show(#keptRequests, keptRequests[1])"), "0 nil");
+
+    CorvaGame::PVPDataManager& pvp = CorvaGame::PVPDataManager::Instance();
+    const auto report = [&](std::vector<uint64_t> red, std::vector<uint64_t> blue)
+    {
+        auto notice = PVPBattleFiledReportNtf::Create();
+        for (auto [ids, list] :
+             {std::pair{&red, &notice->red_list_info}, std::pair{&blue, &notice->blue_list_info}})
+        {
+            for (uint64_t id : *ids)
+            {
+                auto fighter = PVP_FIGHTER_INFO::Create();
+                fighter->player_guid = id;
+                list->push_back(std::move(fighter));
+            }
+        }
+        notice->red_list_num = static_cast<uint32_t>(red.size());
+        notice->blue_list_num = static_cast<uint32_t>(blue.size());
+        pvp.OnRecv_PVPBattleFiledReportNtf(*notice);
+    };
+    report({101, 102}, {});
+    ASSERT_EQ(Lua("keptRed = LD.GetPvpFightInfo(false) keptBlue = LD.GetPvpFightInfo(true) return "
+                  "Show(#keptRed, #keptBlue)"),
+              "2 0");
+    report({103}, {201, 202});
+    EXPECT_EQ(
+        Lua(R"lua(return Show(#keptRed, keptRed[1].player_guid, keptRed[2], #keptBlue, keptBlue[2].player_guid,
+  rawequal(keptBlue, LD.GetPvpFightInfo(true)), rawequal(keptRed, keptBlue)))lua"),
+        "1 103 nil 2 202 true false");
+    pvp.Clear();
+    EXPECT_EQ(Lua("collectgarbage() return Show(#keptRed, keptRed[1], #keptBlue, keptBlue[1])"),
+              "0 nil 0 nil");
+    ASSERT_EQ(Lua("keptBrief = LD.GetPVPBattleBriefReport() return Show(keptBrief.red_total)"), "0");
+    auto brief = PVPBattleFiledBriefReportNtf::Create();
+    brief->red_total = 7;
+    brief->self_camp = 2;
+    pvp.OnRecv_PVPBattleFiledBriefReportNtf(*brief);
+    EXPECT_EQ(Lua("return Show(keptBrief.red_total, keptBrief.self_camp)"), "7 2");
+
+    CorvaGame::RankDataManager& rank = CorvaGame::RankDataManager::Instance();
+    rank.SendRankListReq(2, 7);
+    auto ack = RankListAck::Create();
+    ack->rank_type = 2;
+    ack->param = 7;
+    ack->list_num = 12;
+    for (uint64_t id = 1; id <= 12; ++id)
+    {
+        ack->rank_list.push_back(id);
+    }
+    rank.OnRecv_RankListAck(*ack);
+    const auto page = [&](const std::string& first, size_t lines)
+    {
+        auto detail = RankListDetailAck::Create();
+        detail->rank_type = 2;
+        detail->param = 7;
+        detail->rank_num = static_cast<uint8_t>(lines);
+        for (size_t i = 0; i < lines; ++i)
+        {
+            auto line = RANK_LIST_INFO::Create();
+            line->str_param_1 = first + std::to_string(i);
+            detail->rank_list.push_back(std::move(line));
+        }
+        rank.OnRecv_RankListDetailAck(*detail);
+    };
+    page("a", 10);
+    ASSERT_EQ(Lua("keptRank = LD.GetCurrentRankListInfo() return Show(#keptRank, keptRank[10].str_param_1)"),
+              "10 a9");
+    page("b", 2);
+    EXPECT_EQ(Lua("return Show(#keptRank, keptRank[12].str_param_1, rawequal(keptRank, "
+                  "LD.GetCurrentRankListInfo()))"),
+              "12 b1 true");
+    rank.SendRankListReq(1, 0);
+    EXPECT_EQ(Lua("collectgarbage() return Show(#keptRank, keptRank[1])"), "0 nil");
 }
 
 TEST_F(TeamFacesScriptTest, TheMarriageStepAndTheRankListAreAskedOfTheServer)

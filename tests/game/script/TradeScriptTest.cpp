@@ -5,12 +5,17 @@
 #include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 
+#include "framework/net/WireReader.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/economy/TradeP2PDataManager.h"
 #include "game/item/ItemPools.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace CorvaTest
 {
@@ -139,6 +144,96 @@ local card = LD.GetAnotherInfoInTradeP2P())lua",
     EXPECT_EQ(
         Lua(R"lua(return Show(LD.GetQueryItemInfo().guid, LD.GetQueryItemInfo().amount, LD.GetQueryPetInfo().guid))lua"),
         "31 4 42");
+}
+
+// A window keeps the offer lists it read: they are the manager's own, so later offers, a take-off and
+// the trade's end show in them, the same objects come back, and after the end they read empty.
+TEST_F(TradeScriptTest, KeptOfferListsFollowTheTradeAndReadEmptyAfterItEnds)
+{
+    auto open = TradeP2POpenNtf::Create();
+    open->inviter = SelfId;
+    open->joiner = PartnerId;
+    Trade().OnRev_TradeP2POpenNtf(*open);
+    Trade().OnRev_TradeP2PArrangeNtf(*Arrange(PartnerId, 0, 5, 2));
+    ASSERT_EQ(Lua(R"lua(keptTheirs = LD.GetAnotherItemInfosInTrading()
+keptTheirPets = LD.GetAnotherPetInfosInTrading()
+keptMine = LD.GetMyItemInfosInTrading()
+keptMyPets = LD.GetMyPetInfosInTrading()
+return Show(#keptTheirs, #keptTheirPets, #keptMine, #keptMyPets))lua"),
+              "1 0 0 0");
+
+    Trade().OnRev_TradeP2PArrangeNtf(*Arrange(PartnerId, 0, 9, 4));
+    Trade().OnRev_TradeP2PArrangeNtf(*Arrange(PartnerId, 1, 6));
+    Trade().OnRev_TradeP2PArrangeNtf(*Arrange(SelfId, 0, 8, 3));
+    Trade().OnRev_TradeP2PArrangeNtf(*Arrange(SelfId, 1, 12));
+    auto takeOff = Arrange(PartnerId, 0, 5);
+    takeOff->remove = 1;
+    Trade().OnRev_TradeP2PArrangeNtf(*takeOff);
+    ExpectValues("", {{"#keptTheirs", "1"},
+                      {"keptTheirs[1].guid", "9"},
+                      {"keptTheirs[1].amount", "4"},
+                      {"keptTheirs[2]", "nil"},
+                      {"keptTheirPets[1].name", "pet6"},
+                      {"keptMine[1].amount", "3"},
+                      {"keptMyPets[1].guid", "12"},
+                      {"rawequal(keptTheirs, LD.GetAnotherItemInfosInTrading())", "true"},
+                      {"rawequal(keptMyPets, LD.GetMyPetInfosInTrading())", "true"},
+                      {"(pcall(function() keptMine[1] = false end))", "false"}});
+
+    auto close = TradeP2PCloseNtf::Create();
+    close->player_guid = PartnerId;
+    Trade().OnRev_TradeP2PCloseNtf(*close);
+    EXPECT_EQ(Lua(R"lua(collectgarbage()
+return Show(#keptTheirs, keptTheirs[1], #keptTheirPets, #keptMine, keptMine[1], #keptMyPets, keptMyPets[1]))lua"),
+              "0 nil 0 0 nil 0 nil");
+}
+
+// What the trade window sends on the bus: a GUID text that is no number is logged and asked for as 0,
+// and the server takes the request.
+TEST_F(TradeScriptTest, AGuidTextThatIsNoNumberGoesOutAsZeroWithOneLine)
+{
+    size_t seen = server.Frames().size();
+    // The ids of NOTIFY.TradeP2PReq, NOTIFY.TradeP2PArrange and NOTIFY.QueryByGuid.
+    ASSERT_EQ(Lua(R"lua(local Send = GameGeneralScriptUtility.SendNotify
+Send(10000390, "12ab")
+Send(10000393, 0, 1, "pet-6", 2)
+Send(10000394, "")
+Send(10000394, "31")
+return "")lua"),
+              "");
+    CDebugCapture log;
+    std::vector<std::string> sent;
+    while (sent.size() < 4)
+    {
+        const std::optional<ClientFrame> frame = NextFrameOf(3, seen);
+        ASSERT_TRUE(frame.has_value()) << ::testing::PrintToString(sent);
+        CorvaFramework::WireReader reader(frame->body);
+        switch (frame->protocolId)
+        {
+        case TradeP2PReq::protocolid:
+            sent.push_back("req " + std::to_string(TradeP2PReq::FromStream(reader)->joiner));
+            break;
+        case TradeP2PArrange::protocolid:
+        {
+            const auto r = TradeP2PArrange::FromStream(reader);
+            sent.push_back("arrange " + std::to_string(r->type) + " " + std::to_string(r->guid) + " " +
+                           std::to_string(r->num));
+            break;
+        }
+        case GUIDQuery::protocolid:
+            sent.push_back("query " + std::to_string(GUIDQuery::FromStream(reader)->guid));
+            break;
+        default:
+            break;
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"req 0", "arrange 1 0 2", "query 0", "query 31"}));
+    for (const char* line : {"OnTradeP2PReq: parameter 0 \"12ab\" is not a GUID; read as 0",
+                             "OnTradeP2PArrange: parameter 2 \"pet-6\" is not a GUID; read as 0",
+                             "OnQueryByGuid: parameter 0 \"\" is not a GUID; read as 0"})
+    {
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << ::testing::PrintToString(log.Texts());
+    }
 }
 
 } // namespace

@@ -153,7 +153,6 @@ TEST_F(GUIScriptElementMembersTest, EveryElementMemberAScriptCallsReachesTheElem
     Lua("GUI.SetWidth(X, 10) E = GUI.CreateSprite('Extra', '', 0, 0, W, false, 5, 5)");
     const auto extra = Element<GUISprite>("Extra");
     ASSERT_NE(extra, nullptr);
-    const std::string extraGuid = extra->GetGuid();
 
     struct Case
     {
@@ -243,8 +242,10 @@ TEST_F(GUIScriptElementMembersTest, EveryElementMemberAScriptCallsReachesTheElem
          "return GUI.GetKey(T.LabelsParent_Scr) end)()",
          "Parent", [&] { return tip->LabelsParent_Scr != nullptr; }},
         {"(function() local q = T.tipsQueue return #q .. tostring(q[1] == T) end)()", "1true", nullptr},
-        {"(function() T:AddChild(E) return table.concat(T.tipsChildGuid, ',') end)()", extraGuid,
-         [&] { return tip->tipsChildGuid.count(extra->Guid()) == 1; }},
+        // Guid to key of each child: the item icon AddIcon made and the element added here among them.
+        {"(function() T:AddChild(E) local m = T.tipsChildGuid "
+         "return '[' .. m[GUI.GetGuid(E)] .. ' ' .. m[GUI.GetGuid(T.ItemIcon)] .. ']' end)()",
+         "[Extra ItemIcon]", [&] { return tip->tipsChildGuid.at(extra->Guid()) == "Extra"; }},
         {"V3(GUITips.GetRealScreenPosition(nil, W))", "0,0,0", nullptr},
         // Texture view.
         {"X.TextureName", "180020", nullptr},

@@ -127,6 +127,36 @@ TEST_F(GUIScriptListedFacesTest, TheTipsClassBuildsATipAsTheGUITableDoes)
     Run(cases);
 }
 
+TEST_F(GUIScriptListedFacesTest, TipsQueueAndChildGuidsShowWhatAClickKeepsOpenAndCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDesk());
+    Lua("A = GUITips.CreateTips('TipA', '', 0, 0, W, 100, 0, 900, 0, false, false, nil, nil, false) "
+        "B = GUITips.CreateTips('TipB', '', 0, 0, W, 100, 0, 900, 0, false, false, nil, nil, false) "
+        "E = GUI.CreateSprite('Inside', '', 0, 0, W, false, 5, 5)");
+    const auto inside = Element<GUISprite>("Inside");
+    const auto wnd = gui->GetWnd("DeskUI");
+    ASSERT_TRUE(inside && wnd);
+    Lua("A:AddChild(E)");
+
+    const std::vector<Case> cases = {
+        {"(function() local q = B.tipsQueue return GUI.GetKey(q[1]) .. ',' .. GUI.GetKey(q[2]) .. ',' .. #q "
+         "end)()",
+         "TipA,TipB,2", nullptr},
+        {"'[' .. A.tipsChildGuid[GUI.GetGuid(E)] .. ',' .. tostring(next(B.tipsChildGuid)) .. ']'",
+         "[Inside,nil]", nullptr},
+    };
+    Run(cases);
+
+    // A click on a child of the oldest tip keeps every tip open; one elsewhere closes them oldest first.
+    inside->OnEvent(UCE::PointerClick, Platform::Runtime::Boxed(), nullptr);
+    EXPECT_EQ(GUITips::tipsQueue().size(), 2u);
+    wnd->OnEvent(UCE::PointerClick, Platform::Runtime::Boxed(), nullptr);
+    EXPECT_TRUE(GUITips::tipsQueue().empty());
+    Run({{"(function() C = GUITips.CreateTips('TipC', '', 0, 0, W, 100, 0, 900, 0, false, false, nil, nil, "
+          "false) local q = C.tipsQueue return #q .. tostring(q[1] == C) end)()",
+          "1true", nullptr}});
+}
+
 TEST_F(GUIScriptListedFacesTest, PointerHandlersAnswerAScriptWithoutPointerData)
 {
     ASSERT_NO_FATAL_FAILURE(OpenDesk());
