@@ -11,6 +11,7 @@
 #include "framework/config/TableArchive.h"
 #include "framework/crypto/TableCipher.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/DeserializeUtility.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "framework/serialization/ObjectBytesFormat.h"
@@ -397,8 +398,9 @@ LoadResult IDataPool::FromBytesEx(std::span<const uint8_t> bytes, std::string_vi
     }
     catch (const ObjectBytes::FormatError& e)
     {
-        // A damaged graph is no list: reported below, with its cause here.
-        CDebug::LogError("{0} : {1}", ClassName(), LogSafeText(DataPoolRows::Describe(e)));
+        // A damaged graph is no list: reported below, with its cause here (bounded: the file is outside input).
+        static ReceivedValueLine s_damaged;
+        s_damaged.Error("{0} : {1}", ClassName(), LogSafeText(DataPoolRows::Describe(e)));
     }
     const auto list = graph.AsList();
     ByteBlockList entries;
