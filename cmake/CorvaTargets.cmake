@@ -56,9 +56,12 @@ endfunction()
 # the generated headers). The outputs are listed at configure time, again whenever an input or the
 # script changes; a generator error stops the configuration with its message. NAME names the step's
 # target (default: <target>_generated), for a library fed by more than one generator. DEPENDS: further
-# files the generator reads (modules it imports), which rerun it when they change.
+# files the generator reads (modules it imports), which rerun it when they change. POOLED: the sources
+# compile as an object library in the job pool "bindings", so that the heavy generated registrations
+# (each a few GB under the sanitizers) never all compile at once, whatever -j the build is given.
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS bindings=2)
 function(corva_generate_sources target)
-  cmake_parse_arguments(A "" "SCRIPT;OUT;COMMENT;NAME" "INPUTS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "POOLED" "SCRIPT;OUT;COMMENT;NAME" "INPUTS;DEPENDS" ${ARGN})
   if(NOT A_NAME)
     set(A_NAME ${target}_generated)
   endif()
@@ -83,7 +86,33 @@ function(corva_generate_sources target)
   add_custom_target(${A_NAME} DEPENDS ${outputs})
   set(sources ${outputs})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  target_sources(${target} PRIVATE ${sources})
+  if(A_POOLED)
+    # The object library sees what the library does: its links, their usage requirements, and every
+    # header generated for the library, by the generators declared before it and after it.
+    add_library(${A_NAME}_objects OBJECT ${sources})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    target_link_libraries(${A_NAME}_objects PRIVATE ${links})
+    target_include_directories(${A_NAME}_objects PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    set_target_properties(${A_NAME}_objects PROPERTIES JOB_POOL_COMPILE bindings)
+    get_target_property(earlier ${target} CORVA_GENERATORS)
+    if(earlier)
+      add_dependencies(${A_NAME}_objects ${earlier})
+    endif()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${A_NAME}_objects>)
+  else()
+    target_sources(${target} PRIVATE ${sources})
+  endif()
+  get_target_property(pooled ${target} CORVA_POOLED_OBJECTS)
+  if(pooled)
+    foreach(objects ${pooled})
+      add_dependencies(${objects} ${A_NAME})
+    endforeach()
+  endif()
+  if(A_POOLED)
+    add_dependencies(${A_NAME}_objects ${A_NAME})
+    set_property(TARGET ${target} APPEND PROPERTY CORVA_POOLED_OBJECTS ${A_NAME}_objects)
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY CORVA_GENERATORS ${A_NAME})
   add_dependencies(${target} ${A_NAME})
 endfunction()
 
@@ -98,6 +127,7 @@ function(corva_generate_bindings target)
       SCRIPT ${PROJECT_SOURCE_DIR}/tools/gen_bindings.py
       OUT ${PROJECT_BINARY_DIR}/generated
       NAME ${target}_bindings
+      POOLED
       COMMENT "Generating script bindings"
       INPUTS ${inputs})
   endif()

@@ -9,6 +9,8 @@ path order, so that a table several of them open gets their rows in one fixed or
 registration it writes, below --out (the build tree's generated folder):
   dir/NameBindings.h    the registration function and the list of described names
   dir/NameBindings.cpp  their definitions: one binder call per row
+  dir/NameBindingsK.cpp with "split N" in the registration's description, the rows' functions spread
+                        over N further sources (K = 1 .. N), so that no one compile holds all of them
 Each enumeration's C++ enum is looked up in the included headers (and the project headers they include):
 a listed member it lacks, or a whole mapping to an enum none of them declares, stops the generation.
 
@@ -86,6 +88,7 @@ class Description:
     kinds: dict = field(default_factory=lambda: dict(BUILTIN_KINDS))
     blocks: list = field(default_factory=list)
     parts: list = field(default_factory=list)  # the paths of the "part of" descriptions read into it
+    split: int = 1  # how many further sources the rows' functions are spread over ("split N")
 
 
 def split_top(text, sep=","):
@@ -190,6 +193,10 @@ def read(path, desc, part_of=""):
         elif line.startswith("part of "):
             if line.split()[2:] != [part_of]:
                 raise DescriptionError(f"{where}: only a part read into its registration says 'part of'")
+        elif words[0] == "split" and len(words) == 2 and words[1].isdigit() and int(words[1]) >= 1:
+            if part_of:
+                raise DescriptionError(f"{where}: only the registration's own description splits it")
+            desc.split = int(words[1])
         elif words[0] == "include" and len(words) == 2:
             if words[1] not in desc.includes:
                 desc.includes.append(words[1])
@@ -421,8 +428,8 @@ def generate(desc, rel):
         function = f"Rows{len(body)}_{block.name.replace('.', '_')}"
         rows = []
         emit_rows(desc, block, rows, "t")
-        row_functions += [f"void {function}(Platform::Lua::LuaTableBinder& t)", "{",
-                          "    namespace Lua = Platform::Lua;"] + rows + ["}", ""]
+        row_functions.append((function, [f"void {function}(Platform::Lua::LuaTableBinder& t)", "{",
+                                         "    namespace Lua = Platform::Lua;"] + rows + ["}", ""]))
         body.append(f"    {create}({', '.join(args)}, &{function});")
         names += [(block.name, n) for n in dict.fromkeys(r.name for r in block.rows)]
     source = HEADER_LINE.format(rel.as_posix())
@@ -438,17 +445,39 @@ def generate(desc, rel):
         f"std::span<const Platform::Lua::BindingName> {desc.function}Names();", "",
         f"}} // namespace {desc.namespace}", ""])
     listed = "\n".join(f'    {{"{o}", "{n}"}},' for o, n in names)
-    cpp = "\n".join([
-        source, f'#include "{header_path.as_posix()}"', "", "#include <optional>", "#include <string>", ""]
-        + [f'#include "{i}"' for i in desc.includes] + [
-        "", f"namespace {desc.namespace}", "{", "", "namespace", "{",
-        "const Platform::Lua::BindingName kNames[] = {", listed, "};", ""] + row_functions + [
+    top = [source, f'#include "{header_path.as_posix()}"', "", "#include <optional>", "#include <string>", ""] + [
+        f'#include "{i}"' for i in desc.includes]
+    outputs = {}
+    local = [line for _, lines in row_functions for line in lines]
+    declared = []
+    if desc.split > 1:
+        # A large description compiles as several sources, so no one compile holds every row's templates.
+        rows_namespace = f"{stem}Rows"
+        local, declared = [], [f"namespace {rows_namespace}", "{"]
+        # Parts of about equal numbers of binder calls: a face's block is far larger than a row class's.
+        chunks = [[] for _ in range(desc.split)]
+        total = sum(len(lines) for _, lines in row_functions)
+        done = 0
+        for function in row_functions:
+            chunks[min(desc.split - 1, done * desc.split // max(1, total))].append(function)
+            done += len(function[1])
+        for i, chunk in enumerate(chunks):
+            declared += [f"void {f}(Platform::Lua::LuaTableBinder& t);" for f, _ in chunk]
+            outputs[rel.parent / f"{stem}{i + 1}.cpp"] = "\n".join(
+                top + ["", f"namespace {desc.namespace}::{rows_namespace}", "{", ""]
+                + [line for _, lines in chunk for line in lines]
+                + [f"}} // namespace {desc.namespace}::{rows_namespace}", ""])
+        declared += [f"}} // namespace {rows_namespace}", "", f"using namespace {rows_namespace};", ""]
+    cpp = "\n".join(top + [
+        "", f"namespace {desc.namespace}", "{", ""] + declared + ["namespace", "{",
+        "const Platform::Lua::BindingName kNames[] = {", listed, "};", ""] + local + [
         "} // namespace", "",
         f"void {desc.function}(Platform::Lua::LuaState& state)", "{",
         "    namespace Lua = Platform::Lua;", "    Lua::LuaBinder binder(state);"] + body + ["}", "",
         f"std::span<const Platform::Lua::BindingName> {desc.function}Names()", "{", "    return kNames;", "}", "",
         f"}} // namespace {desc.namespace}", ""])
-    return {header_path: header, rel.parent / f"{stem}.cpp": cpp}
+    outputs.update({header_path: header, rel.parent / f"{stem}.cpp": cpp})
+    return outputs
 
 
 def display_path(path):

@@ -36,7 +36,7 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
       Att{1..3}  uint16                  a run: Att1, Att2, Att3
       {1..2} Item{} uint16, Number{} uint8   an interleaved run: Item1, Number1, Item2, Number2
 
-A column line is NAME TYPE [xml=NAME] [default=VALUE] [host=KEY,FALLBACK] [transient] [absent]. Types: uint8 int8 int16 uint16
+A column line is NAME TYPE [xml=NAME] [default=VALUE] [host=KEY,FALLBACK] [transient] [absent] [shared]. Types: uint8 int8 int16 uint16
 int32 uint32 int64 uint64 float32 bool string, an enum's name, colour vector2 vector3 vector4 quaternion
 curve sprite, an optional value (float32? bool? vector3? colour?), arrays (T[] of any of these but optional
 values, or of a record's name), and pair[]: key and value texts (XML: one child element per pair with the
@@ -47,6 +47,9 @@ An absent string column is one whose text a file may leave out altogether (no te
 it reads as the empty text in every form and takes no default=; the column metadata marks it.
 host= gives a string default that is a web address whose host is a deployment setting: the default is
 the setting KEY's value (FALLBACK when unset) followed by default=, the address's path and query.
+A shared array column is one whose array rows hand on by reference: copying the field (or the row) shares
+the array, so a change to an element through one holder is seen through the other; assigning elements or
+reading a file gives the row a new array. Its forms are those of the plain array column.
 
 Usage: gen_tables.py --out DIR [--list-outputs] SCHEMA...
 """
@@ -79,6 +82,9 @@ FOLDERS = {"DB": ("DB", "CorvaGame::DBDataPoolsInfo", "framework/config/DBDataPo
 ENCODINGS = {"UTF-8": "UTF8", "GB2312": "GB2312"}
 # An array column's field: a vector that may also be absent (a fresh row's, or one a text line left unset).
 ARRAY = "CorvaFramework::Columns::ColumnArray"
+# A shared array column's field: a handle to such an array, which copies of the field share.
+SHARED_ARRAY = "CorvaFramework::Columns::SharedColumnArray"
+SHARED_ARRAY_HEADER = '"tables/engine/SharedColumnArray.h"'
 
 
 class SchemaError(Exception):
@@ -86,9 +92,9 @@ class SchemaError(Exception):
 
 
 class Column:
-    def __init__(self, name, kind, xml, default, transient=False, absent=False, host=None):
+    def __init__(self, name, kind, xml, default, transient=False, absent=False, host=None, shared=False):
         self.name, self.kind, self.xml, self.default, self.transient = name, kind, xml, default, transient
-        self.absent, self.host = absent, host
+        self.absent, self.host, self.shared = absent, host, shared
 
 
 class Block:
@@ -165,9 +171,9 @@ def parse(path):
                     flags = [t for t in tokens[2:] if "=" not in t]
                     options = dict(t.split("=", 1) for t in tokens[2:] if "=" in t)
                     if len(tokens) < 2 or set(options) - {"xml", "default", "host"} or \
-                            set(flags) - {"transient", "absent"}:
+                            set(flags) - {"transient", "absent", "shared"}:
                         raise SchemaError(f"{where}: a column is 'NAME TYPE [xml=NAME] [default=VALUE] "
-                                          "[host=KEY,FALLBACK] [transient] [absent]'")
+                                          "[host=KEY,FALLBACK] [transient] [absent] [shared]'")
                     host = None
                     if "host" in options:
                         key, comma, fallback = options["host"].partition(",")
@@ -176,7 +182,7 @@ def parse(path):
                         host = (key, fallback)
                     block.fields.append(Column(tokens[0], tokens[1], options.get("xml", tokens[0]),
                                                options.get("default"), "transient" in flags, "absent" in flags,
-                                               host))
+                                               host, "shared" in flags))
     return blocks
 
 
@@ -242,6 +248,8 @@ class Model:
                 raise SchemaError(f"{b.where}: host= of {c.name} needs a stored string column with default=")
             if c.absent and (c.kind != "string" or c.default is not None or c.transient):
                 raise SchemaError(f"{b.where}: absent column {c.name} is a stored string without default")
+            if c.shared and (not c.kind.endswith("[]") or c.transient):
+                raise SchemaError(f"{b.where}: shared column {c.name} is a stored array")
             if c.kind in self.enums and c.default is not None and \
                     c.default not in [m for m, _ in self.enums[c.kind].members]:
                 raise SchemaError(f"{b.where}: default {c.default} of {c.name} is no member of {c.kind}")
@@ -286,6 +294,12 @@ class Model:
             element = self.element_type(kind[:-2], where)
             return f"{ARRAY}<{element}>"
         raise SchemaError(f"{where}: unknown column type {kind}")
+
+    def field_type(self, column):
+        """The C++ type of a column's field in its row."""
+        if column.shared:
+            return f"{SHARED_ARRAY}<{self.element_type(column.kind[:-2])}>"
+        return self.cpp_type(column.kind)
 
     def element_type(self, inner, where=""):
         """The C++ type of an array column's element."""
@@ -347,7 +361,7 @@ def default_value(model, c):
 def row_declaration(model, b):
     fields = []
     for c in b.fields:
-        cpp = model.cpp_type(c.kind)
+        cpp = model.field_type(c)
         init = " = 0" if c.kind in SCALARS and c.kind not in ("string", "bool") else \
             " = false" if c.kind == "bool" else f" = {cpp}(0)" if c.kind in model.enums else ""
         if c.transient and c.default is not None:
@@ -628,6 +642,8 @@ def header_of(model, path, blocks):
     parts += [row_declaration(model, b) for b in ordered_records(model, blocks)]
     parts += [row_declaration(model, t) + "\n" + pool_declaration(model, t) for t in blocks if t.what == "table"]
     includes += sorted({f'"{b.header["header"]}"' for b in blocks if b.what == "enum" and "header" in b.header})
+    if any(c.shared for b in blocks for c in b.fields):
+        includes.append(SHARED_ARRAY_HEADER)
     include_lines = "\n".join(f"#include {i}" for i in includes)
     return (f"#pragma once\n{GENERATED.format(os.path.basename(path))}\n"
             f'#include "tables/engine/TableIncludes.h"\n{include_lines}\n\n' + "\n".join(parts) +

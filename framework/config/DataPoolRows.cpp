@@ -7,7 +7,9 @@
 
 #include "framework/base/TypeName.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/DataSerializeUtility.h"
+#include "framework/text/LogText.h"
 #include "platform/runtime/Boxed.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/NumberText.h"
@@ -30,6 +32,13 @@ template <class Read> void HandOn(int32_t count, const RowSink& sink, Read read)
             sink(std::move(row));
         }
     }
+}
+
+// As the hub reads a presence line: only a text that reads as false means no row.
+bool AnnouncesRow(const std::string& line)
+{
+    bool present = false;
+    return !Platform::Runtime::TryParse(line, present) || present;
 }
 } // namespace
 
@@ -64,7 +73,7 @@ DataRow DataPoolRows::NewRow() const
     return DataRow(m_Block, m_Make.next(m_Block.get()));
 }
 
-template <class Read> DataRow DataPoolRows::ReadOwn(Read read) const
+template <class Read> DataRow DataPoolRows::ReadOwn(Read read, bool endOfInputRaises) const
 {
     try
     {
@@ -72,9 +81,21 @@ template <class Read> DataRow DataPoolRows::ReadOwn(Read read) const
     }
     catch (const std::exception& e)
     {
-        CDebug::LogError("{0} : {1}", m_RowType.Name(), std::string(e.what()));
+        if (endOfInputRaises && dynamic_cast<const EndOfStreamError*>(&e) != nullptr)
+        {
+            throw;
+        }
+        // Bounded: a file can hold any number of bad rows.
+        static ReceivedValueLine s_rowFailed;
+        s_rowFailed.Error("{0} : {1}", m_RowType.Name(), LogSafeText(e.what()));
         return nullptr;
     }
+}
+
+void DataPoolRows::LogItemError() const
+{
+    static ReceivedValueLine s_itemError;
+    s_itemError.Error("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());
 }
 
 // ---- Boxing -----------------------------------------------------------------------------------------
@@ -172,11 +193,17 @@ void DataPoolRows::WriteItem(BinaryWriter& writer, const DataRow& row) const
     }
 }
 
-DataRow DataPoolRows::ReadItem(BinaryReader& reader) const
+DataRow DataPoolRows::ReadItem(BinaryReader& reader, bool endOfInputRaises) const
 {
     if (m_Make.make == nullptr)
     {
-        return Checked(DataSerializeUtil::FromBinary(m_RowType, reader, m_RealType));
+        const bool announced = reader.Remaining() > 0 && *reader.At() != 0;
+        DataRow row = Checked(DataSerializeUtil::FromBinary(m_RowType, reader, m_RealType));
+        if (!row && announced && endOfInputRaises && reader.Remaining() == 0)
+        {
+            throw EndOfStreamError("the last row runs past the end of the stream");
+        }
+        return row;
     }
     return ReadOwn(
         [&]() -> DataRow
@@ -188,7 +215,8 @@ DataRow DataPoolRows::ReadItem(BinaryReader& reader) const
             DataRow row = NewRow();
             row->FromBinary(reader);
             return row;
-        });
+        },
+        endOfInputRaises);
 }
 
 void DataPoolRows::WriteRecord(BinaryWriter& writer, const DataRow& row) const
@@ -219,7 +247,8 @@ DataRow DataPoolRows::ReadRecord(BinaryReader& reader, int32_t index) const
                 static_cast<uint64_t>(reader.Remaining())));
         }
         BinaryReader record(reader.ReadBytes(static_cast<size_t>(length)));
-        row = ReadItem(record);
+        // The record's end is not the body's: a row that reads past it is a bad row.
+        row = ReadItem(record, false);
         const int64_t jump = length - static_cast<int64_t>(record.Position());
         if (jump > 0)
         {
@@ -235,11 +264,12 @@ DataRow DataPoolRows::ReadRecord(BinaryReader& reader, int32_t index) const
         {
             throw EndOfStreamError("Unable to read beyond the end of the stream.");
         }
-        row = ReadItem(reader);
+        // Without lengths a row that runs out of bytes is the body cut short.
+        row = ReadItem(reader, true);
     }
     if (!row)
     {
-        CDebug::LogError("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());
+        LogItemError();
     }
     return row;
 }
@@ -278,7 +308,7 @@ DataRow DataPoolRows::FromBlock(const std::optional<std::vector<uint8_t>>& block
             : Checked(DataSerializeUtil::FromBinaryEx(m_RowType, block ? &*block : nullptr, m_RealType));
     if (!row)
     {
-        CDebug::LogError("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());
+        LogItemError();
     }
     return row;
 }
@@ -337,6 +367,15 @@ DataRow DataPoolRows::ReadLines(const std::vector<std::string>& lines, size_t& i
                                                           static_cast<uint64_t>(index),
                                                           static_cast<uint64_t>(lines.size())));
     }
+    // An announced row takes its line (after the type name's, where the pool records one); lines that end
+    // before it are the body cut short, not a row that cannot be read.
+    const size_t needed = AnnouncesRow(lines[index]) ? (m_RealType.empty() ? 2 : 3) : 1;
+    if (lines.size() - index < needed)
+    {
+        throw std::out_of_range(Platform::Runtime::Format("the row at line {0} runs past the {1} lines",
+                                                          static_cast<uint64_t>(index),
+                                                          static_cast<uint64_t>(lines.size())));
+    }
     DataRow row;
     if (m_Make.make != nullptr)
     {
@@ -372,7 +411,7 @@ DataRow DataPoolRows::ReadLines(const std::vector<std::string>& lines, size_t& i
     }
     if (!row)
     {
-        CDebug::LogError("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());
+        LogItemError();
     }
     return row;
 }
@@ -424,7 +463,7 @@ DataPoolRows::ReadBody(const std::function<void(IDataPool::BodyRead&, const RowS
     catch (const std::exception& error)
     {
         read.error = Describe(error);
-        CDebug::LogError("{0} : {1}", m_Pool.ClassName(), *read.error);
+        CDebug::LogError("{0} : {1}", m_Pool.ClassName(), LogSafeText(*read.error)); // may quote the file
     }
     return read;
 }

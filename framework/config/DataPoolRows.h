@@ -13,7 +13,9 @@
 // length: a row that reads past it is rejected ("load item error") and reading resumes at the record's
 // stored end, so one bad row never misaligns the rows after it; a length beyond the bytes that remain
 // stops the load. Every loop is bounded by its input: each record or line read consumes input, and a
-// loop that finds none left stops with an error instead of reading nothing again and again.
+// loop that finds none left stops with an error instead of reading nothing again and again. Rows that
+// run past the input (lines that end before an announced row's, a body without lengths that ends inside
+// a row) stop the load the same way, so a body cut short is an error and never looks like a bad row.
 
 #include <algorithm>
 #include <cstddef>
@@ -192,11 +194,15 @@ private:
     DataRow RowOf(const Platform::Runtime::Boxed& boxed) const;
     DataRow Checked(const Platform::Runtime::Boxed& boxed) const;
     Platform::Runtime::Boxed Box(const DataRow& row) const;
-    // The presence byte and the row's columns (the hub's binary frame).
+    // The presence byte and the row's columns (the hub's binary frame). `endOfInputRaises`: the reader
+    // ends where the body does, so a row that runs out of bytes raises instead of being a bad row.
     void WriteItem(BinaryWriter& writer, const DataRow& row) const;
-    DataRow ReadItem(BinaryReader& reader) const;
-    // The row's own read, its failure logged as the hub logs it; none on failure.
-    template <class Read> DataRow ReadOwn(Read read) const;
+    DataRow ReadItem(BinaryReader& reader, bool endOfInputRaises) const;
+    // The row's own read, its failure logged as the hub logs it; none on failure (the end of the
+    // input raises when `endOfInputRaises`).
+    template <class Read> DataRow ReadOwn(Read read, bool endOfInputRaises = false) const;
+    // "<pool class> load item error. <data version>", bounded per call site.
+    void LogItemError() const;
     // The next empty row of the current block, making a new block when it is used up.
     DataRow NewRow() const;
 

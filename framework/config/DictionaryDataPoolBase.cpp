@@ -30,6 +30,11 @@ template <class K> void DictionaryDataPoolBase<K>::Clear()
 
 template <class K> bool DictionaryDataPoolBase<K>::AddRow(const K& key, DataRow row)
 {
+    if (!m_ComparerAsked)
+    {
+        m_Data = MakeComparedDictionary<K, DataRow>(Comparer());
+        m_ComparerAsked = true;
+    }
     if (!m_Data.TryAdd(key, std::move(row)))
     {
         return false;
@@ -51,6 +56,7 @@ void DictionaryDataPoolBase<K>::CommitRows(std::vector<DataRow>& rows, bool appe
     if (!append)
     {
         Clear();
+        SetRows(MakeComparedDictionary<K, DataRow>(Comparer()));
     }
     const size_t expected = static_cast<size_t>(m_Data.Count()) + rows.size();
     m_Data.Reserve(expected);

@@ -16,6 +16,7 @@
 
 #include "framework/config/DataPoolRows.h"
 #include "framework/config/IDataPool.h"
+#include "framework/config/KeyComparer.h"
 #include "platform/runtime/OrderedDictionary.h"
 
 namespace CorvaFramework
@@ -24,7 +25,8 @@ namespace CorvaFramework
 template <class K> class DictionaryDataPoolBase : public IDataPool
 {
 public:
-    using RowMap = Platform::Runtime::OrderedDictionary<K, DataRow>;
+    // Keys compare as Comparer says when the map was made.
+    using RowMap = ComparedDictionary<K, DataRow>;
 
     int32_t Count() const override { return m_Data.Count(); }
     // As stored; the typed front's Data() gives them as the row type.
@@ -48,7 +50,14 @@ public:
 
 protected:
     // Replaces the rows (of the pool's row type only: the typed front casts them); the key lists stay.
-    void SetRows(RowMap rows) { m_Data = std::move(rows); }
+    void SetRows(RowMap rows)
+    {
+        m_Data = std::move(rows);
+        m_ComparerAsked = true;
+    }
+    // The equality of keys, none for the key type's own. Asked when the pool first stores a row (a
+    // constructor cannot reach a table's override) and at the start of every load that does not append.
+    virtual KeyComparerPtr<K> Comparer() const { return nullptr; }
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     RowErrors FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
@@ -71,6 +80,7 @@ private:
     template <class Read> void LoadBody(bool append, Read read);
 
     RowMap m_Data;
+    bool m_ComparerAsked = false;
     std::shared_ptr<std::vector<K>> m_DataAllKeys = std::make_shared<std::vector<K>>();
 };
 

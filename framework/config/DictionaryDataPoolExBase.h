@@ -27,7 +27,8 @@ namespace CorvaFramework
 template <class K1, class K2> class DictionaryDataPoolExBase : public IDataPool
 {
 public:
-    using Group = Platform::Runtime::OrderedDictionary<K2, DataRow>;
+    // Made with no comparer: second keys compare by their own equality.
+    using Group = ComparedDictionary<K2, DataRow>;
     // First keys compare as Comparer says when the map was made.
     using GroupMap = ComparedDictionary<K1, std::shared_ptr<Group>>;
 

@@ -262,7 +262,9 @@ void IDataPool::EndBody(BodyRead read, bool append)
 
 std::optional<std::string> IDataPool::Settle(BodyRead& read, bool append, RowErrors* xmlErrors)
 {
-    if (read.Problem() && !append && Count() > 0)
+    // A body that ended early would lose the rows after it; a row that could not be read loses only
+    // itself, so the rest replace the held rows.
+    if (read.error && !append && Count() > 0)
     {
         OnLoadKept();
         return std::nullopt;

@@ -11,8 +11,9 @@
 // file in memory, write it beside the target and rename it over, so a failure keeps the old file.
 //
 // A body is read into a fresh list of rows first (BodyRead) and put into the pool afterwards
-// (CommitRows): a read that fails leaves a pool that held rows as it was, so a bad download never
-// empties a table; a pool that held none takes the rows read before the failure.
+// (CommitRows): a read that ends early leaves a pool that held rows as it was, so a bad download never
+// empties a table; a pool that held none takes the rows read before the failure. Rows that could not be
+// read are skipped and the others go in.
 //
 // No locks: a load may run on a reader thread, and users read the pool after its end notification.
 
@@ -195,9 +196,10 @@ protected:
     void IdentificationVersion(std::optional<std::span<const uint8_t>> plain);
 
 private:
-    // Commits the read when it is sound, when it appends or when the pool holds nothing (a first load
-    // keeps the rows read before a failure), then runs OnLoadDone (OnLoadKept when it kept the rows held
-    // instead); answers a failure of the commit.
+    // Commits the read unless it ended early (its error) in a load that replaces the rows of a pool
+    // that holds some (a first load keeps the rows read before a failure; skipped rows are no error),
+    // then runs OnLoadDone (OnLoadKept when it kept the rows held instead); answers a failure of the
+    // commit.
     std::optional<std::string> Settle(BodyRead& read, bool append, RowErrors* xmlErrors);
     // Runs `body` (a body reader, answering what it found after the last row) as a file load and settles
     // its read: success when it was sound, else "Load <Path> error: ..." with the rows read of those

@@ -1,7 +1,7 @@
 #pragma once
-// An equality of keys in place of the key type's own, as a two-key pool may give its first keys
-// (Comparer): a hash and an equality that agree. A map keyed through KeyHash and KeyEquals given no
-// comparer uses the key type's own.
+// An equality of keys in place of the key type's own, as a keyed pool may give its keys and a two-key
+// pool its first keys (Comparer): a hash and an equality that agree. A map keyed through KeyHash and
+// KeyEquals given no comparer uses the key type's own.
 
 #include <cstddef>
 #include <functional>

@@ -80,11 +80,11 @@ template <class K, class V> struct MakeKeyedRow
 
 // Keys and rows of a map from key to row, in the map's order.
 template <class K, class V>
-class RowMapView : public PoolViews::View<Platform::Runtime::OrderedDictionary<K, std::shared_ptr<IData>>,
-                                          PoolViews::MakeKeyedRow<K, V>>
+class RowMapView
+    : public PoolViews::View<ComparedDictionary<K, std::shared_ptr<IData>>, PoolViews::MakeKeyedRow<K, V>>
 {
 public:
-    using Map = Platform::Runtime::OrderedDictionary<K, std::shared_ptr<IData>>;
+    using Map = ComparedDictionary<K, std::shared_ptr<IData>>;
 
     explicit RowMapView(const Map& map) : PoolViews::View<Map, PoolViews::MakeKeyedRow<K, V>>(map) {}
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/config/ConfigText.h"
+#include "framework/config/XmlEleMark.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/XmlIOUtility.h"
 #include "framework/text/TextEncoding.h"
@@ -178,12 +179,14 @@ Boxed XmlConfigMapping::ReadNode(pugi::xml_node node, const TypeInfo& type)
         {
             continue;
         }
-        const pugi::xml_attribute attribute = node.attribute(field->Name().c_str());
+        const XmlEleMark* mark = field->GetAttribute<XmlEleMark>();
+        const std::string& name = mark != nullptr ? mark->Name : field->Name();
+        const pugi::xml_attribute attribute = node.attribute(name.c_str());
         if (attribute)
         {
             if (*attribute.value() != '\0')
             {
-                field->SetValue(record, XmlIOUtility::Read(field->FieldType(), node, field->Name()));
+                field->SetValue(record, XmlIOUtility::Read(field->FieldType(), node, name));
             }
         }
         else if (field->FieldType().IsString())

@@ -1,8 +1,9 @@
 #pragma once
 // A config that maps an XML document onto typed records. The config registers a record type for each
 // element path it cares about ("conf/Paths/Path"); reading the document yields one record list per
-// section element of each accepted root, each record built from an element's attributes by field name
-// (a text field without its attribute takes the element's inner text). Record types are registered
+// section element of each accepted root, each record built from an element's attributes by field name,
+// or by the name an XmlEleMark on the field gives (a text field without its attribute takes the
+// element's inner text). Record types are registered
 // in the type registry with their public fields. One user at a time.
 
 #include <cstdint>

@@ -13,6 +13,7 @@ namespace CorvaFramework
 class LoadingTerrainPicTask : public LoadingTask
 {
 public:
+    // The resource module's OnResourceLoadSyn.
     using Call = std::function<void(const std::string& path, const LoadedBytes& bytes)>;
 
     void Set(const std::string& path, Call call, int32_t cache, bool isEnumerator);

@@ -222,7 +222,7 @@ void LuaModule::CreateState()
 void LuaModule::OpenLibs()
 {
     // The binding layer's state opens the libraries scripts may use and the C modules (pb, struct,
-    // lpeg, cjson) itself; LuaSocket only serves the remote debugger.
+    // lpeg) itself; cjson waits for OpenCJson, and LuaSocket only serves the remote debugger.
     if (LuaDefine::openLuaDebugger)
     {
         OpenZbsDebugger("localhost");
@@ -240,6 +240,14 @@ void LuaModule::OpenLuaSocket()
         LuaDefine::openLuaSocket = true;
     }
 #endif
+}
+
+void LuaModule::OpenCJson()
+{
+    if (luaState)
+    {
+        luaState->OpenCJson();
+    }
 }
 
 void LuaModule::OpenZbsDebugger(const std::string& ip)

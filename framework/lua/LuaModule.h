@@ -74,6 +74,8 @@ public:
     virtual void OnLoadFinished();
     void OpenLuaSocket();
     void OpenZbsDebugger(const std::string& ip);
+    // Not part of the default start-up: scripts can require cjson and cjson.safe only after it.
+    void OpenCJson();
     void StartLooper();
 
     // ---- services ----------------------------------------------------------------------------------

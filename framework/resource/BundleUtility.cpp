@@ -9,6 +9,10 @@
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Shader.h"
 
 namespace CorvaFramework
 {
@@ -75,6 +79,38 @@ void BundleUtility::BundlePack(const std::string& fileName)
 std::string BundleUtility::FixedPathSeparators(std::string_view path, bool trailingSeparator)
 {
     return PathUtility::FixedPathSeparatorsForPlatform(path, trailingSeparator);
+}
+
+void BundleUtility::ReBindShaderInWin(Platform::Engine::SceneObject* go)
+{
+    if (go == nullptr)
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < go->ChildCount(); ++i)
+    {
+        ReBindShaderInWin(go->Child(i));
+    }
+    for (auto* renderer : go->GetComponents<Platform::Engine::Renderer>())
+    {
+        for (const auto& material : renderer->SharedMaterials())
+        {
+            ReBindShaderInWin(material.get());
+        }
+    }
+}
+
+void BundleUtility::ReBindShaderInWin(Platform::Engine::Material* material)
+{
+    if (material == nullptr)
+    {
+        return;
+    }
+    // Setting no shader would lose the one it has; Find has logged the missing name.
+    if (auto shader = Platform::Engine::Shader::Find(material->ShaderName()))
+    {
+        material->SetShader(std::move(shader));
+    }
 }
 
 } // namespace CorvaFramework

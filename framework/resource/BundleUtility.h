@@ -10,6 +10,12 @@
 #include <string_view>
 #include <vector>
 
+namespace Platform::Engine
+{
+class Material;
+class SceneObject;
+} // namespace Platform::Engine
+
 namespace CorvaFramework
 {
 
@@ -31,6 +37,11 @@ public:
     static void BundlePack(const std::string& fileName);
     // Every "\" and "/" becomes the platform separator; with the flag one is appended unless present.
     static std::string FixedPathSeparators(std::string_view path, bool trailingSeparator);
+    // The editor's rebinding of bundle materials to the engine's shaders: children first, then every
+    // shared material of every renderer takes the loaded shader of its shader's name. A material whose
+    // shader no loaded bundle made keeps the one it has.
+    static void ReBindShaderInWin(Platform::Engine::SceneObject* go);
+    static void ReBindShaderInWin(Platform::Engine::Material* material);
 };
 
 } // namespace CorvaFramework

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/kernel/Module.h"
+#include "framework/loading/LoadingTerrainPicTask.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/BundleOperation.h"
 #include "framework/resource/RefObject.h"
@@ -29,8 +30,8 @@ namespace CorvaFramework
 class BundleModule;
 
 using OnResourceLoad = std::function<void(int32_t key, Asset& asset)>;
-// Terrain picture loading tasks hand over the bytes read for a path.
-using OnResourceLoadSyn = std::function<void(const std::string& path, std::span<const uint8_t> data)>;
+// Terrain picture loading tasks hand over the bytes read for a path (none when it could not be read).
+using OnResourceLoadSyn = LoadingTerrainPicTask::Call;
 
 class ResourceLoadProcess
 {

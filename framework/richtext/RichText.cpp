@@ -1,6 +1,7 @@
 #include "framework/richtext/RichText.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/TextParser.h"
 #include "framework/text/Utf16.h"
 
@@ -725,7 +726,6 @@ void RichText::BuildMesh(const Platform::Engine::TextGenerator& generator, float
     MeasureLinks(fontSize);
 }
 
-// No test line per image box: texts from outside would write one for every box of every rebuild.
 void RichText::MeasureLinks(int32_t fontSize)
 {
     underColor.clear();
@@ -761,6 +761,9 @@ void RichText::MeasureLinks(int32_t fontSize)
                 }
                 if (corner == 3)
                 {
+                    // Other players' texts choose how many boxes a rebuild makes.
+                    static ReceivedValueLine s_addUrlBox;
+                    s_addUrlBox.Test("add url box");
                     link.boxes.push_back(image.ToRect());
                 }
                 continue;

@@ -45,8 +45,9 @@ const TypeInfo* EnumNamed(std::string_view typePart)
     return nullptr;
 }
 
-// `unknownTypeGivesNone`: the XML form reads a type part that names no enumeration as no value.
-Boxed FromEnumText(std::string_view text, bool unknownTypeGivesNone)
+// The XML form reads a type part that names no enumeration as no value and takes a member name or a
+// number; the other forms take member names only and answer the text "Unknow" for anything else.
+Boxed FromEnumText(std::string_view text, bool xmlForm)
 {
     const size_t dot = text.rfind('.');
     if (dot == std::string_view::npos)
@@ -56,15 +57,20 @@ Boxed FromEnumText(std::string_view text, bool unknownTypeGivesNone)
     const TypeInfo* type = EnumNamed(text.substr(0, dot));
     if (type == nullptr)
     {
-        if (unknownTypeGivesNone)
+        if (xmlForm)
         {
             return Boxed();
         }
         throw FormatException("enumeration text " + std::string(text) + " names no enumeration type");
     }
-    // A member name or a number, as for every enumeration read; anything else is a format error rather
-    // than the text "Unknow", which the hub would refuse where an enumeration is read.
-    return Boxed::Enum(*type, EnumValueText::Parse(*type, text.substr(dot + 1)));
+    const std::string_view member = text.substr(dot + 1);
+    if (xmlForm)
+    {
+        return Boxed::Enum(*type, EnumValueText::Parse(*type, member));
+    }
+    // A text where an enumeration is read: the hub refuses it with a logged error.
+    const auto* named = type->FindEnumMember(member);
+    return named != nullptr ? Boxed::Enum(*type, named->value) : Boxed("Unknow");
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 // Any enumeration without a serializer of its own, as one text: the full type name with "." between
 // every part, ".", and the member name (or the number where no member has the value). A reader cuts
-// at the last "." and takes a member name or a number; anything else is a format error.
+// at the last "."; the XML form takes a member name or a number (anything else is a format error), the
+// others take a member name and answer the text "Unknow" for any other member part, numbers included.
 
 #include "framework/serialization/TextValueSerialize.h"
 

@@ -149,8 +149,8 @@ void StallDataManager::OnRev_StallQueryNtf(const NetworkProtocol::TradeStallQuer
             {
                 const uint64_t guid = protocol.item_infos[i]->guid;
                 m_putAwayItemGuids.push_back(guid);
-                m_putAwayItemInfos.push_back(
-                    PutAway_Info{guid, protocol.item_prices[i], protocol.item_amounts[i]});
+                m_putAwayItemInfos->push_back(std::make_shared<PutAway_Info>(
+                    PutAway_Info{guid, protocol.item_prices[i], protocol.item_amounts[i]}));
             }
         }
         for (size_t i = 0; i < pets; ++i)
@@ -159,8 +159,8 @@ void StallDataManager::OnRev_StallQueryNtf(const NetworkProtocol::TradeStallQuer
             {
                 const uint64_t guid = protocol.pet_infos[i]->guid;
                 m_putAwayPetGuids.push_back(guid);
-                m_putAwayPetInfos.push_back(
-                    PutAway_Info{guid, protocol.pet_prices[i], protocol.pet_amounts[i]});
+                m_putAwayPetInfos->push_back(std::make_shared<PutAway_Info>(
+                    PutAway_Info{guid, protocol.pet_prices[i], protocol.pet_amounts[i]}));
             }
         }
         FeatureSupport::Raise(GM::ShowWnd, std::string("StallUI"));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
@@ -72,16 +73,16 @@ void StallDataManager::Clear()
     m_hasClickPlayerGuids.clear();
     m_specialFocusPlayerGuid.clear();
     DropPetDetail();
-    m_tradingRecordInfos.clear();
+    m_tradingRecordInfos->clear();
     m_defaultPutAwayItemGuid = 0;
 }
 
 void StallDataManager::InitMyStall()
 {
     m_putAwayItemGuids.clear();
-    m_putAwayItemInfos.clear();
+    m_putAwayItemInfos->clear();
     m_putAwayPetGuids.clear();
-    m_putAwayPetInfos.clear();
+    m_putAwayPetInfos->clear();
     m_stallName = DefaultStallName;
     m_offlineState = 0;
     m_offlineStallTime = 0;
@@ -144,15 +145,19 @@ namespace
 {
 
 // Both lists lose every entry whose good fails `kept`; the rest keep their order.
-template <class Kept> void Prune(std::vector<uint64_t>& guids, std::vector<PutAway_Info>& infos, Kept kept)
+template <class Kept>
+void Prune(std::vector<uint64_t>& guids, StallDataManager::PutAwayList& infos, Kept kept)
 {
     size_t out = 0;
     for (size_t i = 0; i < infos.size(); ++i)
     {
-        if (kept(infos[i].guid))
+        if (kept(infos[i]->guid))
         {
-            infos[out] = infos[i];
-            guids[out] = guids[i];
+            if (out != i)
+            {
+                infos[out] = std::move(infos[i]);
+                guids[out] = guids[i];
+            }
             ++out;
         }
     }
@@ -162,23 +167,23 @@ template <class Kept> void Prune(std::vector<uint64_t>& guids, std::vector<PutAw
 
 } // namespace
 
-const std::vector<PutAway_Info>& StallDataManager::GetPutAwayItemInfos()
+std::shared_ptr<const StallDataManager::PutAwayList> StallDataManager::GetPutAwayItemInfos()
 {
     const ItemDataManager& items = ItemDataManager::Instance();
-    Prune(m_putAwayItemGuids, m_putAwayItemInfos,
+    Prune(m_putAwayItemGuids, *m_putAwayItemInfos,
           [&](uint64_t guid) { return items.GetItemInfoInBag(guid) != nullptr; });
     return m_putAwayItemInfos;
 }
 
-const std::vector<PutAway_Info>& StallDataManager::GetPutAwayPetInfos()
+std::shared_ptr<const StallDataManager::PutAwayList> StallDataManager::GetPutAwayPetInfos()
 {
     const PetDataManager::PetMap& pets = PetDataManager::Instance().GetPetData();
-    Prune(m_putAwayPetGuids, m_putAwayPetInfos, [&](uint64_t guid) { return pets.contains(guid); });
+    Prune(m_putAwayPetGuids, *m_putAwayPetInfos, [&](uint64_t guid) { return pets.contains(guid); });
     return m_putAwayPetInfos;
 }
 
-void StallDataManager::Modify(std::vector<uint64_t>& guids, std::vector<PutAway_Info>& infos, uint64_t guid,
-                              int64_t price, uint16_t amount)
+void StallDataManager::Modify(std::vector<uint64_t>& guids, PutAwayList& infos, uint64_t guid, int64_t price,
+                              uint16_t amount)
 {
     if (guids.size() >= MaxPutAway)
     {
@@ -187,26 +192,26 @@ void StallDataManager::Modify(std::vector<uint64_t>& guids, std::vector<PutAway_
     const auto at = std::find(guids.begin(), guids.end(), guid);
     if (at != guids.end())
     {
-        PutAway_Info& info = infos[static_cast<size_t>(at - guids.begin())];
+        PutAway_Info& info = *infos[static_cast<size_t>(at - guids.begin())];
         info.price = price;
         info.amount = amount;
         return;
     }
     guids.push_back(guid);
-    infos.push_back(PutAway_Info{guid, price, amount});
+    infos.push_back(std::make_shared<PutAway_Info>(PutAway_Info{guid, price, amount}));
 }
 
 void StallDataManager::ModifyPutAwayItemInfo(uint64_t guid, int64_t price, uint16_t amount)
 {
-    Modify(m_putAwayItemGuids, m_putAwayItemInfos, guid, price, amount);
+    Modify(m_putAwayItemGuids, *m_putAwayItemInfos, guid, price, amount);
 }
 
 void StallDataManager::ModifyPutAwayPetInfo(uint64_t guid, int64_t price, uint16_t amount)
 {
-    Modify(m_putAwayPetGuids, m_putAwayPetInfos, guid, price, amount);
+    Modify(m_putAwayPetGuids, *m_putAwayPetInfos, guid, price, amount);
 }
 
-void StallDataManager::RemoveAt(std::vector<uint64_t>& guids, std::vector<PutAway_Info>& infos, int32_t index)
+void StallDataManager::RemoveAt(std::vector<uint64_t>& guids, PutAwayList& infos, int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= infos.size())
     {
@@ -218,44 +223,44 @@ void StallDataManager::RemoveAt(std::vector<uint64_t>& guids, std::vector<PutAwa
 
 void StallDataManager::RemovePutAwayItemInfoByIndex(int32_t index)
 {
-    RemoveAt(m_putAwayItemGuids, m_putAwayItemInfos, index);
+    RemoveAt(m_putAwayItemGuids, *m_putAwayItemInfos, index);
 }
 
 void StallDataManager::RemovePutAwayPetInfoByIndex(int32_t index)
 {
-    RemoveAt(m_putAwayPetGuids, m_putAwayPetInfos, index);
+    RemoveAt(m_putAwayPetGuids, *m_putAwayPetInfos, index);
 }
 
 namespace
 {
 
-const PutAway_Info* At(const std::vector<PutAway_Info>& infos, int32_t index)
+std::shared_ptr<const PutAway_Info> At(const StallDataManager::PutAwayList& infos, int32_t index)
 {
-    return index >= 0 && static_cast<size_t>(index) < infos.size() ? &infos[static_cast<size_t>(index)]
+    return index >= 0 && static_cast<size_t>(index) < infos.size() ? infos[static_cast<size_t>(index)]
                                                                    : nullptr;
 }
 
 } // namespace
 
-const PutAway_Info* StallDataManager::GetPutAwayItemInfoByIndex(int32_t index) const
+std::shared_ptr<const PutAway_Info> StallDataManager::GetPutAwayItemInfoByIndex(int32_t index) const
 {
-    return At(m_putAwayItemInfos, index);
+    return At(*m_putAwayItemInfos, index);
 }
 
-const PutAway_Info* StallDataManager::GetPutAwayPetInfoByIndex(int32_t index) const
+std::shared_ptr<const PutAway_Info> StallDataManager::GetPutAwayPetInfoByIndex(int32_t index) const
 {
-    return At(m_putAwayPetInfos, index);
+    return At(*m_putAwayPetInfos, index);
 }
 
 int64_t StallDataManager::GetPredictTotalSellPrice() const
 {
     // Unsigned, so that prices past the range wrap instead of overflowing.
     uint64_t total = 0;
-    for (const auto* infos : {&m_putAwayItemInfos, &m_putAwayPetInfos})
+    for (const PutAwayList* infos : {m_putAwayItemInfos.get(), m_putAwayPetInfos.get()})
     {
-        for (const PutAway_Info& info : *infos)
+        for (const PutAwayPtr& info : *infos)
         {
-            total += static_cast<uint64_t>(info.price) * info.amount;
+            total += static_cast<uint64_t>(info->price) * info->amount;
         }
     }
     return static_cast<int64_t>(total);
@@ -310,19 +315,19 @@ void StallDataManager::OnStallReq(const BaseMessage& /*message*/)
     }
     auto request = NetworkProtocol::TradeStallReq::Create();
     request->stall_name = m_stallName;
-    request->item_num = static_cast<uint8_t>(m_putAwayItemInfos.size());
-    for (const PutAway_Info& info : m_putAwayItemInfos)
+    request->item_num = static_cast<uint8_t>(m_putAwayItemInfos->size());
+    for (const PutAwayPtr& info : *m_putAwayItemInfos)
     {
-        request->item_guids.push_back(info.guid);
-        request->item_prices.push_back(info.price);
-        request->item_amounts.push_back(info.amount);
+        request->item_guids.push_back(info->guid);
+        request->item_prices.push_back(info->price);
+        request->item_amounts.push_back(info->amount);
     }
-    request->pet_num = static_cast<uint8_t>(m_putAwayPetInfos.size());
-    for (const PutAway_Info& info : m_putAwayPetInfos)
+    request->pet_num = static_cast<uint8_t>(m_putAwayPetInfos->size());
+    for (const PutAwayPtr& info : *m_putAwayPetInfos)
     {
-        request->pet_guids.push_back(info.guid);
-        request->pet_prices.push_back(info.price);
-        request->pet_amounts.push_back(info.amount);
+        request->pet_guids.push_back(info->guid);
+        request->pet_prices.push_back(info->price);
+        request->pet_amounts.push_back(info->amount);
     }
     FeatureSupport::Send(request);
 }
@@ -458,7 +463,7 @@ std::string StallDataManager::RecordTime(uint32_t seconds)
 
 void StallDataManager::OnRev_StallQueryRecordAck(const NetworkProtocol::TradeStallQueryRecordAck& protocol)
 {
-    m_tradingRecordInfos.clear();
+    m_tradingRecordInfos->clear();
     const size_t count = std::min<size_t>(protocol.record_num, protocol.record_info.size());
     if (count != protocol.record_num)
     {
@@ -474,13 +479,13 @@ void StallDataManager::OnRev_StallQueryRecordAck(const NetworkProtocol::TradeSta
         {
             continue;
         }
-        TradingRecord_Info info;
-        info.type = record->type;
-        info.time = RecordTime(record->time);
-        info.buyer_name = PlayerTextGate::Pass(record->buyer_name);
-        info.price = std::to_string(record->price);
-        info.info = record->info;
-        m_tradingRecordInfos.push_back(std::move(info));
+        auto info = std::make_shared<TradingRecord_Info>();
+        info->type = record->type;
+        info->time = RecordTime(record->time);
+        info->buyer_name = PlayerTextGate::Pass(record->buyer_name);
+        info->price = std::to_string(record->price);
+        info->info = record->info;
+        m_tradingRecordInfos->push_back(std::move(info));
     }
     EconomySupport::OpenWnd("StallRecordUI");
 }

@@ -2,7 +2,10 @@
 // The stall: the own stall (its name, up to 15 items and 15 pets for sale, the offline setting) with its
 // prepare, open, offline and close requests; every player's stall state on the signboards; the trading
 // records; the walks to a stall place; and the stall being looked at, with purchases, pet details and the
-// looked-at and followed marks. The server decides prices, fees and places. Main thread only.
+// looked-at and followed marks. The server decides prices, fees and places. The put-away lists and the
+// trading records are shared, entries and lists alike, and are only ever changed in place, so a holder
+// of a list sees it change and a holder of an entry keeps reading it after it left the list. Main
+// thread only.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +60,11 @@ struct TradingRecord_Info
 class StallDataManager : public BaseDataManager<StallDataManager>
 {
 public:
+    using PutAwayPtr = std::shared_ptr<PutAway_Info>;
+    using PutAwayList = std::vector<PutAwayPtr>;
+    using RecordPtr = std::shared_ptr<TradingRecord_Info>;
+    using RecordList = std::vector<RecordPtr>;
+
     static constexpr size_t MaxPutAway = 15;
     static constexpr const char* DefaultStallName = "杂货铺";
     // The ready answer's error for a position that is no stall place.
@@ -85,16 +93,16 @@ public:
     bool CheckItemIsPutAway(uint64_t guid) const;
     bool CheckPetIsPutAway(uint64_t guid) const;
     // Drops the goods that have left the bags (the pets the player no longer has) first.
-    const std::vector<PutAway_Info>& GetPutAwayItemInfos();
-    const std::vector<PutAway_Info>& GetPutAwayPetInfos();
+    std::shared_ptr<const PutAwayList> GetPutAwayItemInfos();
+    std::shared_ptr<const PutAwayList> GetPutAwayPetInfos();
     // Ignored once 15 goods are listed, even for a listed one.
     void ModifyPutAwayItemInfo(uint64_t guid, int64_t price, uint16_t amount);
     void ModifyPutAwayPetInfo(uint64_t guid, int64_t price, uint16_t amount);
     void RemovePutAwayItemInfoByIndex(int32_t index);
     void RemovePutAwayPetInfoByIndex(int32_t index);
     // Null out of range.
-    const PutAway_Info* GetPutAwayItemInfoByIndex(int32_t index) const;
-    const PutAway_Info* GetPutAwayPetInfoByIndex(int32_t index) const;
+    std::shared_ptr<const PutAway_Info> GetPutAwayItemInfoByIndex(int32_t index) const;
+    std::shared_ptr<const PutAway_Info> GetPutAwayPetInfoByIndex(int32_t index) const;
     // The income if everything sells; wraps in 64 bits.
     int64_t GetPredictTotalSellPrice() const;
     void SetStallName(const std::string& name);
@@ -107,7 +115,7 @@ public:
     void SetDefaultPutAwayItemGuid(uint64_t itemGuid) { m_defaultPutAwayItemGuid = itemGuid; }
     // Read once: answers the guid and forgets it.
     uint64_t GetDefaultPutAwayItemGuid();
-    const std::vector<TradingRecord_Info>& GetTradingRecordInfos() const { return m_tradingRecordInfos; }
+    std::shared_ptr<const RecordList> GetTradingRecordInfos() const { return m_tradingRecordInfos; }
     void InitMyStall();
 
     // The time of day of a record's instant (seconds since 1970 UTC) in the local zone, "HH时mm分ss秒".
@@ -150,9 +158,9 @@ public:
 
 private:
     static bool Holds(const std::vector<uint64_t>& guids, uint64_t guid);
-    static void Modify(std::vector<uint64_t>& guids, std::vector<PutAway_Info>& infos, uint64_t guid,
-                       int64_t price, uint16_t amount);
-    static void RemoveAt(std::vector<uint64_t>& guids, std::vector<PutAway_Info>& infos, int32_t index);
+    static void Modify(std::vector<uint64_t>& guids, PutAwayList& infos, uint64_t guid, int64_t price,
+                       uint16_t amount);
+    static void RemoveAt(std::vector<uint64_t>& guids, PutAwayList& infos, int32_t index);
     // The role of the guid, the own role included; with `exceptSelf`, never the own role.
     static Role* FindRole(uint64_t guid, bool exceptSelf);
     static uint64_t SelfId();
@@ -162,13 +170,13 @@ private:
 
     std::string m_stallName;
     std::vector<uint64_t> m_putAwayItemGuids;
-    std::vector<PutAway_Info> m_putAwayItemInfos;
+    std::shared_ptr<PutAwayList> m_putAwayItemInfos = std::make_shared<PutAwayList>();
     std::vector<uint64_t> m_putAwayPetGuids;
-    std::vector<PutAway_Info> m_putAwayPetInfos;
+    std::shared_ptr<PutAwayList> m_putAwayPetInfos = std::make_shared<PutAwayList>();
     uint8_t m_offlineState = 0;
     uint32_t m_offlineStallTime = 0;
     uint64_t m_defaultPutAwayItemGuid = 0;
-    std::vector<TradingRecord_Info> m_tradingRecordInfos;
+    std::shared_ptr<RecordList> m_tradingRecordInfos = std::make_shared<RecordList>();
 
     uint64_t m_query_playerGuid = 0;
     std::string m_query_stallName;

@@ -223,7 +223,9 @@ public:
     void OnRecv_FightBuffReportAck(const NetworkProtocol::FightBuffReportAck& ack);
     void OnRecv_FightBuffReportReq(const NetworkProtocol::FightBuffReportReq&) {}
     // None for a text that is not an unsigned 32-bit decimal or a fighter without a fight role.
-    std::optional<std::vector<report_buff_info>> GetBuffReportReqById(const std::string& roleId) const;
+    // A new array of the fighter role's own buff records.
+    std::optional<std::vector<std::shared_ptr<report_buff_info>>>
+    GetBuffReportReqById(const std::string& roleId) const;
     // Not sent while viewing.
     void SendFightCommandReq(int32_t opt_type, int32_t target_id, const std::string& command);
     // Clears every fighter's mark, then shows the bout's marks.

@@ -36,12 +36,13 @@ void Merge(Role* role, const std::vector<CorvaFramework::ProtocolPtr<REPORT_BUFF
         {
             continue;
         }
-        if (report_buff_info* entry = table.Find(buff->buff_id))
+        if (const std::shared_ptr<report_buff_info>* entry = table.Find(buff->buff_id))
         {
-            entry->remain_bout = buff->remain_bout;
+            (*entry)->remain_bout = buff->remain_bout;
             continue;
         }
-        table.Add(buff->buff_id, report_buff_info{buff->buff_id, buff->remain_bout, 0});
+        table.Add(buff->buff_id,
+                  std::make_shared<report_buff_info>(report_buff_info{buff->buff_id, buff->remain_bout, 0}));
     }
 }
 
@@ -179,7 +180,7 @@ void FightDataManager::OnRecv_FightBuffReportAck(const NetworkProtocol::FightBuf
     RoleOutbox::ToBus(GM::BuffReportNtf, std::vector<CorvaFramework::Boxed>{});
 }
 
-std::optional<std::vector<report_buff_info>>
+std::optional<std::vector<std::shared_ptr<report_buff_info>>>
 FightDataManager::GetBuffReportReqById(const std::string& roleId) const
 {
     uint32_t fighterId = 0;
@@ -193,7 +194,7 @@ FightDataManager::GetBuffReportReqById(const std::string& roleId) const
     {
         return std::nullopt;
     }
-    std::vector<report_buff_info> buffs;
+    std::vector<std::shared_ptr<report_buff_info>> buffs;
     for (const auto& [id, entry] : data->BuffInfoInFight())
     {
         buffs.push_back(entry);

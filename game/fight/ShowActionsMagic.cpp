@@ -131,11 +131,11 @@ void KeepBuff(Role& host, int buffId, bool isAdd)
     if (RoleData* data = host.Data())
     {
         auto& buffs = data->BuffInfoInFight();
-        if (report_buff_info* record = buffs.Find(buffId))
+        if (const std::shared_ptr<report_buff_info>* record = buffs.Find(buffId))
         {
             if (isAdd)
             {
-                record->need_show = 1;
+                (*record)->need_show = 1;
             }
             else
             {
@@ -144,11 +144,11 @@ void KeepBuff(Role& host, int buffId, bool isAdd)
         }
         else if (isAdd)
         {
-            report_buff_info added;
-            added.buff_id = static_cast<uint16_t>(buffId);
-            added.remain_bout = 1;
-            added.need_show = 1;
-            buffs.Add(buffId, added);
+            auto added = std::make_shared<report_buff_info>();
+            added->buff_id = static_cast<uint16_t>(buffId);
+            added->remain_bout = 1;
+            added->need_show = 1;
+            buffs.Add(buffId, std::move(added));
         }
     }
     RoleOutbox::ToBus(GM::BuffAdd, static_cast<uint64_t>(host.ID()));

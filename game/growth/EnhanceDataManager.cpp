@@ -11,6 +11,7 @@
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
 #include "game/app/FeatureSupport.h"
+#include "game/app/RequestParam.h"
 #include "game/chat/ChatDataManager.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/errors/EErrCode.h"
@@ -33,51 +34,35 @@ constexpr int32_t Code(EErrCode code)
     return static_cast<int32_t>(code);
 }
 
-// A GUID argument: a missing one reads 0; a 64-bit (or narrower) integer or a decimal text is taken as
-// it is. Anything else, a floating-point number included, reads as no GUID with one warning.
-std::optional<uint64_t> GuidArg(const CorvaFramework::BaseMessage& message, int32_t index,
+// A GUID argument, read as the typed read converts it: a missing one reads 0, and a text that is no
+// GUID (or a negative number) is logged and reads 0, so the request still goes out. A floating-point
+// number is refused with the line: it cannot hold every 64-bit GUID and could name another item.
+std::optional<uint64_t> GuidArg(CorvaFramework::ReceivedValueLine& line,
+                                const CorvaFramework::BaseMessage& message, int32_t index,
                                 const char* request)
 {
     const Platform::Runtime::Boxed& value = message.Get(index);
-    if (value.IsNull())
+    if (value.PlainIf<float>() != nullptr || value.PlainIf<double>() != nullptr)
     {
-        return uint64_t{0};
+        line.Error("EnhanceDataManager: {0} not sent: argument {1} ({2}) is no GUID", std::string(request),
+                   index, value.ToString());
+        return std::nullopt;
     }
-    if (const auto* v = value.PlainIf<uint64_t>())
-        return *v;
-    if (const auto* v = value.PlainIf<uint32_t>())
-        return *v;
-    if (const auto* v = value.PlainIf<uint16_t>())
-        return *v;
-    if (const auto* v = value.PlainIf<uint8_t>())
-        return *v;
-    std::optional<int64_t> signedValue;
-    if (const auto* v = value.PlainIf<int64_t>())
-        signedValue = *v;
-    else if (const auto* v = value.PlainIf<int32_t>())
-        signedValue = *v;
-    else if (const auto* v = value.PlainIf<int16_t>())
-        signedValue = *v;
-    else if (const auto* v = value.PlainIf<int8_t>())
-        signedValue = *v;
-    if (signedValue && *signedValue >= 0)
-    {
-        return static_cast<uint64_t>(*signedValue);
-    }
-    uint64_t parsed = 0;
-    if (const std::string* text = value.AsString();
-        text != nullptr && Platform::Runtime::TryParse(*text, parsed))
-    {
-        return parsed;
-    }
-    CDebug::LogWarning("EnhanceDataManager: {0} not sent: argument {1} ({2}) is no GUID",
-                       std::string(request), index, value.ToString());
-    return std::nullopt;
+    return RequestParam::Converted<uint64_t>(line, request, message, index);
+}
+
+// A number argument of the typed read (RequestParam::Converted) under the handler's line.
+template <class T>
+T NumberArg(CorvaFramework::ReceivedValueLine& line, const CorvaFramework::BaseMessage& message,
+            int32_t index, const char* request)
+{
+    return RequestParam::Converted<T>(line, request, message, index);
 }
 
 // A decimal text argument within T's range; none (nothing is sent) for a missing or other value.
 template <class T>
-std::optional<T> DecimalTextArg(const CorvaFramework::BaseMessage& message, int32_t index,
+std::optional<T> DecimalTextArg(CorvaFramework::ReceivedValueLine& line,
+                                const CorvaFramework::BaseMessage& message, int32_t index,
                                 const char* request)
 {
     const std::string* text = message.Get(index).AsString();
@@ -86,8 +71,8 @@ std::optional<T> DecimalTextArg(const CorvaFramework::BaseMessage& message, int3
     {
         return parsed;
     }
-    CDebug::LogWarning("EnhanceDataManager: {0} not sent: argument {1} ({2}) is not a decimal number",
-                       std::string(request), index, message.Get(index).ToString());
+    line.Warning("EnhanceDataManager: {0} not sent: argument {1} ({2}) is not a decimal number",
+                 std::string(request), index, CorvaFramework::LogSafeText(message.Get(index).ToString()));
     return std::nullopt;
 }
 
@@ -135,16 +120,18 @@ void EnhanceDataManager::Clear()
 
 void EnhanceDataManager::OnProduceReq(const CorvaFramework::BaseMessage& message)
 {
+    static CorvaFramework::ReceivedValueLine s_unreadable;
     auto request = NetworkProtocol::ItemProductReq::Create();
-    request->item_id = message.Get<uint16_t>(0);
-    request->enhance = message.Get<uint8_t>(1);
+    request->item_id = NumberArg<uint16_t>(s_unreadable, message, 0, "EquipProduce");
+    request->enhance = NumberArg<uint8_t>(s_unreadable, message, 1, "EquipProduce");
     Send(request);
 }
 
-void EnhanceDataManager::SendItemOpr(const CorvaFramework::BaseMessage& message, uint8_t oprType,
+void EnhanceDataManager::SendItemOpr(CorvaFramework::ReceivedValueLine& line,
+                                     const CorvaFramework::BaseMessage& message, uint8_t oprType,
                                      const char* name) const
 {
-    const std::optional<uint64_t> guid = GuidArg(message, 0, name);
+    const std::optional<uint64_t> guid = GuidArg(line, message, 0, name);
     if (!guid)
     {
         return;
@@ -152,40 +139,46 @@ void EnhanceDataManager::SendItemOpr(const CorvaFramework::BaseMessage& message,
     auto request = NetworkProtocol::ItemOprReq::Create();
     request->item_guid = *guid;
     request->opr_type = oprType;
-    request->opr_param = message.Get<uint8_t>(1);
+    request->opr_param = NumberArg<uint8_t>(line, message, 1, name);
     Send(request);
 }
 
 void EnhanceDataManager::OnRepairReq(const CorvaFramework::BaseMessage& message)
 {
-    SendItemOpr(message, 2, "EquipRepair");
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    SendItemOpr(s_unreadable, message, 2, "EquipRepair");
 }
 
 void EnhanceDataManager::OnEnhanceReq(const CorvaFramework::BaseMessage& message)
 {
-    SendItemOpr(message, 0, "EquipEnhance");
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    SendItemOpr(s_unreadable, message, 0, "EquipEnhance");
 }
 
 void EnhanceDataManager::OnGemDigReq(const CorvaFramework::BaseMessage& message)
 {
-    SendItemOpr(message, 7, "GemDig");
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    SendItemOpr(s_unreadable, message, 7, "GemDig");
 }
 
 void EnhanceDataManager::OnGemMergeReq(const CorvaFramework::BaseMessage& message)
 {
-    SendItemOpr(message, 9, "GemMerge");
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    SendItemOpr(s_unreadable, message, 9, "GemMerge");
 }
 
 void EnhanceDataManager::OnGemQuickMergeReq(const CorvaFramework::BaseMessage& message)
 {
-    SendItemOpr(message, 10, "GemQuickMerge");
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    SendItemOpr(s_unreadable, message, 10, "GemQuickMerge");
 }
 
 // One gem into one hole, although the message has room for more.
 void EnhanceDataManager::OnGemEmbedReq(const CorvaFramework::BaseMessage& message)
 {
-    const std::optional<uint64_t> equip = GuidArg(message, 0, "GemEmbed");
-    const std::optional<uint64_t> gem = equip ? GuidArg(message, 1, "GemEmbed") : std::nullopt;
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    const std::optional<uint64_t> equip = GuidArg(s_unreadable, message, 0, "GemEmbed");
+    const std::optional<uint64_t> gem = equip ? GuidArg(s_unreadable, message, 1, "GemEmbed") : std::nullopt;
     if (!equip || !gem)
     {
         return;
@@ -194,14 +187,16 @@ void EnhanceDataManager::OnGemEmbedReq(const CorvaFramework::BaseMessage& messag
     request->equip_guid = *equip;
     request->gem_num = 1;
     request->gem_guid = {*gem};
-    request->drill_index = {message.Get<uint8_t>(2)};
+    request->drill_index = {NumberArg<uint8_t>(s_unreadable, message, 2, "GemEmbed")};
     Send(request);
 }
 
 void EnhanceDataManager::OnEquipInheritReq(const CorvaFramework::BaseMessage& message)
 {
-    const std::optional<uint64_t> source = GuidArg(message, 0, "EquipInherit");
-    const std::optional<uint64_t> target = source ? GuidArg(message, 1, "EquipInherit") : std::nullopt;
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    const std::optional<uint64_t> source = GuidArg(s_unreadable, message, 0, "EquipInherit");
+    const std::optional<uint64_t> target =
+        source ? GuidArg(s_unreadable, message, 1, "EquipInherit") : std::nullopt;
     if (!source || !target)
     {
         return;
@@ -214,17 +209,18 @@ void EnhanceDataManager::OnEquipInheritReq(const CorvaFramework::BaseMessage& me
 
 void EnhanceDataManager::OnEquipRefineryReq(const CorvaFramework::BaseMessage& message)
 {
-    const std::optional<uint64_t> equip = DecimalTextArg<uint64_t>(message, 0, "EquipRefinery");
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    const std::optional<uint64_t> equip = DecimalTextArg<uint64_t>(s_unreadable, message, 0, "EquipRefinery");
     const std::optional<uint64_t> reel =
-        equip ? DecimalTextArg<uint64_t>(message, 3, "EquipRefinery") : std::nullopt;
+        equip ? DecimalTextArg<uint64_t>(s_unreadable, message, 3, "EquipRefinery") : std::nullopt;
     if (!equip || !reel)
     {
         return;
     }
     auto request = NetworkProtocol::EquipSkillChangeReq::Create();
     request->equip_guid = *equip;
-    request->skill_type = message.Get<uint8_t>(1);
-    request->skill_pos = message.Get<uint16_t>(2);
+    request->skill_type = NumberArg<uint8_t>(s_unreadable, message, 1, "EquipRefinery");
+    request->skill_pos = NumberArg<uint16_t>(s_unreadable, message, 2, "EquipRefinery");
     request->item_guid = *reel;
     Send(request);
     CDebug::Log("收到炼化请求.");
@@ -232,9 +228,11 @@ void EnhanceDataManager::OnEquipRefineryReq(const CorvaFramework::BaseMessage& m
 
 void EnhanceDataManager::OnCookOrMakeDrugReq(const CorvaFramework::BaseMessage& message)
 {
-    const std::optional<uint16_t> target = DecimalTextArg<uint16_t>(message, 0, "CookOrMakeDrug");
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    const std::optional<uint16_t> target =
+        DecimalTextArg<uint16_t>(s_unreadable, message, 0, "CookOrMakeDrug");
     const std::optional<uint16_t> number =
-        target ? DecimalTextArg<uint16_t>(message, 1, "CookOrMakeDrug") : std::nullopt;
+        target ? DecimalTextArg<uint16_t>(s_unreadable, message, 1, "CookOrMakeDrug") : std::nullopt;
     if (!target || !number)
     {
         return;

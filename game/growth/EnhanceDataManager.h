@@ -18,7 +18,8 @@
 namespace CorvaFramework
 {
 class BaseMessage;
-}
+class ReceivedValueLine;
+} // namespace CorvaFramework
 
 namespace NetworkProtocol
 {
@@ -122,7 +123,9 @@ private:
         slot = 0;
         return value;
     }
-    void SendItemOpr(const CorvaFramework::BaseMessage& message, uint8_t oprType, const char* request) const;
+    // `line` is the calling handler's line for a parameter that does not read.
+    void SendItemOpr(CorvaFramework::ReceivedValueLine& line, const CorvaFramework::BaseMessage& message,
+                     uint8_t oprType, const char* request) const;
 
     uint64_t m_firstRedPointGuid = 0;
     uint64_t m_defaultFirstGuid = 0;

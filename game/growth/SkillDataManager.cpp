@@ -75,21 +75,23 @@ void SkillDataManager::Clear()
     mainSkill.Clear();
     talentSkill.clear();
     practiceSkill.Clear();
-    heartSkillList = {};
-    practiceSkillList = {};
-    talentSkillList = {};
-    factionSkillList = {};
-    otherSkillList = {};
+    // In place: a window keeping a list sees it empty, as the manager does.
+    heartSkillList->clear();
+    practiceSkillList->clear();
+    talentSkillList->clear();
+    factionSkillList->clear();
+    otherSkillList->clear();
     factionSkillDic.Clear();
 }
 
 void SkillDataManager::GetRoleSkillConfigInfo(int32_t job)
 {
-    heartSkillList = {};
-    practiceSkillList = {};
-    talentSkillList = {};
-    factionSkillList = {};
-    otherSkillList = {};
+    // New lists: one handed out earlier keeps the previous job's rows.
+    heartSkillList = std::make_shared<SpellRows>();
+    practiceSkillList = std::make_shared<SpellRows>();
+    talentSkillList = std::make_shared<SpellRows>();
+    factionSkillList = std::make_shared<SpellRows>();
+    otherSkillList = std::make_shared<SpellRows>();
     const skill_spellDataPool& pool = skill_spellDataPool::Instance();
     for (const uint16_t id : pool.GetAllKeys())
     {
@@ -103,24 +105,24 @@ void SkillDataManager::GetRoleSkillConfigInfo(int32_t job)
         case 0:
             if (row->Main == 1)
             {
-                heartSkillList.insert(heartSkillList.begin(), row);
+                heartSkillList->insert(heartSkillList->begin(), row);
             }
             else
             {
-                heartSkillList.push_back(row);
+                heartSkillList->push_back(row);
             }
             break;
         case 1:
-            practiceSkillList.push_back(row);
+            practiceSkillList->push_back(row);
             break;
         case 2:
-            talentSkillList.push_back(row);
+            talentSkillList->push_back(row);
             break;
         case 3:
-            factionSkillList.push_back(row);
+            factionSkillList->push_back(row);
             break;
         case 4:
-            otherSkillList.push_back(row);
+            otherSkillList->push_back(row);
             break;
         default:
             break;

@@ -94,6 +94,8 @@ class SkillDataManager : public BaseDataManager<SkillDataManager>
 public:
     using SpellRow = std::shared_ptr<const skill_spell>;
     using SpellRows = std::vector<SpellRow>;
+    // A table list as its holders share it: a rebuild makes new lists, Clear empties these in place.
+    using SpellList = std::shared_ptr<const SpellRows>;
     template <class T> using Store = Platform::Runtime::OrderedDictionary<uint16_t, std::shared_ptr<T>>;
 
     SkillDataManager();
@@ -134,20 +136,21 @@ public:
     std::shared_ptr<const faction_building> GetAcademyBuilding() const;
 
     // Queries.
-    std::optional<SpellRows> GetHeartSkill() const;
-    int32_t GetHeartSkillCount() const { return static_cast<int32_t>(heartSkillList.size()); }
+    // The list itself; null while it is empty.
+    SpellList GetHeartSkill() const;
+    int32_t GetHeartSkillCount() const { return static_cast<int32_t>(heartSkillList->size()); }
     int32_t GetSchoolSkillCount(uint16_t mainSkillId) const;
     std::vector<std::shared_ptr<const skill>> GetSkillListById(uint16_t mainSkillId) const;
-    const SpellRows& GetTalentSkill() const { return talentSkillList; }
+    SpellList GetTalentSkill() const { return talentSkillList; }
     std::optional<SpellRows> GetTalentSkill_ByLevel(int32_t level) const;
     int32_t GetTalentSkillCount() const;
     int32_t GetTalentLevel_ById(uint16_t id) const;
     bool HaveTalentSkill(uint16_t id) const;
     uint16_t GetEquipTalentSkillBySkill(int32_t skillId) const;
-    const SpellRows& GetPracticeSkill() const { return practiceSkillList; }
-    int32_t GetPracticeSkillCount() const { return static_cast<int32_t>(practiceSkillList.size()); }
+    SpellList GetPracticeSkill() const { return practiceSkillList; }
+    int32_t GetPracticeSkillCount() const { return static_cast<int32_t>(practiceSkillList->size()); }
     std::shared_ptr<practice_skill_Info> GetPracticeSkillInfo_ById(uint16_t id) const;
-    const SpellRows& GetFactionSkillList() const { return factionSkillList; }
+    SpellList GetFactionSkillList() const { return factionSkillList; }
     std::shared_ptr<Guild_Skill_Info> GetFactionSkillById(uint16_t id) const;
     std::optional<std::vector<std::shared_ptr<skill_Info>>> GetFactionSkill() const;
     int32_t GetFactionSkillCount() const;
@@ -163,7 +166,7 @@ public:
     const std::vector<uint16_t>& TalentSkills() const { return talentSkill; }
     const Store<practice_skill_Info>& PracticeSkills() const { return practiceSkill; }
     const Store<Guild_Skill_Info>& FactionSkills() const { return factionSkillDic; }
-    const SpellRows& OtherSkillList() const { return otherSkillList; }
+    const SpellRows& OtherSkillList() const { return *otherSkillList; }
     const Platform::Runtime::OrderedDictionary<uint16_t, bool>& MainSkillStates() const
     {
         return mainSkillStateDic;
@@ -187,11 +190,11 @@ private:
     std::vector<uint16_t> talentSkill;
     Store<practice_skill_Info> practiceSkill;
     Store<Guild_Skill_Info> factionSkillDic;
-    SpellRows heartSkillList;
-    SpellRows practiceSkillList;
-    SpellRows talentSkillList;
-    SpellRows factionSkillList;
-    SpellRows otherSkillList;
+    std::shared_ptr<SpellRows> heartSkillList = std::make_shared<SpellRows>();
+    std::shared_ptr<SpellRows> practiceSkillList = std::make_shared<SpellRows>();
+    std::shared_ptr<SpellRows> talentSkillList = std::make_shared<SpellRows>();
+    std::shared_ptr<SpellRows> factionSkillList = std::make_shared<SpellRows>();
+    std::shared_ptr<SpellRows> otherSkillList = std::make_shared<SpellRows>();
     bool isShowSchoolSkillRedPoint = false;
     bool isShowTalentSkillRedPoint = false;
     bool isShowPracticeSkillRedPoint = false;

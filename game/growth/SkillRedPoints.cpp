@@ -94,7 +94,7 @@ bool SkillDataManager::IsShowTalentRedPoint(uint16_t id) const
 void SkillDataManager::UpdateTalentSkillRedPointState()
 {
     bool any = false;
-    for (const SpellRow& row : talentSkillList)
+    for (const SpellRow& row : *talentSkillList)
     {
         any = IsShowTalentRedPoint(row->Id) || any;
     }
@@ -268,15 +268,15 @@ bool SkillDataManager::GetIsShowRedPoint(uint8_t type) const
 
 // ---- queries -----------------------------------------------------------------------------------------
 
-std::optional<SkillDataManager::SpellRows> SkillDataManager::GetHeartSkill() const
+SkillDataManager::SpellList SkillDataManager::GetHeartSkill() const
 {
-    return heartSkillList.empty() ? std::nullopt : std::optional<SpellRows>(heartSkillList);
+    return heartSkillList->empty() ? nullptr : heartSkillList;
 }
 
 int32_t SkillDataManager::GetSchoolSkillCount(uint16_t mainSkillId) const
 {
     int32_t count = 0;
-    for (const SpellRow& row : heartSkillList)
+    for (const SpellRow& row : *heartSkillList)
     {
         if (row->Id == mainSkillId)
         {
@@ -289,7 +289,7 @@ int32_t SkillDataManager::GetSchoolSkillCount(uint16_t mainSkillId) const
 std::vector<std::shared_ptr<const skill>> SkillDataManager::GetSkillListById(uint16_t mainSkillId) const
 {
     std::vector<std::shared_ptr<const skill>> skills;
-    for (const SpellRow& row : heartSkillList)
+    for (const SpellRow& row : *heartSkillList)
     {
         if (row->Id != mainSkillId)
         {
@@ -313,7 +313,7 @@ std::vector<std::shared_ptr<const skill>> SkillDataManager::GetSkillListById(uin
 std::optional<SkillDataManager::SpellRows> SkillDataManager::GetTalentSkill_ByLevel(int32_t level) const
 {
     SpellRows rows;
-    std::copy_if(talentSkillList.begin(), talentSkillList.end(), std::back_inserter(rows),
+    std::copy_if(talentSkillList->begin(), talentSkillList->end(), std::back_inserter(rows),
                  [level](const SpellRow& row) { return row->TalentLevel == level; });
     return rows.empty() ? std::nullopt : std::optional<SpellRows>(std::move(rows));
 }
@@ -322,7 +322,7 @@ int32_t SkillDataManager::GetTalentSkillCount() const
 {
     int32_t count = 0;
     int32_t running = 0;
-    for (const SpellRow& row : talentSkillList)
+    for (const SpellRow& row : *talentSkillList)
     {
         if (row->TalentLevel != running)
         {
@@ -335,9 +335,9 @@ int32_t SkillDataManager::GetTalentSkillCount() const
 
 int32_t SkillDataManager::GetTalentLevel_ById(uint16_t id) const
 {
-    const auto found = std::find_if(talentSkillList.begin(), talentSkillList.end(),
+    const auto found = std::find_if(talentSkillList->begin(), talentSkillList->end(),
                                     [id](const SpellRow& row) { return row->Id == id; });
-    return found != talentSkillList.end() ? (*found)->TalentLevel : -1;
+    return found != talentSkillList->end() ? (*found)->TalentLevel : -1;
 }
 
 bool SkillDataManager::HaveTalentSkill(uint16_t id) const
@@ -431,19 +431,19 @@ std::shared_ptr<skill_Info> SkillDataManager::GetSkillInfo(uint16_t type, uint16
     switch (type)
     {
     case 0:
-        list = &heartSkillList;
+        list = heartSkillList.get();
         break;
     case 1:
-        list = &practiceSkillList;
+        list = practiceSkillList.get();
         break;
     case 2:
-        list = &talentSkillList;
+        list = talentSkillList.get();
         break;
     case 3:
-        list = &factionSkillList;
+        list = factionSkillList.get();
         break;
     case 4:
-        list = &otherSkillList;
+        list = otherSkillList.get();
         break;
     default:
         return nullptr;

@@ -49,7 +49,7 @@ class FactionDataManager : public BaseDataManager<FactionDataManager>
 public:
     using MemberPtr = std::shared_ptr<const Guild_Member_Info>;
     using BriefPtr = std::shared_ptr<const Guild_Brief_Info>;
-    using ApplicantPtr = std::shared_ptr<const Application_Info>;
+    using ApplicantPtr = std::shared_ptr<Application_Info>;
     using GuildPtr = std::shared_ptr<const Guild_Info>;
     template <class V> using ById = Platform::Runtime::OrderedDictionary<uint64_t, V>;
 

@@ -186,7 +186,7 @@ void FactionDataManager::OnRecv_ApplicationListAck(const NetworkProtocol::GuildA
 FactionDataManager::ApplicantPtr
 FactionDataManager::GetApplication_Info(const NetworkProtocol::APPLICANT_INFO& info)
 {
-    return std::make_shared<const Application_Info>(info);
+    return std::make_shared<Application_Info>(info);
 }
 
 // ---- operations ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // so windows and scripts may hold them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace NetworkProtocol
@@ -96,6 +97,7 @@ struct Application_Info
 
     Application_Info() = default;
     explicit Application_Info(const NetworkProtocol::APPLICANT_INFO& info);
+    static std::shared_ptr<Application_Info> New() { return std::make_shared<Application_Info>(); }
 };
 
 struct Guild_Brief_Info

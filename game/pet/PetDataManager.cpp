@@ -28,7 +28,7 @@ void PetDataManager::Clear()
     m_CurFightPet = 0;
     m_normalSlotNum = 0;
     m_lockLevelSlotNum = 0;
-    m_vecLockLevelArray.clear();
+    m_vecLockLevelArray->clear();
     m_lockSlotNum = 0;
     m_mapItemUseInfo.clear();
     for (auto& [guid, record] : m_QueryPetInfos)
@@ -41,12 +41,12 @@ void PetDataManager::Clear()
     m_QueryPetInfos.clear();
     m_PetDisplayGUID.clear();
     m_EduItems.clear();
-    m_vecItems.clear();
-    m_vecNotGainItems.clear();
+    m_vecItems->clear();
+    m_vecNotGainItems->clear();
     m_PetStarData.clear();
-    m_PetLineupData.clear();
+    m_PetLineupData->clear();
     m_PetAutoSkillData.clear();
-    m_PetShowData.clear();
+    m_PetShowData->clear();
 }
 
 // ---- queries -----------------------------------------------------------------------------------------
@@ -241,7 +241,7 @@ uint64_t PetDataManager::GetPetDisplayGUID() const
 {
     for (const uint64_t guid : m_PetDisplayGUID)
     {
-        if (std::find(m_PetShowData.begin(), m_PetShowData.end(), guid) == m_PetShowData.end())
+        if (std::find(m_PetShowData->begin(), m_PetShowData->end(), guid) == m_PetShowData->end())
         {
             return guid;
         }

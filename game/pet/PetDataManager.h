@@ -52,6 +52,8 @@ public:
     using SkillListPtr = std::shared_ptr<SkillList>;
     using DetailPtr = std::shared_ptr<Pet_Detail_Info>;
     using PetRow = std::shared_ptr<pet>;
+    // Lists scripts keep: shared, so a kept one never outlives its storage.
+    template <class T> using SharedList = std::shared_ptr<const std::vector<T>>;
     // Carried pets in ascending GUID order.
     using PetMap = std::map<uint64_t, PetPtr>;
     // Warehouse pets in the order they entered.
@@ -85,7 +87,8 @@ public:
     std::vector<uint64_t> GetWareHousePetGuidsByPage(int32_t page) const;
     int32_t GetNormalSlotNum() const { return m_normalSlotNum; }
     int32_t GetlockLevelSlotNum() const { return m_lockLevelSlotNum; }
-    const std::vector<int32_t>& GetLockLevelArray() const { return m_vecLockLevelArray; }
+    const std::vector<int32_t>& GetLockLevelArray() const { return *m_vecLockLevelArray; }
+    SharedList<int32_t> SharedLockLevelArray() const { return m_vecLockLevelArray; }
     int32_t GetLockSlotNum() const { return m_lockSlotNum; }
     SkillListPtr GetPetSkills(uint64_t guid) const;
     SkillListPtr GetPetSkills(const std::optional<std::string>& guid) const;
@@ -165,11 +168,13 @@ public:
     void SetAllPetStarInfo(const std::string& guids, const std::string& stars);
     std::string GetPetStarInfo(uint64_t guid) const;
     void SetPetLineUpInfo(const std::string& guids);
-    const std::vector<uint64_t>& GetPetLineUpInfo() const { return m_PetLineupData; }
+    const std::vector<uint64_t>& GetPetLineUpInfo() const { return *m_PetLineupData; }
+    SharedList<uint64_t> SharedPetLineUpInfo() const { return m_PetLineupData; }
     bool IsPetInLineUp(uint64_t guid) const;
     bool IsPetCanJoinFight(uint64_t guid) const;
     void SetPetShowInfo(const std::string& guids);
-    const std::vector<uint64_t>& GetPetShowInfo() const { return m_PetShowData; }
+    const std::vector<uint64_t>& GetPetShowInfo() const { return *m_PetShowData; }
+    SharedList<uint64_t> SharedPetShowInfo() const { return m_PetShowData; }
     bool IsPetShow(uint64_t guid) const;
     void SetPetAutoSkill(uint64_t guid, uint16_t skillId);
     int32_t GetPetAutoSkill(uint64_t guid) const;
@@ -179,8 +184,11 @@ public:
     void LoadAllEduItems();
     void UpdateItemList(PetEduSubType subtype, uint16_t toTopItemId);
     void UpdateRestoreItemList(uint16_t petId, uint16_t toTopItemId);
-    const std::vector<uint64_t>& GetGainedItems() const { return m_vecItems; }
-    const std::vector<uint32_t>& GetNotGainItems() const { return m_vecNotGainItems; }
+    const std::vector<uint64_t>& GetGainedItems() const { return *m_vecItems; }
+    const std::vector<uint32_t>& GetNotGainItems() const { return *m_vecNotGainItems; }
+    SharedList<uint64_t> SharedGainedItems() const { return m_vecItems; }
+    // A training-kind build replaces this list; a restore build and Clear refill it in place.
+    SharedList<uint32_t> SharedNotGainItems() const { return m_vecNotGainItems; }
     // The training order; 0 for two different kinds the order does not list (the lists sort by a key
     // that keeps such kinds grouped).
     int32_t CompareTo(uint64_t itemGuidA, uint64_t itemGuidB) const;
@@ -201,21 +209,21 @@ private:
     std::vector<uint64_t> m_PetDisplayGUID;
     int32_t m_normalSlotNum = 0;
     int32_t m_lockLevelSlotNum = 0;
-    std::vector<int32_t> m_vecLockLevelArray;
+    std::shared_ptr<std::vector<int32_t>> m_vecLockLevelArray = std::make_shared<std::vector<int32_t>>();
     int32_t m_lockSlotNum = 0;
     std::map<uint64_t, std::map<uint16_t, uint16_t>> m_mapItemUseInfo;
     std::map<uint64_t, DetailPtr> m_QueryPetInfos;
     uint64_t m_useLuckyCharmGuid = 0;
     std::map<PetEduSubType, std::vector<uint32_t>> m_EduItems;
-    std::vector<uint64_t> m_vecItems;
-    std::vector<uint32_t> m_vecNotGainItems;
+    std::shared_ptr<std::vector<uint64_t>> m_vecItems = std::make_shared<std::vector<uint64_t>>();
+    std::shared_ptr<std::vector<uint32_t>> m_vecNotGainItems = std::make_shared<std::vector<uint32_t>>();
     std::map<int32_t, std::vector<uint16_t>> m_PetEquipments;
     std::vector<std::vector<uint16_t>> m_HandbookData;
     std::vector<int32_t> HandBookTypeComparer;
     std::map<uint64_t, std::string> m_PetStarData;
-    std::vector<uint64_t> m_PetLineupData;
+    std::shared_ptr<std::vector<uint64_t>> m_PetLineupData = std::make_shared<std::vector<uint64_t>>();
     std::map<uint64_t, uint16_t> m_PetAutoSkillData;
-    std::vector<uint64_t> m_PetShowData;
+    std::shared_ptr<std::vector<uint64_t>> m_PetShowData = std::make_shared<std::vector<uint64_t>>();
 };
 
 // Installs the pet manager in the feature registry, its routing rows and the pet answers the roles ask

@@ -133,7 +133,7 @@ void FillPetList(const PetDataManager& pets, std::vector<uint64_t>& list, const 
 
 void PetDataManager::SetPetLineUpInfo(const std::string& guids)
 {
-    FillPetList(*this, m_PetLineupData, guids, "上阵index:{0}, guid:{1}, name:{2}");
+    FillPetList(*this, *m_PetLineupData, guids, "上阵index:{0}, guid:{1}, name:{2}");
     if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::PetLineupUpdate);
@@ -142,7 +142,7 @@ void PetDataManager::SetPetLineUpInfo(const std::string& guids)
 
 bool PetDataManager::IsPetInLineUp(uint64_t guid) const
 {
-    return guid != 0 && Holds(m_PetLineupData, guid);
+    return guid != 0 && Holds(*m_PetLineupData, guid);
 }
 
 bool PetDataManager::IsPetCanJoinFight(uint64_t guid) const
@@ -151,19 +151,19 @@ bool PetDataManager::IsPetCanJoinFight(uint64_t guid) const
     {
         return true;
     }
-    const auto found = std::find(m_PetLineupData.begin(), m_PetLineupData.end(), guid);
-    if (found == m_PetLineupData.end())
+    const auto found = std::find(m_PetLineupData->begin(), m_PetLineupData->end(), guid);
+    if (found == m_PetLineupData->end())
     {
         return false;
     }
     // The lineup pet at position p fights only beside at least p guards.
-    const size_t position = static_cast<size_t>(found - m_PetLineupData.begin()) + 1;
+    const size_t position = static_cast<size_t>(found - m_PetLineupData->begin()) + 1;
     return TeamGuardCount() >= position;
 }
 
 void PetDataManager::SetPetShowInfo(const std::string& guids)
 {
-    FillPetList(*this, m_PetShowData, guids, "显示index:{0}, guid:{1}, name:{2}");
+    FillPetList(*this, *m_PetShowData, guids, "显示index:{0}, guid:{1}, name:{2}");
     if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::PetShowUpdate);
@@ -172,7 +172,7 @@ void PetDataManager::SetPetShowInfo(const std::string& guids)
 
 bool PetDataManager::IsPetShow(uint64_t guid) const
 {
-    return guid != 0 && Holds(m_PetShowData, guid);
+    return guid != 0 && Holds(*m_PetShowData, guid);
 }
 
 // ---- auto skills -------------------------------------------------------------------------------------
@@ -228,7 +228,7 @@ std::vector<uint64_t> PetDataManager::GetSortedPetGUIDs() const
         result.push_back(m_CurFightPet);
     }
     // A fight pet that is also in the lineup is listed twice, as the windows expect.
-    for (const uint64_t guid : m_PetLineupData)
+    for (const uint64_t guid : *m_PetLineupData)
     {
         if (m_PetMap.contains(guid))
         {

@@ -297,10 +297,11 @@ void PetDataManager::OnRecv_PetSlotNtf(const NetworkProtocol::PetSlotNtf& protoc
     m_normalSlotNum = protocol.normal_num;
     m_lockLevelSlotNum = protocol.level_lock_num;
     m_lockSlotNum = protocol.lock_num;
-    m_vecLockLevelArray.clear();
+    // In place: a window keeps this list.
+    m_vecLockLevelArray->clear();
     const size_t count = std::min<size_t>(protocol.level_lock_num, protocol.level_array.size());
-    m_vecLockLevelArray.assign(protocol.level_array.begin(),
-                               protocol.level_array.begin() + static_cast<std::ptrdiff_t>(count));
+    m_vecLockLevelArray->assign(protocol.level_array.begin(),
+                                protocol.level_array.begin() + static_cast<std::ptrdiff_t>(count));
     Raise(GM::PetListUpdate);
 }
 

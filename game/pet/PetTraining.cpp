@@ -161,7 +161,7 @@ void PetDataManager::LoadAllEduItems()
 
 void PetDataManager::UpdateItemList(PetEduSubType subtype, uint16_t toTopItemId)
 {
-    m_vecItems.clear();
+    m_vecItems->clear();
     const auto bag = ItemDataManager::Instance().GetBag(container_type::container_type_bag);
     if (bag == nullptr)
     {
@@ -185,7 +185,7 @@ void PetDataManager::UpdateItemList(PetEduSubType subtype, uint16_t toTopItemId)
                                                                   PetEduSubType::EduSubType_Skill_Unbind));
                        if (take)
                        {
-                           m_vecItems.push_back(item.guid);
+                           m_vecItems->push_back(item.guid);
                        }
                    });
     const auto catalogue = [this](PetEduSubType kind)
@@ -194,26 +194,27 @@ void PetDataManager::UpdateItemList(PetEduSubType subtype, uint16_t toTopItemId)
         return found != m_EduItems.end() ? found->second : std::vector<uint32_t>();
     };
     std::vector<uint32_t> missing = catalogue(subtype);
-    RemoveOwned(missing, m_vecItems);
+    RemoveOwned(missing, *m_vecItems);
     if (all)
     {
-        SortByTrainingOrder(m_vecItems);
+        SortByTrainingOrder(*m_vecItems);
         SortByTrainingOrder(missing);
     }
     else if (bind)
     {
         std::vector<uint32_t> unbind = catalogue(PetEduSubType::EduSubType_Skill_Unbind);
-        RemoveOwned(unbind, m_vecItems);
+        RemoveOwned(unbind, *m_vecItems);
         missing.insert(missing.end(), unbind.begin(), unbind.end());
     }
-    m_vecNotGainItems = std::move(missing);
-    ToFront(m_vecItems, m_vecNotGainItems, toTopItemId);
+    // The training-kind build makes the missing list a new one; a kept old list keeps the last build.
+    m_vecNotGainItems = std::make_shared<std::vector<uint32_t>>(std::move(missing));
+    ToFront(*m_vecItems, *m_vecNotGainItems, toTopItemId);
 }
 
 void PetDataManager::UpdateRestoreItemList(uint16_t petId, uint16_t toTopItemId)
 {
-    m_vecItems.clear();
-    m_vecNotGainItems.clear();
+    m_vecItems->clear();
+    m_vecNotGainItems->clear();
     std::shared_ptr<pet> base;
     for (const auto& row : petDataPool::Instance().GetByKey1(petId))
     {
@@ -241,7 +242,7 @@ void PetDataManager::UpdateRestoreItemList(uint16_t petId, uint16_t toTopItemId)
                        if (row != nullptr && row->SubType != 0 &&
                            std::find(kinds.begin(), kinds.end(), row->SubType) != kinds.end())
                        {
-                           m_vecItems.push_back(item.guid);
+                           m_vecItems->push_back(item.guid);
                        }
                    });
     std::vector<uint32_t> missing;
@@ -256,9 +257,10 @@ void PetDataManager::UpdateRestoreItemList(uint16_t petId, uint16_t toTopItemId)
             missing.insert(missing.end(), found->second.begin(), found->second.end());
         }
     }
-    RemoveOwned(missing, m_vecItems);
-    m_vecNotGainItems = std::move(missing);
-    ToFront(m_vecItems, m_vecNotGainItems, toTopItemId);
+    RemoveOwned(missing, *m_vecItems);
+    // Appended to the emptied list itself.
+    m_vecNotGainItems->insert(m_vecNotGainItems->end(), missing.begin(), missing.end());
+    ToFront(*m_vecItems, *m_vecNotGainItems, toTopItemId);
 }
 
 int32_t PetDataManager::CompareTo(uint64_t itemGuidA, uint64_t itemGuidB) const

@@ -15,6 +15,7 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "game/role/core/FeatureSupport.h"
 #include "game/app/Managers.h"
+#include "game/app/RequestParam.h"
 #include "game/fight/FightDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/role/core/Role.h"
@@ -712,7 +713,9 @@ void QuestDataManager::OnQuestOpeUpdate(const CorvaFramework::BaseMessage& messa
     {
         return;
     }
-    const int32_t operation = message.Get<int32_t>(0);
+    // The numbers read as the typed read converts them; one that does not is logged and reads 0.
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    const int32_t operation = RequestParam::Converted<int32_t>(s_unreadable, "OnQuestOpeUpdate", message, 0);
     if (operation != 0)
     {
         if (data->IsAutoGame())
@@ -728,11 +731,12 @@ void QuestDataManager::OnQuestOpeUpdate(const CorvaFramework::BaseMessage& messa
     switch (operation)
     {
     case 0:
-        m_IsDirectTransfer = message.Get<int32_t>(1) != 0;
+        m_IsDirectTransfer =
+            RequestParam::Converted<int32_t>(s_unreadable, "OnQuestOpeUpdate", message, 1) != 0;
         break;
     case 1:
     {
-        const uint32_t id = message.Get<uint32_t>(1);
+        const uint32_t id = RequestParam::Converted<uint32_t>(s_unreadable, "OnQuestOpeUpdate", message, 1);
         CDebug::Log("舍弃任务，TaskID：" + std::to_string(id));
         auto request = NetworkProtocol::QuestAbandonReq::Create();
         request->quest_id = id;
@@ -746,7 +750,7 @@ void QuestDataManager::OnQuestOpeUpdate(const CorvaFramework::BaseMessage& messa
             Bubble("您不是队长，无法进行该操作");
             return;
         }
-        const uint32_t id = message.Get<uint32_t>(1);
+        const uint32_t id = RequestParam::Converted<uint32_t>(s_unreadable, "OnQuestOpeUpdate", message, 1);
         for (const auto& entry : m_Quests)
         {
             for (const QuestPtr& quest : entry.second)

@@ -23,6 +23,7 @@
 #include "framework/text/LogText.h"
 #include "game/role/core/FeatureSupport.h"
 #include "game/app/Managers.h"
+#include "game/app/RequestParam.h"
 #include "game/fight/FightDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/item/ItemData.h"
@@ -388,14 +389,10 @@ void QuestDataManager::OnTeamLearderOpr(const CorvaFramework::BaseMessage& messa
         return;
     }
     CDebug::Log("OnTeamLearderOpr:" + CorvaFramework::DescribeParam(message.Get(0)));
-    const std::optional<uint8_t> opr = NumberParam<uint8_t>(message, 0);
-    if (!opr)
-    {
-        CDebug::LogError("OnTeamLearderOpr: the operation is not a byte; nothing is sent");
-        return;
-    }
+    // Read as the typed byte read converts it: an operation that is no byte is logged and goes out as 0.
+    static CorvaFramework::ReceivedValueLine s_unreadable;
     auto request = NetworkProtocol::TeamLeaderOprReq::Create();
-    request->opr = *opr;
+    request->opr = RequestParam::Converted<uint8_t>(s_unreadable, "OnTeamLearderOpr", message, 0);
     Send(request);
 }
 

@@ -5,12 +5,11 @@
 namespace CorvaGame::ActivitiesScriptAPI
 {
 
-std::vector<uint16_t> GetShowExchangeItems(uint16_t mainType, uint16_t subtype,
-                                           const std::optional<std::string>& searchContent)
+ExchangeGoods GetShowExchangeItems(uint16_t mainType, uint16_t subtype,
+                                   const std::optional<std::string>& searchContent)
 {
-    const CommerceDataManager::GoodListPtr goods =
-        CommerceDataManager::Instance().GetShowExchangeItems(mainType, subtype, searchContent);
-    return goods ? *goods : std::vector<uint16_t>{};
+    return ExchangeGoods(
+        CommerceDataManager::Instance().GetShowExchangeItems(mainType, subtype, searchContent));
 }
 
 } // namespace CorvaGame::ActivitiesScriptAPI

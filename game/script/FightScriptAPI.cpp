@@ -160,18 +160,7 @@ BuffReports GetBuffReportReqById(const std::optional<std::string>& roleId)
     {
         return std::nullopt;
     }
-    const std::optional<std::vector<report_buff_info>> buffs = Fight().GetBuffReportReqById(*roleId);
-    if (!buffs.has_value())
-    {
-        return std::nullopt;
-    }
-    std::vector<std::shared_ptr<report_buff_info>> list;
-    list.reserve(buffs->size());
-    for (const report_buff_info& buff : *buffs)
-    {
-        list.push_back(std::make_shared<report_buff_info>(buff));
-    }
-    return list;
+    return Fight().GetBuffReportReqById(*roleId);
 }
 
 bool CheckIsFriend(const std::optional<std::string>& roleId)

@@ -42,7 +42,8 @@ void OnSetAutoFightSkill(uint16_t skillID, bool isPet);
 
 // ---- fight state and commands ------------------------------------------------------------------------
 void SendFightBuffReportReq();
-// A new list of the fighter role's buffs, empty when it has none; null for no number or no such role.
+// A new list of the fighter role's own buff records (a later buff report shows in them), empty when it has
+// none; null for no number or no such role.
 BuffReports GetBuffReportReqById(const std::optional<std::string>& roleId);
 bool CheckIsFriend(const std::optional<std::string>& roleId);
 // True also for a fighter the fight lacks; false for a viewer.

@@ -34,15 +34,21 @@ template <class T> std::optional<std::vector<T>> ListOf(const std::shared_ptr<st
     return list ? std::optional<std::vector<T>>(*list) : std::nullopt;
 }
 
-PetsScriptAPI::SpellRows RowsOf(const SkillDataManager::SpellRows& rows)
+PetsScriptAPI::SpellList Listed(SkillDataManager::SpellList rows)
 {
-    return rows;
+    return PetsScriptAPI::SpellList(std::move(rows));
 }
 
 } // namespace
 
 PetInfoDic::Entry PetInfoDic::Get(uint64_t guid) const
 {
+    if (m_WarehouseSource)
+    {
+        const Warehouse* pets = m_WarehouseSource();
+        const Entry* found = pets != nullptr ? pets->Find(guid) : nullptr;
+        return found != nullptr ? *found : nullptr;
+    }
     if (m_Source)
     {
         const Map* pets = m_Source();
@@ -74,7 +80,14 @@ std::vector<uint64_t> PetInfoDic::Keys() const
             keys.push_back(entry.first);
         }
     };
-    if (!m_Source)
+    if (m_WarehouseSource)
+    {
+        if (const Warehouse* pets = m_WarehouseSource())
+        {
+            return pets->KeysSnapshot();
+        }
+    }
+    else if (!m_Source)
     {
         add(m_Pets);
     }
@@ -87,6 +100,11 @@ std::vector<uint64_t> PetInfoDic::Keys() const
 
 int32_t PetInfoDic::Count() const
 {
+    if (m_WarehouseSource)
+    {
+        const Warehouse* pets = m_WarehouseSource();
+        return pets != nullptr ? pets->Count() : 0;
+    }
     if (!m_Source)
     {
         return static_cast<int32_t>(m_Pets.size());
@@ -125,21 +143,36 @@ PetsScriptAPI::Pets PetsScriptAPI::GetPetData()
     return view;
 }
 
+// The warehouse itself, one view as for the carried pets.
 PetsScriptAPI::Pets PetsScriptAPI::GetWareHousePetInfos()
 {
-    return Dictionary(PetMgr().GetWareHousePetInfos());
+    static const Pets view = std::make_shared<PetInfoDic>(PetInfoDic::WarehouseSource(
+        []()
+        { return PetDataManager::Exists() ? &PetDataManager::Instance().GetWareHousePetInfos() : nullptr; }));
+    return view;
 }
 
+// A page is a new dictionary, except that an empty warehouse answers the warehouse itself.
 PetsScriptAPI::Pets PetsScriptAPI::GetWareHousePetInfosByPage(int32_t index)
 {
+    if (PetMgr().GetWareHousePetCount() == 0)
+    {
+        return GetWareHousePetInfos();
+    }
     return Dictionary(PetMgr().GetWareHousePetInfosByPage(index));
+}
+
+PetsScriptAPI::LevelList PetsScriptAPI::GetLockLevelArray()
+{
+    return LevelList(PetMgr().SharedLockLevelArray());
 }
 
 // ---- pets: skills, equipment and education items -------------------------------------------------------
 
-PetsScriptAPI::SkillInfos PetsScriptAPI::GetPetSkills(const std::optional<std::string>& petGuidStr)
+// The stored list itself: a new skill notice stores a new list, so a kept one keeps what it showed.
+PetsScriptAPI::PetSkillList PetsScriptAPI::GetPetSkills(const std::optional<std::string>& petGuidStr)
 {
-    return ListOf(PetMgr().GetPetSkills(petGuidStr));
+    return PetSkillList(PetMgr().GetPetSkills(petGuidStr));
 }
 
 PetsScriptAPI::SkillInfos PetsScriptAPI::GetPetSkillsByPetId(uint16_t petId)
@@ -164,35 +197,53 @@ std::string PetsScriptAPI::GetEffectMountNodeByModelId(int32_t modelId)
     return PetDataManager::GetEffectMountNodeByModelId(modelId);
 }
 
+PetsScriptAPI::GuidList PetsScriptAPI::GetGainedItems()
+{
+    return GuidList(PetMgr().SharedGainedItems());
+}
+
+PetsScriptAPI::ItemIdList PetsScriptAPI::GetNotGainItems()
+{
+    return ItemIdList(PetMgr().SharedNotGainItems());
+}
+
 // ---- pets: stars, lineup and display -------------------------------------------------------------------
+
+PetsScriptAPI::GuidList PetsScriptAPI::GetPetLineUpInfo()
+{
+    return GuidList(PetMgr().SharedPetLineUpInfo());
+}
+
+PetsScriptAPI::GuidList PetsScriptAPI::GetPetShowInfo()
+{
+    return GuidList(PetMgr().SharedPetShowInfo());
+}
 
 // ---- skills --------------------------------------------------------------------------------------------
 
-PetsScriptAPI::SpellRows PetsScriptAPI::GetHeartSkill()
+PetsScriptAPI::SpellList PetsScriptAPI::GetHeartSkill()
 {
-    const std::optional<SkillDataManager::SpellRows> rows = SkillMgr().GetHeartSkill();
-    return rows ? RowsOf(*rows) : std::nullopt;
+    return Listed(SkillMgr().GetHeartSkill());
 }
 
-PetsScriptAPI::SpellRows PetsScriptAPI::GetTalentSkill()
+PetsScriptAPI::SpellList PetsScriptAPI::GetTalentSkill()
 {
-    return RowsOf(SkillMgr().GetTalentSkill());
+    return Listed(SkillMgr().GetTalentSkill());
 }
 
 PetsScriptAPI::SpellRows PetsScriptAPI::GetTalentSkill_ByLevel(int32_t level)
 {
-    const std::optional<SkillDataManager::SpellRows> rows = SkillMgr().GetTalentSkill_ByLevel(level);
-    return rows ? RowsOf(*rows) : std::nullopt;
+    return SkillMgr().GetTalentSkill_ByLevel(level);
 }
 
-PetsScriptAPI::SpellRows PetsScriptAPI::GetPracticeSkill()
+PetsScriptAPI::SpellList PetsScriptAPI::GetPracticeSkill()
 {
-    return RowsOf(SkillMgr().GetPracticeSkill());
+    return Listed(SkillMgr().GetPracticeSkill());
 }
 
-PetsScriptAPI::SpellRows PetsScriptAPI::GetFactionSkillList()
+PetsScriptAPI::SpellList PetsScriptAPI::GetFactionSkillList()
 {
-    return RowsOf(SkillMgr().GetFactionSkillList());
+    return Listed(SkillMgr().GetFactionSkillList());
 }
 
 // ---- quests, path finding and teleports ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "framework/config/RowMapView.h"
@@ -35,8 +36,25 @@ template <class K> const void* KeyListMetaKey()
 
 template <class K> void PushTypeMetatableOf(lua_State* L);
 
+// Entries that are records held by value (not shared themselves) go to scripts as shares of their list,
+// so an entry a script keeps holds the list it came from and never dangles.
+template <class K> inline constexpr bool kEntrySharesList = std::is_class_v<K>&& std::is_aggregate_v<K>;
+
+template <class K>
+void PushEntry(lua_State* L, const std::shared_ptr<const std::vector<K>>& keys, std::size_t at)
+{
+    if constexpr (kEntrySharesList<K>)
+    {
+        Stack<std::shared_ptr<const K>>::Push(L, std::shared_ptr<const K>(keys, &(*keys)[at]));
+    }
+    else
+    {
+        Stack<K>::Push(L, (*keys)[at]);
+    }
+}
+
 // The list of the view at index 1; an error for any other value (a metamethod called by hand).
-template <class K> const std::vector<K>& KeyListAt(lua_State* L)
+template <class K> const std::shared_ptr<const std::vector<K>>& SharedKeyListAt(lua_State* L)
 {
     void* box = lua_touserdata(L, 1);
     bool ours = false;
@@ -50,12 +68,18 @@ template <class K> const std::vector<K>& KeyListAt(lua_State* L)
     {
         luaL_error(L, "key list expected");
     }
-    return *static_cast<KeyListBox<K>*>(box)->keys;
+    return static_cast<KeyListBox<K>*>(box)->keys;
+}
+
+template <class K> const std::vector<K>& KeyListAt(lua_State* L)
+{
+    return *SharedKeyListAt<K>(L);
 }
 
 template <class K> int KeyListIndex(lua_State* L)
 {
-    const std::vector<K>& keys = KeyListAt<K>(L);
+    const std::shared_ptr<const std::vector<K>>& shared = SharedKeyListAt<K>(L);
+    const std::vector<K>& keys = *shared;
     if (lua_type(L, 2) == LUA_TNUMBER)
     {
         // As a table: a position that is not a whole number in range reads nil.
@@ -64,7 +88,7 @@ template <class K> int KeyListIndex(lua_State* L)
         if (whole && static_cast<lua_Number>(*whole) == at && *whole >= 1 &&
             static_cast<uint64_t>(*whole) <= keys.size())
         {
-            Stack<K>::Push(L, keys[static_cast<std::size_t>(*whole) - 1]);
+            PushEntry<K>(L, shared, static_cast<std::size_t>(*whole) - 1);
             return 1;
         }
     }

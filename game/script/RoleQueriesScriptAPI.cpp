@@ -109,8 +109,9 @@ std::string NameOr(const std::string& guid, const std::string& (RoleData::*name)
 // The clothes or wing record scripts mean by an id: the own role's for 0, the live role's, else the one
 // the role manager kept for that id.
 template <class Record>
-const Record* RecordOf(const std::string& guid, const std::shared_ptr<Record>& (RoleData::*own)() const,
-                       const Record* (RoleManager::*kept)(uint64_t) const)
+std::shared_ptr<const Record> RecordOf(const std::string& guid,
+                                       const std::shared_ptr<Record>& (RoleData::*own)() const,
+                                       std::shared_ptr<const Record> (RoleManager::*kept)(uint64_t) const)
 {
     const std::optional<uint64_t> id = RoleQueriesScriptAPI::ParseGuid(guid);
     const RoleManager* roles = Managers::Role();
@@ -121,19 +122,31 @@ const Record* RecordOf(const std::string& guid, const std::shared_ptr<Record>& (
     Role* role = *id == 0 ? Self(*roles) : roles->GetRole(*id, false);
     if (role != nullptr && (role->Data()->*own)() != nullptr)
     {
-        return (role->Data()->*own)().get();
+        return (role->Data()->*own)();
     }
     return (roles->*kept)(*id);
 }
 
-const RoleAllClothInfo* ClothOf(const std::string& guid)
+std::shared_ptr<const RoleAllClothInfo> ClothOf(const std::string& guid)
 {
-    return RecordOf(guid, &RoleData::AllClothInfo, &RoleManager::GetRoleCurDressInfoByGuid);
+    return RecordOf(guid, &RoleData::AllClothInfo, &RoleManager::SharedRoleCurDressInfoByGuid);
 }
 
-const RoleAllWingInfo* WingOf(const std::string& guid)
+std::shared_ptr<const RoleAllWingInfo> WingOf(const std::string& guid)
 {
-    return RecordOf(guid, &RoleData::AllWingInfo, &RoleManager::GetRoleCurWingInfoByGuid);
+    return RecordOf(guid, &RoleData::AllWingInfo, &RoleManager::SharedRoleCurWingInfoByGuid);
+}
+
+// The record's own list of owned looks, shared with the record: a collection that comes later replaces
+// the record whole and leaves the held list as it was. None without a record.
+template <class Record> RoleQueriesScriptAPI::OwnedLooks LooksOf(const std::shared_ptr<const Record>& record)
+{
+    if (record == nullptr)
+    {
+        return RoleQueriesScriptAPI::OwnedLooks(nullptr);
+    }
+    return RoleQueriesScriptAPI::OwnedLooks(
+        std::shared_ptr<const std::vector<EachClothInfo>>(record, &record->all));
 }
 
 std::string ExpiryOf(const RoleData::ExpireMap& (RoleData::*expiry)() const, int32_t id)
@@ -153,18 +166,6 @@ uint32_t ColorPlan(const std::optional<std::string>& guid, uint32_t RoleModel::*
     Role* role = RoleQueriesScriptAPI::FindRole(Lookup::OthersOnly, *guid);
     const RoleModel* model = role != nullptr ? role->Model() : nullptr;
     return model != nullptr ? model->*plan : 0;
-}
-
-// New shared copies of owned clothes or wings: the kept records are the role manager's own values.
-std::vector<std::shared_ptr<const EachClothInfo>> CopiesOf(const std::vector<EachClothInfo>& all)
-{
-    std::vector<std::shared_ptr<const EachClothInfo>> copies;
-    copies.reserve(all.size());
-    for (const EachClothInfo& entry : all)
-    {
-        copies.push_back(std::make_shared<const EachClothInfo>(entry));
-    }
-    return copies;
 }
 
 // Entries that share the ownership of their immutable list: a script holding one keeps the whole list.
@@ -515,31 +516,31 @@ std::string RoleQueriesScriptAPI::GetRoloApprenticeName(const std::string& guid)
 
 int32_t RoleQueriesScriptAPI::GetRoleCurDressClothId(const std::string& guid)
 {
-    const RoleAllClothInfo* cloth = ClothOf(guid);
+    const std::shared_ptr<const RoleAllClothInfo> cloth = ClothOf(guid);
     return cloth != nullptr ? cloth->dressed_id : 0;
 }
 
 int32_t RoleQueriesScriptAPI::GetRoleCurDressWingId(const std::string& guid)
 {
-    const RoleAllWingInfo* wing = WingOf(guid);
+    const std::shared_ptr<const RoleAllWingInfo> wing = WingOf(guid);
     return wing != nullptr ? wing->dressed_id : 0;
 }
 
 int32_t RoleQueriesScriptAPI::GetRoleCurWingLvl(const std::string& guid)
 {
-    const RoleAllWingInfo* wing = WingOf(guid);
+    const std::shared_ptr<const RoleAllWingInfo> wing = WingOf(guid);
     return wing != nullptr ? wing->level : 0;
 }
 
 int32_t RoleQueriesScriptAPI::GetRoleCurWingGrade(const std::string& guid)
 {
-    const RoleAllWingInfo* wing = WingOf(guid);
+    const std::shared_ptr<const RoleAllWingInfo> wing = WingOf(guid);
     return wing != nullptr ? wing->grade : 0;
 }
 
 int32_t RoleQueriesScriptAPI::GetRoleCurWingExp(const std::string& guid)
 {
-    const RoleAllWingInfo* wing = WingOf(guid);
+    const std::shared_ptr<const RoleAllWingInfo> wing = WingOf(guid);
     return wing != nullptr ? wing->exp : 0;
 }
 
@@ -616,18 +617,14 @@ std::optional<std::vector<std::shared_ptr<const mentor_brief>>> RoleQueriesScrip
     return EntriesOf(isMaster ? data->SharedMasterInfo() : data->SharedApprenticeInfo());
 }
 
-std::optional<std::vector<std::shared_ptr<const EachClothInfo>>> RoleQueriesScriptAPI::GetRoleAllClothesInfo(
-    const std::string& roleGuid)
+RoleQueriesScriptAPI::OwnedLooks RoleQueriesScriptAPI::GetRoleAllClothesInfo(const std::string& roleGuid)
 {
-    const RoleAllClothInfo* cloth = ClothOf(roleGuid);
-    return cloth != nullptr ? std::optional(CopiesOf(cloth->all)) : std::nullopt;
+    return LooksOf(ClothOf(roleGuid));
 }
 
-std::optional<std::vector<std::shared_ptr<const EachWingInfo>>> RoleQueriesScriptAPI::GetRoleAllWingInfo(
-    const std::string& roleGuid)
+RoleQueriesScriptAPI::OwnedLooks RoleQueriesScriptAPI::GetRoleAllWingInfo(const std::string& roleGuid)
 {
-    const RoleAllWingInfo* wing = WingOf(roleGuid);
-    return wing != nullptr ? std::optional(CopiesOf(wing->all)) : std::nullopt;
+    return LooksOf(WingOf(roleGuid));
 }
 
 std::optional<std::vector<uint64_t>> RoleQueriesScriptAPI::GetWeaponList(uint16_t roleId, int32_t level, uint8_t grade)

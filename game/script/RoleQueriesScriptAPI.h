@@ -6,6 +6,7 @@
 // rules of FindRole; nothing found answers each query's own default. Only the NPC queries change
 // anything: they make an empty NPC role for an id no role has. Main thread only.
 
+#include "framework/config/RowMapView.h"
 #include "framework/utility/Logic_define.h"
 #include "game/role/base/RoleDataRecords.h"
 #include "game/role/base/RoleTypes.h"
@@ -71,7 +72,8 @@ public:
     static bool IsPlayerSelf(const std::string& guid);
     static bool HasRole(const std::string& roleGuid);
     static int32_t GetRoleModelID(uint64_t guid);
-    // A new list of copies of the role's buffs, in the role's order; none when no role is found.
+    // A new list of copies of the role's buffs, in the role's order; none when no role is found. The role
+    // replaces a buff record whole and never changes one, so a copy reads as its record would.
     static std::optional<std::vector<std::shared_ptr<buff_info>>> GetRoleNormalBuffByGuid(const std::string& guid);
     // A nil or empty text answers 0; a text that is not an id is a script error.
     static uint32_t GetRoleColorPlan1(const std::optional<std::string>& guid);
@@ -117,11 +119,11 @@ public:
     static std::optional<std::vector<std::shared_ptr<const title>>> GetTitleList(const std::string& roleGuid);
     // The own role's masters or apprentices; each entry keeps the list it came from alive.
     static std::optional<std::vector<std::shared_ptr<const mentor_brief>>> GetMenorBriefInfo(bool isMaster);
-    // Copies of the owned clothes or wings of the record the id names (as the worn-cloth queries find it).
-    static std::optional<std::vector<std::shared_ptr<const EachClothInfo>>> GetRoleAllClothesInfo(
-        const std::string& roleGuid);
-    static std::optional<std::vector<std::shared_ptr<const EachWingInfo>>> GetRoleAllWingInfo(
-        const std::string& roleGuid);
+    // The owned clothes or wings of the record the id names (as the worn-cloth queries find it): the
+    // record's own list, read only; none (nil) without a record.
+    using OwnedLooks = CorvaFramework::KeyListView<EachClothInfo>;
+    static OwnedLooks GetRoleAllClothesInfo(const std::string& roleGuid);
+    static OwnedLooks GetRoleAllWingInfo(const std::string& roleGuid);
     // The equipment ids of weapons for that role template, level and grade, each once, in the item
     // table's key order; none when the role table has no row for the template at level 1.
     static std::optional<std::vector<uint64_t>> GetWeaponList(uint16_t roleId, int32_t level, uint8_t grade);

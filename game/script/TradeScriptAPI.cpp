@@ -10,22 +10,6 @@ namespace CorvaGame
 namespace
 {
 
-TradeScriptAPI::PutAways Copies(const std::vector<PutAway_Info>& entries)
-{
-    TradeScriptAPI::PutAways copies;
-    copies.reserve(entries.size());
-    for (const PutAway_Info& entry : entries)
-    {
-        copies.push_back(std::make_shared<const PutAway_Info>(entry));
-    }
-    return copies;
-}
-
-std::shared_ptr<const PutAway_Info> Copy(const PutAway_Info* entry)
-{
-    return entry != nullptr ? std::make_shared<const PutAway_Info>(*entry) : nullptr;
-}
-
 template <class K> CorvaFramework::KeyListView<K> Listed(std::shared_ptr<const std::vector<K>> held)
 {
     return CorvaFramework::KeyListView<K>(std::move(held));
@@ -40,34 +24,27 @@ TradeScriptAPI::Levels TradeScriptAPI::GetPetCarryLevelList()
 
 TradeScriptAPI::PutAways TradeScriptAPI::GetPutAwayItemInfos()
 {
-    return Copies(StallDataManager::Instance().GetPutAwayItemInfos());
+    return Listed(StallDataManager::Instance().GetPutAwayItemInfos());
 }
 
 TradeScriptAPI::PutAways TradeScriptAPI::GetPutAwayPetInfos()
 {
-    return Copies(StallDataManager::Instance().GetPutAwayPetInfos());
+    return Listed(StallDataManager::Instance().GetPutAwayPetInfos());
 }
 
 std::shared_ptr<const PutAway_Info> TradeScriptAPI::GetPutAwayItemInfoByIndex(int32_t index)
 {
-    return Copy(StallDataManager::Instance().GetPutAwayItemInfoByIndex(index));
+    return StallDataManager::Instance().GetPutAwayItemInfoByIndex(index);
 }
 
 std::shared_ptr<const PutAway_Info> TradeScriptAPI::GetPutAwayPetInfoByIndex(int32_t index)
 {
-    return Copy(StallDataManager::Instance().GetPutAwayPetInfoByIndex(index));
+    return StallDataManager::Instance().GetPutAwayPetInfoByIndex(index);
 }
 
 TradeScriptAPI::Records TradeScriptAPI::GetTradingRecordInfos()
 {
-    const std::vector<TradingRecord_Info>& held = StallDataManager::Instance().GetTradingRecordInfos();
-    Records records;
-    records.reserve(held.size());
-    for (const TradingRecord_Info& record : held)
-    {
-        records.push_back(std::make_shared<const TradingRecord_Info>(record));
-    }
-    return records;
+    return Listed(StallDataManager::Instance().GetTradingRecordInfos());
 }
 
 TradeScriptAPI::Items TradeScriptAPI::GetMyItemInfosInTrading()

@@ -1,8 +1,8 @@
 #pragma once
 // The few functions of "LD" over the shop, stall and trade managers whose results the binding cannot
 // take as the managers give them: a manager's shared list goes out as a read-only view of that list, so
-// a window that keeps it sees it change, and the stall's plain entries (kept by value) become records of
-// their own. Everything else of these managers is bound directly. Main thread only.
+// a window that keeps it sees it change. Everything else of these managers is bound directly. Main
+// thread only.
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +21,8 @@ class Pet_Detail_Info;
 class TradeScriptAPI
 {
 public:
-    using PutAways = std::vector<std::shared_ptr<const PutAway_Info>>;
-    using Records = std::vector<std::shared_ptr<const TradingRecord_Info>>;
+    using PutAways = CorvaFramework::KeyListView<StallDataManager::PutAwayPtr>;
+    using Records = CorvaFramework::KeyListView<StallDataManager::RecordPtr>;
     using Items = CorvaFramework::KeyListView<std::shared_ptr<m_ITEM_INFO>>;
     using Pets = CorvaFramework::KeyListView<std::shared_ptr<Pet_Detail_Info>>;
     using Levels = CorvaFramework::KeyListView<uint32_t>;
@@ -30,7 +30,8 @@ public:
     // The pet shop's own carry levels; the list stays the same object across shops.
     static Levels GetPetCarryLevelList();
 
-    // Copies of the stall's entries: a script keeps what it read even when the list changes later.
+    // The stall's own lists (the goods pruned first), changed and emptied in place; an entry by index is
+    // the listed record itself, still readable after it left the list.
     static PutAways GetPutAwayItemInfos();
     static PutAways GetPutAwayPetInfos();
     static std::shared_ptr<const PutAway_Info> GetPutAwayItemInfoByIndex(int32_t index);

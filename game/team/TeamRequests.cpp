@@ -7,6 +7,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/app/FeatureSupport.h"
+#include "game/app/RequestParam.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/role/core/Role.h"
@@ -226,10 +227,13 @@ void TeamDataManager::OnApplyForTeam(const CorvaFramework::BaseMessage& message)
     {
         return;
     }
-    m_ApplyTeamMemberMissionID = Low8(message.Get<int32_t>(0));
-    m_ApplyTeamMemberLevelMin = Low8(message.Get<int32_t>(1));
-    m_ApplyTeamMemberLevelMax = Low8(message.Get<int32_t>(2));
-    m_ApplyTeamMemberAutoMatch = message.Get<int32_t>(3) == 1;
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    const auto number = [&message](int32_t index)
+    { return RequestParam::Converted<int32_t>(s_unreadable, "OnApplyForTeam", message, index); };
+    m_ApplyTeamMemberMissionID = Low8(number(0));
+    m_ApplyTeamMemberLevelMin = Low8(number(1));
+    m_ApplyTeamMemberLevelMax = Low8(number(2));
+    m_ApplyTeamMemberAutoMatch = number(3) == 1;
     OnReqCreateTeam(SelfName(), m_ApplyTeamMemberMissionID, m_ApplyTeamMemberLevelMin, m_ApplyTeamMemberLevelMax,
                     m_ApplyTeamMemberAutoMatch);
 }
@@ -245,10 +249,14 @@ void TeamDataManager::OnReqLeaveTeam(const CorvaFramework::BaseMessage& message)
 
 void TeamDataManager::OnTeamOpeUpdate(const CorvaFramework::BaseMessage& message)
 {
-    const int32_t code = message.Get<int32_t>(0);
+    // Numbers read as the typed read converts them: one that does not is logged and reads 0, and the
+    // operation goes on with it. A recruiting link carries another player's values.
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    auto number = [&](int32_t i)
+    { return RequestParam::Converted<int32_t>(s_unreadable, "OnTeamOpeUpdate", message, i); };
+    const int32_t code = number(0);
     CDebug::Log("OnTeamOpeUpdate OpeType: " + std::to_string(code));
     auto text = [&](int32_t i) { return message.Get<std::string>(i); };
-    auto number = [&](int32_t i) { return message.Get<int32_t>(i); };
     switch (code)
     {
     case -1:
@@ -318,7 +326,8 @@ void TeamDataManager::OnTeamOpeUpdate(const CorvaFramework::BaseMessage& message
         break;
     }
     case 16:
-        SendTeamOperate(Join, text(1), Low8(message.Get<uint16_t>(2)));
+        SendTeamOperate(Join, text(1),
+                        Low8(RequestParam::Converted<uint16_t>(s_unreadable, "OnTeamOpeUpdate", message, 2)));
         break;
     case 17:
         RepeatRecruiting();

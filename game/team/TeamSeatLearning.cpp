@@ -11,6 +11,7 @@
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
 #include "game/app/FeatureSupport.h"
+#include "game/app/RequestParam.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/item/ItemDefine.h"
 #include "game/team/TeamSeatData.h"
@@ -97,12 +98,16 @@ void TeamSeatData::Release()
 
 void TeamSeatData::OnBattleSeatUpgrade(const CorvaFramework::BaseMessage& message)
 {
-    const auto operation = static_cast<SeatOperation>(message.Get<int32_t>(0));
+    // Numbers read as the typed read converts them: one that does not is logged and reads 0.
+    static CorvaFramework::ReceivedValueLine s_unreadable;
+    const auto number = [&message](int32_t index)
+    { return RequestParam::Converted<int32_t>(s_unreadable, "OnBattleSeatUpgrade", message, index); };
+    const auto operation = static_cast<SeatOperation>(number(0));
     switch (operation)
     {
     case SeatOperation::Learn:
     {
-        m_CurUpgradeSeatID = static_cast<uint16_t>(message.Get<int32_t>(1));
+        m_CurUpgradeSeatID = static_cast<uint16_t>(number(1));
         uint64_t book = 0;
         if (IsCanLearnSeat(m_CurUpgradeSeatID, book))
         {
@@ -116,13 +121,13 @@ void TeamSeatData::OnBattleSeatUpgrade(const CorvaFramework::BaseMessage& messag
     }
     case SeatOperation::Select:
     case SeatOperation::SelectToo:
-        m_CurUpgradeSeatID = static_cast<uint16_t>(message.Get<int32_t>(1));
+        m_CurUpgradeSeatID = static_cast<uint16_t>(number(1));
         break;
     case SeatOperation::Upgrade:
         UpgradeFromText(message.Get<std::string>(1));
         break;
     case SeatOperation::Activate:
-        OnReqActiveSeat(static_cast<uint16_t>(message.Get<int32_t>(1)));
+        OnReqActiveSeat(static_cast<uint16_t>(number(1)));
         break;
     default:
         break;

@@ -1,8 +1,6 @@
 #include "game/world/MapJumpSearching.h"
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 #include "framework/log/CDebug.h"
 #include "game/world/scene/SceneRoleHooks.h"
@@ -47,16 +45,6 @@ npc_genDataPool::Row NpcOf(const std::shared_ptr<npc_jump>& row)
 uint32_t JumpKey(uint32_t from, uint32_t to)
 {
     return (from << 16) | to;
-}
-
-std::unordered_set<std::string> KnownMapNames()
-{
-    std::unordered_set<std::string> names;
-    for (const auto& [id, row] : mapDataPool::Instance().Data())
-    {
-        names.insert(row->KeyName);
-    }
-    return names;
 }
 
 } // namespace
@@ -174,48 +162,21 @@ void MapJumpSearching::OnInit()
     OnInitData();
 }
 
-std::vector<std::shared_ptr<jump>>
-MapJumpSearching::AcceptedMapJumps(const std::unordered_set<std::string>& known)
+std::vector<std::shared_ptr<jump>> MapJumpSearching::AcceptedMapJumps()
 {
-    std::map<std::tuple<std::string, std::string, uint16_t, uint16_t>, uint16_t> seen;
     std::vector<std::shared_ptr<jump>> accepted;
     const jumpDataPool& pool = jumpDataPool::Instance();
     for (const uint16_t key : pool.GetAllKeys())
     {
-        auto row = pool.Get(key);
-        if (row == nullptr)
+        if (auto row = pool.Get(key); row != nullptr)
         {
-            continue;
+            accepted.push_back(std::move(row));
         }
-        if (!known.contains(row->FromMap) || !known.contains(row->ToMap))
-        {
-            CDebug::LogError(
-                "MapJumpSearching: jump row {0} leads from \"{1}\" to \"{2}\", not both maps of the "
-                "map table; left out",
-                row->Id, row->FromMap, row->ToMap);
-            continue;
-        }
-        if (row->FromMap == row->ToMap)
-        {
-            CDebug::LogError("MapJumpSearching: jump row {0} leads from \"{1}\" to itself; left out", row->Id,
-                             row->FromMap);
-            continue;
-        }
-        const auto [earlier, added] =
-            seen.try_emplace({row->FromMap, row->ToMap, row->FromLeft, row->FromTop}, row->Id);
-        if (!added)
-        {
-            CDebug::LogError("MapJumpSearching: jump row {0} repeats jump row {1}; left out", row->Id,
-                             earlier->second);
-            continue;
-        }
-        accepted.push_back(std::move(row));
     }
     return accepted;
 }
 
-std::vector<MapJumpSearching::NpcJump>
-MapJumpSearching::AcceptedNpcJumps(const std::unordered_set<std::string>& known)
+std::vector<MapJumpSearching::NpcJump> MapJumpSearching::AcceptedNpcJumps()
 {
     const mapDataPool& maps = mapDataPool::Instance();
     std::vector<NpcJump> accepted;
@@ -223,42 +184,19 @@ MapJumpSearching::AcceptedNpcJumps(const std::unordered_set<std::string>& known)
     for (const uint16_t key : pool.GetAllKeys())
     {
         auto row = pool.Get(key);
-        if (row == nullptr)
-        {
-            continue;
-        }
         const auto npc = NpcOf(row);
-        if (npc == nullptr || !known.contains(npc->MapKeyName))
+        if (npc == nullptr)
         {
-            CDebug::LogError(
-                "MapJumpSearching: npc_jump row {0} has no NPC on a map of the map table; left out", row->Id);
             continue;
         }
         NpcJump npcJump{row, npc->MapKeyName, {}};
         for (int32_t i = 0; i < NPC_DESTINATION_COUNT; ++i)
         {
-            const uint16_t id = ToMapID(*row, i);
-            const auto map = maps.Get(id);
-            if (map == nullptr)
+            // Id 0 (an unused destination) and ids the map table lacks give no edge.
+            if (const auto map = maps.Get(ToMapID(*row, i)); map != nullptr)
             {
-                // Id 0 is an unused destination.
-                if (id != 0)
-                {
-                    CDebug::LogError(
-                        "MapJumpSearching: npc_jump row {0} sends to map {1}, which the map table "
-                        "lacks; that destination is left out",
-                        row->Id, id);
-                }
-                continue;
+                npcJump.destinations.push_back({i, map->KeyName});
             }
-            if (map->KeyName == npcJump.fromMap)
-            {
-                CDebug::LogError("MapJumpSearching: npc_jump row {0} sends to its own map \"{1}\"; that "
-                                 "destination is left out",
-                                 row->Id, map->KeyName);
-                continue;
-            }
-            npcJump.destinations.push_back({i, map->KeyName});
         }
         accepted.push_back(std::move(npcJump));
     }
@@ -267,11 +205,8 @@ MapJumpSearching::AcceptedNpcJumps(const std::unordered_set<std::string>& known)
 
 void MapJumpSearching::OnInitData()
 {
-    const std::unordered_set<std::string> known = KnownMapNames();
-    const std::vector<NpcJump> npcJumps = AcceptedNpcJumps(known);
-    const std::vector<std::shared_ptr<jump>> mapJumps = AcceptedMapJumps(known);
-    // Tables whose rows were all left out are not read again at the next scene.
-    m_Built = jumpDataPool::Instance().Count() > 0 || npc_jumpDataPool::Instance().Count() > 0;
+    const std::vector<NpcJump> npcJumps = AcceptedNpcJumps();
+    const std::vector<std::shared_ptr<jump>> mapJumps = AcceptedMapJumps();
 
     // Maps met through NPCs are numbered first in the combined graph.
     for (const NpcJump& npcJump : npcJumps)
@@ -300,6 +235,8 @@ void MapJumpSearching::OnInitData()
         m_Graph.Clear();
         m_GraphJP.Clear();
         m_GraphNpcJP.Clear();
+        // Keys hold a map index in 16 bits; tables this large are not read again at the next scene.
+        m_Built = true;
         return;
     }
     for (Graph* graph : {&m_Graph, &m_GraphJP, &m_GraphNpcJP})

@@ -98,7 +98,7 @@ private:
         void AddRelation(int32_t from, int32_t to, JumpInfo info);
         void Clear();
     };
-    // An NPC destination that passed the checks.
+    // An NPC destination that the map table holds.
     struct NpcDestination
     {
         int32_t index = 0;
@@ -112,10 +112,9 @@ private:
     };
 
     void OnInitData();
-    // The rows that make sound edges, in the pools' order; the others are logged. `known`: the map
-    // table's key names.
-    static std::vector<std::shared_ptr<jump>> AcceptedMapJumps(const std::unordered_set<std::string>& known);
-    static std::vector<NpcJump> AcceptedNpcJumps(const std::unordered_set<std::string>& known);
+    // The rows in the pools' order; an NPC jump only when its NPC exists.
+    static std::vector<std::shared_ptr<jump>> AcceptedMapJumps();
+    static std::vector<NpcJump> AcceptedNpcJumps();
     bool AddMapRelation(const std::shared_ptr<jump>& row, int32_t selectType);
     bool AddMapRelation(const NpcJump& npcJump, int32_t selectType);
     const Graph* GraphOf(int32_t selectType) const;

@@ -59,10 +59,24 @@ enum class PlayMode
     StopAll = 4,
 };
 
+// When an animation component advances: always, or only while its object's renderers are seen. Nothing
+// is drawn here, so it advances either way; the setting is kept for those who read it.
+enum class AnimationCullingType
+{
+    AlwaysAnimate = 0,
+    BasedOnRenderers = 1,
+};
+
 // The animation component: named states over clips, played, cross-faded and stopped.
 class Animation : public Behaviour
 {
 public:
+    // Whether it advances with the physics step rather than the frame; kept, the frame drives it.
+    bool AnimatePhysics() const noexcept { return m_animatePhysics; }
+    void SetAnimatePhysics(bool on) noexcept { m_animatePhysics = on; }
+    AnimationCullingType CullingType() const noexcept { return m_cullingType; }
+    void SetCullingType(AnimationCullingType type) noexcept { m_cullingType = type; }
+
     // The clip played when none is named (none at first); it loops or plays once by its state's wrap mode.
     const std::shared_ptr<AnimationClip>& Clip() const noexcept { return m_clip; }
     void SetClip(std::shared_ptr<AnimationClip> clip) noexcept { m_clip = std::move(clip); }
@@ -98,6 +112,8 @@ private:
     std::vector<std::unique_ptr<AnimationState>> m_states;
     std::shared_ptr<AnimationClip> m_clip;
     std::uint64_t m_stateSetStamp = NextStateSetStamp();
+    bool m_animatePhysics = false;
+    AnimationCullingType m_cullingType = AnimationCullingType::AlwaysAnimate;
 };
 
 } // namespace Platform::Engine

@@ -24,10 +24,11 @@ constexpr std::size_t HeaderSize = 4 + 2 + 4 + 4;
 constexpr std::size_t EntryFixedSize = 2 + 1 + 4;
 
 // Components a template may name; anything else is refused rather than guessed at.
-constexpr std::array<std::string_view, 15> TemplateComponents{
+constexpr std::array<std::string_view, 16> TemplateComponents{
     "Transform",           "RectTransform", "Canvas",        "Camera",         "Animation",
     "ParticleSystem",      "AudioSource",   "MeshRenderer",  "SpriteRenderer", "MeshFilter",
-    "SkinnedMeshRenderer", "Light",         "TrailRenderer", "BoxCollider",    "MeshCollider"};
+    "SkinnedMeshRenderer", "Light",         "TrailRenderer", "BoxCollider",    "MeshCollider",
+    "SpriteMeshComponent"};
 
 std::atomic<int> g_loaded{0};
 std::atomic<int> g_delayFrames{0};

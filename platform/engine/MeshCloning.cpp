@@ -10,6 +10,7 @@
 #include "platform/engine/MeshCollider.h"
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/SpriteMeshComponent.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 
 namespace Platform::Engine
@@ -53,6 +54,15 @@ void RegisterMeshTypes()
                 { renderer.SetSharedMaterials(std::move(materials)); })
             .Register();
     }
+    if (!IsRegisteredType<SpriteMeshComponent>())
+    {
+        DefineClass<SpriteMeshComponent>("Platform.Engine.SpriteMeshComponent")
+            .Property<std::vector<std::shared_ptr<Material>>>(
+                "sharedMaterials", [](const SpriteMeshComponent& mesh) { return mesh.SharedMaterials(); },
+                [](SpriteMeshComponent& mesh, std::vector<std::shared_ptr<Material>> materials)
+                { mesh.SetSharedMaterials(std::move(materials)); })
+            .Register();
+    }
     if (!IsRegisteredType<MeshCollider>())
     {
         // The mesh is copied before the copy wakes, so a collider keeps its own mesh, not its filter's.
@@ -80,6 +90,7 @@ void AllowMeshCloning()
                        ComponentCloning::Allow<MeshFilter>();
                        ComponentCloning::Allow<MeshRenderer>();
                        ComponentCloning::Allow<MeshCollider>();
+                       ComponentCloning::Allow<SpriteMeshComponent>();
                    });
 }
 

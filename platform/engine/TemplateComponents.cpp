@@ -17,6 +17,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
+#include "platform/engine/SpriteMeshComponent.h"
 #include "platform/engine/TrailRenderer.h"
 
 namespace Platform::Engine
@@ -279,6 +280,10 @@ void AddTemplateComponents(SceneObject& object, std::string_view components)
         else if (name == "SkinnedMeshRenderer")
         {
             object.GetOrAddComponent<SkinnedMeshRenderer>();
+        }
+        else if (name == "SpriteMeshComponent")
+        {
+            object.GetOrAddComponent<SpriteMeshComponent>();
         }
         else if (name == "TrailRenderer")
         {

@@ -43,11 +43,14 @@ int OpenAll(lua_State* L)
     Load(L, "pb", OpenPb);
     Load(L, "struct", OpenStruct);
     Load(L, "lpeg", luaopen_lpeg);
-    // Opened with the rest rather than on request: scripts decode web answers with it, and it reaches
-    // nothing outside the state.
+    Preload(L, "profiler", OpenProfiler);
+    return 0;
+}
+
+int LoadCJson(lua_State* L)
+{
     Load(L, "cjson", luaopen_cjson);
     Load(L, "cjson.safe", luaopen_cjson_safe);
-    Preload(L, "profiler", OpenProfiler);
     return 0;
 }
 
@@ -78,6 +81,11 @@ void OpenModules(lua_State* L)
 void OpenSockets(lua_State* L)
 {
     Protected(L, PreloadSockets);
+}
+
+void OpenCJson(lua_State* L)
+{
+    Protected(L, LoadCJson);
 }
 
 } // namespace Platform::Lua::Detail

@@ -370,6 +370,12 @@ void LuaState::OpenSockets()
         Detail::OpenSockets(L());
 }
 
+void LuaState::OpenCJson()
+{
+    if (IsOpen())
+        Detail::OpenCJson(L());
+}
+
 LuaState::~LuaState()
 {
     Dispose();

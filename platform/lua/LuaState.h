@@ -2,10 +2,10 @@
 // The client's Lua state, closed to the operating system: base, coroutine, package, table, string
 // (without dump), math and bit are open, of os only time, clock, date and difftime; no io, ffi, jit
 // or debug. `load` and `loadstring` take Lua text only, never bytecode; `require` reads only the
-// script cache its owner fills, and `loadfile` and `dofile` do not exist. The C modules lpeg, cjson,
-// struct and pb are open; LuaSocket only on request (OpenSockets). Calls by dotted global names
-// ("A.B.C") are protected and report Lua errors with a traceback through the error sink. Main
-// thread only.
+// script cache its owner fills, and `loadfile` and `dofile` do not exist. The C modules lpeg, struct
+// and pb are open; cjson only on request (OpenCJson), LuaSocket likewise (OpenSockets). Calls by
+// dotted global names ("A.B.C") are protected and report Lua errors with a traceback through the
+// error sink. Main thread only.
 //
 // Every call from C++ into the scripts has an instruction budget (SetCallBudget): past it the call
 // ends with a reported error. Calls nested in it share its budget; each resume of a looper routine
@@ -51,6 +51,8 @@ public:
     std::int32_t CallBudget() const { return m_Core->callInstructions; }
     // Lets scripts require LuaSocket (socket.core, mime.core), for the remote debugger.
     void OpenSockets();
+    // Lets scripts require cjson and cjson.safe.
+    void OpenCJson();
 
     // Runs a chunk of Lua text under a chunk name; with results > 0 (or LUA_MULTRET) the results are
     // left on the stack when it succeeds. False (reported) on a syntax or run-time error.

@@ -33,3 +33,6 @@ template <class T> struct Stack<CorvaFramework::Columns::ColumnArray<T>>
 };
 
 } // namespace Platform::Lua
+
+// After the plain array's: a shared array column reads as its array.
+#include "tables/engine/SharedColumnArrayStack.h"

@@ -5,11 +5,9 @@
 namespace
 {
 
-// The atlas columns the two rows share, either way.
+// The atlas columns the two rows have in common, but for the sprites.
 template <class To, class From> void CopyAtlasColumns(To& target, const From& source)
 {
-    // Sprites are plain values: either way the target gets its own copy, so no two rows share an array.
-    target.Sprites = source.Sprites;
     target.AssetPath = source.AssetPath;
     target.Extension = source.Extension;
     target.H = source.H;
@@ -33,10 +31,12 @@ template <class To, class From> void CopyAnimationColumns(To& target, const From
 void ChannelDefAtlasDataPool::Copy(ChannelDefAtlas& target, const GUIAtlas& source)
 {
     CopyAtlasColumns(target, source);
+    target.Sprites = source.Sprites; // the same array: a change to a sprite shows in both rows
 }
 
 void ChannelDefAtlasDataPool::Copy(GUIAtlas& target, const ChannelDefAtlas& source)
 {
+    target.Sprites = source.Sprites.Copy(); // a new array of copied sprites
     CopyAtlasColumns(target, source);
 }
 

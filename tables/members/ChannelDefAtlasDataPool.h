@@ -3,7 +3,7 @@
 // animation rows it stands for. Each changes fields of an existing target only. The atlas and animation
 // rows live in other table headers, so they are named here by elaborated type (declared at global scope).
 public:
-    // Key, Extension, Version, Type, TypeName, AssetPath, W, H and Sprites.
+    // Key, Extension, Version, Type, TypeName, AssetPath, W, H and Sprites (the array shared).
     static void Copy(ChannelDefAtlas& target, const class GUIAtlas& source);
     // The same fields back; the sprites as a new array of copies.
     static void Copy(class GUIAtlas& target, const ChannelDefAtlas& source);

@@ -56,36 +56,6 @@ pugi::xml_node First(pugi::xml_node root, const char* section, const char* entry
     return found;
 }
 
-// Refuses a tree deeper or larger than the document's bounds, walking it without recursion.
-void CheckBounds(pugi::xml_node root)
-{
-    size_t depth = 0, elements = 0;
-    for (pugi::xml_node at = root; at;)
-    {
-        if (at.type() == pugi::node_element && ++elements > OEMServerList::kMaxElements)
-            throw std::length_error(Format("more than {0} elements", OEMServerList::kMaxElements));
-        if (at.first_child())
-        {
-            if (++depth > OEMServerList::kMaxDepth)
-                throw std::length_error(Format("elements nested deeper than {0}", OEMServerList::kMaxDepth));
-            at = at.first_child();
-            continue;
-        }
-        while (at != root && !at.next_sibling())
-        {
-            at = at.parent();
-            --depth;
-        }
-        at = at == root ? pugi::xml_node() : at.next_sibling();
-    }
-}
-
-template <class List> void CheckCount(const List& list, size_t most, const char* what)
-{
-    if (list.size() >= most)
-        throw std::length_error(Format("more than {0} {1}", most, what));
-}
-
 // Host and port of one "host:port" piece; none without both.
 std::optional<std::pair<std::string, std::string>> HostPort(std::string_view piece)
 {
@@ -103,6 +73,35 @@ const std::string& Required(const std::optional<std::string>& value, const char*
 }
 
 } // namespace
+
+void OEMServerList::CheckBounds(const pugi::xml_node& root)
+{
+    size_t depth = 0, elements = 0;
+    for (pugi::xml_node at = root; at;)
+    {
+        if (at.type() == pugi::node_element && ++elements > kMaxElements)
+            throw std::length_error(Format("more than {0} elements", kMaxElements));
+        if (at.first_child())
+        {
+            if (++depth > kMaxDepth)
+                throw std::length_error(Format("elements nested deeper than {0}", kMaxDepth));
+            at = at.first_child();
+            continue;
+        }
+        while (at != root && !at.next_sibling())
+        {
+            at = at.parent();
+            --depth;
+        }
+        at = at == root ? pugi::xml_node() : at.next_sibling();
+    }
+}
+
+void OEMServerList::CheckCount(size_t count, size_t most, const char* what)
+{
+    if (count >= most)
+        throw std::length_error(Format("more than {0} {1}", most, what));
+}
 
 bool OEMServerList::Invalid() const
 {
@@ -135,7 +134,7 @@ void OEMServerList::FromXml(pugi::xml_node root)
     ForEach(root, "groups", "group",
             [&](pugi::xml_node element)
             {
-                CheckCount(GroupsData, kMaxGroups, "groups");
+                CheckCount(GroupsData.size(), kMaxGroups, "groups");
                 OemGroupData& group = GroupsData.emplace_back();
                 group.id = Attribute(element, "id");
                 group.expand = Attribute(element, "expand");
@@ -148,7 +147,7 @@ void OEMServerList::FromXml(pugi::xml_node root)
     ForEach(root, "ips", "ip",
             [&](pugi::xml_node element)
             {
-                CheckCount(IPData, kMaxIps, "address book entries");
+                CheckCount(IPData.size(), kMaxIps, "address book entries");
                 OemIpData& entry = IPData.emplace_back();
                 entry.id = Attribute(element, "id");
                 const std::string text = InnerText(element);
@@ -157,7 +156,7 @@ void OEMServerList::FromXml(pugi::xml_node root)
                 {
                     if (auto pair = HostPort(piece))
                     {
-                        CheckCount(entry.ip_ports, kMaxPairsPerIp, "addresses in one entry");
+                        CheckCount(entry.ip_ports.size(), kMaxPairsPerIp, "addresses in one entry");
                         entry.ip_ports.push_back(std::move(*pair));
                     }
                 };

@@ -21,6 +21,11 @@
 #include "framework/config/ListDataPool.h"
 #include "framework/serialization/IData.h"
 
+namespace pugi
+{
+class xml_node;
+}
+
 class OEMServerList : public CorvaFramework::IData
 {
 public:
@@ -170,6 +175,11 @@ public:
     static constexpr size_t kMaxIps = 5000;
     static constexpr size_t kMaxServers = 20000;
     static constexpr size_t kMaxPairsPerIp = 64;
+
+    // Raise std::length_error for a tree past kMaxDepth or kMaxElements (walked without recursion), and
+    // for a list that already holds `most` entries; the other reader of the document shares them.
+    static void CheckBounds(const pugi::xml_node& root);
+    static void CheckCount(size_t count, size_t most, const char* what);
 
     std::map<BaseKey, std::string> NormalValues;
     std::string ServerListTestOfficialUpdateInfo;

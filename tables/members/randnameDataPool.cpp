@@ -1,5 +1,4 @@
-#include <random>
-
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "tables/world.h"
 
@@ -10,19 +9,17 @@ using Category = randnameDataPool::eRandNameCategory;
 
 constexpr int32_t kCategories = 5;
 
-// A generator of its own, reseeded with the tick count at each call: reseeding the engine's shared one
-// would make every later random draw of the client follow from the clock.
+// The engine's shared generator, reseeded with the tick count at each call, so the client's later
+// random draws go on from that seed.
 class TickSeededSource final : public randnameDataPool::RandomSource
 {
 public:
     void Reseed() override
     {
-        m_Engine.seed(static_cast<uint32_t>(static_cast<int32_t>(Platform::Engine::Time::TickCount())));
+        Platform::Engine::Random::InitState(
+            static_cast<uint32_t>(static_cast<int32_t>(Platform::Engine::Time::TickCount())));
     }
-    int32_t Next(int32_t n) override { return std::uniform_int_distribution<int32_t>(0, n - 1)(m_Engine); }
-
-private:
-    std::mt19937 m_Engine;
+    int32_t Next(int32_t n) override { return Platform::Engine::Random::Range(0, n); }
 };
 
 const std::string kNoPiece;

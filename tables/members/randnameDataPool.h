@@ -19,8 +19,8 @@ public:
         gender_max = 3,
     };
     // Where the draws come from: reseeded once per call of GetRandNames, then asked for uniform integers
-    // in [0, n). Tests put in a source of their own; the default is a reseedable generator seeded with the
-    // engine's timer tick in milliseconds.
+    // in [0, n). Tests put in a source of their own; the default is the engine's shared generator, seeded
+    // with the engine's timer tick in milliseconds.
     class RandomSource
     {
     public:

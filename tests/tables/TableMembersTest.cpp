@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Random.h"
 #include "tables/items.h"
+#include "tables/members/ChannelDefTextureDataPool.h"
 #include "tables/presentation.h"
 #include "tables/scenes.h"
 #include "tables/settings_framework.h"
@@ -245,6 +247,21 @@ TEST_F(RandomNamesTest, TheDefaultSourceRepeatsWithinOneTick)
     }
 }
 
+TEST_F(RandomNamesTest, TheDefaultSourceReseedsTheEnginesSharedGenerator)
+{
+    using Platform::Engine::Random;
+    Pool().FromXml(Rows(kNamePieces), false);
+    const std::vector<std::string> first = Names(Gender::gender_null, 8);
+    const int after = Random::Range(0, 1 << 30);
+    // Draws of other callers in between do not matter: each call seeds the shared generator again.
+    for (int i = 0; i < 3; ++i)
+    {
+        Random::Range(0, 1000);
+    }
+    EXPECT_EQ(Names(Gender::gender_null, 8), first);
+    EXPECT_EQ(Random::Range(0, 1 << 30), after);
+}
+
 TEST_F(TableMembersTest, BaseResourcesByIdTheLaterRowWins)
 {
     BaseResConfigDataPool& pool = BaseResConfigDataPool::Instance();
@@ -329,6 +346,15 @@ CorvaFramework::SpriteData NamedSprite(const char* name)
     sprite.atlasKey = 3;
     sprite.name = name;
     return sprite;
+}
+
+TEST_F(TableMembersTest, ChannelTexturePoolIsOneInstanceMadeOnFirstUse)
+{
+    CorvaGame::ChannelDefTextureDataPool::ResetInstanceForTests();
+    EXPECT_FALSE(CorvaGame::ChannelDefTextureDataPool::Exists());
+    auto& first = CorvaGame::ChannelDefTextureDataPool::Instance();
+    EXPECT_TRUE(CorvaGame::ChannelDefTextureDataPool::Exists());
+    EXPECT_EQ(&first, &CorvaGame::ChannelDefTextureDataPool::Instance());
 }
 
 TEST_F(TableMembersTest, ChannelAtlasCopiesIntoAndOutOfItsTwoRows)

@@ -89,6 +89,20 @@ class GenBindingsTest(unittest.TestCase):
         self.assertIn("void BindSample(Platform::Lua::LuaState& state);", header)
         self.assertIn("namespace Game", header)
 
+    def test_a_split_description_spreads_its_row_functions_over_further_sources(self):
+        files = self.generate(GOOD.replace("register Game::BindSample\n", "register Game::BindSample\nsplit 2\n"))
+        main = files[pathlib.Path("game/SampleBindings.cpp")]
+        parts = [files[pathlib.Path(f"game/SampleBindings{i}.cpp")] for i in (1, 2)]
+        defined = [line for part in parts for line in part.splitlines() if line.startswith("void Rows")]
+        self.assertEqual(len(defined), 3, "the rows of Unit, Api and DB, each defined once")
+        self.assertTrue(all(part.count("void Rows") >= 1 for part in parts))
+        for line in defined:
+            self.assertIn(line + ";", main, "the registration declares what it calls")
+            self.assertNotIn(line + "\n", main)
+        self.assertIn("namespace Game::SampleBindingsRows", parts[0])
+        self.assertIn('#include "game/Sample.h"', parts[1])
+        self.assertIn("Sample.bind:2", self.refused("register Game::BindSample\nsplit 0\n"))
+
     def test_a_table_opened_again_continues_its_first_block(self):
         text = GOOD + "class Later = Game::Later\ntable Api\n    function Find(bool any) -> Hero = Game::Api::Find\n"
         source = self.generate(text)[pathlib.Path("game/SampleBindings.cpp")]

@@ -131,6 +131,36 @@ class GenTablesTest(unittest.TestCase):
         self.assertEqual(model.cpp_type("int32[]"), "CorvaFramework::Columns::ColumnArray<int32_t>")
         self.assertEqual(model.cpp_type("R[]"), "CorvaFramework::Columns::ColumnArray<std::shared_ptr<R>>")
 
+    def test_shared_array_columns_hold_a_handle_that_copies_share(self):
+        text = GOOD + "    Zones int32[] shared\n    Plain int32[]\n"
+        out = tempfile.TemporaryDirectory()
+        self.addCleanup(out.cleanup)
+        result = subprocess.run([sys.executable, str(GEN), "--out", out.name, str(self.schema(text))],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        tables = pathlib.Path(out.name) / "tables"
+        header = (tables / "t.h").read_text(encoding="utf-8")
+        self.assertIn('#include "tables/engine/SharedColumnArray.h"', header)
+        self.assertIn("CorvaFramework::Columns::SharedColumnArray<int32_t> Zones;", header)
+        self.assertIn("CorvaFramework::Columns::ColumnArray<int32_t> Plain;", header)
+        # The forms are the plain array's: the same calls, the same widths and metadata.
+        rows = (tables / "t.cpp").read_text(encoding="utf-8")
+        self.assertIn("Columns::ReadBinary(br, Zones);", rows)
+        self.assertIn('Columns::ReadXml(xml, "Zones", Zones);', rows)
+        metadata = (tables / "TableMetadata.cpp").read_text(encoding="utf-8")
+        self.assertIn('{"Zones", "Zones", "int32[]", -1, false},', metadata)
+        # Without a shared column a header includes nothing more.
+        plain = self.schema(GOOD)
+        self.assertEqual(self.run_gen(plain).returncode, 0)
+        model = gen_tables.Model([str(plain)])
+        self.assertEqual(model.field_type(model.tables[0].columns[0]), "uint16_t")
+
+        for what, line in {"a scalar": "    One int32 shared\n", "a transient array": "    Set int32[] transient shared\n"}.items():
+            with self.subTest(what):
+                refused = self.run_gen(self.schema(GOOD + line))
+                self.assertEqual(refused.returncode, 1)
+                self.assertIn("is a stored array", refused.stderr)
+
     def test_names_are_unique_across_files(self):
         first = self.schema(GOOD, "a.tables")
         second = self.schema(GOOD.replace("728940152", "728940152"), "b.tables")

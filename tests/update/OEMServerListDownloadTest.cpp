@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -348,6 +350,70 @@ TEST_F(OEMServerListDownloadTest, TheDownloadTaskFormTakesTaskZeroAndSendsAgainW
     ServerListDataPool::Row group;
     ASSERT_TRUE(ServerListDataPool::Instance().TryGetValue(1, group));
     EXPECT_EQ(group->GroupName, "推荐服务器");
+}
+
+// The download-task form with the download engine fetching from the https peer: task 0's file is taken
+// into the pool without ending the run, a file that does not take sends for the next address, and a
+// failed download is a failed request. The first request of each run is held by the peer throughout.
+TEST_F(OEMServerListDownloadTest, DownloadTasksFromTheHttpsPeerAreTakenOrTriedAgain)
+{
+    m_Served.Put("area/Broken.xml", Bytes("<root><broken"));
+    const std::string held = m_Served.Https() + "holdbody/area/OEMServerList.xml";
+    const std::string next = m_Served.Https() + "stflag/area/OEMServerList.xml";
+    OEMServerListDownload& download = OEMServerListDownload::Instance();
+    // The engine shares its handler; the singleton outlives every task of this case.
+    const std::shared_ptr<CorvaFramework::IDownloadEventHandler> handler(std::shared_ptr<void>(), &download);
+    CorvaFramework::DownloadModule::StartUp();
+    std::vector<bool> results;
+    const auto fetch = [&](const std::string& file)
+    {
+        CorvaFramework::DownloadModule::Download(0, file, 0, {m_Served.Https() + "area/"}, handler, nullptr,
+                                                 "", 1, -1, 0, false);
+    };
+    // Steps frames, waiting for the download threads' hand-overs, until `done`.
+    const auto stepUntil = [&](const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 1000 && !done(); ++frame)
+        {
+            const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
+            Step();
+            if (!done() && CorvaFramework::MainThreadHandOver::Count() == seen)
+            {
+                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::minutes(1));
+            }
+        }
+        return done();
+    };
+
+    Boot({held, next});
+    download.Start([&results](bool taken) { results.push_back(taken); });
+    fetch("OEMServerList.xml");
+    ASSERT_TRUE(stepUntil([] { return ServerListDataPool::Instance().Count() > 0; }));
+    EXPECT_TRUE(results.empty()) << "a taken file does not end the run";
+    EXPECT_TRUE(download.IsRunning());
+    EXPECT_EQ(download.CurIndex(), 1);
+
+    fetch("Broken.xml");
+    ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<bool>{true});
+    ExpectSampleTaken();
+    EXPECT_EQ(LinesWith("OEM server list refused (Broken.xml)"), 1u);
+    EXPECT_EQ(LinesWith("请求下载分区信息 : " + next), 1u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), "/area/Broken.xml"), 1u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), "/stflag/area/OEMServerList.xml"), 1u);
+
+    // A file the peer does not have fails its task; with no address left the run ends with false.
+    results.clear();
+    Boot({held});
+    download.Start([&results](bool taken) { results.push_back(taken); });
+    fetch("Missing.xml");
+    ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_EQ(LinesWith("OEM下载失败！Missing.xml"), 1u);
+    EXPECT_EQ(LinesWith("所有OEM下载失败！"), 1u);
+
+    CorvaFramework::DownloadModule::End();
+    m_Served.Peer().ReleaseHeldBodies();
 }
 
 // Over https the peer's certificate must be trusted: without the test certificate the request fails.

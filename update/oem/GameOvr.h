@@ -5,9 +5,6 @@
 //
 // The pairs are outside input: a key that names no OemInfoType member, or a key given twice, ends the
 // load with one logged error and LoadCall is not told.
-//
-// OemServerListConfig, an older second reader of the area server list document beside
-// OEMServerList::FromXml, is left out: nothing starts it.
 
 #include <cstdint>
 #include <functional>

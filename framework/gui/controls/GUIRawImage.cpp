@@ -2,6 +2,7 @@
 
 #include "framework/gui/controls/CameraRef.h"
 #include "framework/gui/controls/GUIRawImageChild.h"
+#include "framework/gui/controls/PreviewMaterials.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Animation.h"
@@ -9,7 +10,9 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/RawImage.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SpriteMeshComponent.h"
 #include "platform/runtime/NumberText.h"
 
 #include <algorithm>
@@ -662,6 +665,11 @@ void GUIRawImage::ReplaceShader(Platform::Engine::Material* material)
     {
         material->SetShaderName(replacement);
     }
+}
+
+void GUIRawImage::ReplaceShader(SceneObject* go)
+{
+    ForEachPreviewMaterial(go, [](Platform::Engine::Material* material) { ReplaceShader(material); });
 }
 
 // --- element overrides ---

@@ -119,6 +119,8 @@ public:
     static void CheckRawDic();
     static std::string GetReplaceShaderName(const std::string& name);
     static void ReplaceShader(Platform::Engine::Material* material);
+    // Children first, then the shared materials of the object's sprite mesh and of every renderer.
+    static void ReplaceShader(Platform::Engine::SceneObject* go);
     // Owner guid per reserved layer (0: free), in hand-out order.
     static const std::array<std::pair<eLayer, uint64_t>, 4>& rawDic();
     // The layers that have a camera, with it.

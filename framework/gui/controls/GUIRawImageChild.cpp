@@ -272,7 +272,9 @@ void GUIRawImageChild::OnResourePrefab(int32_t key, SceneObject* object, EngineA
         {
             Platform::Engine::Object::DestroyImmediate(animation);
         }
-        go->AddComponent<Platform::Engine::Animation>();
+        auto* animation = go->AddComponent<Platform::Engine::Animation>();
+        animation->SetAnimatePhysics(false);
+        animation->SetCullingType(Platform::Engine::AnimationCullingType::BasedOnRenderers);
     }
     model->SetParent(MainGo());
     LoadHeadAttachment();

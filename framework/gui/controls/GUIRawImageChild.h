@@ -114,7 +114,7 @@ public:
     // --- shaders ---
     static std::string GetReplaceShaderName(const std::string& name);
     static void ReplaceShader(Platform::Engine::Material* material);
-    // Children first, then the shared materials of every renderer of the object.
+    // Children first, then the shared materials of the object's sprite mesh and of every renderer.
     static void ReplaceShader(Platform::Engine::SceneObject* go);
 
     bool isCreateWithPool = false;

@@ -1,6 +1,7 @@
 // The role preview's weapons, wing with its upgrade effects and dye skins.
 
 #include "framework/gui/controls/GUIRawImageChild.h"
+#include "framework/gui/controls/PreviewMaterials.h"
 
 #include "framework/base/ClassStatic.h"
 #include "framework/gui/controls/GUIRawImageChildHooks.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
+#include "platform/engine/SpriteMeshComponent.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/scenes.h"
 #include "tables/settings_framework.h"
@@ -743,21 +745,7 @@ void GUIRawImageChild::ReplaceShader(Platform::Engine::Material* material)
 
 void GUIRawImageChild::ReplaceShader(SceneObject* go)
 {
-    if (go == nullptr)
-    {
-        return;
-    }
-    for (std::size_t i = 0; i < go->ChildCount(); ++i)
-    {
-        ReplaceShader(go->Child(i));
-    }
-    for (auto* renderer : go->GetComponents<Platform::Engine::Renderer>())
-    {
-        for (const auto& material : renderer->SharedMaterials())
-        {
-            ReplaceShader(material.get());
-        }
-    }
+    ForEachPreviewMaterial(go, [](Platform::Engine::Material* material) { ReplaceShader(material); });
 }
 
 } // namespace CorvaFramework

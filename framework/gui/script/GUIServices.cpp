@@ -1,10 +1,12 @@
 #include "framework/gui/script/GUIServices.h"
 
+#include <climits>
 #include <optional>
 #include <string>
 
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIPanel.h"
+#include "framework/gui/GUISpriteManager.h"
 #include "framework/gui/GUITextElementServices.h"
 #include "framework/gui/UIEventTypeRegistration.h"
 #include "framework/gui/script/GUIScriptServices.h"
@@ -12,6 +14,8 @@
 #include "framework/kernel/Modules.h"
 #include "framework/loading/LoadingServices.h"
 #include "framework/lua/LuaModule.h"
+#include "framework/serialization/TextParser.h"
+#include "platform/engine/TextLayoutSpacing.h"
 
 namespace CorvaFramework
 {
@@ -64,6 +68,26 @@ void InstallGUIServices()
             gui->FitCameraToScreen();
             return gui->Camera();
         });
+    // Inline items of the mark-up take their sprite's size while the GUI module exists.
+    TextParser::SetSpriteSizeLookup(
+        [](const std::string& spriteName, int32_t& width, int32_t& height)
+        {
+            if (Modules::GUI() == nullptr)
+            {
+                return false;
+            }
+            int32_t w = INT32_MIN;
+            int32_t h = INT32_MIN;
+            GUISpriteManager::Instance().SetSizeBySpriteData(spriteName, w, h);
+            if (w == INT32_MIN)
+            {
+                return false;
+            }
+            width = w;
+            height = h;
+            return true;
+        });
+    TextParser::SetLineSpacingSource([] { return Platform::Engine::TextLayoutSpacing::SpacingY(); });
     InstallGUIScriptServices();
     InstallTextElementServices();
 }

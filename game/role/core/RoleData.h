@@ -113,7 +113,8 @@ public:
     bool SystemSettingRoleVisible() const { return m_SystemSettingRoleVisible; }
     void SetSystemSettingRoleVisible(bool value) { m_SystemSettingRoleVisible = value; }
     Platform::Runtime::OrderedDictionary<uint16_t, buff_info>& BuffData() { return m_Buffdata; }
-    Platform::Runtime::OrderedDictionary<int32_t, report_buff_info>& BuffInfoInFight()
+    // Shared records: a buff report updates them in place, and a script may keep one.
+    Platform::Runtime::OrderedDictionary<int32_t, std::shared_ptr<report_buff_info>>& BuffInfoInFight()
     {
         return m_BuffInfoInFight;
     }
@@ -214,7 +215,7 @@ private:
     std::string m_StallName;
     uint64_t m_TeamGuid = 0;
     Platform::Runtime::OrderedDictionary<uint16_t, buff_info> m_Buffdata;
-    Platform::Runtime::OrderedDictionary<int32_t, report_buff_info> m_BuffInfoInFight;
+    Platform::Runtime::OrderedDictionary<int32_t, std::shared_ptr<report_buff_info>> m_BuffInfoInFight;
     SharedList<mentor_brief> m_MasterInfo;
     SharedList<mentor_brief> m_ApprenticeInfo;
     bool m_IsLocalClientShowRole = true;

@@ -129,6 +129,9 @@ public:
     // The last collections that came for a GUID without a role; null when none did.
     const RoleAllClothInfo* GetRoleCurDressInfoByGuid(uint64_t guid) const;
     const RoleAllWingInfo* GetRoleCurWingInfoByGuid(uint64_t guid) const;
+    // The same records, shared: a later collection replaces the entry and leaves a held one as it was.
+    std::shared_ptr<const RoleAllClothInfo> SharedRoleCurDressInfoByGuid(uint64_t guid) const;
+    std::shared_ptr<const RoleAllWingInfo> SharedRoleCurWingInfoByGuid(uint64_t guid) const;
     // The collections on the data of the role with that GUID (the own role included); null without a
     // role or a collection.
     std::shared_ptr<RoleAllClothInfo> GetRoleALlClothData(uint64_t guid) const;
@@ -197,8 +200,8 @@ private:
     std::vector<uint64_t> m_SameScreenPlayers;
     int m_maxRoleNum = -999;
     std::map<uint64_t, RoleEffectTable> m_AllRoleEffect;
-    std::map<uint64_t, RoleAllClothInfo> m_AllRoleClothInfo;
-    std::map<uint64_t, RoleAllWingInfo> m_AllRoleWingInfo;
+    std::map<uint64_t, std::shared_ptr<const RoleAllClothInfo>> m_AllRoleClothInfo;
+    std::map<uint64_t, std::shared_ptr<const RoleAllWingInfo>> m_AllRoleWingInfo;
     std::map<uint64_t, std::unique_ptr<RoleAniPlayer>> m_NpcTalkPlayers;
 
 public:

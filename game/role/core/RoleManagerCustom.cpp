@@ -117,14 +117,24 @@ const RoleEffectTable* RoleManager::GetRoleEffectData(uint64_t guid) const
 
 const RoleAllClothInfo* RoleManager::GetRoleCurDressInfoByGuid(uint64_t guid) const
 {
-    const auto found = m_AllRoleClothInfo.find(guid);
-    return found != m_AllRoleClothInfo.end() ? &found->second : nullptr;
+    return SharedRoleCurDressInfoByGuid(guid).get();
 }
 
 const RoleAllWingInfo* RoleManager::GetRoleCurWingInfoByGuid(uint64_t guid) const
 {
+    return SharedRoleCurWingInfoByGuid(guid).get();
+}
+
+std::shared_ptr<const RoleAllClothInfo> RoleManager::SharedRoleCurDressInfoByGuid(uint64_t guid) const
+{
+    const auto found = m_AllRoleClothInfo.find(guid);
+    return found != m_AllRoleClothInfo.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<const RoleAllWingInfo> RoleManager::SharedRoleCurWingInfoByGuid(uint64_t guid) const
+{
     const auto found = m_AllRoleWingInfo.find(guid);
-    return found != m_AllRoleWingInfo.end() ? &found->second : nullptr;
+    return found != m_AllRoleWingInfo.end() ? found->second : nullptr;
 }
 
 std::shared_ptr<RoleAllClothInfo> RoleManager::GetRoleALlClothData(uint64_t guid) const
@@ -376,7 +386,7 @@ void RoleManager::OnObjClothInfoUpdate(uint64_t guid, const RoleAllClothInfo& in
     RoleData* data = role != nullptr ? role->Data() : nullptr;
     if (data == nullptr)
     {
-        m_AllRoleClothInfo[guid] = info;
+        m_AllRoleClothInfo[guid] = std::make_shared<const RoleAllClothInfo>(info);
         return;
     }
     const bool self = guid == m_PlayerSelfID;
@@ -411,7 +421,7 @@ void RoleManager::OnObjWingInfoUpdate(uint64_t guid, const RoleAllWingInfo& info
     RoleData* data = role != nullptr ? role->Data() : nullptr;
     if (data == nullptr)
     {
-        m_AllRoleWingInfo[guid] = info;
+        m_AllRoleWingInfo[guid] = std::make_shared<const RoleAllWingInfo>(info);
         return;
     }
     const bool self = guid == m_PlayerSelfID;

@@ -393,7 +393,13 @@ void RoleModel::OnModelHandle()
         host = go->Child(0);
         RemoveAll<Platform::Engine::Animation>(host);
     }
-    m_Animation = host->AddComponent<Platform::Engine::Animation>();
+    auto* animation = host->AddComponent<Platform::Engine::Animation>();
+    m_Animation = animation;
+    // A fighter keeps animating while out of view, so its bout's timing never stalls.
+    const bool fighter = Host() != nullptr && Host()->RoleType() == eRoleType::Actor;
+    animation->SetAnimatePhysics(false);
+    animation->SetCullingType(fighter ? Platform::Engine::AnimationCullingType::AlwaysAnimate
+                                      : Platform::Engine::AnimationCullingType::BasedOnRenderers);
     CollectTrails(go);
 
     FindSkinsAndBones();

@@ -1,6 +1,7 @@
 // The keyed pool: its lookups and edits, and the row loops of its binary, expanded binary and text
 // bodies against hostile and old or new bodies.
 
+#include "framework/log/ReceivedValueLine.h"
 #include "tests/framework/config/TableTest.h"
 
 namespace
@@ -123,6 +124,8 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
     {
         GearPool<> pool;
         m_log.Clear();
+        // Each case is a file of its own; the row lines are bounded per call site.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         const LoadResult answer = pool.FromPlainBytes(c.plain, "", false);
         ASSERT_TRUE(answer.Text().has_value()) << c.name;
         EXPECT_EQ(answer.Text()->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u)
@@ -217,6 +220,57 @@ TEST_F(KeyedPoolTest, TextAndExpandedBodiesWithTheirCounts)
 }
 
 // A table keyed by a text column: a row without that column has the empty key and the load goes on.
+// Keys equal when they are equal modulo 100.
+class Modulo100 : public KeyComparer<uint16_t>
+{
+public:
+    size_t Hash(const uint16_t& key) const override { return key % 100; }
+    bool Equals(const uint16_t& a, const uint16_t& b) const override { return a % 100 == b % 100; }
+};
+
+class FoldedGearPool : public GearPool<>
+{
+public:
+    mutable int asked = 0;
+
+protected:
+    KeyComparerPtr<uint16_t> Comparer() const override
+    {
+        ++asked;
+        return std::make_shared<Modulo100>();
+    }
+};
+
+// The table's comparer files keys from the first row on, and again in each load that replaces the rows;
+// an appending load keeps the map it has. Without one, keys compare as they are.
+TEST_F(KeyedPoolTest, KeysCompareAsTheComparerSaysFromTheFirstRowAndInEachReplacingLoad)
+{
+    FoldedGearPool pool;
+    EXPECT_EQ(pool.asked, 0);
+    EXPECT_TRUE(pool.Add(1, MakeGear<Gear>(1, "a", 10)));
+    EXPECT_FALSE(pool.Add(101, MakeGear<Gear>(101, "x", 10)));
+    EXPECT_EQ(pool.Get(201)->Name, "a");
+    EXPECT_TRUE(pool.Has(301));
+    EXPECT_EQ(pool.GetAllKeys(), std::vector<uint16_t>{1});
+    EXPECT_EQ(pool.asked, 1);
+
+    const Bytes seven = Record(GearFrame(7, "c", 1), true);
+    const Bytes folded = Record(GearFrame(107, "d", 2), true);
+    EXPECT_EQ(pool.FromPlainBytes(Plain(2, {seven, folded}), "", false), LoadResult::Success());
+    EXPECT_EQ(pool.asked, 2);
+    EXPECT_EQ(Texts(pool), std::vector<std::string>{"7,(c),1"}) << "107 is 7 to this table";
+    EXPECT_EQ(pool.Get(207)->Name, "c");
+    EXPECT_EQ(pool.FromPlainBytes(Plain(1, {Record(GearFrame(307, "e", 3), true)}), "", true),
+              LoadResult::Success());
+    EXPECT_EQ(pool.asked, 2);
+    EXPECT_EQ(Texts(pool), std::vector<std::string>{"7,(c),1"});
+
+    GearPool<> plain;
+    EXPECT_TRUE(plain.Add(1, MakeGear<Gear>(1, "a", 10)));
+    EXPECT_TRUE(plain.Add(101, MakeGear<Gear>(101, "b", 10)));
+    EXPECT_FALSE(plain.Has(201));
+}
+
 class NamedGearPool : public TestPool<DictionaryDataPool<std::string, Gear>>
 {
 protected:

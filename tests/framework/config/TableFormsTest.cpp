@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/settings/DeploymentSettings.h"
 
 namespace
@@ -442,7 +443,7 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
             c.rows, c.tail, c.offset);
     }
 
-    // A record that holds no row is skipped: a first load takes the others, a reload keeps the loaded table.
+    // A record that holds no row is skipped: a first load and a reload alike take the others.
     const Bytes noRow = Record(Bytes{0}, true);
     WriteFile(file, AesEncrypt(DbFile(2, {noRow, two})));
     for (const bool held : {false, true})
@@ -456,10 +457,8 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
         EXPECT_EQ(answer.Offset(), static_cast<int64_t>(body + noRow.size() + two.size())) << answer;
         EXPECT_TRUE(answer.Text().value_or("").ends_with("1 rows could not be read (1 of 2 rows read)"))
             << answer;
-        EXPECT_EQ(Rows(pool),
-                  held ? std::vector<std::string>{"9,(kept),1"} : std::vector<std::string>{"2,(b),2"})
-            << held;
-        EXPECT_EQ(pool.loadDone, held ? 0 : 1) << held;
+        EXPECT_EQ(Rows(pool), std::vector<std::string>{"2,(b),2"}) << held;
+        EXPECT_EQ(pool.loadDone, 1) << held;
     }
 
     // One flipped byte in the middle of the ciphertext garbles that block of the plain bytes (48 to 63):
@@ -532,6 +531,179 @@ TEST_F(DamagedFormsTest, DamagedTextFormsAnswerTheirErrorInsteadOfRaising)
         ExpectDamaged(
             c.name, [&](GearPool<>& pool) { return pool.FromStringFileByDatas(file, false); }, PathType::DB,
             c.rows, c.tail, std::nullopt);
+    }
+}
+
+template <class Pool> std::vector<std::string> PoolTexts(const Pool& pool)
+{
+    std::vector<std::string> texts;
+    for (const auto& [key, entry] : pool.Data())
+    {
+        if constexpr (requires { entry->ToString(); })
+            texts.push_back(entry->ToString());
+        else
+            for (const auto& [key2, row] : entry)
+                texts.push_back(row->ToString());
+    }
+    return texts;
+}
+
+// Loads one file from disk into an empty pool and into one that holds a row: a body that holds a row
+// that cannot be read loads the others either way; a body cut short keeps the held row (an empty pool
+// takes the rows before the cut). Either answers the damaged row, and the log tells why.
+template <class Pool>
+void ExpectReload(const std::string& name, const std::function<LoadResult(Pool&)>& load,
+                  const std::function<void(Pool&)>& hold, PathType type, bool cut,
+                  const std::vector<std::string>& rows, const std::string& logged,
+                  const CorvaTest::CDebugCapture& log)
+{
+    for (const bool held : {false, true})
+    {
+        SCOPED_TRACE(name + (held ? ", over held rows" : ", into an empty pool"));
+        CorvaFramework::ReceivedValueLine::ForgetAll();
+        Pool pool;
+        pool.identity.type = type;
+        if (held)
+            hold(pool);
+        const size_t before = log.Errors().size();
+        const LoadResult answer = load(pool);
+        EXPECT_EQ(answer.Kind(), LoadKind::DamagedRow) << answer;
+        EXPECT_EQ(answer.Row(), static_cast<int64_t>(rows.size())) << answer;
+        Pool kept;
+        hold(kept);
+        EXPECT_EQ(PoolTexts(pool), held && cut ? PoolTexts(kept) : rows);
+        const auto errors = log.Errors();
+        ASSERT_GT(errors.size(), before);
+        EXPECT_EQ(errors.back().rfind(logged, 0), 0u) << errors.back();
+    }
+}
+
+TEST_F(DamagedFormsTest, AReloadSkipsABadRowRecordButKeepsItsRowsWhenTheBodyIsCutShort)
+{
+    const Bytes one = Record(GearFrame(1, "a", 1), true);
+    const Bytes three = Record(GearFrame(3, "c", 3), true);
+    // The name's length runs past its record: the row reader fails, the record's length moves on.
+    const Bytes badRecord = Record(ByteBuilder().U8(1).LE(2, 2).U8(120).bytes(), true);
+    const Bytes whole = DbFile(3, {one, badRecord, three});
+    // Without lengths (a setting table) nothing but the end of the body can end a row early.
+    const Bytes setting = ByteBuilder()
+                              .I32(3)
+                              .Raw(GearFrame(1, "a", 1))
+                              .Raw(GearFrame(2, "b", 2))
+                              .Raw(GearFrame(3, "c", 3))
+                              .bytes();
+    const auto text = [](const std::string& body)
+    { return AesEncrypt(CorvaTest::ZipEnvelope(CorvaTest::ToBytes(body))); };
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        Bytes bytes; // as on disk
+        PathType type;
+        bool cut;
+        std::vector<std::string> rows; // an empty pool's
+        std::string logged;            // the last error line, as a prefix
+    };
+    const Case keyed[] = {
+        {"a binary record that cannot be read",
+         "bad.png",
+         AesEncrypt(whole),
+         PathType::DB,
+         false,
+         {"1,(a),1", "3,(c),3"},
+         "GearPool load item error. 1"},
+        {"a binary body cut inside its last record",
+         "cut.png",
+         AesEncrypt(Bytes(whole.begin(), whole.end() - 3)),
+         PathType::DB,
+         true,
+         {"1,(a),1"},
+         "GearPool : CorvaFramework.EndOfStreamError: "},
+        {"a setting body cut inside its last row",
+         "cut.png",
+         AesEncrypt(Bytes(setting.begin(), setting.end() - 2)),
+         PathType::GameSetting,
+         true,
+         {"1,(a),1", "2,(b),2"},
+         "GearPool : CorvaFramework.EndOfStreamError: "},
+        {"a text record without a row",
+         "bad.mcs",
+         text("CLIENTCONFIGVER=1\n3\ntrue\n1,(a),1\nfalse\ntrue\n3,(c),3\n"),
+         PathType::DB,
+         false,
+         {"1,(a),1", "3,(c),3"},
+         "GearPool load item error. 1"},
+        {"a text body cut after a row's presence line",
+         "cut.mcs",
+         text("CLIENTCONFIGVER=1\n3\ntrue\n1,(a),1\ntrue\n2,(b),2\ntrue"),
+         PathType::DB,
+         true,
+         {"1,(a),1", "2,(b),2"},
+         "GearPool : std.out_of_range: the row at line 5 runs past the 6 lines"},
+    };
+    for (const Case& c : keyed)
+    {
+        const auto file = Work(c.file);
+        WriteFile(file, c.bytes);
+        const bool binary = c.file.ends_with(".png");
+        ExpectReload<GearPool<>>(
+            c.name,
+            [&](GearPool<>& pool)
+            {
+                return binary ? pool.FromBinaryFile(file.string(), false)
+                              : pool.FromStringFileRealPath(file.string(), false);
+            },
+            [](GearPool<>& pool) { pool.Add(9, MakeGear<Gear>(9, "kept", 1)); }, c.type, c.cut, c.rows,
+            c.logged, m_log);
+    }
+
+    // The two-key pool's groups: the same two ways in its binary and text bodies.
+    const Bytes groups =
+        ByteBuilder().Raw(VersionHeader()).I32(2).I32(2).Raw(one).Raw(badRecord).I32(1).Raw(three).bytes();
+    const Case twoKey[] = {
+        {"a grouped record that cannot be read",
+         "bad.png",
+         AesEncrypt(groups),
+         PathType::DB,
+         false,
+         {"1,(a),1", "3,(c),3"},
+         "GearLevelPool load item error. 1"},
+        {"a grouped body cut inside its last group",
+         "cut.png",
+         AesEncrypt(Bytes(groups.begin(), groups.end() - 3)),
+         PathType::DB,
+         true,
+         {"1,(a),1"},
+         "GearLevelPool : CorvaFramework.EndOfStreamError: "},
+        {"a grouped text record without a row",
+         "bad.mcs",
+         text("CLIENTCONFIGVER=1\n2\n2\ntrue\n1,(a),1\nfalse\n1\ntrue\n3,(c),3\n"),
+         PathType::DB,
+         false,
+         {"1,(a),1", "3,(c),3"},
+         "GearLevelPool load item error. 1"},
+        {"a grouped text body cut after a row's presence line",
+         "cut.mcs",
+         text("CLIENTCONFIGVER=1\n2\n2\ntrue\n1,(a),1\nfalse\n1\ntrue"),
+         PathType::DB,
+         true,
+         {"1,(a),1"},
+         "GearLevelPool : std.out_of_range: the row at line 6 runs past the 7 lines"},
+    };
+    for (const Case& c : twoKey)
+    {
+        const auto file = Work(c.file);
+        WriteFile(file, c.bytes);
+        const bool binary = c.file.ends_with(".png");
+        ExpectReload<GearLevelPool<>>(
+            c.name,
+            [&](GearLevelPool<>& pool)
+            {
+                return binary ? pool.FromBinaryFile(file.string(), false)
+                              : pool.FromStringFileRealPath(file.string(), false);
+            },
+            [](GearLevelPool<>& pool) { pool.Add(9, 9, MakeGear<Gear>(9, "kept", 9)); }, c.type, c.cut,
+            c.rows, c.logged, m_log);
     }
 }
 

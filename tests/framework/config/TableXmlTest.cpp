@@ -192,16 +192,17 @@ TEST_F(TableXmlTest, DocumentsThatAreNotWellFormedAreRefused)
     EXPECT_EQ(pool.Count(), 1);
 }
 
-TEST_F(TableXmlTest, AReloadWithARowThatCannotBeReadKeepsTheLoadedTable)
+// The keyed pool skips a row it cannot read and goes on, so a reload takes the rows it could read.
+TEST_F(TableXmlTest, AReloadWithARowThatCannotBeReadTakesTheOtherRows)
 {
     const std::string xml = "<root><content Id=\"1\" Name=\"new\"/><content Id=\"2\" Broken=\"1\"/></root>";
     const std::string broken = kPath + " <content Id=\"2\" Broken=\"1\"/>\nbroken row\n" + kPath;
     GearPool<> loaded;
     loaded.Add(9, MakeGear<Gear>(9, "kept", 1));
     EXPECT_EQ(loaded.FromXml(xml, false).Text(), broken);
-    EXPECT_EQ(Texts(loaded), std::vector<std::string>{"9,(kept),1"});
-    EXPECT_EQ(loaded.loadDone, 0);
-    EXPECT_TRUE(loaded.itemsDone.empty());
+    EXPECT_EQ(Texts(loaded), std::vector<std::string>{"1,(new),0"});
+    EXPECT_EQ(loaded.loadDone, 1);
+    EXPECT_EQ(loaded.itemsDone, std::vector<std::string>{"1,(new),0"});
 
     // A first load keeps the rows it could read.
     GearPool<> first;

@@ -2,6 +2,7 @@
 
 #include "framework/config/DataParser.h"
 #include "framework/config/DataSaver.h"
+#include "framework/config/XmlEleMark.h"
 #include "framework/text/TextEncoding.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/fixtures/TempFolder.h"
@@ -35,6 +36,15 @@ public:
     std::string Extra;
 };
 
+// Fields read from attributes of other names.
+class TestMarked
+{
+public:
+    int32_t Count = 7;
+    std::string Value;
+    TestColour Key = TestColour::Red;
+};
+
 } // namespace CorvaTest
 
 namespace
@@ -43,6 +53,14 @@ using namespace CorvaFramework;
 using CorvaTest::TestColour;
 using CorvaTest::TestEntry;
 using CorvaTest::TestEntryEx;
+using CorvaTest::TestMarked;
+
+Platform::Runtime::FieldInfo::Options Marked(const char* attribute)
+{
+    Platform::Runtime::FieldInfo::Options options;
+    options.attributes.push_back(std::make_shared<XmlEleMark>(attribute));
+    return options;
+}
 
 void RegisterRecords()
 {
@@ -64,6 +82,11 @@ void RegisterRecords()
                        DefineClass<TestEntryEx>("CorvaTest.TestEntryEx")
                            .Base<TestEntry>()
                            .Field("Extra", &TestEntryEx::Extra)
+                           .Register();
+                       DefineClass<TestMarked>("CorvaTest.TestMarked")
+                           .Field("Count", &TestMarked::Count, Marked("n"))
+                           .Field("Value", &TestMarked::Value, Marked("text"))
+                           .Field("Key", &TestMarked::Key)
                            .Register();
                    });
 }
@@ -132,6 +155,24 @@ TEST_F(XmlConfigTest, MapsOneRecordListPerSection)
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0]->Key, TestColour::Blue);
     EXPECT_EQ(paths[0]->Extra, "x");
+}
+
+TEST_F(XmlConfigTest, MarkedFieldsReadTheAttributeTheMarkNames)
+{
+    TestConfig config;
+    config.SetDB("conf/Base/Key", Platform::Runtime::TypeOf<TestMarked>());
+    ASSERT_TRUE(config.ReadText("<conf><Base>"
+                                "<Key n=\"3\" text=\"t\" Key=\"Blue\" Count=\"9\" Value=\"v\"/>"
+                                "<Key Count=\"9\" Value=\"v\">inner</Key>"
+                                "</Base></conf>"));
+    const auto records = config.GetDBOfType<std::shared_ptr<TestMarked>>();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]->Count, 3);
+    EXPECT_EQ(records[0]->Value, "t");
+    EXPECT_EQ(records[0]->Key, TestColour::Blue); // an unmarked field keeps its own name
+    // The field's own name is no longer read; a text field without its attribute takes the inner text.
+    EXPECT_EQ(records[1]->Count, 7);
+    EXPECT_EQ(records[1]->Value, "inner");
 }
 
 TEST_F(XmlConfigTest, AssignedRootsRestrictTheMapping)

@@ -1,12 +1,17 @@
 #include "tests/framework/gui/GuiTestSupport.h"
 
 #include "framework/gui/GUIPanelGroup.h"
+#include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/LayerModule.h"
+#include "framework/serialization/TextParser.h"
+#include "framework/serialization/TextParserItem.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/TextLayoutSpacing.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/testkit/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -196,4 +201,34 @@ TEST_F(GUIModuleTest, AWindowReleasedDuringThePassIsDestroyedAtTheEndOfTheSameFr
 }
 
 } // namespace
+TEST_F(GUIModuleTest, InlineItemsTakeTheSpriteSizeOfTheModuleAndTheLayoutsLineSpacing)
+{
+    using CorvaFramework::TextParser;
+    Start();
+    CorvaFramework::GUISpriteManager::Instance().AddSpriteFromTexture(
+        "1024",
+        std::make_shared<Platform::Engine::Texture2D>(30, 21, Platform::Engine::TextureFormat::RGBA32, false),
+        Platform::Engine::Vector4(), 0, 100.0f, 0, CorvaFramework::SpriteMeshType::Tight);
+    std::optional<std::vector<std::shared_ptr<CorvaFramework::Item>>> items;
+    const std::string text = TextParser::ParseItems("a#IMAGE1024#b#IMAGE77#", items);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[0]->w, 30);
+    EXPECT_EQ((*items)[0]->h, 21);
+    EXPECT_EQ((*items)[1]->w, 0) << "a sprite the module does not hold leaves the size at 0";
+    EXPECT_EQ((*items)[1]->h, 0);
+
+    // The item sits on the line's bottom less the layout's spacing: 10 + (21 - 2) - 21.
+    Platform::Engine::TextLayoutSpacing::SetSpacingY(2.0f);
+    int32_t index = 1;
+    float x = 0.0f, y = 10.0f, lineHeight = 16.0f;
+    EXPECT_TRUE(
+        TextParser::ParseItem(text, index, x, y, lineHeight, Platform::Engine::Color32{255, 255, 255, 255}));
+    Platform::Engine::TextLayoutSpacing::SetSpacingY(0.0f);
+    EXPECT_EQ((*items)[0]->y, 8);
+    EXPECT_EQ(x, 30.0f);
+    TextParser::RemoveItem((*items)[0]->id);
+    TextParser::RemoveItem((*items)[1]->id);
+}
+
 } // namespace CorvaTest

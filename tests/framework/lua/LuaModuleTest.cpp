@@ -589,7 +589,28 @@ TEST_F(LuaModuleTest, ScriptsReachNoOperatingSystemFacilityNativeCodeOrBytecode)
               0);
     LuaModule module;
     Start(module);
+    module.OpenCJson();
     EXPECT_EQ(module.LoadScriptAndReturn<std::string>("Sandbox"), "");
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+    module.Release();
+}
+
+TEST_F(LuaModuleTest, CJsonIsRequiredOnlyAfterOpenCJson)
+{
+    ASSERT_EQ(Pack({{"Script/Script/Main.lua", kQuietMain}, {"Script/Script/MainMessageCenter.lua", kCenter}}),
+              0);
+    LuaModule module;
+    module.OpenCJson(); // before start-up there is no state: nothing happens
+    Start(module);
+    const char* kReached =
+        "return tostring(pcall(require, 'cjson')) .. ' ' .. tostring(pcall(require, 'cjson.safe'))";
+    EXPECT_EQ(module.LoadStringAndReturn<std::string>(kReached, "probe"), "false false");
+    module.OpenCJson();
+    EXPECT_EQ(module.LoadStringAndReturn<std::string>(kReached, "probe"), "true true");
+    EXPECT_EQ(module.LoadStringAndReturn<std::string>(
+                  "return require('cjson').encode({ a = 1 }) .. tostring(require('cjson.safe').decode('{'))",
+                  "probe"),
+              "{\"a\":1}nil");
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
     module.Release();
 }

@@ -11,6 +11,11 @@
 #include "framework/resource/BundleUtility.h"
 #include "framework/resource/RefObject.h"
 #include "framework/utility/FileUtility.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Shader.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -131,6 +136,48 @@ TEST(BundleUtilityTest, PackingEnciphersInPlaceAndUnpackingRestores)
     EXPECT_FALSE(restored);
     EXPECT_EQ(BundleUtility::FixedPathSeparators("a\\b/", true), "a/b/");
     EXPECT_EQ(BundleUtility::FixedPathSeparators("", true), "");
+}
+
+class ReBindShaderTest : public CorvaTest::EngineTest
+{
+};
+
+TEST_F(ReBindShaderTest, MaterialsOfTheTreeTakeTheLoadedShaderOfTheirShadersName)
+{
+    using namespace Platform::Engine;
+    const std::string text = "name=Custom/Gray\nrenderQueue=3000\n";
+    AssetBundleContents contents;
+    contents.entries.push_back({"Assets/Shader/gray.shader", AssetKind::Shader,
+                                std::vector<std::uint8_t>(text.begin(), text.end())});
+    auto bundle = AssetBundle::LoadFromMemory(AssetBundleFormat::Write(contents));
+    ASSERT_NE(bundle, nullptr);
+    bundle->LoadAllAssets(AssetKind::Shader);
+    const std::shared_ptr<Shader> gray = Shader::Find("Custom/Gray");
+    ASSERT_NE(gray, nullptr);
+
+    // As a bundle leaves them: shader names without the engine's shader.
+    auto* root = SceneObject::Create("Window");
+    auto* leaf = SceneObject::Create("Leaf");
+    leaf->GetTransform().SetParent(&root->GetTransform());
+    auto near = std::make_shared<Material>("near", "Custom/Gray");
+    auto deep = std::make_shared<Material>("deep", "Custom/Gray");
+    auto unknown = std::make_shared<Material>("unknown", "Custom/Missing");
+    root->AddComponent<MeshRenderer>()->SetSharedMaterials({near, nullptr});
+    leaf->AddComponent<MeshRenderer>()->SetSharedMaterials({deep, unknown});
+
+    BundleUtility::ReBindShaderInWin(root);
+    EXPECT_EQ(near->GetShader(), gray);
+    EXPECT_EQ(deep->GetShader(), gray) << "children are visited too";
+    EXPECT_EQ(unknown->GetShader(), nullptr);
+    EXPECT_EQ(unknown->ShaderName(), "Custom/Missing") << "a shader no bundle made leaves the material";
+
+    auto single = std::make_shared<Material>("single", "Custom/Gray");
+    BundleUtility::ReBindShaderInWin(single.get());
+    EXPECT_EQ(single->GetShader(), gray);
+    EXPECT_EQ(single->RenderQueue(), 3000);
+    BundleUtility::ReBindShaderInWin(static_cast<SceneObject*>(nullptr));
+    BundleUtility::ReBindShaderInWin(static_cast<Material*>(nullptr));
+    Object::DestroyImmediate(root);
 }
 
 class UnPackWorkerTest : public CorvaTest::EngineTest

@@ -2,6 +2,8 @@
 // colours, displaced runs, image quads and the face animation.
 #include "framework/richtext/RichText.h"
 #include "platform/engine/Font.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,57 @@ TEST(RichTextMesh, ImagesGoToTheirAtlasAndSplitTheUnderline)
     EXPECT_TRUE(only.textMesh.empty());
     EXPECT_EQ(only.m_TempAllVerts.size(), 4u);
     EXPECT_TRUE(only.underLine.empty());
+}
+
+// The engine's clock paces the line; a rebuild within the second only counts it.
+class RichTextMeshLog : public CorvaTest::EngineTest
+{
+};
+
+TEST_F(RichTextMeshLog, EachImageBoxOfALinkWritesATestLineBoundedPerSecond)
+{
+    CorvaTest::CDebugCapture logs;
+    const auto lines = [&]
+    {
+        std::vector<std::string> found;
+        for (const std::string& text : logs.Texts())
+        {
+            if (text.find("add url box") != std::string::npos)
+            {
+                found.push_back(text);
+            }
+        }
+        return found;
+    };
+    Sprites sprites;
+    RichText text;
+    text.SetSpriteSource(&sprites);
+    text.SetText("#UILINK<STR:a#IMAGE555#b#IMAGE555#>#");
+    Laid laid;
+
+    laid.Build(text, 0);
+    EXPECT_TRUE(lines().empty()) << "written only in the log's test state";
+
+    CorvaFramework::CDebug::IsTestState = true;
+    laid.Build(text, 0);
+    ASSERT_EQ(text.GetAllUrlInfo()[0].boxes.size(), 4u); // 'a', image, 'b', image
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0], "add url box");
+    laid.Build(text, 0);
+    EXPECT_EQ(lines().size(), 1u) << "the second box and this rebuild's two are only counted";
+    harness.Clock().AdvanceRealTime(1.0);
+    laid.Build(text, 0);
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[1], "add url box [3 more like this left out]");
+
+    // Images outside links and links without images write none.
+    logs.Clear();
+    harness.Clock().AdvanceRealTime(1.0);
+    RichText plain;
+    plain.SetSpriteSource(&sprites);
+    plain.SetText("#IMAGE555##UILINK<STR:ab>#");
+    laid.Build(plain, 0);
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST(RichTextMesh, FacesAnimateAtMostOneFramePerStep)

@@ -390,11 +390,66 @@ TEST_F(SerializerFormsTest, EnumerationTexts)
     pugi::xml_node element = NewElement();
     e.ToXml(list, element);
     EXPECT_EQ(e.FromXml(element).Get<DataType>(), DataType::List);
-    // The member part is a name or a number; anything else is a format error.
-    EXPECT_EQ(e.FromString("CorvaFramework.IDataPool+DataType.1").Get<DataType>(), DataType::List);
-    EXPECT_EQ(e.FromString("CorvaFramework.AssetType.3").Get<AssetType>(), AssetType::Prefab);
-    EXPECT_THROW(e.FromString("CorvaFramework.AssetType.Bogus"), Platform::Runtime::FormatException);
-    EXPECT_THROW(e.FromString("CorvaFramework.AssetType.prefab"), Platform::Runtime::FormatException);
+    // The member part: from XML a name or a number, anything else a format error; in the string,
+    // binary and BinaryEx forms a name, anything else (numbers too) the text "Unknow".
+    const auto describe = [](const Boxed& value) -> std::string
+    {
+        if (value.Type() == &TypeOf<std::string>())
+        {
+            return "text " + value.Get<std::string>();
+        }
+        return value.Type()->FullName() + " " + value.Type()->EnumToString(*value.AsEnum());
+    };
+    const auto viaXml = [&](const char* text) -> std::string
+    {
+        pugi::xml_node element = NewElement();
+        element.append_attribute("value") = text;
+        try
+        {
+            return describe(e.FromXml(element));
+        }
+        catch (const Platform::Runtime::FormatException&)
+        {
+            return "format error";
+        }
+    };
+    const auto viaBinary = [&](const char* text)
+    {
+        BinaryWriter w;
+        w.WriteString(text);
+        const Bytes bytes = w.TakeBytes();
+        BinaryReader r(bytes);
+        return describe(e.FromBinary(r));
+    };
+    const auto viaBinaryEx = [&](const char* text)
+    {
+        const Bytes bytes(text, text + std::char_traits<char>::length(text));
+        return describe(e.FromBinaryEx(&bytes));
+    };
+    const struct
+    {
+        const char* text;
+        const char* fromXml;
+        const char* otherForms;
+    } members[] = {
+        {"CorvaFramework.AssetType.Prefab", "CorvaFramework.AssetType Prefab",
+         "CorvaFramework.AssetType Prefab"},
+        {"CorvaFramework.IDataPool+DataType.List", "CorvaFramework.IDataPool+DataType List",
+         "CorvaFramework.IDataPool+DataType List"},
+        {"CorvaFramework.IDataPool+DataType.1", "CorvaFramework.IDataPool+DataType List", "text Unknow"},
+        {"CorvaFramework.AssetType.3", "CorvaFramework.AssetType Prefab", "text Unknow"},
+        {"CorvaFramework.AssetType.99", "CorvaFramework.AssetType 99", "text Unknow"},
+        {"CorvaFramework.AssetType.Bogus", "format error", "text Unknow"},
+        {"CorvaFramework.AssetType.prefab", "format error", "text Unknow"},
+        {"CorvaFramework.AssetType.", "format error", "text Unknow"},
+    };
+    for (const auto& c : members)
+    {
+        EXPECT_EQ(viaXml(c.text), c.fromXml) << c.text;
+        EXPECT_EQ(describe(e.FromString(c.text)), c.otherForms) << c.text;
+        EXPECT_EQ(viaBinary(c.text), c.otherForms) << c.text;
+        EXPECT_EQ(viaBinaryEx(c.text), c.otherForms) << c.text;
+    }
     EXPECT_THROW(e.FromString("NoDots"), Platform::Runtime::FormatException);
     // A type part that names no enumeration: none from XML, an error elsewhere.
     pugi::xml_node unknown = NewElement();
@@ -403,9 +458,13 @@ TEST_F(SerializerFormsTest, EnumerationTexts)
     EXPECT_THROW(e.FromString("No.Such.Member"), Platform::Runtime::FormatException);
     EXPECT_THROW(e.FromString("System.Int32.5"), Platform::Runtime::FormatException);
     EXPECT_THROW(e.FromXml(NewElement()), std::invalid_argument);
-    // Numbers without a member are written as numbers and read back.
+    // Numbers without a member are written as numbers; only the XML form reads them back.
     const Boxed seven = Boxed::From(static_cast<DataType>(7));
-    EXPECT_EQ(e.FromString(e.ToString(seven)).Get<DataType>(), static_cast<DataType>(7));
+    EXPECT_EQ(e.ToString(seven), "CorvaFramework.IDataPool.DataType.7");
+    pugi::xml_node sevenElement = NewElement();
+    e.ToXml(seven, sevenElement);
+    EXPECT_EQ(e.FromXml(sevenElement).Get<DataType>(), static_cast<DataType>(7));
+    EXPECT_EQ(e.FromString(e.ToString(seven)).Get<std::string>(), "Unknow");
     // Very long type parts name nothing.
     EXPECT_THROW(e.FromString(std::string(100000, '.') + "x"), Platform::Runtime::FormatException);
 }

@@ -16,19 +16,6 @@ using role_attr = CorvaGame::Logic_define::role_attr;
 class StallOwnTest : public StallFixture
 {
 protected:
-    static void AddBagItem(uint64_t guid, uint16_t site)
-    {
-        using container_type = CorvaGame::Logic_define::container_type;
-        auto info = CorvaGame::m_ITEM_INFO::Create();
-        info->guid = guid;
-        info->id = 1001;
-        info->site = site;
-        info->amount = 1;
-        info->container = static_cast<uint16_t>(container_type::container_type_bag);
-        CorvaGame::ItemDataManager::Instance().AddItemInfoInBag(
-            site, CorvaGame::ItemData::Create(container_type::container_type_bag, info),
-            container_type::container_type_bag);
-    }
     static std::vector<uint64_t> ItemGuids()
     {
         std::vector<uint64_t> guids;
@@ -85,7 +72,7 @@ TEST_F(StallOwnTest, GoodsThatLeftTheBagAreDroppedAndTheRestKeepTheirOrder)
     {
         Stall().ModifyPutAwayItemInfo(guid, 5, 1);
     }
-    ASSERT_EQ(Stall().GetPutAwayItemInfos().size(), 2u);
+    ASSERT_EQ(Stall().GetPutAwayItemInfos()->size(), 2u);
     EXPECT_EQ(ItemGuids(), (std::vector<uint64_t>{11, 14}));
     EXPECT_FALSE(Stall().CheckItemIsPutAway(12)) << "the guid list follows the info list";
 }
@@ -264,18 +251,18 @@ TEST_F(StallRecordTest, RecordTimesAreTheRecordsOwnInstantInThePinnedZone)
     }
     Receive(*records, [&] { return RaisedCount(Id(NOTIFY::OpenWnd)) > 0; });
     EXPECT_EQ(TakeRaised(), (std::vector<std::string>{"OpenWnd StallRecordUI"}));
-    const auto& shown = Stall().GetTradingRecordInfos();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].time, "13时01分01秒");
-    EXPECT_EQ(shown[0].price, "-5");
-    EXPECT_EQ(shown[1].buyer_name, "Bo");
-    EXPECT_EQ(shown[1].price, "1234567890123");
-    EXPECT_EQ(shown[1].info, "a sword");
+    const auto shown = Stall().GetTradingRecordInfos();
+    ASSERT_EQ(shown->size(), 2u);
+    EXPECT_EQ((*shown)[0]->time, "13时01分01秒");
+    EXPECT_EQ((*shown)[0]->price, "-5");
+    EXPECT_EQ((*shown)[1]->buyer_name, "Bo");
+    EXPECT_EQ((*shown)[1]->price, "1234567890123");
+    EXPECT_EQ((*shown)[1]->info, "a sword");
 
     // A count past the records, built by hand: the wire reader never yields one.
     records->record_num = 3;
     Stall().OnRev_StallQueryRecordAck(*records);
-    EXPECT_EQ(Stall().GetTradingRecordInfos().size(), 2u);
+    EXPECT_EQ(Stall().GetTradingRecordInfos()->size(), 2u);
     EXPECT_EQ(log.Count("TradeStallQueryRecordAck: counts 3 records but carries 2"), 1u) << log.Text();
 
     // Other zones, off the wire.

@@ -36,6 +36,21 @@ using Platform::Runtime::Boxed;
 constexpr uint64_t SelfGuid = 4294967297ull;
 constexpr uint64_t Marker = std::numeric_limits<uint64_t>::max();
 
+// One item (template 1001) in the own bag at that site.
+inline void AddBagItem(uint64_t guid, uint16_t site)
+{
+    using container_type = CorvaGame::Logic_define::container_type;
+    auto info = CorvaGame::m_ITEM_INFO::Create();
+    info->guid = guid;
+    info->id = 1001;
+    info->site = site;
+    info->amount = 1;
+    info->container = static_cast<uint16_t>(container_type::container_type_bag);
+    CorvaGame::ItemDataManager::Instance().AddItemInfoInBag(
+        site, CorvaGame::ItemData::Create(container_type::container_type_bag, info),
+        container_type::container_type_bag);
+}
+
 inline void AddMapRow(uint16_t id, const std::string& region)
 {
     auto row = std::make_shared<map>();

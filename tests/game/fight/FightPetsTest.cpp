@@ -111,8 +111,8 @@ protected:
         std::string out;
         for (const auto& [buffId, entry] : FightRole(id)->Data()->BuffInfoInFight())
         {
-            out += std::to_string(buffId) + ":" + std::to_string(entry.remain_bout) + "/" +
-                   std::to_string(entry.need_show) + " ";
+            out += std::to_string(buffId) + ":" + std::to_string(entry->remain_bout) + "/" +
+                   std::to_string(entry->need_show) + " ";
         }
         return out;
     }
@@ -236,8 +236,8 @@ TEST_F(FightPetsTest, ABuffReportMergesIntoTheFightRolesTablesAndKeepsWhatItNoLo
 {
     ASSERT_TRUE(Enter());
     auto& own = FightRole(1)->Data()->BuffInfoInFight();
-    own.Add(7, report_buff_info{7, 3, 1});
-    own.Add(8, report_buff_info{8, 1, 1});
+    own.Add(7, std::make_shared<report_buff_info>(report_buff_info{7, 3, 1}));
+    own.Add(8, std::make_shared<report_buff_info>(report_buff_info{8, 1, 1}));
     auto ack = FightBuffReportAck::Create();
     ack->my_group = REPORT_GROUP_INFO::Create();
     ack->my_group->fighter_list.push_back(Entry(1, 2, {{7, 2}, {9, 4}}, {{11, 1}}));
@@ -274,7 +274,7 @@ TEST_F(FightPetsTest, ABuffReportMergesIntoTheFightRolesTablesAndKeepsWhatItNoLo
     }
     const auto first = S().GetBuffReportReqById("1");
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ((*first)[2].buff_id, 9) << "in table order";
+    EXPECT_EQ((*first)[2]->buff_id, 9) << "in table order";
 
     const size_t before = SentSettled(FightBuffReportReq::protocolid);
     S().SendFightBuffReportReq();

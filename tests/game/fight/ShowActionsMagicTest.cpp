@@ -371,20 +371,20 @@ TEST_F(ShowActionsMagicTest, ABuffEffectKeepsTheHostsFightBuffsAndTellsTheScript
     report_buff_info shown;
     shown.buff_id = 8;
     shown.remain_bout = 3;
-    buffs.Add(8, shown);
+    buffs.Add(8, std::make_shared<report_buff_info>(shown));
     const auto add = [](int buff) { return std::vector<P>{I(Key::MagicId, 701), I(Key::BuffID, buff)}; };
     auto removal = add(8);
     removal.push_back(B(Key::IsAdd, false));
 
     ShowActionMagic* added = Start(101, add(7));
     ASSERT_NE(buffs.Find(7), nullptr);
-    EXPECT_EQ(buffs.Find(7)->buff_id, 7);
-    EXPECT_EQ(buffs.Find(7)->remain_bout, 1);
-    EXPECT_EQ(buffs.Find(7)->need_show, 1);
+    EXPECT_EQ((*buffs.Find(7))->buff_id, 7);
+    EXPECT_EQ((*buffs.Find(7))->remain_bout, 1);
+    EXPECT_EQ((*buffs.Find(7))->need_show, 1);
     EXPECT_EQ(added->EffectGo()->Layer(), static_cast<int32_t>(CorvaFramework::eLayer::Role));
     Start(101, add(8));
-    EXPECT_EQ(buffs.Find(8)->need_show, 1);
-    EXPECT_EQ(buffs.Find(8)->remain_bout, 3);
+    EXPECT_EQ((*buffs.Find(8))->need_show, 1);
+    EXPECT_EQ((*buffs.Find(8))->remain_bout, 3);
     Start(101, removal);
     EXPECT_EQ(buffs.Find(8), nullptr);
     Start(101, removal);

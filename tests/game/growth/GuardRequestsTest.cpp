@@ -2,6 +2,7 @@
 // window and submission, and the answers of guard and lineup operations.
 
 #include "tests/game/growth/GuardTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 
 namespace
 {
@@ -221,6 +222,56 @@ TEST_F(GuardRequestsTest, OperationAnswersShowTheServersTextFirst)
     auto fine = LineupOpeAck::Create();
     Receive(LineupOpeAck::protocolid, NetManagerSupport::Body(*fine));
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{"阵容已满"}));
+}
+
+class GuardScriptRequestsTest : public CorvaTest::ScriptFaceFixture<GuardFixture>
+{
+};
+
+// The guard requests parse their texts strictly: one that is no number of its field refuses the request
+// with a line, and the server takes only the requests that read.
+TEST_F(GuardScriptRequestsTest, ATextThatIsNoNumberOfItsFieldSendsNothing)
+{
+    const auto send = [](NOTIFY id, const std::string& arguments)
+    { return "GameGeneralScriptUtility.SendNotify(" + std::to_string(Id(id)) + ", " + arguments + ")\n"; };
+    struct Case
+    {
+        std::string chunk;
+        std::vector<std::string> requests;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {send(NOTIFY::GuardOpeReq, "'4x2', '1'") + send(NOTIFY::GuardOpeReq, "'42', '3'"),
+         {"ope 42 3"},
+         {"OnGuardOperate: parameter 0 is missing or not a number of its kind; nothing is sent"}},
+        {send(NOTIFY::GuardLineUpOperate, "'1', '2', 'Mine', '7', 'g5', '0'"),
+         {},
+         {"OnGuardLineUpOperate: parameter 4 is missing or not a number of its kind; nothing is sent"}},
+        {send(NOTIFY::GuardTrainReq, "'42', '2', '1', '11x', '1'"),
+         {},
+         {"OnGuardTrainReq: an item GUID or amount is not a number; nothing is sent"}},
+        {send(NOTIFY::SubmitExpItem, "'5,a', '1,1'"),
+         {},
+         {"OnSubmitItem: an item GUID is not a number; nothing is sent"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chunk);
+        EXPECT_EQ(Lua(c.chunk + "return ''"), "");
+        // After the chunk: Lua() keeps a capture of its own while it runs.
+        CorvaTest::CDebugCapture lines;
+        Step();
+        EXPECT_EQ(Sent(), c.requests);
+        std::vector<std::string> warnings;
+        for (const auto& line : lines.Lines())
+        {
+            if (line.kind != CorvaFramework::LogKind::Log)
+            {
+                warnings.push_back(line.text);
+            }
+        }
+        EXPECT_EQ(warnings, c.lines);
+    }
 }
 
 } // namespace

@@ -174,8 +174,8 @@ TEST_F(SkillNoticesTest, TheJobListsTakeEveryJobsRowsAndPutTheLaterMainSkillFirs
     }
     EXPECT_EQ(heart, (std::vector<uint16_t>{1031, 1011, 1012, 1013}));
     EXPECT_EQ(Skills().GetPracticeSkillCount(), 1);
-    EXPECT_EQ(Skills().GetTalentSkill().size(), 1u);
-    EXPECT_EQ(Skills().GetFactionSkillList().size(), 1u);
+    EXPECT_EQ(Skills().GetTalentSkill()->size(), 1u);
+    EXPECT_EQ(Skills().GetFactionSkillList()->size(), 1u);
     EXPECT_EQ(Skills().OtherSkillList().size(), 1u);
 }
 

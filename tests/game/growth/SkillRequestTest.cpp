@@ -7,6 +7,7 @@
 #include "game/growth/SkillDataManager.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/role/RoleServerTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 
 namespace CorvaTest
 {
@@ -59,6 +60,42 @@ TEST_F(SkillRequestTest, TheLearnRequestGoesOutOnlyWithNumbersInRange)
     ASSERT_TRUE(request);
     EXPECT_EQ(request->skill_id, 72);
     EXPECT_EQ(request->upgrade_type, 2);
+}
+
+class SkillScriptRequestTest : public ScriptFaceFixture<SkillRequestTest>
+{
+};
+
+// The learn request's texts are parsed strictly: one that is no number in range sends nothing and says
+// so, and the server takes the request whose texts read.
+TEST_F(SkillScriptRequestTest, ALearnRequestWithATextThatIsNoNumberSendsNothing)
+{
+    const std::string learn = std::to_string(static_cast<int32_t>(CorvaGame::NOTIFY::LearnFactionSkill));
+    EXPECT_EQ(Lua("local Send = GameGeneralScriptUtility.SendNotify\nSend(" + learn + ", '71x', '1')\nSend(" +
+                  learn + ", '71', 'up')\nSend(" + learn + ", '72', '2')\nreturn ''"),
+              "");
+    // After the chunk: Lua() keeps a capture of its own while it runs.
+    CDebugCapture lines;
+    size_t seen = server.Frames().size();
+    Step();
+    const std::optional<Bytes> body = NextBodyOf(3, GuildSkillReq::protocolid, seen);
+    ASSERT_TRUE(body);
+    CorvaFramework::WireReader reader(*body);
+    const auto request = GuildSkillReq::FromStream(reader);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->skill_id, 72);
+    EXPECT_EQ(request->upgrade_type, 2);
+    std::vector<std::string> warnings;
+    for (const auto& line : lines.Lines())
+    {
+        if (line.kind != CorvaFramework::LogKind::Log)
+        {
+            warnings.push_back(line.text);
+        }
+    }
+    const std::string refused =
+        "LearnFactionSkill: the skill id or upgrade type is not a number; nothing is sent";
+    EXPECT_EQ(warnings, (std::vector<std::string>{refused, refused}));
 }
 
 } // namespace

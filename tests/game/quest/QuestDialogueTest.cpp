@@ -12,6 +12,7 @@
 #include "tables/items.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/item/ItemTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -414,9 +415,98 @@ TEST_F(QuestDialogueTest, TheLeadersOwnOperationGoesToTheServer)
     Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{});
     Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{Boxed(5)});
     Step();
-    const auto sent = NextRequest<TeamLeaderOprReq>(seen);
-    ASSERT_NE(sent, nullptr);
-    EXPECT_EQ(sent->opr, 5u) << "300 is no byte";
+    const auto first = NextRequest<TeamLeaderOprReq>(seen);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->opr, 0u) << "300 is no byte: it reads as 0";
+    const auto second = NextRequest<TeamLeaderOprReq>(seen);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->opr, 5u) << "no parameter sends nothing";
+}
+
+class QuestScriptRequestsTest : public CorvaTest::ScriptFaceFixture<QuestFixture>
+{
+protected:
+    // Runs the chunk, then delivers what it raised: the quest requests the server took for it, as texts,
+    // and the lines other than plain log lines.
+    std::pair<std::vector<std::string>, std::vector<std::string>> Run(const std::string& chunk)
+    {
+        EXPECT_EQ(Lua("local Send = GameGeneralScriptUtility.SendNotify\n" + chunk + "\nreturn ''"), "");
+        // After the chunk: Lua() keeps a capture of its own while it runs.
+        CorvaTest::CDebugCapture lines;
+        Step();
+        Bus().SendImmediate(Id(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{Boxed(uint8_t{255})});
+        std::vector<std::string> warnings;
+        for (const auto& line : lines.Lines())
+        {
+            if (line.kind != CorvaFramework::LogKind::Log)
+            {
+                warnings.push_back(line.text);
+            }
+        }
+        return {RequestsBeforeMarker("opr 255", seen, &RequestText), warnings};
+    }
+    static std::string RequestText(const CorvaTest::ClientFrame& frame)
+    {
+        CorvaFramework::WireReader reader(frame.body);
+        switch (frame.protocolId)
+        {
+        case TeamLeaderOprReq::protocolid:
+            return "opr " + std::to_string(TeamLeaderOprReq::FromStream(reader)->opr);
+        case QuestAbandonReq::protocolid:
+            return "abandon " + std::to_string(QuestAbandonReq::FromStream(reader)->quest_id);
+        case CommitTaskItemRsp::protocolid:
+        {
+            const auto r = CommitTaskItemRsp::FromStream(reader);
+            std::string text = "commit " + std::to_string(r->task_id) + " " + std::to_string(r->commit_type);
+            for (const uint64_t guid : r->item_guid)
+            {
+                text += " " + std::to_string(guid);
+            }
+            return text;
+        }
+        default:
+            return "";
+        }
+    }
+    size_t seen = 0;
+};
+
+// The leader's operation and the abandoned quest's id read as the typed read converts them: a text that
+// is no number goes out as 0 with one line. The item commit refuses what it cannot read.
+TEST_F(QuestScriptRequestsTest, ANumberTextThatDoesNotReadGoesOutAsZeroWhereTheCommitRefusesIt)
+{
+    const std::string leader = std::to_string(Id(NOTIFY::TeamLearderOprReq));
+    const std::string operate = std::to_string(Id(NOTIFY::QuestOpeUpdate));
+    const std::string submit = std::to_string(Id(NOTIFY::SubmitItem));
+    struct Case
+    {
+        std::string chunk;
+        std::vector<std::string> requests;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"Send(" + leader + ", 'story')",
+         {"opr 0"},
+         {"OnTeamLearderOpr: parameter 0 \"story\" is not a number of its field; read as 0"}},
+        {"Send(" + leader + ", '7') Send(" + leader + ", '-1') Send(" + leader + ", 300)",
+         {"opr 7", "opr 0", "opr 0"},
+         {"OnTeamLearderOpr: parameter 0 \"-1\" is not a number of its field; read as 0"}},
+        {"Send(" + operate + ", 1, 'q12')",
+         {"abandon 0"},
+         {"OnQuestOpeUpdate: parameter 1 \"q12\" is not a number of its field; read as 0"}},
+        {"Send(" + operate + ", 1, '12')", {"abandon 12"}, {}},
+        {"Send(" + submit + ", '5,6', '', '7', '1')", {"commit 7 1 5 6"}, {}},
+        {"Send(" + submit + ", '5,x6', '', '7', '1')", {}, {"OnSubmitItem guid error"}},
+        {"Send(" + submit + ", '5', '', 't7', '1')", {}, {"OnSubmitItem task_id error"}},
+        {"Send(" + submit + ", '5', '', '7', 'items')", {}, {"OnSubmitItem commit_type error"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chunk);
+        const auto [requests, lines] = Run(c.chunk);
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 } // namespace

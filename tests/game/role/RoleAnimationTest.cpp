@@ -326,7 +326,14 @@ TEST_F(RoleAnimationTest, AFighterOpensAtTheFightSpeedExceptWhenStanding)
         EXPECT_FLOAT_EQ(
             fighter->Animation()->animation()->GetState(std::to_string(static_cast<int>(c.played)))->speed,
             c.speed);
+        // A fighter animates out of view too; other roles only while seen; neither by physics.
+        EXPECT_EQ(fighter->Animation()->animation()->CullingType(),
+                  Platform::Engine::AnimationCullingType::AlwaysAnimate);
+        EXPECT_FALSE(fighter->Animation()->animation()->AnimatePhysics());
     }
+    EXPECT_EQ(animation->animation()->CullingType(),
+              Platform::Engine::AnimationCullingType::BasedOnRenderers);
+    EXPECT_FALSE(animation->animation()->AnimatePhysics());
     CorvaGame::FightState::SetFightSpeed(0.0f);
     EXPECT_FLOAT_EQ(CorvaGame::FightState::FightSpeed(), 0.1f);
     CorvaGame::FightState::SetFightSpeed(1.0f);

@@ -138,6 +138,25 @@ return Show(#shown, shown[1], shown[2], #LD.GetShowExchangeItems(9, 9, "")))lua"
     EXPECT_EQ(Sent(), std::vector<std::string>{"list 7,12"});
 }
 
+// Without a search text the goods are the catalogue's own list: a window keeping it gets the same
+// read-only object on every call. A search, or a type pair the catalogue lacks, builds a new list.
+TEST_F(ExchangeScriptTest, TheShownGoodsAreTheCataloguesOwnListAndASearchANewOne)
+{
+    ExpectValues(R"lua(LD.LoadCommerceData()
+kept = LD.GetShowExchangeItems(1, 5, "")
+found = LD.GetShowExchangeItems(0, 0, "矿石"))lua",
+                 {{"rawequal(kept, LD.GetShowExchangeItems(1, 5, ''))", "true"},
+                  {"rawequal(kept, LD.GetShowExchangeItems(1, 5, nil))", "true"},
+                  {"rawequal(found, LD.GetShowExchangeItems(0, 0, '矿石'))", "false"},
+                  {"rawequal(LD.GetShowExchangeItems(9, 9, ''), LD.GetShowExchangeItems(9, 9, ''))", "false"},
+                  {"Show(#kept, kept[1], kept[2], kept[3], kept[0])", "2 7 30 nil nil"},
+                  {"(pcall(function() kept[1] = 12 end))", "false"},
+                  {"kept[1]", "7"}});
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"list 7,30", "list 7,12", "list 7,30", "list 7,30", "list 7,12"}))
+        << "every call asks for the prices";
+}
+
 TEST_F(ExchangeScriptTest, MarketDataIsReadByFieldNameAndTheSellableItemsListed)
 {
     auto answer = ExchangeItemListAck::Create();

@@ -129,11 +129,43 @@ TEST_F(FightScriptTest, BuffReportsAreANewListEmptyForAFighterWithoutBuffsAndNil
         SCOPED_TRACE(id);
         EXPECT_EQ(Run(std::string("return tostring(CL.GetBuffReportReqById(") + id + "))"), "nil");
     }
-    BattleManager::Instance().GetRoleByBattleID(4)->Data()->BuffInfoInFight().Set(9, {9, 2, 1});
+    BattleManager::Instance().GetRoleByBattleID(4)->Data()->BuffInfoInFight().Set(
+        9, std::make_shared<CorvaGame::report_buff_info>(CorvaGame::report_buff_info{9, 2, 1}));
     EXPECT_EQ(
         Run("local b = CL.GetBuffReportReqById('4')[1] return b.buff_id .. '/' .. b.remain_bout .. '/' .. "
             "b.need_show"),
         "9/2/1");
+}
+
+// A window keeps a fighter's buffs it read: the list is new per call, its entries are the fight role's own
+// records, so the server's next buff report shows in them.
+TEST_F(FightScriptTest, AKeptBuffRecordFollowsTheServersBuffReport)
+{
+    ASSERT_TRUE(Enter());
+    auto& table = BattleManager::Instance().GetRoleByBattleID(4)->Data()->BuffInfoInFight();
+    table.Set(9, std::make_shared<CorvaGame::report_buff_info>(CorvaGame::report_buff_info{9, 3, 1}));
+    ASSERT_EQ(Run("kept = CL.GetBuffReportReqById('4') held = kept[1] return held.remain_bout .. ''"), "3");
+
+    auto report = FightBuffReportAck::Create();
+    report->my_group = REPORT_GROUP_INFO::Create();
+    report->enemy_group = REPORT_GROUP_INFO::Create();
+    auto foe = REPORT_FIGHTER_INFO::Create();
+    foe->fight_id = 4;
+    for (const auto& [id, remain] : {std::pair<uint16_t, uint16_t>{9, 1}, {12, 4}})
+    {
+        auto buff = REPORT_BUFF_INFO::Create();
+        buff->buff_id = id;
+        buff->remain_bout = remain;
+        foe->buff_list.push_back(std::move(buff));
+    }
+    foe->buff_num = 2;
+    report->enemy_group->fighter_list.push_back(std::move(foe));
+    report->enemy_group->fighter_num = 1;
+    ASSERT_TRUE(Receive(*report, [&table] { return table.Count() == 2; }));
+    EXPECT_EQ(Run(R"lua(local now = CL.GetBuffReportReqById('4')
+return table.concat({held.remain_bout, held.need_show, #kept, #now, tostring(rawequal(now, kept)),
+  tostring(now[1] == held), now[2].remain_bout}, ' '))lua"),
+              "1 1 1 2 false true 4");
 }
 
 TEST_F(FightScriptTest, ThePetThatLeftTheSceneAnswersThePetManagersRecordAndItsMaximaTheFightCopies)

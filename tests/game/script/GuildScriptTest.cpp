@@ -1,6 +1,6 @@
 // The guild face of "LD" in real LuaJIT over the guild manager on a client of the loopback game server:
-// the records read by field name, the member views and the directory pages, and the composed flag,
-// status and job numbers as a table of cases.
+// the records read by field name, the applicants written and made by scripts, the member views and the
+// directory pages, and the composed flag, status and job numbers as a table of cases.
 
 #include "tests/game/guild/GuildTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
@@ -63,6 +63,38 @@ LD.SortMemberList_ByStr("B")
 return Show(byName, byPosition, LD.GetSortMemberListCount(), LD.GetSortedMemberInfoByIndex(0).player_name,
   LD.GetSortedMemberInfoByIndex(1)))lua"),
               "Al Bo 1 Bo nil");
+}
+
+TEST_F(GuildScriptTest, ApplicantsAreTheManagersOwnRecordsThatScriptsWriteAndMake)
+{
+    auto ack = GuildApplicantListAck::Create();
+    ack->applicant_num = 1;
+    auto applicant = APPLICANT_INFO::Create();
+    applicant->applicant_guid = 11;
+    applicant->applicant_name = "A11";
+    applicant->applicant_level = 30;
+    ack->applicant_list.push_back(std::move(applicant));
+    Receive({Frame(*ack)});
+
+    ExpectValues(R"lua(local held = LD.GetApplicationInfoByIndex(0)
+held.applicant_level = 31
+held.applicant_name = "B11"
+held.applicant_job = 4
+local made = Application_Info.New()
+local fresh = Show(made.applicant_guid, made.applicant_sn, made.applicant_level, made.applicant_job,
+  made.reference_guid, made.guild_guid, made.apply_time, made.applicant_name == "")
+made.guild_guid = uint64.new("77")
+made.apply_time = 5)lua",
+                 {{"fresh", "0 0 0 0 0 0 0 true"},
+                  {"LD.GetApplicationInfoByIndex(0).applicant_level", "31"},
+                  {"made.guild_guid", "77"},
+                  {"made.apply_time", "5"}});
+    const auto stored = Guild().GetApplicationInfoByIndex(0);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->applicant_level, 31u);
+    EXPECT_EQ(stored->applicant_name, "B11");
+    EXPECT_EQ(stored->applicant_job, 4);
+    EXPECT_EQ(stored->applicant_guid, 11u);
 }
 
 TEST_F(GuildScriptTest, TheNameViewsOrderChineseNamesByTheCodePage936KeyOfTheirFirstCharacter)

@@ -16,23 +16,7 @@ namespace
 
 constexpr uint64_t Seller = 4294967400ull;
 
-class StallScriptTest : public CorvaTest::ScriptFaceFixture<StallFixture>
-{
-protected:
-    static void AddBagItem(uint64_t guid, uint16_t site)
-    {
-        using container_type = CorvaGame::Logic_define::container_type;
-        auto info = CorvaGame::m_ITEM_INFO::Create();
-        info->guid = guid;
-        info->id = 1001;
-        info->site = site;
-        info->amount = 1;
-        info->container = static_cast<uint16_t>(container_type::container_type_bag);
-        CorvaGame::ItemDataManager::Instance().AddItemInfoInBag(
-            site, CorvaGame::ItemData::Create(container_type::container_type_bag, info),
-            container_type::container_type_bag);
-    }
-};
+using StallScriptTest = CorvaTest::ScriptFaceFixture<StallFixture>;
 
 TEST_F(StallScriptTest, TheOwnStallsEntriesAndValuesAsTheStallWindowReadsThem)
 {
@@ -48,7 +32,7 @@ LD.ModifyPutAwayItemInfo(14, 70, 3)
 return Show(#listed, listed[1].guid, listed[2].guid, second.guid, second.price, LD.GetPutAwayItemInfoByIndex(1).price,
   LD.GetPutAwayItemInfoByIndex(1).amount, LD.GetPutAwayItemInfoByIndex(2), LD.CheckItemIsPutAway(12),
   LD.CheckItemIsPutAway(14), LD.GetPredictTotalSellPrice()))lua"),
-              "2 11 14 14 5 70 3 nil false true 215");
+              "2 11 14 14 70 70 3 nil false true 215");
 
     // Fifteen entries are the limit, even for changing a listed one.
     EXPECT_EQ(Lua(R"lua(for guid = 100, 115 do LD.ModifyPutAwayPetInfo(guid, 2, 1) end

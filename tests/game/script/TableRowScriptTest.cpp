@@ -289,6 +289,13 @@ TEST_F(TableRowScriptTest, RecordFormsAndTheirFailures)
          "n:FromXml(v:ToXml()) local m = ClientVersionData.New() m:FromBinary(v:ToBinary()) return "
          "Show(n.AppUrl, m.AppUrl)",
          "http://x,http://x"},
+        // a field in no stored form is the script's to read and write, and no form carries it
+        {"local v = SoVersion.New() v.ID = 'a' v.savePath = '/n/' local d = SoData.New() d.Name = 'x.so' "
+         "d.savePath = '/d/' v.data = {d} local n = SoVersion.New() n:FromXml(v:ToXml()) "
+         "local m = SoVersion.New() m:FromBinary(v:ToBinary()) "
+         "return Show(v.savePath, v.data[1].savePath, n.savePath, n.data[1].savePath, m.savePath, "
+         "n.data[1].Name)",
+         "/n/,/d/,,,,x.so"},
         {"local d = SceneDynamicItemData.New() d.m_Rotation = {x = 0, y = 1, z = 0, w = 0} d.m_ZoneIndex = "
          "{3} "
          "local n = SceneDynamicItemData.New() n:FromBinaryEx(d:ToBinaryEx()) "

@@ -1,14 +1,17 @@
 // The player-trade faces of "LD" in real LuaJIT over the trade manager on a client connected to the
 // loopback game server: both sides' offers, gold, lock and confirmation, the partner's card and the
-// lookups, read by field name.
+// lookups, read by field name; and the stall's lists as a stall window keeps them.
 
+#include "tests/game/economy/StallTestSupport.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 
 #include "framework/net/WireReader.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/economy/TradeP2PDataManager.h"
+#include "game/item/ItemData.h"
 #include "game/item/ItemPools.h"
+#include "game/item/m_ITEM_INFO.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +26,11 @@ namespace
 {
 
 using namespace NetworkProtocol;
+using CorvaGame::GM;
+using CorvaGame::NOTIFY;
+using CorvaGame::StallDataManager;
 using CorvaGame::TradeP2PDataManager;
+using NetManagerSupport::Id;
 
 constexpr uint64_t SelfId = 4294967301;
 constexpr uint64_t PartnerId = 4294967302;
@@ -234,6 +241,155 @@ return "")lua"),
     {
         EXPECT_TRUE(log.Contains(line)) << line << "\n" << ::testing::PrintToString(log.Texts());
     }
+}
+
+class StallListScriptTest : public ScriptFaceFixture<StallTest::StallFixture>
+{
+protected:
+    // The server's copy of the own stall: each good priced ten times (a pet a hundred times) its guid.
+    static TradeStallQueryNtf::Ptr OwnStall(const std::vector<uint64_t>& items,
+                                            const std::vector<uint64_t>& pets)
+    {
+        auto notice = TradeStallQueryNtf::Create();
+        notice->player_guid = StallTest::SelfGuid;
+        notice->stall_name = "Fine goods";
+        notice->item_num = static_cast<uint8_t>(items.size());
+        for (const uint64_t guid : items)
+        {
+            auto item = ITEM_INFO::Create();
+            item->guid = guid;
+            item->id = 1001;
+            notice->item_infos.push_back(std::move(item));
+            notice->item_prices.push_back(static_cast<int64_t>(guid * 10));
+            notice->item_amounts.push_back(1);
+        }
+        notice->pet_num = static_cast<uint8_t>(pets.size());
+        for (const uint64_t guid : pets)
+        {
+            auto pet = PET_BRIEF_INFO::Create();
+            pet->guid = guid;
+            pet->dye = DYE_INFO::Create();
+            notice->pet_infos.push_back(std::move(pet));
+            notice->pet_prices.push_back(static_cast<int64_t>(guid * 100));
+            notice->pet_amounts.push_back(1);
+        }
+        return notice;
+    }
+    static TradeStallQueryRecordAck::Ptr Records(const std::vector<std::string>& buyers)
+    {
+        auto answer = TradeStallQueryRecordAck::Create();
+        answer->record_num = static_cast<uint8_t>(buyers.size());
+        int64_t price = 0;
+        for (const std::string& buyer : buyers)
+        {
+            auto record = STALL_RECORD::Create();
+            record->type = 1;
+            record->buyer_name = buyer;
+            record->price = price -= 5;
+            record->info = "a sword";
+            answer->record_info.push_back(std::move(record));
+        }
+        return answer;
+    }
+    // Hands the answer over and waits for the record window it opens.
+    void ReceiveRecords(const TradeStallQueryRecordAck& answer)
+    {
+        TakeRaised();
+        Receive(answer, [&] { return RaisedCount(Id(NOTIFY::OpenWnd)) > 0; });
+    }
+};
+
+// A stall window keeps the goods lists and an entry it read: the lists are the manager's own, so the
+// window's edits, the pruning of goods that left the bag, the server's copy of the stall and its reset
+// show in them, and the entry is the listed record itself, readable after it left the list.
+TEST_F(StallListScriptTest, KeptGoodsListsFollowTheStallAndReadEmptyAfterItCloses)
+{
+    ASSERT_NE(OpenMapWithSelf(StallTest::SelfGuid), nullptr);
+    CorvaGame::ItemDataManager::Instance()
+        .AddBag(CorvaGame::Logic_define::container_type::container_type_bag)
+        ->limitIndex = 50;
+    StallTest::AddBagItem(11, 0);
+    StallTest::AddBagItem(14, 1);
+    ASSERT_EQ(Lua(R"lua(LD.ModifyPutAwayItemInfo(11, 5, 1)
+keptItems = LD.GetPutAwayItemInfos()
+keptPets = LD.GetPutAwayPetInfos()
+keptEleven = LD.GetPutAwayItemInfoByIndex(0)
+return Show(#keptItems, #keptPets, keptEleven.guid))lua"),
+              "1 0 11");
+
+    // 12 is in no bag: the next read drops it.
+    ExpectValues(R"lua(LD.ModifyPutAwayItemInfo(12, 7, 1)
+LD.ModifyPutAwayItemInfo(14, 70, 3)
+LD.ModifyPutAwayItemInfo(11, 9, 2)
+pruned = LD.GetPutAwayItemInfos())lua",
+                 {{"#keptItems", "2"},
+                  {"keptItems[1].price", "9"},
+                  {"keptItems[2].guid", "14"},
+                  {"keptItems[2].amount", "3"},
+                  {"keptItems[3]", "nil"},
+                  {"keptEleven.amount", "2"},
+                  {"rawequal(keptItems, pruned)", "true"},
+                  {"(pcall(function() keptItems[1] = false end))", "false"}});
+
+    ExpectValues("LD.RemovePutAwayItemInfoByIndex(0)", {{"#keptItems", "1"},
+                                                        {"keptItems[1].guid", "14"},
+                                                        {"keptEleven.guid", "11"},
+                                                        {"keptEleven.price", "9"}});
+
+    Receive(*OwnStall({21, 22}, {31, 32}), [] { return Stall().CheckPetIsPutAway(32); });
+    ExpectValues("LD.RemovePutAwayPetInfoByIndex(0)",
+                 {{"#keptItems", "2"},
+                  {"keptItems[1].guid", "21"},
+                  {"keptItems[2].price", "220"},
+                  {"#keptPets", "1"},
+                  {"keptPets[1].guid", "32"},
+                  {"keptPets[1].price", "3200"},
+                  {"rawequal(keptPets, LD.GetPutAwayPetInfos())", "true"}});
+
+    auto closed = TradeStallCloseNtf::Create();
+    closed->player_guid = StallTest::SelfGuid;
+    closed->stall_state = 0;
+    Receive(*closed, [&] { return RaisedCount(Id(GM::StallCloseNtf)) > 0; });
+    ExpectValues("collectgarbage()", {{"#keptItems", "0"},
+                                      {"keptItems[1]", "nil"},
+                                      {"#keptPets", "0"},
+                                      {"keptPets[1]", "nil"},
+                                      {"keptEleven.guid", "11"},
+                                      {"LD.GetPutAwayItemInfoByIndex(0)", "nil"}});
+}
+
+// The record window keeps the records it read: each answer of the server replaces them in the same list,
+// an empty answer and leaving the game empty it, and a kept record stays readable, even once the manager
+// itself is gone.
+TEST_F(StallListScriptTest, KeptTradingRecordsFollowEachAnswerAndReadEmptyAfterAClear)
+{
+    ASSERT_EQ(Lua("keptRecords = LD.GetTradingRecordInfos() return Show(#keptRecords)"), "0");
+    ReceiveRecords(*Records({"Ann", "Bo"}));
+    ASSERT_EQ(Lua(R"lua(firstRecord = keptRecords[1]
+return Show(#keptRecords, firstRecord.buyer_name, keptRecords[2].buyer_name, keptRecords[2].price))lua"),
+              "2 Ann Bo -10");
+
+    ReceiveRecords(*Records({"Cy"}));
+    ExpectValues("", {{"#keptRecords", "1"},
+                      {"keptRecords[1].buyer_name", "Cy"},
+                      {"keptRecords[1].info", "a sword"},
+                      {"keptRecords[2]", "nil"},
+                      {"firstRecord.buyer_name", "Ann"},
+                      {"rawequal(keptRecords, LD.GetTradingRecordInfos())", "true"},
+                      {"(pcall(function() keptRecords[1] = false end))", "false"}});
+
+    ReceiveRecords(*Records({}));
+    ExpectValues("", {{"#keptRecords", "0"}, {"keptRecords[1]", "nil"}});
+
+    ReceiveRecords(*Records({"Di"}));
+    ASSERT_EQ(Lua("return Show(#keptRecords, keptRecords[1].buyer_name)"), "1 Di");
+    Stall().Clear();
+    ExpectValues("collectgarbage()", {{"#keptRecords", "0"}, {"firstRecord.price", "-5"}});
+    StallDataManager::ResetInstanceForTests();
+    ExpectValues("collectgarbage()", {{"#keptRecords", "0"},
+                                      {"keptRecords[1]", "nil"},
+                                      {"firstRecord.buyer_name", "Ann"},
+                                      {"#LD.GetTradingRecordInfos()", "0"}});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // bubbles, the recruiting post and its pacing.
 
 #include "game/gui/GameGeneralScriptUtility.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 #include "tests/game/team/TeamTestSupport.h"
 
 namespace
@@ -208,6 +209,79 @@ TEST_F(TeamRequestsTest, RepeatingTheBroadcastIsPacedOnTheEngineTickAndRefusedFo
     LeadTeam(1, 0);
     Operate({Boxed(17)});
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{"请先设置组队目标"}));
+}
+
+class TeamScriptRequestsTest : public CorvaTest::ScriptFaceFixture<TeamFixture>
+{
+protected:
+    // Runs the chunk, then delivers what it raised: the team requests the server took for it, as texts,
+    // and the lines other than plain log lines.
+    std::pair<std::vector<std::string>, std::vector<std::string>> Run(const std::string& chunk)
+    {
+        EXPECT_EQ(Lua("local Send = GameGeneralScriptUtility.SendNotify\n" + chunk + "\nreturn ''"), "");
+        // After the chunk: Lua() keeps a capture of its own while it runs.
+        CorvaTest::CDebugCapture lines;
+        Step();
+        Team().OnReqChangeMemberSite(0, UINT64_MAX);
+        std::vector<std::string> requests;
+        for (std::string text = NextRequestText(); !text.empty() && text != "change 0 18446744073709551615";
+             text = NextRequestText())
+        {
+            requests.push_back(text);
+        }
+        std::vector<std::string> warnings;
+        for (const auto& line : lines.Lines())
+        {
+            if (line.kind != CorvaFramework::LogKind::Log)
+            {
+                warnings.push_back(line.text);
+            }
+        }
+        return {requests, warnings};
+    }
+};
+
+// A number text that is none reads as 0 with one line and the operation goes on with it; GUID texts that
+// do not parse stop their operation without a word.
+TEST_F(TeamScriptRequestsTest, ANumberTextThatIsNoneGoesOnAsZeroAndAnUnreadableGuidStopsSilently)
+{
+    const std::string operate = std::to_string(Id(NOTIFY::TeamOpeUpdate));
+    const std::string apply = std::to_string(Id(NOTIFY::ApplyForTeam));
+    const auto unreadable = [](const std::string& handler, int index, const std::string& text)
+    {
+        return handler + ": parameter " + std::to_string(index) + " \"" + text +
+               "\" is not a number of its field; read as 0";
+    };
+    struct Case
+    {
+        std::string chunk;
+        std::vector<std::string> requests;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        // An operation code that is none is the invitation answer.
+        {"Send(" + operate + ", 'accept', 1, 'Bo')",
+         {"invite-rsp Bo 1"},
+         {unreadable("OnTeamOpeUpdate", 0, "accept")}},
+        {"Send(" + operate + ", 10, 'yes', 'Jo')",
+         {"join-rsp Jo 0"},
+         {unreadable("OnTeamOpeUpdate", 1, "yes")}},
+        {"Send(" + operate + ", 16, 'Bo', 't7') Send(" + operate + ", 16, 'Al', '70000')",
+         {"op 5 Bo 0 0 0 0", "op 5 Al 0 0 0 0"},
+         {unreadable("OnTeamOpeUpdate", 2, "t7")}},
+        {"Send(" + apply + ", 'x', 10, 20, 1)",
+         {"op 0 Me 0 10 20 1"},
+         {unreadable("OnApplyForTeam", 0, "x")}},
+        {"Send(" + operate + ", 14, '5', 'x6') Send(" + operate + ", 15, 'g', '6')", {}, {}},
+        {"Send(" + operate + ", 14, '5', '6')", {"change 5 6"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chunk);
+        const auto [requests, lines] = Run(c.chunk);
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 } // namespace

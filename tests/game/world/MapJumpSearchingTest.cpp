@@ -1,6 +1,6 @@
 // The route search across maps on a small world: routes by select type, the fewest jumps, ties decided
 // by the maps' numbering, the jump tile as a grid tile of the current map once a scene is entered, and
-// table rows that cannot make an edge.
+// rows the other tables do not back.
 
 #include <memory>
 #include <string>
@@ -259,43 +259,52 @@ TEST_F(MapJumpSearchingTest, TiesBetweenMapAndNpcWaysFollowTheNumbering)
     EXPECT_EQ(Find("a", "c"), (Route{"a>y (1,1)", "y>c (2,2)"}));
 }
 
-TEST_F(MapJumpSearchingTest, RowsThatCannotMakeAnEdgeAreLoggedAndLeftOut)
+TEST_F(MapJumpSearchingTest, EveryRowMakesItsEdgesAsListedAndTheLastOfAPairWins)
 {
     SmallWorld();
     AddJump(20, "harbour", "atlantis");
     AddJump(21, "", "field");
     AddJump(22, "lonely", "lonely");
     AddJump(23, "harbour", "field", 10, 20);
-    // A different jump point for the same pair replaces the earlier one silently.
+    // A different jump point for the same pair replaces the earlier one, and so does a repeat of it.
     AddJump(24, "harbour", "field", 11, 21);
-    AddNpcJump(90, {5});          // no such NPC
+    AddJump(25, "harbour", "field", 11, 21);
+    AddNpcJump(90, {5});          // no such NPC: no names, no edges
     AddNpc(91, "atlantis", 1, 1); // an NPC on a map the map table lacks
     AddNpcJump(91, {5});
     AddNpc(92, "lonely", 2, 2); // its own map, a missing map, and the lonely's way to the isle
     AddNpcJump(92, {6, 77, 5});
 
-    EXPECT_EQ(Find("harbour", "atlantis"), Route{});
-    EXPECT_EQ(Find("harbour", "cave"), (Route{"harbour>field (11,21)", "field>cave (3,4)"}));
+    EXPECT_EQ(Find("harbour", "atlantis"), (Route{"harbour>atlantis (0,0)"}));
+    EXPECT_EQ(Find("", "cave"), (Route{">field (0,0)", "field>cave (3,4)"}));
+    EXPECT_EQ(Find("harbour", "isle"), (Route{"harbour>atlantis (0,0)", "atlantis>isle npc 91:0 (1,1)"}));
     EXPECT_EQ(Find("lonely", "isle"), (Route{"lonely>isle npc 92:2 (2,2)"}));
-    EXPECT_EQ(
-        log.Errors(),
-        (std::vector<std::string>{
-            "MapJumpSearching: npc_jump row 90 has no NPC on a map of the map table; left out",
-            "MapJumpSearching: npc_jump row 91 has no NPC on a map of the map table; left out",
-            "MapJumpSearching: npc_jump row 92 sends to its own map \"lonely\"; that destination is left out",
-            "MapJumpSearching: npc_jump row 92 sends to map 77, which the map table lacks; that destination "
-            "is left out",
-            "MapJumpSearching: jump row 20 leads from \"harbour\" to \"atlantis\", not both maps of the map "
-            "table; left out",
-            "MapJumpSearching: jump row 21 leads from \"\" to \"field\", not both maps of the map table; "
-            "left "
-            "out",
-            "MapJumpSearching: jump row 22 leads from \"lonely\" to itself; left out",
-            "MapJumpSearching: jump row 23 repeats jump row 1; left out",
-        }));
-    // Built once: the next scene logs nothing again.
-    log.Clear();
+    const MapJumpSearching::JumpList& direct = Search().FindPath("harbour", "field");
+    ASSERT_EQ(direct.size(), 1u);
+    ASSERT_NE(direct.top().MapJumpInfo, nullptr);
+    EXPECT_EQ(direct.top().MapJumpInfo->Id, 25);
+    EXPECT_EQ(Describe(direct.top()), "harbour>field (11,21)");
+    EXPECT_TRUE(log.Lines().empty());
+    // Built once: the next scene builds nothing again.
+    jumpDataPool::Instance().Clear();
     MapJumpSearching::Instance().OnInit();
+    EXPECT_EQ(Find("harbour", "atlantis"), (Route{"harbour>atlantis (0,0)"}));
+}
+
+TEST_F(MapJumpSearchingTest, AJumpOfAMapToItselfTakesItsPlaceInTheNumbering)
+{
+    for (uint16_t id = 1; const char* name : {"a", "p", "q", "c"})
+    {
+        AddMap(id++, name);
+    }
+    // Listed first, the self-jump numbers q before p, so the tie a -> c goes through q.
+    AddJump(1, "q", "q", 9, 9);
+    AddJump(2, "a", "p", 1, 1);
+    AddJump(3, "p", "c", 2, 2);
+    AddJump(4, "a", "q", 3, 3);
+    AddJump(5, "q", "c", 4, 4);
+    EXPECT_EQ(Find("a", "c"), (Route{"a>q (3,3)", "q>c (4,4)"}));
+    EXPECT_EQ(Find("q", "c"), (Route{"q>c (4,4)"}));
     EXPECT_TRUE(log.Lines().empty());
 }
 

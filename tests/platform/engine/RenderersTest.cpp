@@ -15,6 +15,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
+#include "platform/engine/SpriteMeshComponent.h"
 #include "platform/engine/TemplateComponents.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/TrailRenderer.h"
@@ -339,6 +340,26 @@ TEST_F(RenderersTest, ATemplateBuildsSkinnedAndTrailRenderersAColliderAndAnAnima
                         "emitting=True}"),
               std::string::npos)
         << dump;
+}
+
+TEST_F(RenderersTest, ATemplateCarriesASpriteMeshWhoseCopySharesItsMaterials)
+{
+    AllowMeshCloning();
+    EXPECT_TRUE(AssetBundleFormat::IsValidTemplate("Wing|SpriteMeshComponent\n"));
+    SceneObject* wing = SceneObject::Create("Wing");
+    AddTemplateComponents(*wing, "SpriteMeshComponent");
+    auto* mesh = wing->GetComponent<SpriteMeshComponent>();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(mesh->SharedMaterials().empty());
+    const auto feather = std::make_shared<Material>("feather", "Sprites/Default");
+    mesh->SetSharedMaterials({feather});
+
+    SceneObject* copy = Instantiate(wing);
+    ASSERT_NE(copy, nullptr);
+    const auto* copied = copy->GetComponent<SpriteMeshComponent>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, mesh);
+    EXPECT_EQ(copied->SharedMaterials(), (std::vector<std::shared_ptr<Material>>{feather}));
 }
 
 TEST_F(RenderersTest, TemplatesRefuseAnimationClipListsTheyCannotRead)

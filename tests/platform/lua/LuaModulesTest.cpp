@@ -28,6 +28,11 @@ TEST_F(LuaModulesTest, DistributionModulesAreRequiredWithoutTheFileSystem)
 {
     EXPECT_EQ(Text("tostring(require('lpeg').match(require('lpeg').C(require('lpeg').R('az')^1), 'abc1'))"),
               "abc");
+    // cjson only once opened.
+    EXPECT_NE(ErrorOf("require('cjson')").find("no script 'cjson' in the script cache"), std::string::npos)
+        << ErrorOf("require('cjson')");
+    EXPECT_NE(ErrorOf("require('cjson.safe')"), "<none>");
+    test.state->OpenCJson();
     EXPECT_EQ(Text("require('cjson').encode({ 1, 2, 'x' })"), "[1,2,\"x\"]");
     EXPECT_EQ(Text("tostring(require('cjson').decode('{\"a\":{\"b\":[true]}}').a.b[1])"), "true");
     EXPECT_EQ(Text("tostring(require('cjson.safe').decode('{broken'))"), "nil");

@@ -11,6 +11,7 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SpriteMeshComponent.h"
 #include "platform/engine/TrailRenderer.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
@@ -464,6 +465,32 @@ namespace
 constexpr int32_t StandKey = 191010; // a 2-second clip
 constexpr int32_t WaveKey = 191011;  // a 1-second clip
 
+TEST_F(GUIRawImageTest, TheShaderWalksTurnSpriteMeshAndRendererMaterialsToPreviewShaders)
+{
+    using Platform::Engine::Material;
+    using Walk = void (*)(SceneObject*);
+    for (const auto& [name, walk] :
+         {std::pair<const char*, Walk>{"preview", &GUIRawImage::ReplaceShader},
+          std::pair<const char*, Walk>{"model child", &GUIRawImageChild::ReplaceShader}})
+    {
+        SCOPED_TRACE(name);
+        auto* root = SceneObject::Create("Model");
+        auto* wing = SceneObject::Create("Wing");
+        wing->GetTransform().SetParent(&root->GetTransform());
+        auto bone = std::make_shared<Material>("bone", "Sprites/Default");
+        auto skin = std::make_shared<Material>("skin", "Customer/RoleAlpha");
+        auto plain = std::make_shared<Material>("plain", "Standard");
+        wing->AddComponent<Platform::Engine::SpriteMeshComponent>()->SetSharedMaterials({bone, plain});
+        root->AddComponent<Platform::Engine::MeshRenderer>()->SetSharedMaterials({skin, nullptr});
+
+        walk(root);
+        EXPECT_EQ(bone->ShaderName(), "Sprites/Default/Raw");
+        EXPECT_EQ(skin->ShaderName(), "Customer/RoleAlpha/Raw");
+        EXPECT_EQ(plain->ShaderName(), "Standard") << "a shader without a preview form stays";
+        Platform::Engine::Object::DestroyImmediate(root);
+    }
+}
+
 class GUIRawImageAnimationTest : public GUIRawImageTest
 {
 protected:
@@ -515,6 +542,8 @@ TEST_F(GUIRawImageAnimationTest, AnAnimatedModelIsReadyOnlyOnceItsStandingClipLo
     ASSERT_TRUE(StepUntil([&] { return child->IsInitialize(); }));
     auto* animation = child->Prefab()->Go()->GetComponent<Platform::Engine::Animation>();
     ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->AnimatePhysics());
+    EXPECT_EQ(animation->CullingType(), Platform::Engine::AnimationCullingType::BasedOnRenderers);
     ASSERT_NE(animation->Clip(), nullptr);
     EXPECT_EQ(animation->Clip()->name, std::to_string(StandKey));
     EXPECT_TRUE(animation->IsPlaying(std::to_string(StandKey)));

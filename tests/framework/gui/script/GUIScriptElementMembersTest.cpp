@@ -195,6 +195,10 @@ TEST_F(GUIScriptElementMembersTest, EveryElementMemberAScriptCallsReachesTheElem
         {"(function() R:OnRefresh(0, 42) R:OnRefresh(1, 7) R:OnRefresh(-1, 7) "
          "return GUI.GetLabelText(GUI.GetChild(ROW, 'Name')) end)()",
          "42", nullptr},
+        // Data that is no number is taken and changes nothing.
+        {"(function() R:OnRefresh(0, 'x') R:OnRefresh(0, {5}) R:OnRefresh(0, true) R:OnRefresh(0, nil) "
+         "return GUI.GetLabelText(GUI.GetChild(ROW, 'Name')) end)()",
+         "42", nullptr},
         {"(function() R.Horizontal = true R.Vertical = false return tostring(R.Horizontal) .. "
          "tostring(R.Vertical) "
          "end)()",
