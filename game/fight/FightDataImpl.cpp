@@ -1,7 +1,7 @@
 #include "game/fight/FightDataImpl.h"
 
-#include "framework/message/GameMessageIds.h"
 #include "framework/log/ReceivedValueLine.h"
+#include "framework/message/GameMessageIds.h"
 #include "game/app/Managers.h"
 #include "game/fight/ActionParser.h"
 #include "game/fight/BattleManager.h"
@@ -164,6 +164,7 @@ void FightDataImpl::ClearData()
 {
     CurBoutPlayerSkillId = 0;
     CurBoutPetSkillId = 0;
+    m_DebugLog.Clear();
 }
 
 FightTrees FightDataImpl::Decode(std::span<const uint8_t> script, FightDataManager& session)

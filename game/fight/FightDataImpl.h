@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace CorvaGame
@@ -19,6 +21,18 @@ namespace CorvaGame
 class FightDataManager;
 
 using FightTrees = std::vector<Pooled<ActionsControl>>;
+
+// The decoder's debug text: appended as given (no line break added), emptied with the decoded lists.
+class FIghtDebugLog
+{
+public:
+    void AppendLine(std::string_view text) { m_DebugLog.append(text); }
+    void Clear() { m_DebugLog.clear(); }
+    std::string ToString() const { return m_DebugLog; }
+
+private:
+    std::string m_DebugLog;
+};
 
 class FightDataImpl
 {
@@ -38,10 +52,12 @@ public:
     std::vector<Pooled<ClientCmdDo>> Parse(std::span<const uint8_t> script, FightDataManager& session);
     // The same from decoded commands.
     std::vector<Pooled<ClientCmdDo>> Build(std::span<const NetworkProtocol::FightCommand> commands,
-                                          FightDataManager& session);
+                                           FightDataManager& session);
 
     int32_t CurBoutPlayerSkillId = 0;
     int32_t CurBoutPetSkillId = 0;
+    // No decoding step writes to it; a debugging session may.
+    FIghtDebugLog m_DebugLog;
     // Set by tests only, never by the client: this decoder's bouts get the trees it returns for their
     // script, so a test can watch the decoded trees (through DecodeTrees) or play trees of its own.
     std::function<FightTrees(std::span<const uint8_t> script)> TestTrees;
@@ -53,8 +69,7 @@ private:
                                      uint8_t messageUnit);
     Pooled<ClientCmdDo> MakeAct(const NetworkProtocol::FightCommand* actDo, FightDataManager& session);
 
-    // Room kept from bout to bout: the decoded commands and their selection. No debug text buffer
-    // (FIghtDebugLog) is kept beside them: no decoding step writes one and nothing reads it.
+    // Room kept from bout to bout: the decoded commands and their selection.
     std::vector<NetworkProtocol::FightCommand> m_Commands;
     NetworkProtocol::SelectedFightCommands m_Selected;
 };

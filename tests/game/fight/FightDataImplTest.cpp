@@ -183,8 +183,7 @@ TEST_F(FightDataImplTest, MaximumRecordsAndMarkersGroupToNothing)
         EXPECT_EQ(Shape(Parse(script.Encoded())), c.trees) << c.script;
         Session().DelFighter(20, nullptr);
     }
-    EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued())
-        << "dropped trees went back";
+    EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued()) << "dropped trees went back";
 }
 
 // The decoder keeps its lists from bout to bout, never the records in them: those are back in their pools
@@ -358,11 +357,28 @@ TEST_F(FightDataImplTest, PlayedTreesParseTheirChildrenAndGiveEveryCommandBack)
 
 TEST_F(FightDataImplTest, AnEmptyOrUnreadableScriptGivesNoTrees)
 {
-    for (const std::vector<uint8_t>& script : {std::vector<uint8_t>{}, std::vector<uint8_t>{0xff, 0xff, 0xff}})
+    for (const std::vector<uint8_t>& script :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{0xff, 0xff, 0xff}})
     {
         EXPECT_TRUE(Parse(script).empty());
     }
     EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued());
+}
+
+// The debug text takes what it is given as it is, no decoding writes to it, and a new bout empties it.
+TEST_F(FightDataImplTest, TheDebugTextKeepsItsTextUntilTheNextBoutBegins)
+{
+    FIghtDebugLog& log = Decoder().m_DebugLog;
+    EXPECT_EQ(log.ToString(), "");
+    log.AppendLine("bout 1");
+    log.AppendLine(" 第二\n");
+    EXPECT_EQ(log.ToString(), "bout 1 第二\n");
+    Parse(Script("J20").Encoded());
+    EXPECT_EQ(log.ToString(), "bout 1 第二\n") << "no decoding step writes to it";
+    Decoder().CurBoutPlayerSkillId = 7;
+    Decoder().BeginParse();
+    EXPECT_EQ(log.ToString(), "");
+    EXPECT_EQ(Decoder().CurBoutPlayerSkillId, 0);
 }
 
 } // namespace
