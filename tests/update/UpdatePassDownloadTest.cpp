@@ -179,14 +179,22 @@ TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAnd
         EXPECT_EQ(pass.back(), 100);
         EXPECT_EQ(std::count(pass.begin(), pass.end(), 100), 1);
         EXPECT_EQ(counters, (std::vector<std::string>{"1/3", "2/3", "3/3", "1/2", "2/2"}));
-        // The area's files go by their listed names.
+        // The area's files go by their listed names. Received whole at once, each file shows its highest
+        // value, 99, once, not 0 first. Once a file has arrived the bar goes back to 0: files come side
+        // by side, so a 0 is seen under the name shown last, but every arrival gives one.
+        int zeros = 0;
         for (const char* name : {"notice.txt", "tips.txt", "extras.zip", "/maps.zip", "/sounds.zip"})
         {
             ASSERT_TRUE(fileValues.count(name)) << name;
-            // Received whole at once: the file shows its highest value, 99, once, not 0 first; once it
-            // has arrived its bar goes back to 0.
-            EXPECT_EQ(fileValues[name], (std::vector<std::string>{"99", "0"})) << name;
+            const std::vector<std::string>& values = fileValues[name];
+            ASSERT_FALSE(values.empty()) << name;
+            EXPECT_EQ(values.front(), "99") << name;
+            EXPECT_EQ(std::count(values.begin(), values.end(), "99"), 1) << name;
+            EXPECT_EQ(std::count(values.begin(), values.end(), "0") + 1, static_cast<long>(values.size()))
+                << name << ": " << ::testing::PrintToString(values);
+            zeros += static_cast<int>(values.size()) - 1;
         }
+        EXPECT_EQ(zeros, 5) << "one 0 after each arrival";
     }
 }
 

@@ -66,7 +66,7 @@ void DownloadProgressReporter::Finished(bool fetched, bool arrived)
     UpdateManager& manager = UpdateManager::Instance();
     using BarReset = Rules::BarReset;
     const auto clearBar = [&manager]
-    { manager.ShowInWindow("UpdateUI.OnTaskValueChange", Platform::Runtime::Boxed(int32_t{0})); };
+    { manager.ShowInWindow("UpdateUI.OnTaskValueChange", Platform::Runtime::Boxed(int32_t{0}), true); };
     if ((m_Rules.ClearValue == BarReset::BeforeCounterOnArrival && arrived) ||
         (m_Rules.ClearValue == BarReset::BeforeCounterWhenFetched && fetched))
     {

@@ -248,7 +248,8 @@ void UpdateManager::OpenUpdateWindow()
     IUpdateHost::Current().OpenWndInTop(UpdateWindow);
 }
 
-bool UpdateManager::ShowInWindow(const std::string& function, const Platform::Runtime::Boxed& value)
+bool UpdateManager::ShowInWindow(const std::string& function, const Platform::Runtime::Boxed& value,
+                                 bool always)
 {
     // Before the window opens its script is not there to call.
     if (!m_UpdateWindowOpen)
@@ -257,7 +258,7 @@ bool UpdateManager::ShowInWindow(const std::string& function, const Platform::Ru
     }
     const std::string text = value.ToString();
     const auto shown = m_Shown.find(function);
-    if (shown != m_Shown.end() && shown->second.first == text)
+    if (!always && shown != m_Shown.end() && shown->second.first == text)
     {
         return shown->second.second;
     }

@@ -88,7 +88,9 @@ public:
     // Calls a function of the window's script ("UpdateUI.OnTaskNameChange") with one value, only while the
     // window is open and only when the value differs from what the function shows already (a new task
     // name forgets the task's value). False when the window is closed or its script has no such function.
-    bool ShowInWindow(const std::string& function, const Platform::Runtime::Boxed& value);
+    // `always`: called even when the window shows that value already (a file bar's 0 after each arrival).
+    bool ShowInWindow(const std::string& function, const Platform::Runtime::Boxed& value,
+                      bool always = false);
     // A file's progress (its name, its percent shown as 0..99) and the pass's (stateValue, percent of the
     // part). Repeats are skipped per window function, not on an equal percent alone: the next file at the
     // same percent still shows its name and value.
