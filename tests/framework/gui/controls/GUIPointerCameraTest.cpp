@@ -236,6 +236,33 @@ TEST_F(GUIPointerCameraTest, AnElementsScreenPointIsWhereTheCameraShowsItsPivotA
     }
 }
 
+// The ray the UI camera casts through a screen point starts on its near plane and shows at that point all
+// along, so the window's plane meets it where the window shows the point (the corners included).
+TEST_F(GUIPointerCameraTest, TheCamerasRayThroughAScreenPointShowsAtThatPointAllAlong)
+{
+    const Platform::Engine::Camera* camera = gui->Camera();
+    const Vector3 eye = camera->GetSceneObject().GetTransform().Position();
+    const Vector3 forward = camera->GetSceneObject().GetTransform().forward();
+    const float width = static_cast<float>(Platform::Engine::Screen::Width());
+    const float height = static_cast<float>(Platform::Engine::Screen::Height());
+    const float plane = wnd->MainGo()->Go()->GetTransform().Position().z;
+    const Vector2 points[] = {
+        {0, 0}, {width, 0}, {0, height}, {width, height}, {width / 2, height / 2}, {123.5f, height - 17.25f}};
+    for (const Vector2 point : points)
+    {
+        SCOPED_TRACE(Vector3(point).ToString());
+        const auto ray = camera->ScreenPointToRay(Vector3(point));
+        EXPECT_NEAR(Vector3::Dot(ray.origin - eye, forward), camera->nearClipPlane, 1e-3f);
+        const float toPlane = (plane - ray.origin.z) / ray.direction.z;
+        for (const float along : {toPlane * 0.25f, toPlane, toPlane * 1.5f})
+        {
+            const Vector3 shown = camera->WorldToScreenPoint(ray.GetPoint(along));
+            EXPECT_NEAR(shown.x, point.x, 2e-2f) << along;
+            EXPECT_NEAR(shown.y, point.y, 2e-2f) << along;
+        }
+    }
+}
+
 TEST_F(GUIPointerCameraTest, AClickOnARichTextsLinkFindsTheLinkWhereTheCameraShowsIt)
 {
     AddFontRows("system");
