@@ -6,10 +6,14 @@
 //   and types checked, the call, its result pushed);
 // - a Lua call from C++: a held LuaFunction called with two numbers (traceback handler, reference,
 //   argument pushes, protected call, error check), against a raw lua_pcall of an empty Lua function
-//   with the same two arguments; the call by dotted name is shown beside it.
+//   with the same two arguments; the call by dotted name is shown beside it;
+// - a bound function read from its class's table (Counter.Sum) against the same read from a static
+//   table (Bench.Add), both from inside a Lua function.
 // Shown without goal: one bound call made from inside a Lua function, against the same call of the
-// hand-written C function.
+// hand-written C function; a member function called on an object.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "platform/lua/LuaBinder.h"
 
@@ -21,6 +25,12 @@ namespace
 struct Bench
 {
     static double Add(double a, double b) { return a + b; }
+};
+
+// An object scripts hold, with a member and a function of its class's table.
+struct Counter
+{
+    double Add(double a, double b) const { return a + b; }
 };
 
 // What the binder does for Bench.Add, written out: the count and the types checked, with an error
@@ -46,13 +56,21 @@ struct Fixture
     {
         Platform::Lua::LuaBinder binder(state);
         binder.Static("Bench").Function("Add", &Bench::Add).Function<&Bench::Add>("FixedAdd");
+        binder.Class<Counter>("Counter")
+            .Function("Add", &Counter::Add)
+            .Function("Sum", &Bench::Add)
+            .Function("New", [] { return std::make_shared<Counter>(); });
         lua_register(state.L(), "HandAdd", HandAdd);
         state.DoString("function EmptyTwo(a, b) end\n"
                        "BoundAdd = Bench.Add\n"
                        "FixedAdd = Bench.FixedAdd\n"
                        "function CallsBound() BoundAdd(1, 2) end\n"
                        "function CallsHand() HandAdd(1, 2) end\n"
-                       "Nested = { Deeper = { Empty = EmptyTwo } }",
+                       "Nested = { Deeper = { Empty = EmptyTwo } }\n"
+                       "Held = Counter.New()\n"
+                       "function CallsStatic() Bench.Add(1, 2) end\n"
+                       "function CallsClassFunction() Counter.Sum(1, 2) end\n"
+                       "function CallsMethod() Held:Add(1, 2) end",
                        "bench");
     }
     Platform::Lua::LuaState state;
@@ -128,6 +146,23 @@ void BM_LuaHandCallInLua(benchmark::State& run)
     Pcall(run, "CallsHand", 0, 0);
 }
 
+// A bound function read from its class's table on each call, against the same read from a static table.
+void BM_LuaClassFunctionInLua(benchmark::State& run)
+{
+    Pcall(run, "CallsClassFunction", 0, 0);
+}
+
+void BM_LuaClassFunctionInLua_Baseline(benchmark::State& run)
+{
+    Pcall(run, "CallsStatic", 0, 0);
+}
+
+// A member function read through the object's class, shown without goal.
+void BM_LuaMethodCallInLua(benchmark::State& run)
+{
+    Pcall(run, "CallsMethod", 0, 0);
+}
+
 BENCHMARK(BM_LuaBoundCall);
 BENCHMARK(BM_LuaBoundCall_Baseline);
 BENCHMARK(BM_LuaFixedCall);
@@ -136,5 +171,8 @@ BENCHMARK(BM_LuaCallFromCpp_Baseline);
 BENCHMARK(BM_LuaCallByName);
 BENCHMARK(BM_LuaBoundCallInLua);
 BENCHMARK(BM_LuaHandCallInLua);
+BENCHMARK(BM_LuaClassFunctionInLua);
+BENCHMARK(BM_LuaClassFunctionInLua_Baseline);
+BENCHMARK(BM_LuaMethodCallInLua);
 
 } // namespace

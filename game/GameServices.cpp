@@ -193,8 +193,7 @@ void RegisterGameServices()
     CorvaFramework::IUpdateResourceQueries::Install(std::make_shared<UpdateManagerQueries>());
     CorvaFramework::LoadingServices::Current().IsInGame = []
     { return Client::Exists() && Client::Instance().IsInGame(); };
-    CorvaFramework::NetHooks::Current().GoToSelectServer = []
-    { Client::Instance().FSM().Transition(GameState::SelectServer); };
+    NetManager::InstallSelectServerHook();
     CorvaFramework::GUISliderHooks::Current().IsInSelectServer = []
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
     GameStateHooks::Current().RequestEnterGame = [](uint64_t guid)

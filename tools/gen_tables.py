@@ -17,6 +17,7 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
 
   table item_add_rate                    a table: header lines, then "columns" and one line per column
     folder    DB                         DB, GameSetting or FrameworkSetting (path type and registry)
+    pathtype  UnKnown                    the pool declares no path type (default: its folder's)
     file      item_add_rate.xml          default <table>.xml
     item      root/content               the row elements' path (default root/content)
     encoding  GB2312                     default UTF-8
@@ -79,6 +80,8 @@ FOLDERS = {"DB": ("DB", "CorvaGame::DBDataPoolsInfo", "framework/config/DBDataPo
                            "framework/config/GameSettingDataPoolsInfo.h"),
            "FrameworkSetting": ("FrameworkSetting", "CorvaFramework::FrameworkSettingDataPoolsInfo",
                                 "framework/config/FrameworkSettingDataPoolsInfo.h")}
+# The path types a pool may declare: its folder's, or none (a pool whose caller gives the whole path).
+PATH_TYPES = ["UnKnown", *FOLDERS]
 ENCODINGS = {"UTF-8": "UTF8", "GB2312": "GB2312"}
 # An array column's field: a vector that may also be absent (a fresh row's, or one a text line left unset).
 ARRAY = "CorvaFramework::Columns::ColumnArray"
@@ -256,13 +259,15 @@ class Model:
 
     def check_table(self, t):
         h = t.header
-        unknown = set(h) - {"folder", "file", "item", "encoding", "pool", "hash", "slot", "text", "keyed",
-                            "register", "members", "pool-members"}
+        unknown = set(h) - {"folder", "pathtype", "file", "item", "encoding", "pool", "hash", "slot", "text",
+                            "keyed", "register", "members", "pool-members"}
         if unknown:
             raise SchemaError(f"{t.where}: unknown header line {sorted(unknown)[0]}")
         self.check_options(t, set(h))
         if h.get("folder") not in FOLDERS:
             raise SchemaError(f"{t.where}: folder is one of {', '.join(FOLDERS)}")
+        if h.get("pathtype", h.get("folder")) not in PATH_TYPES:
+            raise SchemaError(f"{t.where}: pathtype is one of {', '.join(PATH_TYPES)}")
         if h.get("encoding", "UTF-8") not in ENCODINGS:
             raise SchemaError(f"{t.where}: encoding is one of {', '.join(ENCODINGS)}")
         t.path = f"../../Config/{h['folder']}/{h.get('file', t.name + '.xml')}"
@@ -560,7 +565,7 @@ int32_t {n}::FromString(std::string_view text)
 
 def pool_declaration(model, t):
     h = t.header
-    folder = FOLDERS[h["folder"]][0]
+    path_type = h.get("pathtype", FOLDERS[h["folder"]][0])
     if t.pool == "keyed":
         base = f"CorvaFramework::DictionaryDataPool<{model.cpp_type(t.keys[0].kind)}, {t.name}>"
     elif t.pool == "twokey":
@@ -588,7 +593,7 @@ public:
     std::string HashName() const override {{ return {cpp_string(h['hash'])}; }}
     const CorvaFramework::TextEncoding& Encoding() const override {{ return CorvaFramework::TextEncoding::{encoding}(); }}
     std::string ItemName() const override {{ return {cpp_string(h.get('item', 'root/content'))}; }}
-    CorvaFramework::PathType CfgPathType() const override {{ return CorvaFramework::PathType::{folder}; }}
+    CorvaFramework::PathType CfgPathType() const override {{ return CorvaFramework::PathType::{path_type}; }}
 {"" if not keys else chr(10) + "protected:" + chr(10) + keys}{hand}}};
 """
 

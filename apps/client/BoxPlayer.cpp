@@ -1,7 +1,8 @@
 #include "apps/client/BoxPlayer.h"
 
-#include <cstdio>
+#include <string>
 
+#include "apps/client/ConsoleWriter.h"
 #include "framework/gui/BaseSystemMessageBox.h"
 #include "framework/gui/SystemMessageBox.h"
 #include "framework/kernel/Framework.h"
@@ -29,9 +30,9 @@ void BoxPlayer::Install()
 
 void BoxPlayer::OnShown(const std::string& box, const std::string& text)
 {
-    std::printf("box: %s (frame %lld)\n", text.c_str(),
-                static_cast<long long>(Platform::Engine::Time::FrameCount()));
-    std::fflush(stdout);
+    // The box's text may be the server's.
+    ConsoleWriter::Out("box: " + text + " (frame " + std::to_string(Platform::Engine::Time::FrameCount()) +
+                       ")");
     Current().pending.push_back(Pending{box, Platform::Engine::Time::GameTime() + PauseSeconds});
 }
 
@@ -97,9 +98,8 @@ void BoxPlayer::Update()
         }
         const std::string box = pending[i].box;
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
-        std::printf("box answered: %s (frame %lld)\n", box.c_str(),
-                    static_cast<long long>(Platform::Engine::Time::FrameCount()));
-        std::fflush(stdout);
+        ConsoleWriter::Out("box answered: " + box + " (frame " +
+                           std::to_string(Platform::Engine::Time::FrameCount()) + ")");
         // The press may show the next box, which joins the list behind the index.
         Press(box);
     }

@@ -1,9 +1,9 @@
 #include "apps/client/EntryLines.h"
 
-#include <cstdio>
 #include <map>
 #include <string>
 
+#include "apps/client/ConsoleWriter.h"
 #include "framework/base/ClassStatic.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -42,8 +42,8 @@ void Print(const std::string& kind, const std::string& line)
         return;
     }
     last = line;
-    std::printf("entry: %s\n", line.c_str());
-    std::fflush(stdout);
+    // Names and quest texts come from the server: the writer escapes what they carry.
+    ConsoleWriter::Out("entry: " + line);
 }
 
 // "a, b, c", or "none" for an empty list.

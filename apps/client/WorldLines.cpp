@@ -1,7 +1,8 @@
 #include "apps/client/WorldLines.h"
 
 #include <array>
-#include <cstdio>
+
+#include "apps/client/ConsoleWriter.h"
 
 namespace CorvaClient
 {
@@ -51,8 +52,7 @@ WorldLines::WorldLines()
               const std::string_view shown = ShownPart(condition);
               if (!shown.empty())
               {
-                  std::printf("%.*s\n", static_cast<int>(shown.size()), shown.data());
-                  std::fflush(stdout);
+                  ConsoleWriter::Out(shown);
               }
           }))
 {

@@ -35,6 +35,7 @@
 
 #include "apps/client/BoxPlayer.h"
 #include "apps/client/ClientRegistration.h"
+#include "apps/client/ConsoleWriter.h"
 #include "apps/client/EntryLines.h"
 #include "apps/client/Footprint.h"
 #include "apps/client/JoinCheck.h"
@@ -48,9 +49,14 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/Tile.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/GameStateBase.h"
+#include "game/app/LauncherProgress.h"
 #include "game/app/Managers.h"
+#include "game/app/StartupTimeline.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
@@ -58,16 +64,11 @@
 #include "game/role/core/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
-#include "platform/engine/SceneManager.h"
-#include "framework/settings/DeploymentSettings.h"
-#include "game/app/GameDataManager.h"
-#include "game/app/GameStateBase.h"
-#include "game/app/LauncherProgress.h"
-#include "game/app/StartupTimeline.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
@@ -226,9 +227,8 @@ bool g_quitAfterSummary = false;
 void PrintInGameSummary()
 {
     g_summaryPending = false;
-    std::printf("%s (frame %lld)\n", InGameSummary().c_str(),
-                static_cast<long long>(Platform::Engine::Time::FrameCount()));
-    std::fflush(stdout);
+    CorvaClient::ConsoleWriter::Out(InGameSummary() + " (frame " +
+                                    std::to_string(Platform::Engine::Time::FrameCount()) + ")");
     if (g_quitAfterSummary)
     {
         g_quitAfterSummary = false;
@@ -251,10 +251,9 @@ void OnSceneEntered(const CorvaFramework::BaseMessage&)
     {
         return;
     }
-    std::printf("scene: %s %s (frame %lld)\n", scene->KeyName().c_str(),
-                scene->IsSceneRunning() ? "Running" : "not running",
-                static_cast<long long>(Platform::Engine::Time::FrameCount()));
-    std::fflush(stdout);
+    CorvaClient::ConsoleWriter::Out("scene: " + scene->KeyName() +
+                                    (scene->IsSceneRunning() ? " Running" : " not running") + " (frame " +
+                                    std::to_string(Platform::Engine::Time::FrameCount()) + ")");
 }
 
 // The game state entries drive the start-up timing; once in the game, its stages are printed.
@@ -573,12 +572,12 @@ public:
                   {
                       return;
                   }
-                  std::string line = std::string("[") + name + "] " + condition + "\n";
+                  std::string line = std::string("[") + name + "] " + condition;
                   if (!stackTrace.empty())
                   {
-                      line += stackTrace + "\n";
+                      line += "\n" + stackTrace;
                   }
-                  std::fwrite(line.data(), 1, line.size(), stderr);
+                  CorvaClient::ConsoleWriter::ErrLines(line);
               }))
     {
     }
@@ -635,9 +634,8 @@ void RegisterFrameworkClasses()
         [](const std::string& step)
         {
             Timeline().OnLauncherStep(step);
-            std::printf("launcher: %s (frame %lld)\n", step.c_str(),
-                        static_cast<long long>(Platform::Engine::Time::FrameCount()));
-            std::fflush(stdout);
+            CorvaClient::ConsoleWriter::Out("launcher: " + step + " (frame " +
+                                            std::to_string(Platform::Engine::Time::FrameCount()) + ")");
         });
     CorvaGame::GameStateBase::SetEnterListener(&OnGameStateEntered);
     CorvaGame::GameStateBase::SetExitListener(&OnGameStateLeft);
@@ -716,7 +714,7 @@ int Run(const Options& options)
             if (failure)
             {
                 engine.Shutdown();
-                std::fprintf(stderr, "corva-client: start-up failed: %s\n", failure->c_str());
+                CorvaClient::ConsoleWriter::Err("corva-client: start-up failed: " + *failure);
                 return 1;
             }
         }
@@ -824,7 +822,7 @@ int main(int argc, char** argv)
     }
     catch (const std::exception& error)
     {
-        std::fprintf(stderr, "corva-client: %s\n", error.what());
+        CorvaClient::ConsoleWriter::Err(std::string("corva-client: ") + error.what());
         return 1;
     }
 }

@@ -11,8 +11,10 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/runtime/Format.h"
@@ -150,7 +152,13 @@ void LogModule::SetClientVersionProvider(std::function<std::string()> provider)
 
 std::string LogModule::ClientVersion()
 {
-    return VersionProvider() ? VersionProvider()() : std::string();
+    // The boot table's text: one line in the file and the report header, whatever the table holds.
+    std::string version;
+    if (VersionProvider())
+    {
+        AppendEscapedLine(version, VersionProvider()());
+    }
+    return version;
 }
 
 void LogModule::Write(const std::string& text)
@@ -369,12 +377,18 @@ void LogModule::Start()
 void LogModule::SetClientVersion(const std::string& ver)
 {
     // The caller passes the boot record's version; a provider, once installed, has the last word.
-    const std::string provided = ClientVersion();
-    Write(Platform::Runtime::Format("\t CLIENT VERSION : {0}\n", provided.empty() ? ver : provided));
+    std::string version = ClientVersion();
+    if (version.empty())
+    {
+        AppendEscapedLine(version, ver);
+    }
+    Write(Platform::Runtime::Format("\t CLIENT VERSION : {0}\n", version));
 }
 
 void LogModule::Flush()
 {
+    // Counts of held received-value lines whose second has passed go out with this frame's lines.
+    ReceivedValueLine::TellDue();
     std::string pending;
     CDebug::Save(pending);
     if (pending.empty())
@@ -399,6 +413,7 @@ void LogModule::Flush()
 
 void LogModule::Close()
 {
+    ReceivedValueLine::TellAll();
     Flush();
     if (m_Started)
     {

@@ -1,8 +1,11 @@
 #include "framework/download/WebRequestModule.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
+#include <cstring>
+#include <netinet/in.h>
 #include <pthread.h>
 
 #include <curl/curl.h>
@@ -33,6 +36,51 @@ std::string Lower(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+std::string IPv4Text(const in_addr& address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    return inet_ntop(AF_INET, &address, text, sizeof text) != nullptr ? std::string(text) : std::string();
+}
+
+// The one spelling of a host, so that its other spellings share its slots: no trailing dot, an address
+// in its canonical text (an IPv4-mapped IPv6 address as the IPv4 address), and "localhost" (and the
+// names below it, which the transfer also takes for loopback) as 127.0.0.1. Lower case already.
+std::string CanonicalHost(std::string host)
+{
+    if (host.size() > 1 && host.back() == '.')
+    {
+        host.pop_back();
+    }
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    {
+        const std::string inner = host.substr(1, host.size() - 2);
+        in6_addr v6{};
+        if (inet_pton(AF_INET6, inner.c_str(), &v6) != 1)
+        {
+            return host;
+        }
+        if (IN6_IS_ADDR_V4MAPPED(&v6))
+        {
+            in_addr v4{};
+            std::memcpy(&v4, &v6.s6_addr[12], sizeof v4);
+            return IPv4Text(v4);
+        }
+        char text[INET6_ADDRSTRLEN] = {};
+        return inet_ntop(AF_INET6, &v6, text, sizeof text) != nullptr ? "[" + std::string(text) + "]" : host;
+    }
+    if (host == "localhost" || host.ends_with(".localhost"))
+    {
+        return "127.0.0.1";
+    }
+    // Every spelling the resolver takes for an IPv4 address ("127.1", "0x7f.0.0.1").
+    in_addr v4{};
+    if (inet_aton(host.c_str(), &v4) != 0)
+    {
+        return IPv4Text(v4);
+    }
+    return host;
 }
 
 // The encoding of a name, or none for a name the client does not know.
@@ -452,7 +500,7 @@ std::string WebRequestModule::HostOf(const std::string& _Url)
     if (curl_url_get(url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
         curl_url_get(url.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
     {
-        key = Lower(host) + ":" + port;
+        key = CanonicalHost(Lower(host)) + ":" + port;
     }
     curl_free(host);
     curl_free(port);

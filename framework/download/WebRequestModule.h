@@ -110,7 +110,9 @@ public:
     static bool OnChoosePOSTMethod(const std::string& _Url);
     // The host an address's exchange goes to, as "host:port" in lower case, the scheme's port when the
     // address names none ("[::1]:443" for "https://[::1]/"); the empty text for an address that
-    // cannot be parsed, whose requests share one host.
+    // cannot be parsed, whose requests share one host. One server has one key: the trailing dot
+    // dropped, an address in its canonical text (a mapped IPv6 address as its IPv4 address) and
+    // "localhost" as 127.0.0.1.
     static std::string HostOf(const std::string& _Url);
 
     // Requests placed in slots right now, and the most that were at once (tests).

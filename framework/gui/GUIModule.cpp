@@ -216,6 +216,7 @@ void GUIModule::OnUpdate()
         }
     }
     OnRemoveWnds();
+    UIElement::DestroyReleasedWithoutParent();
 }
 
 void GUIModule::OnRelease()

@@ -327,6 +327,30 @@ void UIElement::Release()
         }
     }
     ReleaseOwnParts();
+    // An element a script made under no window: nothing else would ever destroy it.
+    if (!m_InReleaseWalk && !ParentElement())
+    {
+        if (ElementPtr self = weak_from_this().lock())
+        {
+            Shared().releasedWithoutParent.push_back(std::move(self));
+        }
+    }
+}
+
+void UIElement::DestroyReleasedWithoutParent()
+{
+    // Destroying one may release others (its hooks, the scripts it calls): they wait for the next call.
+    const std::vector<ElementPtr> released = std::move(Shared().releasedWithoutParent);
+    Shared().releasedWithoutParent.clear();
+    for (const ElementPtr& element : released)
+    {
+        // Destroyed meanwhile by its owner, or given a parent whose pass destroys it.
+        const auto found = Shared().elements.find(element->m_Guid);
+        if (found != Shared().elements.end() && found->second == element && !element->ParentElement())
+        {
+            element->Destroy();
+        }
+    }
 }
 
 void UIElement::ReleaseOwnParts()
@@ -392,6 +416,8 @@ void UIElement::DestroyOwnParts()
         }
     }
     OnUnregisterWindow();
+    std::erase_if(Shared().releasedWithoutParent,
+                  [this](const ElementPtr& element) { return element.get() == this; });
     auto& elements = Shared().elements;
     const auto found = elements.find(m_Guid);
     if (found != elements.end() && found->second.get() == this)

@@ -95,6 +95,10 @@ public:
 
     // Every element from its creation to its destruction, by guid.
     static const ElementTable& Elements();
+    // Destroys the elements released since the last call that have no parent element: no parent's
+    // per-frame pass destroys them (windows have their layer canvas, and the GUI module's pass). The
+    // GUI module calls it once per frame, after its own removals.
+    static void DestroyReleasedWithoutParent();
     // Guids of the elements marked remove-when-click.
     static const std::vector<uint64_t>& RemoveWhenClickElements();
     // Where new guids come from (default: the GUID utility's random 64-bit ids); none restores that.

@@ -16,6 +16,8 @@ namespace CorvaFramework
 struct UIElement::State
 {
     ElementTable elements;
+    // Released with no parent element, waiting for DestroyReleasedWithoutParent.
+    std::vector<UIElement::ElementPtr> releasedWithoutParent;
     std::vector<uint64_t> removeWhenClick;
     std::function<uint64_t()> guidSource;
     std::function<Platform::Engine::Camera*()> uiCamera;

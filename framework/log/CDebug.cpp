@@ -10,6 +10,7 @@
 
 #include "framework/base/TypeName.h"
 #include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/text/Utf16.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Time.h"
@@ -140,6 +141,15 @@ LogTime SystemLocalTime()
     return Platform::Engine::Time::LocalNow();
 }
 
+// The message on one line whoever logs it, so a name or server text with a line feed or a terminal
+// control cannot forge a line; line feeds that end the message are the line's own end and stay.
+void AppendMessage(std::string& out, std::string_view str)
+{
+    const std::size_t body = str.find_last_not_of('\n') + 1;
+    AppendEscapedLine(out, str.substr(0, body));
+    out.append(str.substr(body));
+}
+
 // Builds the line into state.line; the caller holds the lock.
 void BuildLine(LogState& state, LogKind type, std::string_view str, std::string_view stack)
 {
@@ -147,7 +157,7 @@ void BuildLine(LogState& state, LogKind type, std::string_view str, std::string_
     out.clear();
     if (CDebug::IsEditorUse.load(std::memory_order_relaxed))
     {
-        out.append(str);
+        AppendMessage(out, str);
         CapLine(out, state.lineMaxBytes);
         return;
     }
@@ -172,10 +182,12 @@ void BuildLine(LogState& state, LogKind type, std::string_view str, std::string_
     AppendDecimal(out, CDebug::frameCount.load(std::memory_order_relaxed) % 999);
     out.append("] ");
     out.append(": ");
-    out.append(str);
+    AppendMessage(out, str);
     if (!stack.empty())
     {
-        out.append(stack);
+        // The stack keeps its lines: the writer takes it from the call stack or the exception, never
+        // from the message.
+        AppendEscapedBlock(out, stack);
         out.append("\n");
     }
     CapLine(out, state.lineMaxBytes);

@@ -1,7 +1,8 @@
 #pragma once
 // The client's leveled log: filters by level, stamps each line with the local date, time and
 // frame counter, cuts it at the line cap, writes it to the engine console and keeps it pending for the
-// log file.
+// log file. A message is always one line (its control characters escaped, AppendEscapedLine); only the
+// stack the log attaches itself spans lines, each indented.
 // Callable from any thread; one lock serialises line building, queuing and draining; the console is
 // written after the lock is released.
 

@@ -6,10 +6,15 @@
 // so that a flood costs a counter per value. Declare one per call site as a function-local static:
 //     static ReceivedValueLine s_offMap;
 //     s_offMap.Error("MoveNtf: ({0},{1}) is outside the map", x, y);
+// A count still held when its second has passed is told without waiting for the site's next line
+// (TellDue, on the log's frame flush), and every held count is told at a disconnect and at exit
+// (TellAll), so the end of a burst is never lost. A keyed site (ErrorFor) writes a line at once for a
+// key other than its last line's (a new bout), at most kKeyedLinesPerInterval a second.
 // Any thread; CDebug::ResetForTests forgets what every call site has written.
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -22,39 +27,62 @@ class ReceivedValueLine
 {
 public:
     static constexpr int64_t kIntervalMs = 1000;
+    // New keys a keyed site writes within one interval; more are held and counted as repeats are.
+    static constexpr int32_t kKeyedLinesPerInterval = 10;
+    // How much of the site's last line a count told on its own repeats, so that it names its site.
+    static constexpr std::size_t kContextBytes = 160;
 
     ReceivedValueLine() = default;
+    ~ReceivedValueLine();
     ReceivedValueLine(const ReceivedValueLine&) = delete;
     ReceivedValueLine& operator=(const ReceivedValueLine&) = delete;
 
     template <class... A> void Error(std::string_view format, const A&... args)
     {
-        Write(LogKind::Error, format, args...);
+        Write(LogKind::Error, nullptr, format, args...);
     }
     template <class... A> void Warning(std::string_view format, const A&... args)
     {
-        Write(LogKind::Warning, format, args...);
+        Write(LogKind::Warning, nullptr, format, args...);
+    }
+    // An error line per key: a key other than the last line's is due at once.
+    template <class... A> void ErrorFor(uint64_t key, std::string_view format, const A&... args)
+    {
+        Write(LogKind::Error, &key, format, args...);
     }
     // A test-level line (CDebug::Test): written only while CDebug::IsTestState is set.
     template <class... A> void Test(std::string_view format, const A&... args)
     {
         if (CDebug::IsTestState.load(std::memory_order_relaxed))
         {
-            Write(LogKind::Log, format, args...);
+            Write(LogKind::Log, nullptr, format, args...);
         }
     }
 
     // Lines held back since the last one written.
-    uint64_t LeftOut() const { return m_LeftOut.load(std::memory_order_relaxed); }
+    uint64_t LeftOut() const;
 
     // Every call site starts again as if it had written nothing (CDebug::ResetForTests calls this).
     static void ForgetAll();
+    // Writes the count of every site whose second has passed since its last line ("[N more like this
+    // left out] since: ..."), once a frame.
+    static void TellDue();
+    // Writes every held count at once: the connection that sent the values is gone, or the log closes.
+    static void TellAll();
 
 private:
-    template <class... A> void Write(LogKind kind, std::string_view format, const A&... args)
+    struct Told
+    {
+        LogKind kind;
+        std::string text;
+    };
+    struct Registry;
+
+    template <class... A>
+    void Write(LogKind kind, const uint64_t* key, std::string_view format, const A&... args)
     {
         uint64_t leftOut = 0;
-        if (!CDebug::Writes(kind) || !Due(leftOut))
+        if (!CDebug::Writes(kind) || !Due(kind, key, leftOut))
         {
             return;
         }
@@ -68,14 +96,30 @@ private:
         }
     }
     // True when a line is due now; then `leftOut` is the count held back since the last one.
-    bool Due(uint64_t& leftOut);
-    static void Emit(LogKind kind, std::string text, uint64_t leftOut);
+    bool Due(LogKind kind, const uint64_t* key, uint64_t& leftOut);
+    void Emit(LogKind kind, std::string text, uint64_t leftOut);
+    // Called with m_Lock held: a site of an older ForgetAll generation starts afresh.
+    void Renew();
+    // Called with m_Lock held: the held count as a line of its own when it is due (or `all`).
+    bool TakeCount(int64_t now, bool all, Told& told);
+    static void Tell(bool all);
 
     static constexpr int64_t kNever = INT64_MIN;
-    std::atomic<int64_t> m_LastLineMs{kNever};
-    std::atomic<uint64_t> m_LeftOut{0};
-    // The ForgetAll generation the two above belong to.
-    std::atomic<uint64_t> m_Generation{0};
+    mutable std::mutex m_Lock;
+    int64_t m_LastLineMs = kNever;
+    // The interval in which keyed lines are counted against the cap, and how many it had.
+    int64_t m_WindowStartMs = kNever;
+    int32_t m_LinesInWindow = 0;
+    bool m_HasKey = false;
+    uint64_t m_LastKey = 0;
+    uint64_t m_LeftOut = 0;
+    LogKind m_HeldKind = LogKind::Error;
+    // The start of the last line written, for a count told on its own.
+    std::string m_Context;
+    // The site is in the registry of held counts.
+    bool m_Listed = false;
+    // The ForgetAll generation the state above belongs to.
+    uint64_t m_Generation = 0;
 };
 
 } // namespace CorvaFramework

@@ -9,6 +9,7 @@
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/NetAdapter.h"
 #include "framework/net/NetModuleConnection.h"
 #include "framework/net/NetworkDefine.h"
@@ -785,6 +786,8 @@ void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
     {
         CDebug::Log("Disconnect");
         connection.reset();
+        // The connection's refusals still held are told now that nothing more comes from it.
+        ReceivedValueLine::TellAll();
     }
     m_NetStatus = NetStatus::NETSTATE_INI;
     if (!DenyNotify && NetHooks::Current().PostNotice)

@@ -142,6 +142,29 @@ std::shared_ptr<BundleOperation> BundleModule::LoadLevelAsync(int32_t key, const
     return operation;
 }
 
+std::shared_ptr<BundleLoadManifestOperation>
+BundleModule::LoadManifestAsync(std::shared_ptr<const BundleInfo> row, CacheType cacheType, bool immediate)
+{
+    if (!row)
+    {
+        return nullptr;
+    }
+    m_ManifestData = row;
+    LoadBundle(row->Key, cacheType, true, immediate);
+    auto operation = std::make_shared<BundleLoadManifestOperation>(
+        *this, row, std::string(ManifestName), AssetVariants::GetAssetTypeByPath(row->AssetPath));
+    m_InProgressOperations.push_back(operation);
+    if (immediate)
+    {
+        CheckUpdateImmediately();
+    }
+    else
+    {
+        CheckUpdate();
+    }
+    return operation;
+}
+
 void BundleModule::LoadBundle(int32_t key, CacheType cacheType, bool manifest, bool immediate)
 {
     if (!LoadBundleInternal(key, manifest, cacheType, immediate) && !manifest)
@@ -200,7 +223,7 @@ bool BundleModule::LoadBundleInternal(int32_t key, bool manifest, CacheType cach
             return true;
         }
     }
-    auto row = manifest ? nullptr : FindRow(key);
+    auto row = manifest ? m_ManifestData : FindRow(key);
     if (!row)
     {
         RecordError(key, "Illegal resource loading request : " + std::to_string(key));
@@ -346,18 +369,24 @@ void BundleModule::OnLoadOneGroupBundle(bool immediate)
         }
     }
     m_TempKeyIterators.clear();
-    // Operations may finish or add others while they update; walk by index. No manifest bundle is loaded
-    // (dependencies come from the tables), so no operation here yields a manifest object.
+    // Operations may finish or add others while they update; walk by index.
     for (std::size_t i = 0; i < m_InProgressOperations.size();)
     {
         auto operation = m_InProgressOperations[i];
         if (operation->Update())
         {
             ++i;
+            continue;
         }
-        else
+        m_InProgressOperations.erase(m_InProgressOperations.begin() + static_cast<std::ptrdiff_t>(i));
+        const auto* manifest = dynamic_cast<const BundleLoadManifestOperation*>(operation.get());
+        if (manifest != nullptr && manifest->Name() == ManifestName)
         {
-            m_InProgressOperations.erase(m_InProgressOperations.begin() + static_cast<std::ptrdiff_t>(i));
+            // A manifest load that failed keeps the manifest already held rather than leaving none.
+            if (EngineAsset loaded = manifest->Get())
+            {
+                m_AssetBundleManifest = std::move(loaded);
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/kernel/Module.h"
@@ -32,6 +33,7 @@ public:
     static constexpr int BUNDLEMANAGER_CLEANUP_CACHED_CALL_KEY = 1;
     static constexpr uint64_t CLEANUP_SIZE = 10485760;
     static constexpr int m_CheckEnterCleanTime = 1999;
+    static constexpr std::string_view ManifestName = "AssetBundleManifest";
 
     BundleModule();
     ~BundleModule() override;
@@ -44,12 +46,19 @@ public:
     void SetIsClearDep(bool value) noexcept { m_IsClearDep = value; }
     BundleCachePolicy& CachePolicy() noexcept { return m_BundleCachePolicy; }
     const std::map<int32_t, std::shared_ptr<BundleLoader>>& BundleLoads() const noexcept { return m_BundleLoads; }
+    // The manifest, set here or taken from a manifest operation that finished with it.
+    void SetManifestObject(EngineAsset manifest) { m_AssetBundleManifest = std::move(manifest); }
+    const EngineAsset& ManifestObject() const noexcept { return m_AssetBundleManifest; }
 
     // Null for a key without a table row.
     std::shared_ptr<BundleAssetBaseOperation> LoadAsync(int32_t key, CacheType cacheType, const std::string& assetName,
                                                         bool immediate);
     std::shared_ptr<BundleOperation> LoadLevelAsync(int32_t key, const std::string& levelName, CacheType cacheType);
     void LoadBundle(int32_t key, CacheType cacheType, bool manifest, bool immediate);
+    // Loads the manifest bundle that `row` describes (the bundle table has no row for it) and the asset
+    // named ManifestName out of it; the module takes that asset as its manifest once the operation ends.
+    std::shared_ptr<BundleLoadManifestOperation> LoadManifestAsync(std::shared_ptr<const BundleInfo> row,
+                                                                   CacheType cacheType, bool immediate);
 
     Bundle_Operation_Result TryGetBundle(int32_t key, std::string& error, std::shared_ptr<BundleObject>& bundle) const;
     bool IsDependenciesDone(int32_t key) const;
@@ -103,6 +112,9 @@ private:
     bool m_IsClearDep = true;
     bool m_IsStrictModel = false;
     std::string m_BundlePath;
+    // The row a manifest load uses; it has no place in the bundle table.
+    std::shared_ptr<const BundleInfo> m_ManifestData;
+    EngineAsset m_AssetBundleManifest;
     bool m_UpdateInRunning = false;
     bool m_UpdateInRunningImmediately = false;
     PoolObject<BundleLoader> m_LoaderPool{60};

@@ -130,6 +130,12 @@ std::vector<EngineAsset> BundleAssetLoadOperation::GetObjects() const
     return request ? request->allAssets() : std::vector<EngineAsset>{};
 }
 
+bool BundleLoadManifestOperation::Update()
+{
+    BundleAssetLoadOperation::Update();
+    return !IsDone();
+}
+
 BundleLevelLoadOperation::BundleLevelLoadOperation(BundleModule& module, int32_t bundleName, std::string levelName)
     : BundleOperation(module), m_BundleName(bundleName), m_LevelName(std::move(levelName))
 {

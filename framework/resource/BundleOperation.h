@@ -73,6 +73,16 @@ private:
     WeakObject<BundleObject> m_BundleObject;
 };
 
+// Loads the bundle manifest out of the manifest bundle. It stays in the module's list until its asset has
+// loaded, so that the module can take the manifest as the operation leaves the list.
+class BundleLoadManifestOperation : public BundleAssetLoadOperation
+{
+public:
+    using BundleAssetLoadOperation::BundleAssetLoadOperation;
+
+    bool Update() override;
+};
+
 class BundleLevelLoadOperation : public BundleOperation
 {
 public:

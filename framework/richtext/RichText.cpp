@@ -208,7 +208,9 @@ void RichText::RunStages(std::u16string text)
     }
     catch (const RegexLimitError&)
     {
-        CDebug::LogWarning("rich text reached a pattern limit; shown plain");
+        // The text is often a player's or the server's, and a window may show many of them.
+        static ReceivedValueLine s_patternLimit;
+        s_patternLimit.Warning("rich text reached a pattern limit; shown plain");
         CleanOffset();
         CleanLink();
         CleanEmoji();

@@ -9,6 +9,7 @@
 #include "framework/serialization/BuiltinSerializers.h"
 #include "framework/serialization/DataSerializeTypes.h"
 #include "framework/serialization/IData.h"
+#include "framework/serialization/RuntimeValueTypes.h"
 #include "framework/serialization/StringParseUtility.h"
 #include "framework/serialization/XmlIOUtility.h"
 #include "platform/engine/EngineLog.h"
@@ -163,6 +164,7 @@ void DataSerializeUtil::Ready()
                    []
                    {
                        DataSerializeTypes::Register();
+                       RuntimeValueTypes::Register();
                        AddBuiltinSerializers(&Insert);
                    });
 }

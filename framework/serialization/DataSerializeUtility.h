@@ -95,10 +95,12 @@ public:
     static bool TryBoolParse(std::string_view text, bool& result);
 
     // Never fails: no value is "", numbers in the invariant form, enumerations as numbers,
-    // collections as their elements' texts joined by "," (each wrapped in "(" ")" when it holds a
-    // comma), rows by their own text, other values by their serializer or their own text.
+    // collections (bit arrays too) as their elements' texts joined by "," (each wrapped in "(" ")"
+    // when it holds a comma), a key/value pair as its key's and its value's texts so joined, rows by
+    // their own text, other values by their serializer or their own text.
     static std::string ToString(const Boxed& data, std::string_view realType = {});
-    // Raises for a text that does not fit the type.
+    // Raises for a text that does not fit the type. A key/value pair reads from exactly two items, a
+    // bit array from the bytes that hold its bits.
     static Boxed FromString(const TypeInfo& t, std::optional<std::string_view> text,
                             std::string_view realType = {});
     // FromString with an empty `realType`; any error gives `defaultValue`. (Named apart: a text

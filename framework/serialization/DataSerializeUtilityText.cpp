@@ -6,6 +6,7 @@
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/EnumValueText.h"
 #include "framework/serialization/IData.h"
+#include "framework/serialization/RuntimeValueTypes.h"
 #include "framework/serialization/StringParseUtility.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
@@ -126,6 +127,24 @@ Boxed ParsePrimitive(TypeKind kind, std::string_view text)
 [[noreturn]] void CannotRead(const TypeInfo& t)
 {
     throw std::invalid_argument("type " + t.FullName() + " can not from text");
+}
+
+// The key's text, ",", the value's text, each wrapped when it holds a comma.
+std::string PairText(const Boxed& key, const Boxed& value)
+{
+    return Wrapped(DataSerializeUtil::ToString(key)) + "," + Wrapped(DataSerializeUtil::ToString(value));
+}
+
+Boxed PairFromString(const TypeInfo& t, std::string_view text)
+{
+    const std::vector<std::string> items = DataSerializeUtil::Split(text);
+    if (items.size() != 2)
+    {
+        CannotChange(text, t);
+    }
+    return RuntimeValueTypes::MakePair(
+        t, DataSerializeUtil::FromString(RuntimeValueTypes::PairKeyType(t), items[0]),
+        DataSerializeUtil::FromString(RuntimeValueTypes::PairValueType(t), items[1]));
 }
 
 Boxed ArrayFromString(const TypeInfo& t, std::string_view text)
@@ -252,12 +271,20 @@ std::string DataSerializeUtil::ToString(const Boxed& data, std::string_view real
     {
         return join(list->Items(), [](const Boxed& item) { return ToString(item); });
     }
-    // Key/value pairs exist only as dictionary entries here (the type registry has no pair kind), so the
-    // pair rule is applied to the entries inline.
+    if (&t == &RuntimeValueTypes::BitArrayType())
+    {
+        const auto* bits = static_cast<const BitArray*>(data.Address());
+        return join(bits->Bits(), [](bool bit) { return Platform::Runtime::ToString(bit); });
+    }
+    // A dictionary's elements are its key/value pairs.
     if (const auto dictionary = data.AsDictionary())
     {
-        return join(dictionary->Entries(), [](const std::pair<Boxed, Boxed>& entry)
-                    { return Wrapped(ToString(entry.first)) + "," + Wrapped(ToString(entry.second)); });
+        return join(dictionary->Entries(),
+                    [](const std::pair<Boxed, Boxed>& entry) { return PairText(entry.first, entry.second); });
+    }
+    if (RuntimeValueTypes::IsKeyValuePair(t))
+    {
+        return PairText(RuntimeValueTypes::PairKey(data), RuntimeValueTypes::PairValue(data));
     }
     std::string text = realType.empty() ? std::string() : t.FullName() + ",";
     if (const IData* row = AsDataRow(data))
@@ -296,6 +323,11 @@ Boxed DataSerializeUtil::FromString(const TypeInfo& t, std::optional<std::string
     {
         return Boxed::Enum(t, EnumValueText::Parse(t, s));
     }
+    if (&t == &RuntimeValueTypes::BitArrayType())
+    {
+        const Boxed bytes = ArrayFromString(Platform::Runtime::TypeOf<std::vector<uint8_t>>(), s);
+        return Boxed::Object(t, std::make_shared<BitArray>(BitArray::FromBytes(*bytes.AsBytes())));
+    }
     if (t.IsArray())
     {
         return ArrayFromString(t, s);
@@ -307,6 +339,10 @@ Boxed DataSerializeUtil::FromString(const TypeInfo& t, std::optional<std::string
     if (t.IsList())
     {
         CannotRead(t);
+    }
+    if (RuntimeValueTypes::IsKeyValuePair(t))
+    {
+        return PairFromString(t, s);
     }
     const TypeInfo* type = &t;
     if (!realType.empty() && s.find(',') != std::string_view::npos)

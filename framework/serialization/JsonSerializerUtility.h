@@ -8,8 +8,9 @@
 // Writing: texts, dictionaries (", " between the members of a Hashtable, "," for others), lists,
 // arrays and byte blocks, null, numbers (singles in their 7-digit general form, doubles so that
 // they read back, integers and decimals exactly; non-finite numbers as null), enumeration names,
-// booleans, characters as one-unit texts, the engine's vectors and rotation as arrays, and records
-// as objects of their public fields and properties with "__type".
+// booleans, characters as one-unit texts, date-times in their ISO 8601 form, bit arrays as arrays of
+// booleans, the engine's vectors and rotation as arrays, and records (key/value pairs among them) as
+// objects of their public fields and properties with "__type".
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The lax recursive-descent reader over UTF-16 units.
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "framework/serialization/RuntimeValueTypes.h"
 
 #include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
@@ -67,6 +68,8 @@ Boxed RecordOrTable(const std::shared_ptr<BoxedDictionary>& table, int depth)
     {
         throw Platform::Runtime::BoxedCastError("the \"__type\" member is not a text");
     }
+    // The base library's values that records may name are known before the lookup.
+    RuntimeValueTypes::Register();
     const TypeInfo* type = TypeRegistry::Instance().Find(*name);
     Boxed instance;
     if (type != nullptr && type->IsRecord())

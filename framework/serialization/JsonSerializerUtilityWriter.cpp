@@ -1,6 +1,7 @@
 // The writer: the first matching rule writes a value.
 #include "framework/log/CDebug.h"
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "framework/serialization/RuntimeValueTypes.h"
 #include "framework/serialization/TypeUtility.h"
 #include "framework/text/Utf16.h"
 #include "platform/engine/math/Quaternion.h"
@@ -101,6 +102,10 @@ public:
         {
             return Bytes(*bytes);
         }
+        if (value.Type() == &RuntimeValueTypes::BitArrayType())
+        {
+            return Bits(static_cast<const BitArray*>(value.Address())->Bits());
+        }
         return Scalar(value, depth);
     }
 
@@ -166,6 +171,18 @@ private:
         return true;
     }
 
+    bool Bits(const std::vector<bool>& bits)
+    {
+        m_Out += '[';
+        for (size_t i = 0; i < bits.size(); ++i)
+        {
+            m_Out += i == 0 ? "" : ", ";
+            m_Out += bits[i] ? "true" : "false";
+        }
+        m_Out += ']';
+        return true;
+    }
+
     bool Floats(std::initializer_list<float> components)
     {
         m_Out += '[';
@@ -212,6 +229,10 @@ private:
             return true;
         default:
             break;
+        }
+        if (&type == &RuntimeValueTypes::DateTimeType())
+        {
+            return J::SerializeString(value.Get<DateTime>().ToIsoString(), m_Out);
         }
         const EngineTypeSet& engine = TypeUtility::EngineTypes();
         if (&type == engine.vector2)

@@ -26,29 +26,33 @@ void AppendUnitEscape(std::string& out, char32_t codePoint)
     }
 }
 
-// The shown form of one decoded character (or one ill-formed subpart) starting at `at`.
-std::string Shown(std::string_view text, size_t at, const Utf16::DecodedChar& decoded)
+// Appends the shown form of one decoded character (or one ill-formed subpart) starting at `at`.
+void AppendShown(std::string& shown, std::string_view text, size_t at, const Utf16::DecodedChar& decoded,
+                 bool escapeBackslash)
 {
-    std::string shown;
     if (!decoded.wellFormed)
     {
         for (uint32_t i = 0; i < decoded.byteLength; ++i)
         {
             AppendByteEscape(shown, static_cast<unsigned char>(text[at + i]));
         }
-        return shown;
+        return;
     }
     const char32_t c = decoded.codePoint;
     switch (c)
     {
     case U'\n':
-        return "\\n";
+        shown += "\\n";
+        return;
     case U'\r':
-        return "\\r";
+        shown += "\\r";
+        return;
     case U'\t':
-        return "\\t";
+        shown += "\\t";
+        return;
     case U'\\':
-        return "\\\\";
+        shown += escapeBackslash ? "\\\\" : "\\";
+        return;
     default:
         break;
     }
@@ -62,9 +66,48 @@ std::string Shown(std::string_view text, size_t at, const Utf16::DecodedChar& de
     }
     else
     {
-        shown.assign(text.substr(at, decoded.byteLength));
+        shown.append(text.substr(at, decoded.byteLength));
     }
-    return shown;
+}
+
+// Printable ASCII and the tab, copied as they are without decoding: a tab neither ends a line nor
+// drives a terminal, and the client's own lines (the script print's separators) use it.
+bool IsPlainAscii(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 0x20 && byte < 0x7F) || c == '\t';
+}
+
+void AppendEscaped(std::string& out, std::string_view text, bool keepLineFeeds)
+{
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t plain = at;
+        while (plain < text.size() && IsPlainAscii(text[plain]))
+        {
+            ++plain;
+        }
+        out.append(text.substr(at, plain - at));
+        at = plain;
+        if (at == text.size())
+        {
+            break;
+        }
+        if (keepLineFeeds && text[at] == '\n')
+        {
+            out.push_back('\n');
+            ++at;
+            if (at < text.size() && text[at] != ' ' && text[at] != '\n')
+            {
+                out.append("  ");
+            }
+            continue;
+        }
+        const Utf16::DecodedChar decoded = Utf16::DecodeAt(text, at);
+        AppendShown(out, text, at, decoded, false);
+        at += decoded.byteLength;
+    }
 }
 
 } // namespace
@@ -77,7 +120,8 @@ std::string LogSafeText(std::string_view text, size_t maxBytes)
     while (at < text.size())
     {
         const Utf16::DecodedChar decoded = Utf16::DecodeAt(text, at);
-        const std::string shown = Shown(text, at, decoded);
+        std::string shown;
+        AppendShown(shown, text, at, decoded, true);
         if (out.size() + shown.size() > maxBytes)
         {
             out += " ...(+" + std::to_string(text.size() - at) + " bytes)";
@@ -87,6 +131,16 @@ std::string LogSafeText(std::string_view text, size_t maxBytes)
         at += decoded.byteLength;
     }
     return out;
+}
+
+void AppendEscapedLine(std::string& out, std::string_view text)
+{
+    AppendEscaped(out, text, false);
+}
+
+void AppendEscapedBlock(std::string& out, std::string_view text)
+{
+    AppendEscaped(out, text, true);
 }
 
 } // namespace CorvaFramework

@@ -19,4 +19,13 @@ inline constexpr size_t kLogTextMaxBytes = 512;
 // (a character is never split) and " ...(+N bytes)" follows, N the input bytes left out.
 std::string LogSafeText(std::string_view text, size_t maxBytes = kLogTextMaxBytes);
 
+// What the log and the console writers append of every text, whoever logs it: the escapes above for
+// control characters other than the tab, separators and ill-formed UTF-8, but the backslash stays, so a
+// LogSafeText text passes unchanged, and nothing is cut. No line feed or terminal control of a name reaches
+// the output.
+void AppendEscapedLine(std::string& out, std::string_view text);
+// The same for a stack the writer attaches itself: its line feeds stay, and a line after one that does
+// not begin with a space is indented by two, so no line of it passes for a line of its own.
+void AppendEscapedBlock(std::string& out, std::string_view text);
+
 } // namespace CorvaFramework

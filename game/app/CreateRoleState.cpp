@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/NetworkUtility.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GameStateSupport.h"
@@ -63,7 +64,8 @@ void CreateRoleState::OnCreateRoleSuccess(const GameDataManager::RoleBrief& brie
 {
     if (!briefInfo)
     {
-        CDebug::LogError("CreateRoleState: a created role without its summary");
+        static CorvaFramework::ReceivedValueLine s_noSummary;
+        s_noSummary.Error("CreateRoleState: a created role without its summary");
     }
     else if (const auto& report = GameStateHooks::Current().UpdateRoleInfo_CreateRole)
     {

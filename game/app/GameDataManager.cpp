@@ -169,7 +169,8 @@ void GameDataManager::OnRecv_AgentKeyAck(const NetworkProtocol::AgentKeyAck& pro
     }
     catch (const std::exception& e)
     {
-        CDebug::LogException("AgentKeyAck dropped", e);
+        static CorvaFramework::ReceivedValueLine s_undecrypted;
+        s_undecrypted.Error("AgentKeyAck dropped: {0}", std::string(e.what()));
     }
     if (ServerSecretKey.empty())
     {

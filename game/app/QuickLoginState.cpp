@@ -6,6 +6,7 @@
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/NetModule.h"
 #include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
@@ -202,7 +203,8 @@ void QuickLoginState::OnLoginFailed(const std::string& msg, int32_t errorCode)
     }
     if (errorCode == 3)
     {
-        CDebug::LogError("登录失败");
+        static CorvaFramework::ReceivedValueLine s_refused;
+        s_refused.Error("登录失败");
         GameStateSupport::Fire(*this, GameState::SelectServer);
         return;
     }

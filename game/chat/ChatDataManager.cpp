@@ -364,7 +364,8 @@ void ChatDataManager::ShowChatHuble(uint8_t type, const std::string& name, const
     RoleName* plate = role != nullptr ? role->Name() : nullptr;
     if (plate == nullptr)
     {
-        CDebug::Test("role == null");
+        static CorvaFramework::ReceivedValueLine s_noSpeaker;
+        s_noSpeaker.Test("role == null");
         return;
     }
     plate->SetChat(text);
@@ -497,7 +498,8 @@ bool ChatDataManager::isShield_Channel(uint8_t type, const std::string& msg) con
             return high < level;
         }
     }
-    CDebug::Test("招募格式解析错误：" + CorvaFramework::LogSafeText(msg));
+    static CorvaFramework::ReceivedValueLine s_badRecruit;
+    s_badRecruit.Test("招募格式解析错误：" + CorvaFramework::LogSafeText(msg));
     return false;
 }
 

@@ -24,7 +24,8 @@
 namespace CorvaFramework
 {
 class BaseMessage;
-}
+struct RegexMatch;
+} // namespace CorvaFramework
 
 namespace NetworkProtocol
 {
@@ -141,6 +142,10 @@ public:
     void SaveEmojShortCut();
     std::optional<std::string> ExchangeEmoij(const std::optional<std::string>& msg) const;
     std::string GetMsgWithoutEmoj(const std::string& msg) const;
+    // Orders two pattern matches by start: 1 when x starts later, -1 when earlier, 0 at the same place.
+    // A missing match is refused with an error.
+    static int32_t MatchListSort(const std::shared_ptr<CorvaFramework::RegexMatch>& x,
+                                 const std::shared_ptr<CorvaFramework::RegexMatch>& y);
 
     // ---- broadcasts and emoji bags (ChatBroadcasts.cpp) ----------------------------------------------
     void OnRecv_TopMsgNtf(const NetworkProtocol::TopMsgNtf& protocol);

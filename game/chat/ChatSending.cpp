@@ -2,6 +2,7 @@
 // "@" lines on the Current channel are game-master commands, a few of them acted on locally.
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "framework/config/ConfigFileManager.h"
 #include "framework/config/DBDataPoolsInfo.h"
@@ -14,6 +15,7 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/net/NetModule.h"
+#include "framework/richtext/RichText.h"
 #include "framework/text/Utf16.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
@@ -158,6 +160,16 @@ std::string ChatDataManager::GetMsgWithoutEmoj(const std::string& msg) const
         count += ReplaceAll(text, shortcut, "");
     }
     return std::to_string(count) + "&" + text;
+}
+
+int32_t ChatDataManager::MatchListSort(const std::shared_ptr<CorvaFramework::RegexMatch>& x,
+                                       const std::shared_ptr<CorvaFramework::RegexMatch>& y)
+{
+    if (x == nullptr || y == nullptr)
+    {
+        throw std::invalid_argument("MatchListSort: a pattern match expected, got nil");
+    }
+    return CorvaFramework::RichText::MatchListSort(*x, *y);
 }
 
 std::string ChatDataManager::TransformContent(const std::string& content)

@@ -148,7 +148,8 @@ void BattleManager::PushRole(const NetworkProtocol::FIGHTER_INFO& info, uint16_t
     Role* role = roles->CreateRole(eRoleType::Actor, id);
     if (role == nullptr || role->RoleType() != eRoleType::Actor)
     {
-        CDebug::LogError("创建人物失败");
+        static CorvaFramework::ReceivedValueLine s_notMade;
+        s_notMade.Error("创建人物失败");
         return;
     }
     if (info.guid == roles->SelfID())

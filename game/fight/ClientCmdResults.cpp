@@ -9,12 +9,13 @@
 #include <set>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Managers.h"
 #include "game/fight/ClientCmdSupport.h"
 #include "game/fight/FightDataManager.h"
-#include "game/role/core/RoleManager.h"
 #include "game/role/base/RoleOutbox.h"
+#include "game/role/core/RoleManager.h"
 #include "platform/engine/Random.h"
 #include "tables/skills.h"
 
@@ -393,8 +394,8 @@ bool ClientCmdBuff::Parse()
                 addGroup(*AddGroup(), behaviours.get(), true);
             }
         }
-        CorvaFramework::CDebug::Test("当前Buff找不到表现配置! BuffID为:{0},  ActionUnitID为:{1}", BuffId,
-                                     row->Act);
+        static CorvaFramework::ReceivedValueLine s_noBuffShow;
+        s_noBuffShow.Test("当前Buff找不到表现配置! BuffID为:{0},  ActionUnitID为:{1}", BuffId, row->Act);
     }
     IsParsed = true;
     return true;

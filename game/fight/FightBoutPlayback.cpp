@@ -169,7 +169,9 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     }
     catch (const std::exception& e)
     {
-        CDebug::LogError("FightDataManager: bout {0}: the fight script does not decode: {1}", Bout, e.what());
+        static CorvaFramework::ReceivedValueLine s_undecoded;
+        s_undecoded.Error("FightDataManager: bout {0}: the fight script does not decode: {1}", Bout,
+                          std::string(e.what()));
         trees.clear();
         decoded = false;
     }
@@ -381,8 +383,9 @@ void FightDataManager::OnBoutWatchdog()
     {
         return;
     }
-    CDebug::LogError("FightDataManager: bout {0}: its {1} command trees did not end in time, the bout ends", Bout,
-                     m_ActionCtrls.size());
+    static CorvaFramework::ReceivedValueLine s_treesLate;
+    s_treesLate.Error("FightDataManager: bout {0}: its {1} command trees did not end in time, the bout ends",
+                      Bout, m_ActionCtrls.size());
     SendBoutEnd();
     ClearActionControl();
 }
@@ -393,7 +396,8 @@ void FightDataManager::OnWatchdog()
     {
         return;
     }
-    CDebug::LogError("FightDataManager: bout {0}: a command tree did not end in time, the bout ends", Bout);
+    static CorvaFramework::ReceivedValueLine s_treeLate;
+    s_treeLate.Error("FightDataManager: bout {0}: a command tree did not end in time, the bout ends", Bout);
     SendBoutEnd();
     ClearActionControl();
 }

@@ -252,9 +252,11 @@ std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightComma
     }
     if (dropped > 0)
     {
-        // One line for the bout, however many joins its script sends past the cap.
+        // One line for the bout, however many joins its script sends past the cap; each new bout has its
+        // own line, a repeated one is held as any received value is.
         static CorvaFramework::ReceivedValueLine s_dropped;
-        s_dropped.Error(
+        s_dropped.ErrorFor(
+            session.Bout,
             "FightDataManager: {0} of the joining fighters of bout {1} dropped, the fight holds {2} "
             "fighters already",
             dropped, session.Bout, session.FightersData().Count());

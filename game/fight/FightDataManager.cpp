@@ -6,21 +6,23 @@
 #include <optional>
 
 #include "framework/base/ClassStatic.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/gui/GUIScript.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
-#include "framework/model/ModelPool.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageIds.h"
+#include "framework/model/ModelPool.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/Managers.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/FightSkillHooks.h"
 #include "game/fight/RoleLineupManager.h"
+#include "game/role/base/RoleUtility.h"
 #include "game/role/core/FeatureSupport.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/Role.h"
@@ -29,7 +31,6 @@
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleName.h"
 #include "game/role/core/RolePathfinding.h"
-#include "game/role/base/RoleUtility.h"
 #include "game/world/GameSceneManager.h"
 #include "platform/runtime/NumberText.h"
 
@@ -377,12 +378,19 @@ namespace
 struct MemoryTrimSeam
 {
     std::function<void()> trim;
+    // The routine that trims once the fight's objects are freed.
+    Platform::RoutineHandle pending;
 };
 
 std::function<void()>& MemoryTrimSlot()
 {
     return CorvaFramework::ClassStatic<MemoryTrimSeam>().trim;
 }
+
+// Frames from the fight's exit to the trim. The exit's deferred destroys are freed at the end of its
+// frame; the plates and marks it released are destroyed in the next frame's passes and freed at that
+// frame's end: the trim runs in the frame after.
+constexpr int kFramesBeforeTrim = 2;
 
 } // namespace
 
@@ -512,8 +520,33 @@ void FightDataManager::ExitFight()
     m_FightersData.Clear();
     if (left)
     {
-        ReleaseFreeMemory();
+        ReleaseFreeMemoryOnceFreed();
     }
+}
+
+void FightDataManager::ReleaseFreeMemoryOnceFreed()
+{
+    Platform::RoutineHandle& pending = CorvaFramework::ClassStatic<MemoryTrimSeam>().pending;
+    if (pending.IsRunning())
+    {
+        return;
+    }
+    CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();
+    if (host == nullptr)
+    {
+        // The application is quitting: no later frame comes.
+        ReleaseFreeMemory();
+        return;
+    }
+    pending = host->StartRoutine(
+        []() -> Platform::Routine
+        {
+            for (int frame = 0; frame < kFramesBeforeTrim; ++frame)
+            {
+                co_await Platform::NextFrame{};
+            }
+            ReleaseFreeMemory();
+        });
 }
 
 void FightDataManager::RefreshFightState(bool isInFight)

@@ -66,8 +66,9 @@ public:
     FightDataManager();
     ~FightDataManager() override;
 
-    // What gives the heap's free memory back to the system once a fight is left (glibc's malloc_trim
-    // where the C library has it, else nothing); tests count its calls. Null restores the default.
+    // What gives the heap's free memory back to the system once a fight is left and what it made is
+    // freed (glibc's malloc_trim where the C library has it, else nothing); tests count its calls. Null
+    // restores the default.
     static void SetMemoryTrimForTests(std::function<void()> trim);
 
     // Listens to the disconnect, game exit and instruction messages (again on a repeated call, never twice).
@@ -260,6 +261,8 @@ private:
     void NoteModelPools();
     void TrimModelPools();
     static void ReleaseFreeMemory();
+    // ReleaseFreeMemory once the objects the exit destroyed are freed (a few frames later).
+    static void ReleaseFreeMemoryOnceFreed();
     void EndSelectWithNothing();
 
     std::vector<Pooled<ActionsControl>> m_ActionCtrls;

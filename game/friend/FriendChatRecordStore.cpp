@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/utility/FileUtility.h"
@@ -109,13 +110,15 @@ std::optional<std::vector<uint8_t>> ReadFileIn(const std::string& folder, std::s
     }
 }
 
+// Each received private message writes its contact's file: a failing disk must not cost a line each.
 void WriteFileIn(const std::string& folder, std::string_view name, const std::vector<uint8_t>& bytes)
 {
     std::string why;
     const std::optional<std::string> path = PathConfinement::Confine(folder, name, &why);
     if (!path)
     {
-        CDebug::LogError("chat record file {0} not written: {1}", name, why);
+        static CorvaFramework::ReceivedValueLine s_refused;
+        s_refused.Error("chat record file {0} not written: {1}", name, why);
         return;
     }
     try
@@ -124,7 +127,8 @@ void WriteFileIn(const std::string& folder, std::string_view name, const std::ve
     }
     catch (const std::exception& e)
     {
-        CDebug::LogError("chat record file {0} not written: {1}", name, e.what());
+        static CorvaFramework::ReceivedValueLine s_notWritten;
+        s_notWritten.Error("chat record file {0} not written: {1}", name, e.what());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
 #include "game/growth/EnhanceDataManager.h"
@@ -41,8 +42,8 @@ template <class Row> bool Present(const Row& row, const char* table, uint32_t ke
 {
     if (row == nullptr)
     {
-        CorvaFramework::CDebug::LogWarning("EnhanceDataManager: no {0} row {1}; skipped", std::string(table),
-                                           key);
+        static CorvaFramework::ReceivedValueLine s_noRow;
+        s_noRow.Warning("EnhanceDataManager: no {0} row {1}; skipped", std::string(table), key);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/growth/GuardDataManager.h"
 #include "game/item/ItemDataManager.h"
 #include "tables/skills.h"
@@ -219,8 +220,8 @@ std::optional<std::vector<GuardDataManager::GuardRow>> GuardDataManager::GetGuar
         GuardRow row = pool.Get(ids[k], levels[k]);
         if (row == nullptr)
         {
-            CDebug::LogWarning("GetGuardList_Have_Sorted: no guard row of {0} at level {1}", ids[k],
-                               levels[k]);
+            static CorvaFramework::ReceivedValueLine s_noRow;
+            s_noRow.Warning("GetGuardList_Have_Sorted: no guard row of {0} at level {1}", ids[k], levels[k]);
             continue;
         }
         if (info->is_actived == 1)

@@ -8,9 +8,11 @@
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/model/ParticleCGameObject.h"
+#include "framework/text/LogText.h"
 #include "game/app/Managers.h"
 #include "game/role/base/IRoleRegistry.h"
 #include "game/role/core/Role.h"
@@ -19,8 +21,8 @@
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
-#include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/SceneTool.h"
+#include "game/world/scene/SceneEffectObjsFlag.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaGame
@@ -125,8 +127,9 @@ void MovieManager::LoadMovieScript(const std::string& MovieScriptName)
     // The name comes from tables and the server's step; it names a file of the movie folder only.
     if (!IsPlainScriptName(MovieScriptName))
     {
-        CDebug::LogError("MovieManager: the story script name \"{0}\" is not a plain name; nothing is loaded",
-                         MovieScriptName);
+        static CorvaFramework::ReceivedValueLine s_notPlain;
+        s_notPlain.Error("MovieManager: the story script name \"{0}\" is not a plain name; nothing is loaded",
+                         CorvaFramework::LogSafeText(MovieScriptName));
         return;
     }
     CorvaFramework::LuaFileManager::Instance().Load(

@@ -8,6 +8,7 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/Client.h"
+#include "game/app/GameDataManager.h"
 
 namespace CorvaGame
 {
@@ -37,6 +38,7 @@ constexpr std::array<Road, 5> kRoad{{
 
 // The answers that show the server took the connection as far as the login: (module, protocol).
 constexpr std::array<std::pair<uint16_t, uint16_t>, 2> kLoginAnswers{{{1, 1}, {1, 14}}};
+constexpr std::pair<uint16_t, uint16_t> kEnterAnswer{3, 1};
 
 bool InGame()
 {
@@ -59,11 +61,12 @@ int32_t TimeoutMs()
 
 } // namespace
 
-void LoginAnswerWatch::Attach(NetModule& net, std::function<void()> onLoginAnswer)
+void LoginAnswerWatch::Attach(NetModule& net, std::function<void()> onProven, int64_t livedMs)
 {
     m_Net = &net;
-    m_OnLoginAnswer = std::move(onLoginAnswer);
-    m_AwaitsLoginAnswer = false;
+    m_OnProven = std::move(onProven);
+    m_LivedMs = livedMs;
+    TakeUnproven();
     m_Awaited.reset();
     net.SetFrameWatch([this](NetModule::FrameWay way, uint16_t moudleid, uint16_t protocolid)
                       { OnFrame(way, moudleid, protocolid); });
@@ -76,9 +79,24 @@ void LoginAnswerWatch::Detach()
         m_Net->SetFrameWatch(nullptr);
     }
     m_Net = nullptr;
-    m_OnLoginAnswer = nullptr;
-    m_AwaitsLoginAnswer = false;
+    m_OnProven = nullptr;
+    TakeUnproven();
     m_Awaited.reset();
+}
+
+bool LoginAnswerWatch::TakeUnproven()
+{
+    m_AwaitsLoginAnswer = false;
+    m_EnteredAtMs.reset();
+    return std::exchange(m_Unproven, false);
+}
+
+void LoginAnswerWatch::EnteredWorld()
+{
+    if (m_Unproven && !m_EnteredAtMs)
+    {
+        m_EnteredAtMs = CorvaFramework::NetworkUtility::GetTickCountM();
+    }
 }
 
 void LoginAnswerWatch::OnFrame(NetModule::FrameWay way, uint16_t moudleid, uint16_t protocolid)
@@ -87,7 +105,9 @@ void LoginAnswerWatch::OnFrame(NetModule::FrameWay way, uint16_t moudleid, uint1
     {
     case NetModule::FrameWay::Connected:
         // Told before any frame of the connection is handled.
+        TakeUnproven();
         m_AwaitsLoginAnswer = true;
+        m_Unproven = true;
         // The random key follows the hand reply on every connection.
         Await(1, 12, "RandKeyNtf");
         return;
@@ -110,10 +130,12 @@ void LoginAnswerWatch::OnFrame(NetModule::FrameWay way, uint16_t moudleid, uint1
             kLoginAnswers.end())
         {
             m_AwaitsLoginAnswer = false;
-            if (m_OnLoginAnswer)
-            {
-                m_OnLoginAnswer();
-            }
+        }
+        // The handler marks an accepted entry; a refused one leaves the client outside.
+        if (std::make_pair(moudleid, protocolid) == kEnterAnswer &&
+            GameDataManager::Instance().IsLogicEnterGS)
+        {
+            EnteredWorld();
         }
         return;
     }
@@ -133,7 +155,20 @@ void LoginAnswerWatch::Await(uint16_t moudleid, uint16_t protocolid, const char*
 
 void LoginAnswerWatch::Check()
 {
-    if (!m_Awaited || m_Net == nullptr)
+    if (m_Net == nullptr)
+    {
+        return;
+    }
+    if (m_Unproven && m_EnteredAtMs && m_Net->CurrentNetStatus() == CorvaFramework::NetStatus::NETSTATE_RUN &&
+        CorvaFramework::NetworkUtility::GetTickCountM() - *m_EnteredAtMs >= m_LivedMs)
+    {
+        m_Unproven = false;
+        if (m_OnProven)
+        {
+            m_OnProven();
+        }
+    }
+    if (!m_Awaited)
     {
         return;
     }

@@ -130,6 +130,7 @@ bool NetManager::OnInitialization()
     AddHandler(handlers.clientGS, 60);
     GlobalImpl::Register();
     InstallRecvFrameCheck();
+    InstallSelectServerHook();
     InGameStateHooks& inGame = InGameStateHooks::Current();
     inGame.OnKeepAliveRet = []
     {
@@ -152,6 +153,7 @@ bool NetManager::OnInitialization()
         using CorvaFramework::OnMessage;
         bus->Register(FM::Disconnected, OnMessage(this, &NetManager::OnDisconnectedMessage));
         bus->Register(FM::NoNet, OnMessage(this, &NetManager::OnNoNetMessage));
+        bus->Register(GM::EnterGameSucessed, OnMessage(this, &NetManager::OnEnterGameMessage));
         bus->Register(NOTIFY::BackToLogin, OnMessage(this, &NetManager::OnBackToLoginMessage));
         bus->Register(NOTIFY::BackToSelectRole, OnMessage(this, &NetManager::OnBackToSelectRoleMessage));
         bus->Register(NOTIFY::KickBackToLogin, OnMessage(this, &NetManager::OnKickBackToLoginMessage));
@@ -172,7 +174,8 @@ Platform::Routine NetManager::OnStart()
         {
             m_InterfaceWatch = std::make_unique<CorvaFramework::InterfaceWatch>();
         }
-        m_LoginAnswerWatch.Attach(*net, [this] { OnLoginAnswer(); });
+        m_LoginAnswerWatch.Attach(
+            *net, [this] { OnConnectionProven(); }, m_ReconnectBackoff.MaxMs());
         net->RemoveTickNotify(this);
         net->AddTickNotify(this, [this] { OnTick(); });
     }
@@ -201,6 +204,7 @@ void NetManager::OnRelease()
         using CorvaFramework::OnMessage;
         bus->UnRegister(FM::Disconnected, OnMessage(this, &NetManager::OnDisconnectedMessage));
         bus->UnRegister(FM::NoNet, OnMessage(this, &NetManager::OnNoNetMessage));
+        bus->UnRegister(GM::EnterGameSucessed, OnMessage(this, &NetManager::OnEnterGameMessage));
         bus->UnRegister(NOTIFY::BackToLogin, OnMessage(this, &NetManager::OnBackToLoginMessage));
         bus->UnRegister(NOTIFY::BackToSelectRole, OnMessage(this, &NetManager::OnBackToSelectRoleMessage));
         bus->UnRegister(NOTIFY::KickBackToLogin, OnMessage(this, &NetManager::OnKickBackToLoginMessage));

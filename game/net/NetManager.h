@@ -128,11 +128,17 @@ public:
     void StopNetworkReconnect();
     bool IsNetworkReconnectRunning() const { return m_OnNetworkCoroutine.IsRunning(); }
     // Failed connects in a row and the wait they put before the next reconnect's connect and before
-    // the way back to the server list after a connection lost before its login answer. A connection
-    // counts as up only once its login answer has been handled.
+    // the way back to the server list after a failed connect or a lost connection. A connection counts
+    // as up only once the client has been in the world on it for the back-off's bound.
     const ReconnectBackoff& Backoff() const { return m_ReconnectBackoff; }
     bool IsReconnectWaiting() const { return m_BackoffRoutine.IsRunning(); }
     bool IsAwaitingLoginAnswer() const { return m_LoginAnswerWatch.AwaitsLoginAnswer(); }
+    // The way back to the server list after a failed connect or a lost connection, at once or once the
+    // back-off has passed.
+    void ReturnToServerList();
+    // Points the net module's connect-failure box (NetHooks::GoToSelectServer) at ReturnToServerList;
+    // the game layer's registration calls it, and so does the manager's initialisation. Idempotent.
+    static void InstallSelectServerHook();
     // What the tick's network check reads; none outside start and release.
     CorvaFramework::InterfaceWatch* InterfaceState() const { return m_InterfaceWatch.get(); }
 
@@ -149,9 +155,8 @@ private:
     void AfterLoginRequest();
     void SendExitRequest(uint8_t exittype);
     void ClearForReconnect();
-    void OnLoginAnswer();
-    // The way back to the server list after a lost connection, at once or once the back-off has passed.
-    void ReturnToServerList();
+    void OnConnectionProven();
+    void OnEnterGameMessage(const CorvaFramework::BaseMessage& message);
     Platform::Routine ServerListAfterBackoff(int64_t dueMs, GlobalAction from);
     // The reconnect's connect, at once or once the back-off has passed.
     void ConnectForReconnect(const std::string& ip, int32_t port);

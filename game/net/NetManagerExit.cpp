@@ -45,6 +45,7 @@ void NetManager::SendLogout()
 void NetManager::ExitToSelectServer()
 {
     SendLogout();
+    m_LoginAnswerWatch.EndedByClient();
     if (NetModule* net = Modules::Net())
     {
         net->Disconnect(false, 0);
@@ -83,6 +84,7 @@ void NetManager::ExitGame()
     {
         return;
     }
+    m_LoginAnswerWatch.EndedByClient();
     net->Disconnect(false, 0);
 }
 
@@ -107,6 +109,7 @@ void NetManager::OnKickBackToLoginMessage(const CorvaFramework::BaseMessage& /*m
 
 void NetManager::OnForceExitServerListMessage(const CorvaFramework::BaseMessage& /*message*/)
 {
+    m_LoginAnswerWatch.EndedByClient();
     if (NetModule* net = Modules::Net())
     {
         net->Disconnect(false, 0);

@@ -114,8 +114,9 @@ Platform::Routine NetManager::DelayedReconnect()
 void NetManager::OnDisconnectedMessage(const CorvaFramework::BaseMessage& message)
 {
     const int32_t extra = message.Get<int32_t>(0);
-    // A server that takes the connection and drops it before the login answer has failed all the same.
-    if (m_LoginAnswerWatch.TakeUnanswered())
+    // A server that takes the connection and drops it before the client has held the world on it has
+    // failed all the same.
+    if (m_LoginAnswerWatch.TakeUnproven())
     {
         m_ReconnectBackoff.OnConnectFailed(NetworkUtility::GetTickCountM());
     }
@@ -160,7 +161,7 @@ void NetManager::OnNoNetMessage(const CorvaFramework::BaseMessage& message)
         return;
     }
     CDebug::Log("收到 OnNoNetMessage");
-    m_LoginAnswerWatch.TakeUnanswered();
+    m_LoginAnswerWatch.TakeUnproven();
     m_ReconnectBackoff.OnConnectFailed(NetworkUtility::GetTickCountM());
     m_IsReLoginMode = false;
     m_IsShowNetDisConnectMsg = false;

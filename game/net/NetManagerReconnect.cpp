@@ -11,6 +11,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/text/LogText.h"
@@ -163,9 +164,35 @@ bool NetManager::IsReconnecting() const
     return m_IsReLoginMode || m_AutoReconnectFailFlag || m_LoginReqFailError3Flag;
 }
 
-void NetManager::OnLoginAnswer()
+void NetManager::OnConnectionProven()
 {
+    if (m_ReconnectBackoff.Failures() > 0)
+    {
+        CDebug::Log("reconnect: the connection has held the world for {0} ms; the back-off starts again",
+                    m_ReconnectBackoff.MaxMs());
+    }
     m_ReconnectBackoff.OnConnected();
+}
+
+// A re-login enters the world without an EnterGSAck; its success is told on the bus.
+void NetManager::OnEnterGameMessage(const CorvaFramework::BaseMessage& /*message*/)
+{
+    m_LoginAnswerWatch.EnteredWorld();
+}
+
+void NetManager::InstallSelectServerHook()
+{
+    CorvaFramework::NetHooks::Current().GoToSelectServer = []
+    {
+        if (NetManager* manager = Managers::Net())
+        {
+            manager->ReturnToServerList();
+        }
+        else if (Client::Exists())
+        {
+            Client::Instance().FSM().Transition(GameState::SelectServer);
+        }
+    };
 }
 
 void NetManager::ReturnToServerList()

@@ -1,8 +1,8 @@
 #pragma once
 // How long a reconnect waits after connects that failed in a row: nothing before the first failure, then
 // the base delay doubling with each further failure up to the bound. A connection that comes up (for
-// the network manager: once its login answer is handled) clears it. The wait counts from the last
-// failure, so a player who answers the prompt late waits no longer.
+// the network manager: once the client has been in the world on it for the bound) clears it. The wait
+// counts from the last failure, so a player who answers the prompt late waits no longer.
 // Times are milliseconds of the caller's clock (the network tick count), so tests move it. Main thread.
 
 #include <cstdint>
@@ -29,6 +29,9 @@ public:
     void OnConnected() { m_Failures = 0; }
 
     int32_t Failures() const { return m_Failures; }
+    // The bound, which is also how long a connection must hold the world to clear the count: a server
+    // that drops sooner is never reconnected to faster than once per bound.
+    int64_t MaxMs() const { return m_MaxMs; }
     // The delay after the failures so far: 0, base, 2 base, 4 base, ... at most the bound.
     int64_t DelayMs() const;
     // What remains of it at `nowMs`; 0 once it has passed.

@@ -178,7 +178,8 @@ void QuestDataManager::StartQuestRoutine()
                     }
                     catch (const std::exception& e)
                     {
-                        CDebug::LogError("quest panel update failed: {0}", std::string(e.what()));
+                        static CorvaFramework::ReceivedValueLine s_failed;
+                        s_failed.Error("quest panel update failed: {0}", std::string(e.what()));
                     }
                 }
             }

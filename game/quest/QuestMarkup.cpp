@@ -582,7 +582,8 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
     }
     catch (const std::exception&)
     {
-        CDebug::LogError("ParseServerSpecialSymbol解析异常!\n");
+        static CorvaFramework::ReceivedValueLine s_unparsed;
+        s_unparsed.Error("ParseServerSpecialSymbol解析异常!\n");
     }
     m_ParseData.clear();
     return result.empty() ? _KeyTxt : result;

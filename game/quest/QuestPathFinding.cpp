@@ -10,21 +10,22 @@
 #include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
-#include "game/role/core/FightState.h"
 #include "game/role/base/IRoleRegistry.h"
+#include "game/role/core/FightState.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleController.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RolePathfinding.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
+#include "game/world/scene/GameScene.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
@@ -158,8 +159,9 @@ void OpenServerNamedWnd(const std::string& name, const std::string& parameter)
 {
     if (!IsListedWindow(name))
     {
-        CDebug::LogError("Quest path: the window \"" + name +
-                         "\" is not in the window tables; nothing opened");
+        static CorvaFramework::ReceivedValueLine s_unlisted;
+        s_unlisted.Error("Quest path: the window \"{0}\" is not in the window tables; nothing opened",
+                         CorvaFramework::LogSafeText(name));
         return;
     }
     SendOpenWnd(name, parameter);

@@ -157,8 +157,9 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
     }
     if (role == nullptr)
     {
-        CDebug::LogError("Role creation failure= {0} , {1} , {2}", CorvaFramework::LogSafeText(protocol.name), protocol.dst_x,
-                         protocol.dst_y);
+        static CorvaFramework::ReceivedValueLine s_noRole;
+        s_noRole.Error("Role creation failure= {0} , {1} , {2}", CorvaFramework::LogSafeText(protocol.name),
+                       protocol.dst_x, protocol.dst_y);
         return;
     }
     role->Data()->RefillBuffs(protocol);

@@ -14,6 +14,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/loading/LoadingModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ParticleCGameObject.h"
@@ -21,26 +22,27 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/resource/AudioModule.h"
 #include "framework/resource/BundleModule.h"
+#include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/net/NetManager.h"
-#include "game/world/pathing/AStar.h"
-#include "game/world/scene/GameScene.h"
-#include "game/world/scene/GameSceneSlot.h"
-#include "game/world/scene/ISceneTask.h"
 #include "game/world/MapJumpSearching.h"
 #include "game/world/SceneDynamicLoadAction.h"
 #include "game/world/SceneEffectLoadAction.h"
 #include "game/world/SceneFightTerrainPreLoadAction.h"
 #include "game/world/SceneItem.h"
 #include "game/world/SceneLoadJumpPointAction.h"
-#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/SceneShelterLoadAction.h"
 #include "game/world/SceneTerrainBaseViewLoadAction.h"
 #include "game/world/SceneTerrainLoadAction.h"
 #include "game/world/SceneUnLoadAction.h"
+#include "game/world/pathing/AStar.h"
 #include "game/world/pathing/SearchPath.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/GameSceneSlot.h"
+#include "game/world/scene/ISceneTask.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/scene/TaskRules.h"
 #include "platform/engine/GC.h"
 #include "platform/engine/SceneManager.h"
@@ -200,7 +202,8 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     const auto row = mapDataPool::Instance().GetMapByKeyName(keyName);
     if (row == nullptr)
     {
-        CDebug::LogError(keyName + "配置加载异常，场景加载失败！");
+        static CorvaFramework::ReceivedValueLine s_noRow;
+        s_noRow.Error("{0}配置加载异常，场景加载失败！", CorvaFramework::LogSafeText(keyName));
         OnInterruptLoading();
         return;
     }
@@ -219,8 +222,10 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     m_KeyName = row->KeyName;
     if (m_LoadState == SceneState::Unload)
     {
-        CDebug::LogWarning("异常，连续切换多次地图！！！正在卸载前一场景过程中，等待完成，当前进入地图是：" +
-                           m_KeyName);
+        static CorvaFramework::ReceivedValueLine s_unloading;
+        s_unloading.Warning(
+            "异常，连续切换多次地图！！！正在卸载前一场景过程中，等待完成，当前进入地图是：{0}",
+            CorvaFramework::LogSafeText(m_KeyName));
         return;
     }
     CDebug::Log("--------开始加载场景[{0}]：{1} --------", m_MapID, m_KeyName);

@@ -5,14 +5,15 @@
 #include "framework/gui/UIEventTrigger.h"
 #include "framework/kernel/LayerModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelPool.h"
 #include "game/app/Managers.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneTool.h"
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/scene/SceneRoleHooks.h"
-#include "game/world/SceneTool.h"
 #include "platform/engine/BaseRaycaster.h"
 #include "platform/engine/EventHandlers.h"
 #include "platform/engine/EventSystem.h"
@@ -64,7 +65,8 @@ SceneItem::SceneItem(const std::string& ResKey, const std::string& Name, int32_t
     if (!Platform::Runtime::TryParse(ResKey, m_ResKey))
     {
         m_ResKey = 0;
-        CDebug::LogError("场景物品模型键不是整数，物品不显示：" + std::to_string(GUID));
+        static CorvaFramework::ReceivedValueLine s_badKey;
+        s_badKey.Error("场景物品模型键不是整数，物品不显示：{0}", GUID);
         return;
     }
     m_HasResKey = true;

@@ -42,9 +42,9 @@ bool IsClipName(std::string_view name)
     return !name.empty() && std::all_of(name.begin(), name.end(),
                                         [](char c)
                                         {
-                                            return static_cast<unsigned char>(c) >= 0x20 && c != ';' &&
-                                                   c != '=' && c != ',' && c != '(' && c != ')' && c != '|' &&
-                                                   c != '\\';
+                                            return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F &&
+                                                   c != ';' && c != '=' && c != ',' && c != '(' && c != ')' &&
+                                                   c != '|' && c != '\\';
                                         });
 }
 
@@ -131,9 +131,10 @@ bool IsSettingKey(std::string_view key)
 bool IsSettingValue(std::string_view value)
 {
     return !value.empty() && std::all_of(value.begin(), value.end(),
-                                         [](char c) {
-                                             return static_cast<unsigned char>(c) >= 0x20 && c != ';' &&
-                                                    c != '=' && c != '(' && c != ')';
+                                         [](char c)
+                                         {
+                                             return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F &&
+                                                    c != ';' && c != '=' && c != '(' && c != ')';
                                          });
 }
 

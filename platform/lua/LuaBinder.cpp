@@ -72,6 +72,38 @@ int FunctionSetGc(lua_State* L)
 
 const char kFunctionSetMeta[] = "corva.functionset";
 
+int AbsoluteIndex(lua_State* L, int index)
+{
+    return index < 0 ? lua_gettop(L) + index + 1 : index;
+}
+
+// What getmetatable answers for the binder's metatables.
+const char kProtectedMetatable[] = "protected";
+
+// A write to a class table (upvalue 1: the class's name). The objects of the class read the same
+// functions, so a script that could change them would change every other script's objects.
+int RefuseClassWrite(lua_State* L)
+{
+    return luaL_error(L, "class %s is read-only", lua_tostring(L, lua_upvalueindex(1)));
+}
+
+// Pushes what a class's global holds: a userdata whose reads go to the class's functions at members and
+// whose writes fail; rawset refuses a userdata, so no script can shadow them either. The functions'
+// table itself stays out of reach, and the objects' look-ups go to it with no extra step.
+void PushClassView(lua_State* L, int members, const std::string& name)
+{
+    members = AbsoluteIndex(L, members);
+    lua_newuserdata(L, 0);
+    lua_createtable(L, 0, 3);
+    lua_pushvalue(L, members);
+    lua_setfield(L, -2, "__index");
+    lua_pushstring(L, name.c_str());
+    lua_pushcclosure(L, RefuseClassWrite, 1);
+    lua_setfield(L, -2, "__newindex");
+    ProtectMetatable(L, -1);
+    lua_setmetatable(L, -2);
+}
+
 // obj.key: a member function first, then a property getter called with the object.
 int ObjectIndex(lua_State* L)
 {
@@ -300,7 +332,7 @@ void DeferClass(lua_State* L, const ClassInfo* info, const ClassInfo* base, Bind
     lua_pushvalue(L, members);
     lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
     lua_rawset(L, -3);
-    lua_pushvalue(L, members);
+    PushClassView(L, members, info->name);
     SetDottedGlobal(L, info->name);
     core->deferred.push_back({info, base, info->name, {}, rows, true});
 }
@@ -409,6 +441,32 @@ bool MakeDeferredTable(lua_State* L, int index)
     {
         return false;
     }
+}
+
+void ProtectMetatable(lua_State* L, int index)
+{
+    index = AbsoluteIndex(L, index);
+    lua_pushstring(L, kProtectedMetatable);
+    lua_setfield(L, index, "__metatable");
+}
+
+bool ToClassMembers(lua_State* L, int index)
+{
+    index = AbsoluteIndex(L, index);
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_getmetatable(L, index) == 0)
+        return false;
+    lua_pushliteral(L, "__newindex");
+    lua_rawget(L, -2);
+    const bool view = lua_tocfunction(L, -1) == &RefuseClassWrite;
+    lua_pop(L, 1);
+    if (view)
+    {
+        lua_pushliteral(L, "__index");
+        lua_rawget(L, -2);
+        lua_replace(L, index);
+    }
+    lua_pop(L, 1);
+    return view;
 }
 
 int RaiseCallError(lua_State* L)
@@ -522,6 +580,7 @@ void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* bas
     lua_setfield(L, meta, "__tostring");
     lua_pushstring(L, info->name.c_str());
     lua_setfield(L, meta, "__name");
+    ProtectMetatable(L, meta);
     lua_pushvalue(L, meta);
     SetClassMetatable(L, info);
     // The class table scripts see: its functions (static ones called with a dot).
@@ -529,7 +588,7 @@ void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* bas
     // A deferred class's global was set when it was registered (a script may have replaced it since).
     if (existing != 0)
         return;
-    lua_pushvalue(L, members);
+    PushClassView(L, members, info->name);
     SetDottedGlobal(L, info->name);
 }
 
@@ -554,6 +613,7 @@ void NewStaticTable(lua_State* L, const std::string& name)
     lua_setfield(L, meta, "__setters");
     lua_pushcclosure(L, StaticNewIndex, 1);
     lua_setfield(L, meta, "__newindex");
+    ProtectMetatable(L, meta);
     lua_pushvalue(L, meta);
     lua_setmetatable(L, table);
     lua_pushvalue(L, table);
@@ -612,6 +672,7 @@ void NewEnum(lua_State* L, const void* key, const std::string& name,
     lua_setfield(L, meta, "__eq");
     lua_pushstring(L, name.c_str());
     lua_setfield(L, meta, "__name");
+    ProtectMetatable(L, meta);
     lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_pushvalue(L, meta);
     lua_rawset(L, LUA_REGISTRYINDEX);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/lua/LuaModules.h"
+#include "platform/lua/LuaObject.h"
 #include "platform/lua/LuaStack.h"
 
 namespace Platform::Lua::Detail
@@ -255,6 +256,7 @@ void MakeMetatable(lua_State* L, const char* name)
     lua_pushcfunction(L, ToString);
     lua_setfield(L, -2, "tostring");
     lua_setfield(L, -2, "__index");
+    ProtectMetatable(L, -1);
     lua_pop(L, 1);
 }
 

@@ -21,6 +21,12 @@ bool MakeDeferred(lua_State* L, const void* key);
 // Makes the deferred class or static table at index (a waiting table read raw); false when none waits
 // there or making it failed.
 bool MakeDeferredTable(lua_State* L, int index);
+// Scripts share the binder's metatables and the tables they lead to: getmetatable answers a plain
+// text for the metatable at index, so that no script can change what another one reads.
+void ProtectMetatable(lua_State* L, int index);
+// Replaces the read-only class table at index (what a class's global holds) with the class's own
+// table of functions; false, leaving it, for any other value.
+bool ToClassMembers(lua_State* L, int index);
 
 int ObjectGc(lua_State* L);
 int ObjectEq(lua_State* L);

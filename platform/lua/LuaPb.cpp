@@ -2,6 +2,7 @@
 #include <lua.hpp>
 
 #include "platform/lua/LuaModules.h"
+#include "platform/lua/LuaObject.h"
 
 namespace Platform::Lua::Detail
 {
@@ -32,6 +33,7 @@ int OpenPb(lua_State* L)
     lua_newtable(L);
     lua_pushcfunction(L, Index);
     lua_setfield(L, -2, "__index");
+    ProtectMetatable(L, -1);
     lua_setmetatable(L, -2);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/lua/LuaArrayViews.h"
 #include "platform/lua/LuaModules.h"
 #include "platform/lua/LuaObject.h"
 
@@ -116,6 +117,7 @@ void OpenLibraries(lua_State* L)
     lua_setglobal(L, "loadfile");
     lua_pushnil(L);
     lua_setglobal(L, "dofile");
+    Detail::OpenArrayIpairs(L);
 
     lua_getglobal(L, LUA_LOADLIBNAME);
     lua_pushnil(L);
@@ -230,8 +232,9 @@ void StateCore::PushDotted(std::string_view dottedName)
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     for (int i = 1; i <= keys.count; ++i)
     {
-        // Raw reads: a look-up never runs script code outside a protected call.
-        if (!lua_istable(L, -1))
+        // Raw reads: a look-up never runs script code outside a protected call. A class's global is
+        // read in the class's own table of functions.
+        if (!lua_istable(L, -1) && !ToClassMembers(L, -1))
         {
             lua_pop(L, 1);
             lua_pushnil(L);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,9 +43,11 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
     }
 }
 
-// The texts of a log's error lines ("[Error --- stamp] : text"), without their stamps.
+// The texts of a log's error lines ("[Error --- stamp] : text"), without their stamps and with the
+// addresses a script traceback names ("[C]: at 0x7f...") masked, since they differ between processes.
 std::set<std::string> ErrorLines(const std::string& log)
 {
+    static const std::regex address("0x[0-9a-fA-F]+");
     std::set<std::string> errors;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
@@ -52,7 +55,8 @@ std::set<std::string> ErrorLines(const std::string& log)
         if (line.starts_with("[Error ---"))
         {
             const auto text = line.find("] : ");
-            errors.insert(text == std::string::npos ? line : line.substr(text + 4));
+            errors.insert(
+                std::regex_replace(text == std::string::npos ? line : line.substr(text + 4), address, "0x?"));
         }
     }
     return errors;

@@ -81,4 +81,22 @@ TEST_F(EntryLinesTest, EachLinePrintsOnceUntilWhatItSaysChanges)
               "entry: skill 1011 level 2\n");
 }
 
+// A pet the server names with a line feed, a fake entry line and terminal controls prints one line,
+// the controls escaped as the log escapes them.
+TEST_F(EntryLinesTest, ANameWithALineFeedAndAnEscapePrintsOneLine)
+{
+    CorvaTest::StartedKernelModules kernel(harness);
+    CorvaClient::EntryLines::Install();
+    auto notice = NetworkProtocol::PetInfoNtf::Create();
+    notice->info = NetworkProtocol::PET_INFO::Create();
+    notice->info->guid = (uint64_t{1} << 60) | 1;
+    notice->info->name = "Fox\nentry: pets none\x1b[2J\x1b]0;owned\x07\x7f\xc2\x85";
+    notice->info->custom = NetworkProtocol::CUSTOM_INFO::Create();
+    const std::string printed =
+        Printed([&] { CorvaGame::PetDataManager::Instance().OnRecv_PetInfoNtf(*notice); });
+    EXPECT_EQ(printed,
+              "entry: pets 1152921504606846977 Fox\\nentry: pets none\\x1B[2J\\x1B]0;owned\\x07\\x7F\\u0085; "
+              "slots 0 open, 0 from level none, 0 locked\n");
+}
+
 } // namespace

@@ -115,6 +115,31 @@ TEST_F(KeyNameIndexesTest, BothItemRowsOfARepeatedNameStayInThePool)
     pool.Clear();
 }
 
+// A keyed-form row whose map lacks "KeyName" keeps the fresh row's empty text and enters it, and the load
+// goes on to the rows after it.
+TEST_F(KeyNameIndexesTest, AKeyedRowWithoutItsNameEntersTheTextItKept)
+{
+    itemDataPool& pool = itemDataPool::Instance();
+    LoadAll(pool,
+            {R"(<content Id="1" KeyName="a"/><content Id="2" KeyName="b"/><content Id="3" KeyName="c"/>)"});
+    CorvaFramework::ByteBlockList blocks;
+    pool.ToBinaryEx(blocks);
+    ASSERT_EQ(blocks.size(), 4u); // the count, then one block per row
+    CorvaFramework::BinaryExData columns;
+    pool.Get(2)->ToBinaryEx(columns);
+    ASSERT_TRUE(columns.Remove("KeyName"));
+    blocks[2] = CorvaFramework::BinaryExDataToBytes(columns);
+    ASSERT_TRUE(blocks[2]);
+
+    pool.FromBinaryEx(blocks, false);
+    EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(pool.Get(2)->KeyName, "");
+    EXPECT_EQ(pool.GetIdByKeyName(""), 2);
+    EXPECT_EQ(pool.GetIdByKeyName("b"), 0) << "the reload forgot the name the row lost";
+    EXPECT_EQ(pool.GetIdByKeyName("c"), 3);
+    pool.Clear();
+}
+
 // (Id, Level) of a companion row, or (-1, -1) for none.
 template <class Row> std::pair<int, int64_t> KeysOf(const Row& row)
 {

@@ -1,6 +1,7 @@
 // The other hand-written members: enhancement raises by level, level experience between stored levels,
 // the random name generator, the base resource map, animation clip keys, extension sprite animations,
-// the channel atlas copies, the bundle row without ID and the action config's bare name.
+// the channel atlas copies, the bundle row without ID, the action config's bare name and the path types
+// of the pools nothing loads.
 #include <deque>
 #include <memory>
 #include <string>
@@ -450,6 +451,19 @@ TEST_F(TableMembersTest, TheActionConfigNameStandsBareInItsTextLine)
     EXPECT_EQ(back.ID, 3);
     EXPECT_EQ(back.Name, "fire");
     EXPECT_ANY_THROW(back.FromString("3,fire"));
+}
+
+// Two pools that nothing loads declare no folder of their own, while their siblings in the same folders
+// declare theirs.
+TEST_F(TableMembersTest, TheUnloadedPoolsDeclareNoPathType)
+{
+    using CorvaFramework::PathType;
+    EXPECT_EQ(BundleExtInfoDataPool::Instance().CfgPathType(), PathType::UnKnown);
+    EXPECT_EQ(ActionConfigDataPool::Instance().CfgPathType(), PathType::UnKnown);
+    EXPECT_EQ(BundleInfoDataPool::Instance().CfgPathType(), PathType::FrameworkSetting);
+    EXPECT_EQ(ActionUnitDataPool::Instance().CfgPathType(), PathType::GameSetting);
+    EXPECT_EQ(ActionConfigDataPool::Instance().Path(), "../../Config/GameSetting/ActionConfig.xml");
+    EXPECT_EQ(BundleExtInfoDataPool::Instance().Path(), "../../Config/FrameworkSetting/BundleExtInfo.xml");
 }
 
 } // namespace

@@ -56,6 +56,7 @@ class GenTablesTest(unittest.TestCase):
             "key": (GOOD.replace("keyed Id", "keyed Nope"), "key Nope is no integer or string column"),
             "enum default": ("enum E\n  A 0\nrecord R\n  X E default=B\n", "default B of X is no member of E"),
             "folder": (GOOD.replace("DB\n", "Elsewhere\n", 1), "folder is one of"),
+            "path type": (GOOD.replace("  pool", "  pathtype  Resource\n  pool", 1), "pathtype is one of UnKnown, DB"),
         }
         for what, (text, message) in cases.items():
             with self.subTest(what):
@@ -83,6 +84,21 @@ class GenTablesTest(unittest.TestCase):
         self.assertIn("Columns::ThrowNoKeyedForm", source)
         self.assertIn("Columns::AppendPlainText(line, Id);", source)
         self.assertNotIn("Register(\"item_add_rateDataPool\"", source)  # in no registry
+
+    def test_a_pool_declares_its_folders_path_type_unless_told_otherwise(self):
+        for header, declared in (("", "DB"), ("  pathtype  UnKnown\n", "UnKnown")):
+            with self.subTest(declared):
+                out = tempfile.TemporaryDirectory()
+                self.addCleanup(out.cleanup)
+                text = GOOD.replace("  pool", header + "  pool", 1)
+                result = subprocess.run([sys.executable, str(GEN), "--out", out.name, str(self.schema(text))],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                header_text = (pathlib.Path(out.name) / "tables" / "t.h").read_text(encoding="utf-8")
+                self.assertIn(f"CfgPathType() const override {{ return CorvaFramework::PathType::{declared}; }}",
+                              header_text)
+                # The folder still gives the file's place in the path and the registry.
+                self.assertIn('"../../Config/DB/item_add_rate.xml"', header_text)
 
     def test_options_are_checked(self):
         cases = {

@@ -1,5 +1,5 @@
 // The progress reporter the update downloaders share: each file's progress from its bytes while the engine
-// reports none, the pass's from all bytes, and the counter with the numbered labels that stand in for it
+// reports none, the part's from all bytes, and the counter with the numbered labels that stand in for it
 // in a window without one.
 
 #include <memory>
@@ -72,17 +72,17 @@ TEST_F(DownloadProgressReporterTest, AFileProgressesByItsBytesWhileTheEngineRepo
     EXPECT_EQ(reporter.Received(-1, 12, 10), 12);
     reporter.Show("a.pkg", 70, 2);
     const Journal expected{"UpdateUI.OnTaskNameChange 资源文件：a.pkg", "UpdateUI.OnTaskValueChange 70",
-                           "UpdateUI.OnStateValueChange 70"}; // 40 of 100 bytes: half the second part
+                           "UpdateUI.OnStateValueChange 40"}; // 40 of 100 bytes, whichever part
     EXPECT_EQ(journal, expected);
 
-    // A new run forgets the bytes; with nothing listed a byte fills the part (short of its end).
+    // A new run forgets the bytes; with nothing listed a byte fills the part (shown as at most 99).
     reporter.Clear();
     reporter.Begin({});
     EXPECT_EQ(reporter.Received(0, 0, 1), 0);
     OpenWindow(true);
     reporter.Show("b.pkg", 0, 1);
     const Journal whole{"UpdateUI.OnTaskNameChange 资源文件：b.pkg", "UpdateUI.OnTaskValueChange 0",
-                        "UpdateUI.OnStateValueChange 49"};
+                        "UpdateUI.OnStateValueChange 99"};
     EXPECT_EQ(journal, whole);
 }
 
@@ -146,9 +146,9 @@ TEST_F(DownloadProgressReporterTest,
 namespace
 {
 
-// Files download side by side, and the engine may report a finished file again: each file is shown at a
-// value once, so the window never flips back to a file it already showed there; the pass still moves.
-TEST_F(DownloadProgressReporterTest, FilesSideBySideShowEachValueOnceAndThePassStillMoves)
+// Files download side by side, and the engine may report a finished file again: a report at the value last
+// shown shows nothing, whichever file it comes from, so the part's progress waits for the next new value.
+TEST_F(DownloadProgressReporterTest, AReportAtTheLastShownValueShowsNothingWhicheverFileItComesFrom)
 {
     OpenWindow(true);
     DownloadProgressReporter reporter({.NumberedLabels = false});
@@ -161,11 +161,15 @@ TEST_F(DownloadProgressReporterTest, FilesSideBySideShowEachValueOnceAndThePassS
     reporter.Show("/sounds.zip", 100, 2);
     reporter.Received(-1, 100, 50);
     reporter.Show("/maps.zip", 100, 2);
-    const Journal expected{"UpdateUI.OnTaskNameChange /sounds.zip", "UpdateUI.OnTaskValueChange 99",
-                           "UpdateUI.OnStateValueChange 62",        "UpdateUI.OnTaskNameChange /maps.zip",
-                           "UpdateUI.OnTaskValueChange 99",         "UpdateUI.OnStateValueChange 75",
-                           "UpdateUI.OnStateValueChange 87",        "UpdateUI.OnStateValueChange 99"};
-    EXPECT_EQ(journal, expected);
+    const Journal repeated{"UpdateUI.OnTaskNameChange /sounds.zip", "UpdateUI.OnTaskValueChange 99",
+                           "UpdateUI.OnStateValueChange 25"};
+    EXPECT_EQ(journal, repeated);
+    // The next new value shows the file and the part where they are now.
+    reporter.Show("/maps.zip", 40, 2);
+    const Journal moved{"UpdateUI.OnTaskNameChange /sounds.zip", "UpdateUI.OnTaskValueChange 99",
+                        "UpdateUI.OnStateValueChange 25",        "UpdateUI.OnTaskNameChange /maps.zip",
+                        "UpdateUI.OnTaskValueChange 40",         "UpdateUI.OnStateValueChange 99"};
+    EXPECT_EQ(journal, moved);
 
     // A new run shows its files afresh.
     reporter.Clear();
@@ -188,10 +192,10 @@ TEST_F(DownloadProgressReporterTest, AFinishedFileClearsTheBarWhereItsDownloader
         Journal expected;
     };
     const std::string cleared = "UpdateUI.OnTaskValueChange 0";
-    const auto shown = [](const char* file, const char* counter)
+    const auto shown = [](const char* file, const char* value, const char* counter)
     {
         return Journal{std::string("UpdateUI.OnTaskNameChange 资源文件：") + file,
-                       "UpdateUI.OnTaskValueChange 99",
+                       std::string("UpdateUI.OnTaskValueChange ") + value,
                        std::string("UpdateUI.OnTaskNumberChange ") + counter};
     };
     const auto join = [](std::initializer_list<Journal> parts)
@@ -203,9 +207,10 @@ TEST_F(DownloadProgressReporterTest, AFinishedFileClearsTheBarWhereItsDownloader
         }
         return all;
     };
-    const Journal a = shown("a.pkg", "1/3");
-    const Journal b = shown("b.pkg", "2/3");
-    const Journal c = shown("c.pkg", "3/3");
+    // Each file at its own value: a repeat of the last shown value would show nothing.
+    const Journal a = shown("a.pkg", "99", "1/3");
+    const Journal b = shown("b.pkg", "90", "2/3");
+    const Journal c = shown("c.pkg", "80", "3/3");
     // Before the counter: the 0 goes between the file's value and its counter.
     const auto before = [&](const Journal& file) { return Journal{file[0], file[1], cleared, file[2]}; };
     const std::vector<Case> cases{
@@ -222,9 +227,9 @@ TEST_F(DownloadProgressReporterTest, AFinishedFileClearsTheBarWhereItsDownloader
         reporter.Begin({0, 0, 0});
         reporter.Show("a.pkg", 100, 1);
         reporter.Finished(true, true); // checked and taken
-        reporter.Show("b.pkg", 100, 1);
+        reporter.Show("b.pkg", 90, 1);
         reporter.Finished(false, true); // arrived, refused by its digest
-        reporter.Show("c.pkg", 100, 1);
+        reporter.Show("c.pkg", 80, 1);
         reporter.Finished(false, false); // its fetch failed
         Journal bar;
         for (const std::string& line : journal)

@@ -168,7 +168,8 @@ TEST_F(SoDownloadTest, ThroughTheServiceTheListAndBothPackagesAreInstalledThenTh
     ASSERT_NE(tip, m_Host->calls.end());
     ASSERT_NE(tip + 1, m_Host->calls.end());
     EXPECT_EQ(*(tip + 1), "UpdateUI.OnStateTipChange 更新阶段：更新库文件");
-    // The packages' progress goes to the update window under their display names.
+    // The packages' progress goes to the update window under their display names: the list's own report,
+    // made before the window opened, was shown nowhere, so the first package's 100 is a new value.
     EXPECT_NE(std::find(m_Host->calls.begin(), m_Host->calls.end(), "UpdateUI.OnTaskValueChange 99"),
               m_Host->calls.end());
     EXPECT_FALSE(Restarted());

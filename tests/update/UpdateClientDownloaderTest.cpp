@@ -95,13 +95,14 @@ TEST_F(UpdateClientDownloaderTest, ChangedFilesComeCheckedIntoPlaceAndTheListIsS
     EXPECT_FALSE(fs::exists(Data() / "pack.zip"));
     EXPECT_EQ(host->GetLocalString(UpdateClientDownloader::ListDigestKey()), Md5(Bytes(list)));
     EXPECT_TRUE(host->Called("open UpdateUI"));
-    // While comparing, the task bar stands nearly full.
+    // While comparing, the task bar stands nearly full and the state bar full.
     const auto comparing =
         std::find(host->calls.begin(), host->calls.end(), "UpdateUI.OnTaskTipChange 正在对比文件差异列表");
-    ASSERT_GE(std::distance(comparing, host->calls.end()), 4);
-    EXPECT_EQ(std::vector<std::string>(comparing + 1, comparing + 4),
+    ASSERT_GE(std::distance(comparing, host->calls.end()), 5);
+    EXPECT_EQ(std::vector<std::string>(comparing + 1, comparing + 5),
               (std::vector<std::string>{"UpdateUI.OnTaskNameChange ", "UpdateUI.OnTaskValueChange 99",
-                                        "UpdateUI.OnStateTipChange 正在检查更新，请勿关闭客户端"}));
+                                        "UpdateUI.OnStateTipChange 正在检查更新，请勿关闭客户端",
+                                        "UpdateUI.OnStateValueChange 100"}));
     EXPECT_TRUE(host->boxes.empty());
     EXPECT_TRUE(CorvaGame::UpdateManager::CurrentHasUpdateSomething());
     EXPECT_TRUE(CorvaGame::UpdateManager::Instance().HasScriptUpdate);
@@ -147,7 +148,8 @@ TEST_F(UpdateClientDownloaderTest, ListedPathsOutsideTheFolderOrOnTheClientsStat
 }
 
 // Each hostile file fails: the old file stays, nothing else is written, and the failed row is kept out of
-// the saved list and left for on-demand fetching once the player skips the retry.
+// the saved list and left for on-demand fetching once the player skips the retry. A package the entry rule
+// refuses is refused for good instead: no retry is offered and the list is applied without it.
 TEST_F(UpdateClientDownloaderTest, HostileFilesFailAndLeaveTheOldFilesIntact)
 {
     const auto good = Bytes("new");
@@ -157,6 +159,7 @@ TEST_F(UpdateClientDownloaderTest, HostileFilesFailAndLeaveTheOldFilesIntact)
         Row row;
         // The check's line, where the check is what refuses the file.
         std::string line = {};
+        bool refused = false;
     };
     const std::vector<Case> cases{
         {"digest mismatch",
@@ -167,14 +170,21 @@ TEST_F(UpdateClientDownloaderTest, HostileFilesFailAndLeaveTheOldFilesIntact)
          {"t.txt", "data/t.txt", good, {}, 2},
          "文件 ：t.txt  校验不通过 ：length 3 instead of the listed 2"},
         {"name differs from its row", {"other.txt", "data/t.txt", good}},
-        {"zip entry leaving the folder", {"t.zip", "t.zip", Zip({{"../escape.txt", "owned"}})}},
+        {"zip entry leaving the folder",
+         {"t.zip", "t.zip", Zip({{"../escape.txt", "owned"}})},
+         "the package client|t.zip is refused and not installed: its member \"../escape.txt\" is refused",
+         true},
         {"zip entry on the client's state",
-         {"t.zip", "t.zip", Zip({{"data/t.txt", "owned"}, {"deployment.settings", "owned"}})}},
+         {"t.zip", "t.zip", Zip({{"data/t.txt", "owned"}, {"deployment.settings", "owned"}})},
+         "the package client|t.zip is refused and not installed: its member \"deployment.settings\"",
+         true},
         {"damaged zip", {"t.zip", "t.zip", Bytes("PK\x03\x04 not a zip")}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        // A refusal's line is bounded per second for the same package.
+        Advance(1500);
         WriteText(Data() / "data" / "t.txt", "old");
         WriteText(Data() / "deployment.settings", "mine");
         host->boxes.clear();
@@ -187,10 +197,17 @@ TEST_F(UpdateClientDownloaderTest, HostileFilesFailAndLeaveTheOldFilesIntact)
         logs.Clear();
         ASSERT_TRUE(Run());
         EXPECT_TRUE(c.line.empty() || logs.Contains(c.line)) << c.line;
-        EXPECT_EQ(host->boxes, std::vector<std::string>{"客户端有资源文件更新失败，是否重试下载？"});
         EXPECT_EQ(ReadText(Data() / "data" / "t.txt"), "old");
         EXPECT_EQ(ReadText(Data() / "deployment.settings"), "mine");
         EXPECT_FALSE(fs::exists(Data().parent_path() / "escape.txt"));
+        if (c.refused)
+        {
+            EXPECT_TRUE(host->boxes.empty());
+            EXPECT_EQ(host->GetLocalString(UpdateClientDownloader::ListDigestKey()), Md5(Bytes(list)));
+            EXPECT_FALSE(CorvaGame::UpdateManager::Instance().IsUnupdateResourceHas(c.row.name));
+            continue;
+        }
+        EXPECT_EQ(host->boxes, std::vector<std::string>{"客户端有资源文件更新失败，是否重试下载？"});
         // A digest that never matches: the next start compares the list again.
         EXPECT_EQ(host->GetLocalString(UpdateClientDownloader::ListDigestKey()), "1");
         EXPECT_TRUE(CorvaGame::UpdateManager::Instance().IsUnupdateResourceHas(c.row.name));

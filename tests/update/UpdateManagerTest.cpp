@@ -187,9 +187,11 @@ TEST_F(UpdateManagerTest, ASecondStartDuringAPassIsIgnored)
     EXPECT_EQ(held.starts, 2);
 }
 
-// Each file shows its own progress (at most 99), a repeat nothing; the pass's progress fills one half per
-// part and only rises, and nothing reaches the window's script before the window opens or after it closed.
-TEST_F(UpdateManagerTest, TheWindowShowsEachFileAndThePassRisingOnlyWhileItIsOpen)
+// Each report shows the file, its progress (at most 99) and the part's progress (1..99, or the part's half
+// mark for a negative value); a report at the last shown value shows nothing, whichever file or part it
+// comes from; nothing reaches the window's script before the window opens or after it closed, and what
+// went nowhere is not the last shown value.
+TEST_F(UpdateManagerTest, TheWindowShowsEachNewProgressValueWithItsPartOnlyWhileItIsOpen)
 {
     manager.SetProcessUI("early.pkg", 50, 100, 1, 10);
     manager.ShowInWindow("UpdateUI.OnStateTipChange", Platform::Runtime::Boxed(std::string("early")));
@@ -201,28 +203,38 @@ TEST_F(UpdateManagerTest, TheWindowShowsEachFileAndThePassRisingOnlyWhileItIsOpe
     manager.SetProcessUI("a.pkg", 100, 100, 1, 60);
     manager.SetProcessUI("b.pkg", 1, 0, 1, 40);
     manager.SetProcessUI("c.pkg", 3, 10, 1, 150);
-    manager.EndProcessUI(1);
+    manager.SetProcessUI("", 100, 100, 1, 0); // the client's files have ended
+    manager.SetProcessUI("d.pkg", 100, 100, 2, 70);
     manager.SetProcessUI("d.pkg", 7, 7, 2, -1);
-    manager.EndProcessUI(2);
+    manager.SetProcessUI("e.pkg", 5, 10, 1, -3);
+    manager.SetProcessUI("", 100, 100, 2, 100); // the area's files have ended
+    manager.SetProcessUI("", 100, 100, 2, 100);
     const Journal expected{
         "UpdateUI.OnTaskNameChange a.pkg",
         "UpdateUI.OnTaskValueChange 50",
-        "UpdateUI.OnStateValueChange 10",
+        "UpdateUI.OnStateValueChange 20",
         "UpdateUI.OnTaskValueChange 99",
-        "UpdateUI.OnStateValueChange 30",
-        // A new file shows its value even when it equals the last file's; the pass does not go back.
+        "UpdateUI.OnStateValueChange 60",
+        // A new file shows its value even when it equals the last file's.
         "UpdateUI.OnTaskNameChange b.pkg",
         "UpdateUI.OnTaskValueChange 99",
+        "UpdateUI.OnStateValueChange 40",
         "UpdateUI.OnTaskNameChange c.pkg",
         "UpdateUI.OnTaskValueChange 30",
-        "UpdateUI.OnStateValueChange 49",
-        "UpdateUI.OnTaskNameChange ",
-        "UpdateUI.OnStateValueChange 50",
-        "UpdateUI.OnTaskNameChange d.pkg",
-        "UpdateUI.OnTaskValueChange 99",
         "UpdateUI.OnStateValueChange 99",
         "UpdateUI.OnTaskNameChange ",
+        "UpdateUI.OnTaskValueChange 99",
+        "UpdateUI.OnStateValueChange 1",
+        // 100 again, now for d.pkg, shows nothing.
+        "UpdateUI.OnTaskNameChange d.pkg",
+        "UpdateUI.OnTaskValueChange 99",
         "UpdateUI.OnStateValueChange 100",
+        "UpdateUI.OnTaskNameChange e.pkg",
+        "UpdateUI.OnTaskValueChange 50",
+        "UpdateUI.OnStateValueChange 50",
+        "UpdateUI.OnTaskNameChange ",
+        "UpdateUI.OnTaskValueChange 99",
+        "UpdateUI.OnStateValueChange 99",
     };
     EXPECT_EQ(journal, expected);
 
@@ -234,6 +246,13 @@ TEST_F(UpdateManagerTest, TheWindowShowsEachFileAndThePassRisingOnlyWhileItIsOpe
     journal.clear();
     manager.SetProcessUI("late.pkg", 50, 100, 2, 10);
     EXPECT_TRUE(journal.empty()) << journal.front();
+
+    // A window opened anew has shown nothing: the last pass's 100 is a new value in it.
+    manager.OpenUpdateWindow();
+    journal.clear();
+    manager.SetProcessUI("next.pkg", 100, 100, 1, 30);
+    EXPECT_EQ(journal, (Journal{"UpdateUI.OnTaskNameChange next.pkg", "UpdateUI.OnTaskValueChange 99",
+                                "UpdateUI.OnStateValueChange 30"}));
 }
 
 TEST_F(UpdateManagerTest, DisplayNamesFollowTheFirstKeyTheNameHolds)

@@ -113,7 +113,8 @@ TEST_F(UpdateOemDownloaderTest, AFailedFileIsRetriedUnderTheAreaRulesUntilItCome
     EXPECT_EQ(ends, 1);
 }
 
-// Each hostile entry: nothing is put in place, the old files stay, and no digest is recorded.
+// Each hostile entry: nothing is put in place and the old files stay. A package the entry rule refuses is
+// refused for good (its digest recorded, no retry offered); the others record no digest.
 TEST_F(UpdateOemDownloaderTest, HostileListsAndPackagesLeaveTheOldFilesIntact)
 {
     const auto good = Zip({{"t.txt", "new"}});
@@ -127,11 +128,12 @@ TEST_F(UpdateOemDownloaderTest, HostileListsAndPackagesLeaveTheOldFilesIntact)
         std::string name;
         std::vector<uint8_t> served;
         bool fetched; // refused entries never reach the fetch
+        bool refused = false;
     };
     const std::vector<Case> cases{
         {"digest mismatch", "/t.zip," + std::to_string(good.size()) + "," + Md5(slip), "t.zip", good, true},
         {"length mismatch", "/t.zip,3," + Md5(good), "t.zip", good, true},
-        {"entry leaving the folder", Entry("/t.zip", slip), "t.zip", slip, true},
+        {"entry leaving the folder", Entry("/t.zip", slip), "t.zip", slip, true, true},
         {"damaged package", Entry("/t.zip", damaged), "t.zip", damaged, true},
         {"name leaving the folder", Entry("/../t.zip", good), "t.zip", good, false},
         {"no digest", "/t.zip," + std::to_string(good.size()) + ",", "t.zip", good, false},
@@ -146,7 +148,7 @@ TEST_F(UpdateOemDownloaderTest, HostileListsAndPackagesLeaveTheOldFilesIntact)
         host->boxes.clear();
         host->archive.clear();
         downloader = std::make_shared<UpdateOemDownloader>();
-        if (c.fetched)
+        if (c.fetched && !c.refused)
         {
             // The box offers the retry; it is left unanswered here.
             ASSERT_TRUE(Run(1));
@@ -159,7 +161,15 @@ TEST_F(UpdateOemDownloaderTest, HostileListsAndPackagesLeaveTheOldFilesIntact)
         }
         EXPECT_EQ(ReadText(Area() / "t" / "t.txt"), "old");
         EXPECT_EQ(ReadText(Data() / "deployment.settings"), "mine");
-        EXPECT_TRUE(host->archive.empty());
+        if (c.refused)
+        {
+            EXPECT_EQ(host->archive,
+                      (std::map<std::string, std::string>{{"updateoem_12_/t.zip", Md5(c.served)}}));
+        }
+        else
+        {
+            EXPECT_TRUE(host->archive.empty());
+        }
     }
 }
 

@@ -95,10 +95,11 @@ TEST_F(UpdatePassDownloadTest, TheSampleUpdateSiteUpdatesTheClientAndArea101)
     EXPECT_TRUE(host->Called("UpdateUI.OnTaskTipChange 正在根据差异列表下载文件"));
 }
 
-// What the update window shows over the sample pass: the pass's progress rises once, in order, to 100;
-// each file's counter comes once, in order; each file shows its own progress. A second run on the same
-// data finds nothing to update and calls the window's script only once it has opened it.
-TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAndNothingBeforeItOpens)
+// What the update window shows over the sample pass: the changed list fills the state bar once, then each
+// new progress value shows its file and its part's share (1..99), a value equal to the last shown one
+// nothing; each file's counter comes once, in order. A second run on the same data finds nothing to update
+// and calls the window's script only once it has opened it.
+TEST_F(UpdatePassDownloadTest, TheWindowShowsEachNewProgressValueAndEachCounterOnceAndNothingBeforeItOpens)
 {
     CorvaTest::HttpPeer peer(CORVA_SOURCE_DIR "/tests/fixtures/update/site");
     SetOemAt(peer.HttpsBase(), "mirror", "area");
@@ -119,7 +120,7 @@ TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAnd
         std::map<std::string, std::vector<std::string>> fileValues;
         std::string file;
         bool open = false;
-        bool comparing = false;
+        int zeros = 0;
         for (const std::string& call : host->calls)
         {
             const auto value = [&](const std::string& function) -> std::optional<std::string>
@@ -144,24 +145,20 @@ TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAnd
             {
                 counters.push_back(*v);
             }
-            if (const auto v = value("OnTaskTipChange"))
-            {
-                comparing = *v == "正在对比文件差异列表";
-            }
             if (const auto v = value("OnTaskNameChange"))
             {
                 file = *v;
             }
             if (const auto v = value("OnTaskValueChange"))
             {
-                // Only the comparing of the lists shows a value, 99, without a file.
-                if (file.empty() && comparing)
+                // Without a file: the comparing of the lists, a part's end, or a bar put back to 0.
+                if (file.empty())
                 {
-                    EXPECT_EQ(*v, "99");
+                    EXPECT_TRUE(*v == "99" || *v == "0") << *v;
+                    zeros += *v == "0" ? 1 : 0;
                 }
                 else
                 {
-                    EXPECT_FALSE(file.empty()) << "a file's progress without a file: " << *v;
                     fileValues[file].push_back(*v);
                 }
             }
@@ -173,26 +170,24 @@ TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAnd
             continue;
         }
         ASSERT_FALSE(pass.empty());
-        EXPECT_TRUE(std::is_sorted(pass.begin(), pass.end(), std::less_equal<>()))
+        EXPECT_EQ(pass.front(), 100) << "the changed list";
+        EXPECT_EQ(std::count(pass.begin(), pass.end(), 100), 1) << ::testing::PrintToString(pass);
+        EXPECT_TRUE(std::all_of(pass.begin(), pass.end(), [](int v) { return v >= 1 && v <= 100; }))
             << ::testing::PrintToString(pass);
-        EXPECT_EQ(pass.front(), 0);
-        EXPECT_EQ(pass.back(), 100);
-        EXPECT_EQ(std::count(pass.begin(), pass.end(), 100), 1);
         EXPECT_EQ(counters, (std::vector<std::string>{"1/3", "2/3", "3/3", "1/2", "2/2"}));
-        // The area's files go by their listed names. Received whole at once, each file shows its highest
-        // value, 99, once, not 0 first. Once a file has arrived the bar goes back to 0: files come side
-        // by side, so a 0 is seen under the name shown last, but every arrival gives one.
-        int zeros = 0;
-        for (const char* name : {"notice.txt", "tips.txt", "extras.zip", "/maps.zip", "/sounds.zip"})
+        // Received whole at once, a file reports 100, shown as 99 where it is a new value; once a file has
+        // arrived the bar goes back to 0: files come side by side, so a 0 is seen under the name shown
+        // last, but every arrival gives one.
+        ASSERT_FALSE(fileValues.empty());
+        for (const auto& [name, values] : fileValues)
         {
-            ASSERT_TRUE(fileValues.count(name)) << name;
-            const std::vector<std::string>& values = fileValues[name];
             ASSERT_FALSE(values.empty()) << name;
             EXPECT_EQ(values.front(), "99") << name;
-            EXPECT_EQ(std::count(values.begin(), values.end(), "99"), 1) << name;
-            EXPECT_EQ(std::count(values.begin(), values.end(), "0") + 1, static_cast<long>(values.size()))
+            zeros += static_cast<int>(std::count(values.begin(), values.end(), "0"));
+            EXPECT_EQ(std::count(values.begin(), values.end(), "99") +
+                          std::count(values.begin(), values.end(), "0"),
+                      static_cast<long>(values.size()))
                 << name << ": " << ::testing::PrintToString(values);
-            zeros += static_cast<int>(values.size()) - 1;
         }
         EXPECT_EQ(zeros, 5) << "one 0 after each arrival";
     }
@@ -283,7 +278,7 @@ TEST_F(UpdatePassDownloadTest, ARetryClearsTheFileBarBeforeItsRowsAndAfterEachRo
 }
 
 // A retried file is taken on its digest alone: a listed length other than the bytes' only sizes the
-// pass's progress, which runs against the sum of the rows' listed lengths (at least 1).
+// state bar's progress, which runs against the sum of the rows' listed lengths (at least 1).
 TEST_F(UpdatePassDownloadTest, ARetryTakesAFileOnItsDigestAloneAndShowsProgressAgainstTheListedLengths)
 {
     const auto first = Bytes("0123456789");
@@ -297,19 +292,21 @@ TEST_F(UpdatePassDownloadTest, ARetryTakesAFileOnItsDigestAloneAndShowsProgressA
         const char* name;
         std::vector<VerFile> rows;
         std::vector<std::string> placed;
-        // The pass's last value in part 1: half the percent of the listed bytes received, below 50.
+        // The state bar's last value: the percent of the listed bytes received, shown as 1..99.
         std::string pass;
     };
     const Case cases[] = {
-        {"listed longer", {row("first.txt", first, 40)}, {"first.txt"}, "12"},
-        {"listed shorter", {row("first.txt", first, 3)}, {"first.txt"}, "49"},
-        {"nothing listed", {row("first.txt", first, 0)}, {"first.txt"}, "49"},
+        {"listed longer", {row("first.txt", first, 40)}, {"first.txt"}, "25"},
+        {"listed shorter", {row("first.txt", first, 3)}, {"first.txt"}, "99"},
+        {"nothing listed", {row("first.txt", first, 0)}, {"first.txt"}, "99"},
+        // Each row's bytes come at a value of its own (10 of 30, 10 of 50), so whichever comes last shows
+        // all the bytes of all listed: 20 of 80. Their 100s repeat the last shown value or the other's.
         {"two rows",
          {row("first.txt", first, 30), row("second.txt", second, 50)},
          {"first.txt", "second.txt"},
-         "12"},
-        {"digest differs, length as listed", {row("first.txt", second, 10)}, {}, "49"},
-        {"digest differs, length differs", {row("first.txt", second, 40)}, {}, "12"},
+         "25"},
+        {"digest differs, length as listed", {row("first.txt", second, 10)}, {}, "99"},
+        {"digest differs, length differs", {row("first.txt", second, 40)}, {}, "25"},
     };
     for (const Case& c : cases)
     {

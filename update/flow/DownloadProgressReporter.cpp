@@ -13,7 +13,6 @@ void DownloadProgressReporter::Clear()
     m_Listed.clear();
     m_Received.clear();
     m_TotalListed = m_TotalReceived = 0;
-    m_LastShown.clear();
 }
 
 void DownloadProgressReporter::Begin(const std::vector<int64_t>& listedLengths)
@@ -26,7 +25,6 @@ void DownloadProgressReporter::Begin(const std::vector<int64_t>& listedLengths)
         m_TotalListed += std::max<int64_t>(length, 0);
     }
     m_Total = m_Remaining = static_cast<int32_t>(listedLengths.size());
-    m_LastShown.clear();
 }
 
 int DownloadProgressReporter::Received(int64_t index, int process, int bytes)
@@ -45,15 +43,6 @@ void DownloadProgressReporter::Show(const std::string& file, int percent, int pa
 {
     UpdateManager& manager = UpdateManager::Instance();
     const int passPercent = static_cast<int>(m_TotalReceived * 100 / std::max<int64_t>(m_TotalListed, 1));
-    // Files come in side by side: a repeated report of a file already shown at that value would flip
-    // the window back to it, so only the pass's progress moves.
-    const auto [last, first] = m_LastShown.try_emplace(file, percent);
-    if (!first && last->second == percent)
-    {
-        manager.ShowPassProgress(part, passPercent);
-        return;
-    }
-    last->second = percent;
     const std::string label = !m_Rules.NumberedLabels || m_CounterShown
                                   ? UpdateManager::GetDisplayName(file)
                                   : manager.GetDisPlayNameAppendNumber(file, m_Total, m_Remaining);

@@ -5,7 +5,6 @@
 // counter as files finish. Main thread only, like the window: the engine's reports are handed over first.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,7 +42,7 @@ public:
     // One report of the engine on the file at `index`; for an index outside the run only the bytes
     // count. Answers the file's progress in percent.
     int Received(int64_t index, int process, int bytes);
-    // Shows the file's label and progress and the pass's progress in `part` of the window.
+    // Shows the file's label and progress and the part's progress (all bytes received of all listed).
     void Show(const std::string& file, int percent, int part);
     // One file has finished either way: it no longer remains, and the counter moves on. `arrived`: its
     // bytes came (checked or not), as against a fetch that failed; a counter the window lacks is
@@ -58,7 +57,6 @@ private:
     const Rules m_Rules;
     std::vector<int64_t> m_Listed;
     std::vector<int64_t> m_Received;
-    std::map<std::string, int> m_LastShown; // each file's progress as the window last showed it
     int64_t m_TotalListed = 0;
     int64_t m_TotalReceived = 0;
     int32_t m_Total = 0;

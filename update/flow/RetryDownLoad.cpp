@@ -9,6 +9,7 @@
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/utility/PathUtility.h"
+#include "tables/launcher.h"
 #include "update/flow/MainThreadWork.h"
 #include "update/flow/UnpackedMemberRecord.h"
 #include "update/flow/UpdateDownloadText.h"
@@ -188,7 +189,7 @@ bool RetryDownLoad::TakeFile(const VerFile& row, const std::string& file, const 
     // The extension as listed: only ".zip" is a package.
     if (m_Rules == Rules::Area || PathUtility::GetExtension(file) == ".zip")
     {
-        return DeCompression(data, file, m_SavePath);
+        return DeCompression(row, data, file, m_SavePath);
     }
     const std::string root =
         m_SavePath.empty() ? CorvaFramework::FrameworkConfig::persistentDataPath() : m_SavePath;
@@ -201,8 +202,8 @@ bool RetryDownLoad::TakeFile(const VerFile& row, const std::string& file, const 
     return true;
 }
 
-bool RetryDownLoad::DeCompression(const std::vector<uint8_t>& data, const std::string& file,
-                                  const std::string& saveDir)
+bool RetryDownLoad::DeCompression(const VerFile& row, const std::vector<uint8_t>& data,
+                                  const std::string& file, const std::string& saveDir)
 {
     const std::string dir = saveDir.empty() ? CorvaFramework::FrameworkConfig::persistentDataPath() : saveDir;
     const std::string lowerName = Lower(PathUtility::GetFileName(file));
@@ -215,20 +216,23 @@ bool RetryDownLoad::DeCompression(const std::vector<uint8_t>& data, const std::s
     target = PathUtility::FixedPathSeparators(target, true);
     CDebug::Log("{0} 解压到 {1}", file, target);
     std::string why;
-    std::vector<UnpackedMemberRecord::Member> members;
-    if (!UpdateFileGuard::Unpack(data, target, why, {}, &members))
+    // As the first fetch records them: the files that stay where they were unpacked, under the row's key.
+    const bool record = m_Rules == Rules::Area ? lowerName != "config.zip" : !IsStagedPackage(lowerName);
+    const std::string list = m_Rules == Rules::Area
+                                 ? UnpackedMemberRecord::AreaList(BootConfigDataPool::Instance().GetAreaID())
+                                 : std::string("client");
+    const auto outcome =
+        UnpackedMemberRecord::Install(data, target, {}, UnpackedMemberRecord::RowKey(list, row.Path),
+                                      row.AndroidMd5, record, m_OwnedPaths, why);
+    if (outcome == UnpackedMemberRecord::Outcome::Failed)
     {
         // Counted failed, not fetched: a package that did not unpack is not current and is offered again.
         CDebug::LogError("解压失败： " + why);
         return false;
     }
     CDebug::Log(" {0} , saveDir: {1} ,解压到 dir : {2}", file, dir, target);
-    // As the first fetch records them: the files that stay where they were unpacked.
-    if (m_Rules == Rules::Area ? lowerName != "config.zip" : !IsStagedPackage(lowerName))
-    {
-        UnpackedMemberRecord::Record(target, file, members);
-    }
-    if (lowerName == "config.zip")
+    // A refused package is taken as it is and never offered again.
+    if (lowerName == "config.zip" && outcome == UnpackedMemberRecord::Outcome::Installed)
     {
         // The transfer starts on the main thread before this row's end is counted there.
         m_Transfer.Start(weak_from_this(), target, dir, m_Rules == Rules::Area,
@@ -246,7 +250,7 @@ void RetryDownLoad::TranslationPersent(int32_t curCont, int32_t totalCount, int3
             [per, name](RetryDownLoad& self)
             {
                 self.SetStateTips("正在解压" + UpdateManager::GetDisplayName(name));
-                UpdateManager::Instance().ShowPassProgress(self.Part(), per);
+                UpdateManager::Instance().ShowInWindow("UpdateUI.OnStateValueChange", Boxed(per));
             });
         return;
     }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,16 @@ public:
     void OnDownloadFailed(int64_t taskID, const std::string& file) override;
 
     bool IsRunning() const;
+    // The paths below the data folder that plain rows of the caller's list own: a package may not unpack
+    // over them. Before StartDownload.
+    void SetOwnedPaths(std::set<std::string> owned) { m_OwnedPaths = std::move(owned); }
 
 private:
     void StartDownload();
     // Download thread: checks the row's bytes and puts them in place; false when the row fails.
     bool TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data);
-    bool DeCompression(const std::vector<uint8_t>& data, const std::string& file, const std::string& saveDir);
+    bool DeCompression(const VerFile& row, const std::vector<uint8_t>& data, const std::string& file,
+                       const std::string& saveDir);
     void TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per, const std::string& name);
     // Main thread: one row has finished; `arrived` when its bytes came, checked or not.
     void RowFinished(int64_t taskID, bool fetched, bool arrived);
@@ -87,6 +92,7 @@ private:
     TableTransferWait m_Transfer;
     OnRetryDownloadCallBack m_EndCall;
     bool m_IsRunning = false;
+    std::set<std::string> m_OwnedPaths;
 };
 
 } // namespace CorvaGame

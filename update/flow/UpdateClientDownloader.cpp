@@ -304,6 +304,10 @@ void UpdateClientDownloader::StartRetry()
         }
     }
     m_Retry = std::make_shared<RetryDownLoad>(RetryDownLoad::Rules::Client);
+    {
+        std::lock_guard guard(m_Locker);
+        m_Retry->SetOwnedPaths(m_OwnedPaths);
+    }
     std::weak_ptr<UpdateClientDownloader> weak = weak_from_this();
     m_Retry->StartDownload(std::move(rows), std::move(bases), Persistent(), 1,
                            [weak](const std::vector<VerFile>& success, const std::vector<VerFile>& failed)
@@ -442,7 +446,7 @@ void UpdateClientDownloader::Next()
     CDebug::Log("update client end");
     manager.MoveTempFolderFile();
     manager.SaveUnUpdateListToBinaryFile();
-    manager.EndProcessUI(1);
+    manager.SetProcessUI(std::string(), 100, 100, 1, 0);
     manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(std::string()));
     JumpToNext();
 }

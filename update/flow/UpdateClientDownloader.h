@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,20 @@ private:
     std::optional<std::string> InstallDiffersFromList(const std::vector<uint8_t>& bytes);
     // The installed copy of a row (its path as the analysis gives it) against the row.
     InstalledFileCheck::Result InstalledCopy(const VerFile& row) const;
-    // The first damaged file a package row unpacked (none for other rows).
+    // The first damaged file a package row unpacked, or the package's missing record (none for other rows
+    // and for the staged packages, whose files move on).
     static std::optional<UnpackedMemberRecord::Damage> DamagedMember(const VerFile& row);
+    // The paths below the data folder that the list's plain rows own, the first row of a path owning it;
+    // `doubles` receives the later rows that claim an owned path.
+    static std::set<std::string> OwnedPaths(const std::vector<VerFile>& rows, std::vector<VerFile>* doubles);
+    // Forgets the install records of packages the server's list no longer names (a package moved or
+    // renamed takes over what the old one unpacked).
+    void ForgetUnlistedPackages();
+    // A plain row's path below the data folder, as the analysis gives it; none for a package row.
+    static std::optional<std::string> PlainPath(const VerFile& row);
     // One line for a damaged installed file (its path below the data folder), within the analysis' cap.
     void ReportDamaged(const std::string& path, const std::string& why);
+    void ReportLine(const std::string& line);
     void GenFileList();
     void GenFileDictionarys();
     bool ConfirmNeedSame(const VerFile& row, VerFile& old, bool deleteOutside);
@@ -89,7 +100,8 @@ private:
     static void ApplyIgnoreType(const std::string& type, bool othersClear);
 
     bool TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data);
-    bool DeCompression(const std::vector<uint8_t>& data, const std::string& file, const std::string& saveDir);
+    bool DeCompression(const VerFile& row, const std::vector<uint8_t>& data, const std::string& file,
+                       const std::string& saveDir);
     void TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per, const std::string& name);
     // `arrived`: the file's bytes came, checked or not (a failed fetch did not).
     void FileFinished(int64_t taskID, bool fetched, bool arrived);
@@ -127,6 +139,8 @@ private:
          .CounterOnFailure = true,
          .ClearValue = DownloadProgressReporter::Rules::BarReset::BeforeCounterOnArrival}};
     std::vector<VerFile> m_UpdateFailedList;
+    // The paths the list's plain rows own: a package may not unpack over them.
+    std::set<std::string> m_OwnedPaths;
     std::shared_ptr<VerFileList> m_UpdateData;
     std::function<void()> m_EndCall;
     TableTransferWait m_Transfer;

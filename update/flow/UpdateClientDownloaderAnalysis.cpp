@@ -12,6 +12,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/native/NativeRuntime.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Time.h"
@@ -127,12 +128,22 @@ void UpdateClientDownloader::AnalysisUpdate(const std::vector<uint8_t>& bytes)
             GenFileList();
         }
         GenFileDictionarys();
+        ForgetUnlistedPackages();
         m_DamagedCount = 0;
         std::vector<VerFile> refused;
+        m_OwnedPaths = OwnedPaths(*m_UpdateData->Files, &refused);
+        for (const VerFile& row : refused)
+        {
+            // Both rows would be fetched at every start, each overwriting the other: the first keeps it.
+            CDebug::LogReceived(CorvaFramework::LogKind::Error,
+                                "the listed path \"" + CorvaFramework::LogSafeText(row.Path, 96) +
+                                    "\" is refused: an earlier row of the list claims it");
+        }
         for (const VerFile& listed : *m_UpdateData->Files)
         {
             VerFile row = listed;
-            if (row.AndroidMd5.empty() || row.AndroidMd5 == "0" || row.Path.empty())
+            if (row.AndroidMd5.empty() || row.AndroidMd5 == "0" || row.Path.empty() ||
+                std::find(refused.begin(), refused.end(), listed) != refused.end())
             {
                 continue;
             }
@@ -359,7 +370,7 @@ bool UpdateClientDownloader::ConfirmNeedSame(const VerFile& row, VerFile& old, b
         else if (const auto member = DamagedMember(row))
         {
             sb += " ; damaged : " + member->why;
-            ReportDamaged(member->path, member->why);
+            ReportLine(UnpackedMemberRecord::DamageLine(*member));
         }
         else
         {
@@ -416,10 +427,79 @@ std::optional<UnpackedMemberRecord::Damage> UpdateClientDownloader::DamagedMembe
     {
         return std::nullopt;
     }
-    return UnpackedMemberRecord::FirstDamaged(Persistent(), row.Name);
+    return UnpackedMemberRecord::FirstDamaged(UnpackedMemberRecord::RowKey("client", row.Path),
+                                              row.AndroidMd5);
+}
+
+void UpdateClientDownloader::ForgetUnlistedPackages()
+{
+    // An empty list says nothing about what the server still publishes.
+    if (!m_UpdateData || m_UpdateData->Files->empty())
+    {
+        return;
+    }
+    std::set<std::string> listed;
+    for (const VerFile& row : *m_UpdateData->Files)
+    {
+        if (Lower(PathUtility::GetExtension(row.Name)) == ".zip")
+        {
+            const std::string path =
+                row.Type == resourcePathType ? ReplaceAll(row.Path, "/iOS/", "/Android/") : row.Path;
+            listed.insert(UnpackedMemberRecord::RowKey("client", path));
+        }
+    }
+    // The packages that deliver files of the reference list are listed there.
+    for (const auto& [file, ref] : tempVerFileRefrenceDictionary)
+    {
+        if (!ref.AndroidZipName.empty() && ref.AndroidZipName != "0")
+        {
+            listed.insert(UnpackedMemberRecord::RowKey("client", ref.AndroidZipName));
+        }
+    }
+    UnpackedMemberRecord::Forget("client", listed);
+}
+
+std::optional<std::string> UpdateClientDownloader::PlainPath(const VerFile& row)
+{
+    if (Lower(PathUtility::GetExtension(row.Name)) == ".zip")
+    {
+        return std::nullopt;
+    }
+    const std::string path =
+        row.Type == resourcePathType ? ReplaceAll(row.Path, "/iOS/", "/Android/") : row.Path;
+    return CorvaFramework::PathConfinement::RelativeName(Relative(CleanPath(path)));
+}
+
+std::set<std::string> UpdateClientDownloader::OwnedPaths(const std::vector<VerFile>& rows,
+                                                         std::vector<VerFile>* doubles)
+{
+    // Path -> the owner's digest: a row repeated with the same bytes claims nothing new.
+    std::map<std::string, std::string> owners;
+    std::set<std::string> owned;
+    for (const VerFile& row : rows)
+    {
+        const auto path = row.AndroidMd5.empty() || row.AndroidMd5 == "0" ? std::nullopt : PlainPath(row);
+        if (!path)
+        {
+            continue;
+        }
+        const auto [owner, first] = owners.try_emplace(*path, Lower(row.AndroidMd5));
+        owned.insert(*path);
+        if (!first && owner->second != Lower(row.AndroidMd5) && doubles != nullptr &&
+            std::find(doubles->begin(), doubles->end(), row) == doubles->end())
+        {
+            doubles->push_back(row);
+        }
+    }
+    return owned;
 }
 
 void UpdateClientDownloader::ReportDamaged(const std::string& path, const std::string& why)
+{
+    ReportLine(InstalledFileCheck::DamagedLine(path, why));
+}
+
+void UpdateClientDownloader::ReportLine(const std::string& line)
 {
     // Outside an analysis (an on-demand check) every damaged copy has its line.
     if (m_DamagedCount >= 0 && ++m_DamagedCount > InstalledFileCheck::DamagedLines())
@@ -427,7 +507,7 @@ void UpdateClientDownloader::ReportDamaged(const std::string& path, const std::s
         return;
     }
     // Capped per check above; no stack, since the listed digest decides what is damaged.
-    CDebug::LogReceived(CorvaFramework::LogKind::Error, InstalledFileCheck::DamagedLine(path, why));
+    CDebug::LogReceived(CorvaFramework::LogKind::Error, line);
 }
 
 std::optional<std::string> UpdateClientDownloader::InstallDiffersFromList(const std::vector<uint8_t>& bytes)
@@ -459,21 +539,31 @@ std::optional<std::string> UpdateClientDownloader::InstallDiffersFromList(const 
     }
     const BaseResources base;
     UpdateManager& manager = UpdateManager::Instance();
+    // A row refused for a path an earlier row claims was never installed.
+    std::vector<VerFile> doubles;
+    OwnedPaths(*list->Files, &doubles);
     // The rows the analysis would compare; zip packages are not kept, deferred files not yet fetched.
     for (const VerFile& listed : *list->Files)
     {
         VerFile row = listed;
         if (row.AndroidMd5.empty() || row.AndroidMd5 == "0" || row.Path.empty() ||
-            manager.UnUpdateResource().ContainsKey(row.Name))
+            manager.UnUpdateResource().ContainsKey(row.Name) ||
+            std::find(doubles.begin(), doubles.end(), listed) != doubles.end())
         {
             continue;
+        }
+        // The path as the analysis gives it, which is the one a package is recorded under.
+        if (row.Type == resourcePathType)
+        {
+            row.Path = ReplaceAll(row.Path, "/iOS/", "/Android/");
         }
         if (row.Type == zipPathType || Lower(PathUtility::GetExtension(row.Path)) == ".zip")
         {
             // A package is not kept, but the files it unpacked are.
-            if (DamagedMember(row))
+            if (const auto damage = DamagedMember(row))
             {
-                return std::string("an installed file is damaged");
+                return std::string(damage->unrecorded ? "a package has no record of its unpacked files"
+                                                      : "an installed file is damaged");
             }
             continue;
         }
@@ -481,10 +571,6 @@ std::optional<std::string> UpdateClientDownloader::InstallDiffersFromList(const 
         if (resource && (FrameworkConfig::IgnoreResourceDownloadEx || base.SuperMini()) && !base.Has(row))
         {
             continue;
-        }
-        if (row.Type == resourcePathType)
-        {
-            row.Path = ReplaceAll(row.Path, "/iOS/", "/Android/");
         }
         if (InstalledCopy(row).state == InstalledFileCheck::State::Damaged)
         {

@@ -156,8 +156,7 @@ void UpdateClientDownloader::FileListArrived(const std::vector<uint8_t>& bytes)
     manager.ShowInWindow("UpdateUI.OnTaskNameChange", Boxed(std::string()));
     manager.ShowInWindow("UpdateUI.OnTaskValueChange", Boxed(int32_t{99}));
     manager.ShowInWindow("UpdateUI.OnStateTipChange", Boxed(std::string("正在检查更新，请勿关闭客户端")));
-    // Nothing is fetched yet: the pass's progress starts from nothing.
-    manager.ShowPassProgress(1, 0);
+    manager.ShowInWindow("UpdateUI.OnStateValueChange", Boxed(int32_t{100}));
     manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(std::string()));
     m_FileListBytes = bytes;
     m_FileListArrived = true;

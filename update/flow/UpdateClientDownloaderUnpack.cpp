@@ -39,7 +39,7 @@ bool UpdateClientDownloader::TakeFile(const VerFile& row, const std::string& fil
     std::string why;
     if (Lower(PathUtility::GetExtension(file)) == ".zip")
     {
-        return DeCompression(data, file, Persistent());
+        return DeCompression(row, data, file, Persistent());
     }
     const auto target = UpdateFileGuard::TargetPath(Persistent(), Relative(CleanPath(row.Path)), &why);
     if (!target || !UpdateFileGuard::WriteFile(*target, data, why))
@@ -50,8 +50,8 @@ bool UpdateClientDownloader::TakeFile(const VerFile& row, const std::string& fil
     return true;
 }
 
-bool UpdateClientDownloader::DeCompression(const std::vector<uint8_t>& data, const std::string& file,
-                                           const std::string& saveDir)
+bool UpdateClientDownloader::DeCompression(const VerFile& row, const std::vector<uint8_t>& data,
+                                           const std::string& file, const std::string& saveDir)
 {
     const std::string dir = saveDir.empty() ? Persistent() : saveDir;
     const std::string lowerName = Lower(PathUtility::GetFileName(file));
@@ -71,18 +71,26 @@ bool UpdateClientDownloader::DeCompression(const std::vector<uint8_t>& data, con
     target = PathUtility::FixedPathSeparators(target, true);
     CDebug::Log("{0} 解压到 {1}", file, target);
     std::string why;
-    std::vector<UnpackedMemberRecord::Member> members;
-    if (!UpdateFileGuard::Unpack(data, target, why, finalTarget, &members))
+    std::set<std::string> owned;
+    {
+        std::lock_guard guard(m_Locker);
+        owned = m_OwnedPaths;
+    }
+    // A staged package's files move on from where they were unpacked; the others stay, and are checked.
+    const auto outcome = UnpackedMemberRecord::Install(data, target, finalTarget,
+                                                       UnpackedMemberRecord::RowKey("client", row.Path),
+                                                       row.AndroidMd5, finalTarget.empty(), owned, why);
+    if (outcome == UnpackedMemberRecord::Outcome::Failed)
     {
         // Counted failed, not finished: a package that did not unpack is not current, so it is offered
         // for a retry and kept out of the saved list.
         CDebug::LogError("解压失败： " + why);
         return false;
     }
-    // A staged package's files move on from where they were unpacked; the others stay, and are checked.
-    if (finalTarget.empty())
+    // Taken: a refused package is never retried.
+    if (outcome == UnpackedMemberRecord::Outcome::Refused)
     {
-        UnpackedMemberRecord::Record(target, file, members);
+        return true;
     }
     if (lowerName == "config.zip")
     {

@@ -156,7 +156,6 @@ void UpdateManager::Start(std::function<void()> endCall)
     GenTotalIDataPool();
     needReloadPreloadScript.Clear();
     m_EndCall = std::move(endCall);
-    m_PassProgress = -1;
     if (!OEMServerListDataPool::Instance().Oem())
     {
         CDebug::Log("无法获得OEM, 无法执行更新流程...");
@@ -243,6 +242,7 @@ void UpdateManager::OpenUpdateWindow()
     if (!m_UpdateWindowOpen)
     {
         m_Shown.clear();
+        m_LastProcess = 0;
     }
     m_UpdateWindowOpen = true;
     IUpdateHost::Current().OpenWndInTop(UpdateWindow);
@@ -274,6 +274,14 @@ bool UpdateManager::ShowInWindow(const std::string& function, const Platform::Ru
 void UpdateManager::SetProcessUI(const std::string& file, int process, int totalProcess, int part,
                                  int stateValue)
 {
+    // One last value for every caller: a repeat of the last shown progress shows nothing. A report while
+    // the window is closed is shown nowhere, so it is not the last shown (the native library's list comes
+    // before the window opens, its packages after).
+    if (!m_UpdateWindowOpen || (m_LastProcess != 0 && m_LastProcess == process))
+    {
+        return;
+    }
+    m_LastProcess = process;
     const int64_t total = totalProcess < 1 ? 1 : totalProcess;
     const float value =
         std::clamp(static_cast<float>(static_cast<int64_t>(process) * 100 / total), 0.0f, 99.0f);
@@ -281,25 +289,16 @@ void UpdateManager::SetProcessUI(const std::string& file, int process, int total
     {
         ShowInWindow("UpdateUI.OnTaskNameChange", Platform::Runtime::Boxed(file));
         ShowInWindow("UpdateUI.OnTaskValueChange", Platform::Runtime::Boxed(value));
-        // A negative state value stands for the whole part.
-        ShowPassProgress(part, stateValue < 0 ? 100 : stateValue);
+        // A negative state value stands for the part itself.
+        const Platform::Runtime::Boxed state =
+            stateValue < 0 ? Platform::Runtime::Boxed(static_cast<float>(part * 100 * 0.5))
+                           : Platform::Runtime::Boxed(static_cast<int32_t>(Clamp(stateValue, 1, 99)));
+        ShowInWindow("UpdateUI.OnStateValueChange", state);
     }
     catch (const std::exception& e)
     {
         CDebug::LogException(e);
     }
-}
-
-void UpdateManager::ShowPassProgress(int part, int percentOfPart)
-{
-    const int half = Clamp(part, 1, 2) * 50;
-    ShowPassValue(std::min(half - 50 + Clamp(percentOfPart, 0, 100) / 2, half - 1));
-}
-
-void UpdateManager::EndProcessUI(int part)
-{
-    ShowInWindow("UpdateUI.OnTaskNameChange", Platform::Runtime::Boxed(std::string()));
-    ShowPassValue(Clamp(part, 1, 2) * 50);
 }
 
 int UpdateManager::FileProgress(int reported, int64_t received, int64_t listedLength)
@@ -309,16 +308,6 @@ int UpdateManager::FileProgress(int reported, int64_t received, int64_t listedLe
         return reported;
     }
     return static_cast<int>(std::clamp<int64_t>(received * 100 / listedLength, 0, 100));
-}
-
-void UpdateManager::ShowPassValue(int value)
-{
-    if (!m_UpdateWindowOpen || value <= m_PassProgress)
-    {
-        return;
-    }
-    m_PassProgress = value;
-    ShowInWindow("UpdateUI.OnStateValueChange", Platform::Runtime::Boxed(static_cast<int32_t>(value)));
 }
 
 std::string UpdateManager::GetDisplayName(const std::string& name)

@@ -91,14 +91,10 @@ public:
     // `always`: called even when the window shows that value already (a file bar's 0 after each arrival).
     bool ShowInWindow(const std::string& function, const Platform::Runtime::Boxed& value,
                       bool always = false);
-    // A file's progress (its name, its percent shown as 0..99) and the pass's (stateValue, percent of the
-    // part). Repeats are skipped per window function, not on an equal percent alone: the next file at the
-    // same percent still shows its name and value.
+    // A file's progress (its name, its percent shown as 0..99) and the current part's (stateValue shown
+    // as 1..99; a negative one shows part * 100 * 0.5). A process equal to the last one shown (in the
+    // window as it was opened) shows nothing; while the window is closed nothing is shown or kept.
     void SetProcessUI(const std::string& file, int process, int totalProcess, int part, int stateValue);
-    // The pass's progress: part 1 (the client's resources) fills the first half, part 2 (the area's
-    // data) the second. It only rises; each half is full only once its part has ended.
-    void ShowPassProgress(int part, int percentOfPart);
-    void EndProcessUI(int part);
     // A file's percent: the engine's, or, while the server has announced no size, the bytes received of
     // the length its list gives.
     static int FileProgress(int reported, int64_t received, int64_t listedLength);
@@ -143,7 +139,6 @@ private:
     void OnLoadNextLua();
     void OnLoadNextLua2();
     void End();
-    void ShowPassValue(int value);
     void AddUpdateConfigOnMainThread(const std::string& fileName, const std::string& newMd5);
 
     bool m_HasDBUpdate = false;
@@ -164,7 +159,8 @@ private:
     bool m_UpdateWindowOpen = false;
     // What each window function shows: its value's text and its call's result.
     std::map<std::string, std::pair<std::string, bool>> m_Shown;
-    int m_PassProgress = -1;
+    // The last progress value shown, by any caller, since the window opened.
+    int32_t m_LastProcess = 0;
 };
 
 } // namespace CorvaGame

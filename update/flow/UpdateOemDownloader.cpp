@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "framework/config/ConfigFileManager.h"
@@ -17,6 +18,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/text/LogText.h"
 #include "framework/text/TextEncoding.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/PathConfinement.h"
@@ -152,6 +154,11 @@ void UpdateOemDownloader::Start(std::function<void()> endCall)
     }
 }
 
+std::string UpdateOemDownloader::RecordKey(const std::string& name) const
+{
+    return UnpackedMemberRecord::RowKey(UnpackedMemberRecord::AreaList(m_AreaID), name);
+}
+
 std::string UpdateOemDownloader::PackageFolder(const std::string& name) const
 {
     const std::string fileName = PathUtility::GetFileName(name);
@@ -242,23 +249,49 @@ void UpdateOemDownloader::StartDownLoadOemFiles()
     }
     const std::string folder = m_UpdateUrl + "/" + std::to_string(m_AreaID);
     TaskMap listed = ReadFileList(bytes, folder);
+    if (listed.Count() > 0)
+    {
+        // A package moved or renamed on the server takes over what the old one unpacked.
+        std::set<std::string> keys;
+        for (const auto& [name, task] : listed)
+        {
+            keys.insert(RecordKey(name));
+        }
+        UnpackedMemberRecord::Forget(UnpackedMemberRecord::AreaList(m_AreaID), keys);
+    }
     TaskMap fetch;
     IUpdateHost& host = IUpdateHost::Current();
+    // Each package unpacks into the folder of its file name: the first row of a folder owns it.
+    std::set<std::string> folders;
     for (const auto& [name, task] : listed)
     {
         const std::string stored = host.GetLocalString(DigestKey(m_AreaID, name));
+        if (!folders.insert(PackageFolder(name)).second)
+        {
+            // Both would be fetched at every start, each unpacking over the other. Its digest is stored
+            // as for a package taken, so the refusal is told once for this digest.
+            if (stored != task.Value3)
+            {
+                CDebug::LogReceived(CorvaFramework::LogKind::Error,
+                                    "分区文件列表: " + CorvaFramework::LogSafeText(name, 96) +
+                                        " is refused: an earlier package unpacks into its folder");
+                host.SetLocalString(DigestKey(m_AreaID, name), task.Value3);
+            }
+            continue;
+        }
         if (!stored.empty() && stored == task.Value3)
         {
-            // The package is current as recorded; its unpacked files may have been damaged since.
-            const auto damaged = UnpackedMemberRecord::FirstDamaged(PackageFolder(name), name);
+            // The package is current as recorded; its unpacked files may have been damaged since, and a
+            // package without a record (the table package goes on into the configuration) is fetched.
+            const bool tables = Lower(PathUtility::GetFileName(name)) == "config.zip";
+            const auto damaged =
+                tables ? std::nullopt : UnpackedMemberRecord::FirstDamaged(RecordKey(name), task.Value3);
             if (!damaged)
             {
                 continue;
             }
-            // One line a package the client holds (only those have a record), without a stack: the
-            // listed digest decides what is damaged, not our code.
-            CDebug::LogReceived(CorvaFramework::LogKind::Error,
-                                InstalledFileCheck::DamagedLine(damaged->path, damaged->why));
+            // One line a package, without a stack: the listed digest decides what is damaged, not our code.
+            CDebug::LogReceived(CorvaFramework::LogKind::Error, UnpackedMemberRecord::DamageLine(*damaged));
         }
         fetch.Set(name, task);
     }
@@ -374,21 +407,19 @@ bool UpdateOemDownloader::TakeFile(const std::string& name, const Task& task,
     const std::string fileName = PathUtility::GetFileName(name);
     const std::string target = PackageFolder(name);
     CDebug::Log("{0} 解压到 {1}", name, m_SaveDir);
-    std::vector<UnpackedMemberRecord::Member> members;
-    if (!UpdateFileGuard::Unpack(data, target, why, {}, &members))
+    const bool tables = Lower(fileName) == "config.zip";
+    // A table package's files go on into the configuration; the others stay, and are checked.
+    const auto outcome =
+        UnpackedMemberRecord::Install(data, target, {}, RecordKey(name), task.Value3, !tables, {}, why);
+    if (outcome == UnpackedMemberRecord::Outcome::Failed)
     {
         // Not recorded, so the file is fetched again.
         CDebug::LogError("解压失败： " + why);
         return false;
     }
-    const bool tables = Lower(fileName) == "config.zip";
-    // A table package's files go on into the configuration; the others stay, and are checked.
-    if (!tables)
-    {
-        UnpackedMemberRecord::Record(target, fileName, members);
-    }
+    // A refused package is taken as it is: recorded, it is not fetched again at this digest.
     IUpdateHost::Current().SetLocalString(DigestKey(m_AreaID, name), task.Value3);
-    if (tables)
+    if (tables && outcome == UnpackedMemberRecord::Outcome::Installed)
     {
         // The tip shows first: the main thread runs the hand-overs in the order they came.
         QueueOnMain(
@@ -480,7 +511,7 @@ void UpdateOemDownloader::TranslationPersent(int32_t curCont, int32_t totalCount
                     manager.ShowInWindow("UpdateUI.OnTaskValueChange", Boxed(int32_t{100}));
                 }
                 self.SetStateTips("正在优化" + UpdateManager::GetDisplayName(name));
-                manager.ShowPassProgress(2, per);
+                manager.ShowInWindow("UpdateUI.OnStateValueChange", Boxed(per));
                 manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(Counter(curCont, totalCount)));
             });
         return;
@@ -497,7 +528,7 @@ void UpdateOemDownloader::TranslationPersent(int32_t curCont, int32_t totalCount
             }
             if (done)
             {
-                UpdateManager::Instance().ShowPassProgress(2, 100);
+                UpdateManager::Instance().ShowInWindow("UpdateUI.OnStateValueChange", Boxed(int32_t{100}));
                 self.Next();
             }
         });
@@ -544,7 +575,7 @@ void UpdateOemDownloader::Next()
     IUpdateHost::Current().SaveSettingsAndArchives();
     if (UpdateManager::Exists())
     {
-        UpdateManager::Instance().EndProcessUI(2);
+        UpdateManager::Instance().SetProcessUI(std::string(), 100, 100, 2, 100);
     }
     std::function<void()> call;
     {

@@ -66,6 +66,8 @@ private:
     void DeleteTempForder();
     // The folder the listed package `name` unpacks into.
     std::string PackageFolder(const std::string& name) const;
+    // The install record's key of the listed package `name`.
+    std::string RecordKey(const std::string& name) const;
     void SetStateTips(const std::string& tips);
     // Download thread: true when the file passed and was unpacked.
     bool TakeFile(const std::string& name, const Task& task, const std::vector<uint8_t>& data);

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelObject.h"
@@ -51,14 +52,15 @@ uint16_t RoleUtility::GetEquipModelId(uint16_t roleTemplateId, uint16_t itemId)
     }
     else
     {
-        CorvaFramework::CDebug::LogWarning("roleTemplateId:{0}at Euqip:{1} is no model", roleTemplateId,
-                                           itemId);
+        static CorvaFramework::ReceivedValueLine s_noModel;
+        s_noModel.Warning("roleTemplateId:{0}at Euqip:{1} is no model", roleTemplateId, itemId);
         return 0;
     }
     if (model > std::numeric_limits<uint16_t>::max())
     {
         // A table value the 16-bit model ids cannot hold.
-        CorvaFramework::CDebug::LogWarning("Equipment model {0} of item {1} is out of range", model, itemId);
+        static CorvaFramework::ReceivedValueLine s_outOfRange;
+        s_outOfRange.Warning("Equipment model {0} of item {1} is out of range", model, itemId);
         return 0;
     }
     return static_cast<uint16_t>(model);

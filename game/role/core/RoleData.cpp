@@ -356,7 +356,8 @@ void RoleData::SetMasterGuid(uint64_t value)
     {
         if (const auto found = pets.find(m_Master_guid); found == pets.end())
         {
-            CorvaFramework::CDebug::LogWarning("宠物和主人关系映射异常");
+            static CorvaFramework::ReceivedValueLine s_noMaster;
+            s_noMaster.Warning("宠物和主人关系映射异常");
         }
         else if (found->second == player_guid())
         {
@@ -370,7 +371,8 @@ void RoleData::SetMasterGuid(uint64_t value)
     }
     if (Host() == nullptr)
     {
-        CorvaFramework::CDebug::LogWarning("宠物数据错误，Host null");
+        static CorvaFramework::ReceivedValueLine s_noHost;
+        s_noHost.Warning("宠物数据错误，Host null");
     }
     else
     {

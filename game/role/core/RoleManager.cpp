@@ -11,6 +11,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ModelPool.h"
 #include "game/app/FeatureSupport.h"
@@ -278,8 +279,10 @@ Role* RoleManager::GetOrCreateRole(eRoleType type, uint64_t id)
         {
             return role;
         }
-        CDebug::Test("GetOrCreateRole failure1= {0} , {1} ", std::string(TypeName(role->RoleType())),
-                     std::string(TypeName(type)));
+        // A server may name one guid for another kind of role in every message: bounded as refusals are.
+        static CorvaFramework::ReceivedValueLine s_otherKind;
+        s_otherKind.Test("GetOrCreateRole failure1= {0} , {1} ", std::string(TypeName(role->RoleType())),
+                         std::string(TypeName(type)));
         return nullptr;
     }
     Role* role = CreateRole(type, id);

@@ -6,11 +6,13 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelTemplate.h"
 #include "framework/model/ParticleCGameObject.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/ResourceModule.h"
+#include "framework/text/LogText.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleModelParts.h"
@@ -255,8 +257,9 @@ void RoleModel::LoadNamedEffect(uint64_t id, const std::string& param)
     if (!Platform::Runtime::TryParse(param.substr(0, semicolon), key))
     {
         // Outside text: a key that is no number reads as 0, which names no resource.
-        CDebug::LogWarning("RoleModel: effect key {0} is not a number; read as 0",
-                           param.substr(0, semicolon));
+        static CorvaFramework::ReceivedValueLine s_badKey;
+        s_badKey.Warning("RoleModel: effect key {0} is not a number; read as 0",
+                         CorvaFramework::LogSafeText(param.substr(0, semicolon)));
         return;
     }
     LoadEffect(id, key, param.substr(semicolon + 1));
@@ -318,7 +321,9 @@ void RoleModel::OnEffectLoaded(int32_t key, Asset& asset)
     if (model == nullptr)
     {
         const RoleData* data = Host() != nullptr ? Host()->Data() : nullptr;
-        CDebug::LogError((data != nullptr ? data->NickName() : std::string()) + " go  = null");
+        static CorvaFramework::ReceivedValueLine s_noModel;
+        s_noModel.Error("{0} go  = null",
+                        CorvaFramework::LogSafeText(data != nullptr ? data->NickName() : std::string()));
         return;
     }
     SceneObject* node = NodeAt(model, parts.front());

@@ -4,8 +4,10 @@
 #include "game/role/core/RoleModel.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/model/CGameObject.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/text/LogText.h"
 #include "game/role/base/RoleUtility.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Renderer.h"
@@ -144,7 +146,9 @@ void RoleModel::SetBodyEffect(const std::string& text)
         {
             if (!pairs.emplace(key, value).second)
             {
-                CDebug::LogError("Body effect {0} gives {1} twice; dropped", text, key);
+                static CorvaFramework::ReceivedValueLine s_twice;
+                s_twice.Error("Body effect {0} gives {1} twice; dropped", CorvaFramework::LogSafeText(text),
+                              CorvaFramework::LogSafeText(key));
                 RestoreScale();
                 return;
             }

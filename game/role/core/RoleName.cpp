@@ -8,7 +8,9 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
+#include "framework/resource/Asset.h"
 #include "framework/resource/GameObjectPool.h"
+#include "framework/resource/ResourceModule.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
@@ -26,9 +28,11 @@
 #include "platform/engine/math/Quaternion.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/presentation.h"
+#include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -134,16 +138,6 @@ RoleNameStallHooks& RoleNameStallHooks::Current()
 RoleNamePlates& RoleNamePlates::Current()
 {
     return CorvaFramework::ClassStatic<RoleNamePlates>();
-}
-
-void RoleNamePlates::UseFont(Text& text)
-{
-    RoleNamePlates& plates = Current();
-    if (plates.font == nullptr)
-    {
-        plates.font = std::make_shared<Platform::Engine::Font>("system");
-    }
-    text.SetFont(plates.font);
 }
 
 RoleName::RoleName()
@@ -583,7 +577,6 @@ void RoleName::BuildNameObject(const std::string& nick)
     {
         rect->SetSizeDelta({200.0f, 100.0f});
     }
-    RoleNamePlates::UseFont(*text);
     text->SetAlignment(Platform::Engine::TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
     text->SetFontSize(fontScale * 16);
@@ -822,13 +815,71 @@ void RoleName::SetNameImmediate(const std::string& name)
         return;
     }
     m_RoleName->Go()->SetName(name + "_name");
-    Text* text = m_RoleName->GetComponent<Text>();
-    // The text keeps the plates' one "system" font given at the build: a font bundle loaded again for
-    // every name change would add a resource request per plate and change nothing the layout measures.
-    text->SetText(EscapeRichText(name));
-    if (auto* rect = m_RoleName->Go()->GetRectTransform())
+    m_RoleName->GetComponent<Text>()->SetText(EscapeRichText(name));
+    LoadNameFont();
+}
+
+void RoleName::LoadNameFont()
+{
+    RoleNamePlates& plates = RoleNamePlates::Current();
+    const auto row = FontFileDataPool::Instance().Get("system");
+    if (row == nullptr)
     {
-        rect->SetSizeDelta({text->PreferredWidth(), rect->SizeDelta().y});
+        if (!plates.fontRowLogged)
+        {
+            plates.fontRowLogged = true;
+            CDebug::LogError("RoleName: the font table has no row system; names get no font");
+        }
+        return;
+    }
+    CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
+    if (resources == nullptr)
+    {
+        if (!plates.fontModuleLogged)
+        {
+            plates.fontModuleLogged = true;
+            CDebug::LogWarning("RoleName: no resource module to load the name font {0}", row->ResKey);
+        }
+        return;
+    }
+    // The plate may be cleared or gone by the time the font arrives.
+    resources->Load(
+        row->ResKey,
+        [life = std::weak_ptr<bool>(m_FontLife), this](int32_t, CorvaFramework::Asset& asset)
+        {
+            if (!life.expired())
+            {
+                OnNameFontLoaded(asset);
+            }
+        },
+        CacheType::Normal);
+}
+
+void RoleName::OnNameFontLoaded(const CorvaFramework::Asset& asset)
+{
+    if (IsDestroy() || m_RoleName == nullptr)
+    {
+        return;
+    }
+    Text* text = m_RoleName->GetComponent<Text>();
+    // A failed load (already logged by the resource layer) leaves the font the text has, so a name that
+    // shows keeps showing.
+    const auto& font = asset.Object();
+    if (font != nullptr && font->Kind() == Platform::Engine::AssetKind::Font)
+    {
+        text->SetFont(std::make_shared<Platform::Engine::Font>(font->Name()));
+    }
+    try
+    {
+        if (auto* rect = m_RoleName->Go()->GetRectTransform())
+        {
+            rect->SetSizeDelta({text->PreferredWidth(), rect->SizeDelta().y});
+        }
+    }
+    catch (const std::logic_error& error)
+    {
+        CDebug::LogException(error);
+        SetUpdateMode(UpdateType::Normal);
     }
 }
 

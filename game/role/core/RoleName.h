@@ -26,6 +26,7 @@
 
 namespace CorvaFramework
 {
+class Asset;
 class CGameObject;
 class CanvasRef;
 class GameObjectPool;
@@ -35,7 +36,6 @@ class UIElement;
 
 namespace Platform::Engine
 {
-class Font;
 class SceneObject;
 class Shadow;
 class Text;
@@ -72,8 +72,9 @@ struct RoleNamePlates
     std::vector<std::shared_ptr<CorvaFramework::UIElement>> InfightNamePool2;
     std::shared_ptr<CorvaFramework::CanvasRef> m_Canvas;
     std::map<TopName, std::shared_ptr<CorvaFramework::CanvasRef>> m_TopCanvas;
-    // The plates' font "system", made once.
-    std::shared_ptr<Platform::Engine::Font> font;
+    // A missing font row or resource module is logged once a run, since every name change asks again.
+    bool fontRowLogged = false;
+    bool fontModuleLogged = false;
     // The setting rows found missing or not numbers, one bit each, so each is logged once a run.
     uint8_t missingSettingsLogged = 0;
     // The plate parts' parents (the plates' canvases, one per item type and the names' own).
@@ -83,8 +84,6 @@ struct RoleNamePlates
     // Destroys the spare in-fight blocks; the role manager calls it when it is released, as blocks kept to
     // the end of the process would hold their GUI objects past the engine.
     static void ReleaseSpares();
-    // Gives the text the plates' font.
-    static void UseFont(Platform::Engine::Text& text);
 };
 
 class RoleName : public RoleElement
@@ -258,6 +257,9 @@ private:
     Vector3 ModelPosition() const;
 
     void SetNameImmediate(const std::string& name);
+    // Asks the resource module for the font of the font row "system"; the name text takes it on arrival.
+    void LoadNameFont();
+    void OnNameFontLoaded(const CorvaFramework::Asset& asset);
     void SetNameColorByRoleTypeImmediate(eRoleType roleType);
     void SetNameColorByPkValueImmediate(int32_t pkValue);
     void SetNameColorByFightTypeImmediate(int32_t fighterType);
@@ -378,6 +380,9 @@ private:
     std::map<int32_t, Platform::RoutineHandle> m_FlyTextParentCoroutines;
     Platform::RoutineHandle m_SkillNameHide;
     Platform::RoutineHandle m_TipsHide;
+
+    // Lives exactly as long as the plate: a font that arrives after the plate is gone finds it expired.
+    std::shared_ptr<bool> m_FontLife = std::make_shared<bool>(true);
 
     std::string m_GivenName;
     uint16_t m_GivenTitleId = 0;

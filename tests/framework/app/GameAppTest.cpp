@@ -7,6 +7,7 @@
 #include "framework/kernel/InputModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneObject.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -448,7 +450,8 @@ TEST_F(GameAppTest, OnlyTheEnginesAssertsAndExceptionsComeBackAsErrors)
     EXPECT_TRUE(log.Errors().empty());
     Platform::Engine::EngineLog::Write(LogType::Assert, "x > 0", "at Check()");
     Platform::Engine::EngineLog::Write(LogType::Exception, "bad", "at Run()");
-    EXPECT_THAT(log.Errors(), ElementsAre("x > 0\n\nat Check()", "bad\n\nat Run()"));
+    // The engine's stack comes as text, so it stays on the message's line, its line feeds escaped.
+    EXPECT_THAT(log.Errors(), ElementsAre("x > 0\\n\\nat Check()", "bad\\n\\nat Run()"));
 }
 
 TEST_F(GameAppTest, AssertsFromAnotherThreadReachTheLogFileAtTheNextFlush)
@@ -471,8 +474,8 @@ TEST_F(GameAppTest, AssertsFromAnotherThreadReachTheLogFileAtTheNextFlush)
     Step(2);
     EXPECT_EQ(log.Errors().size(), 50u);
     const std::string file = LogFile();
-    EXPECT_NE(file.find("worker 0\n\nat Work()"), std::string::npos);
-    EXPECT_NE(file.find("worker 49\n\nat Work()"), std::string::npos);
+    EXPECT_NE(file.find("worker 0\\n\\nat Work()"), std::string::npos);
+    EXPECT_NE(file.find("worker 49\\n\\nat Work()"), std::string::npos);
 }
 
 TEST_F(GameAppTest, RegainingFocusAsksTheNetworkToReEnterTheGame)
@@ -506,6 +509,93 @@ TEST_F(GameAppTest, QuittingExitsTheGameThenReleasesInOrderAndClosesTheLog)
     EXPECT_EQ(*(released + 1), "Release End");
     EXPECT_THAT(LogFile(), EndsWith("probe module released\nRelease End\n"));
     EXPECT_EQ(LogModule::Instance().CacheLog(), "") << "closed";
+}
+
+// The count a line "[N more like this left out]" tells; 0 for a line without one.
+uint64_t CountTold(const std::string& text)
+{
+    constexpr std::string_view kHead = "[";
+    constexpr std::string_view kTail = " more like this left out]";
+    const size_t tail = text.find(kTail);
+    const size_t head = tail == std::string::npos ? tail : text.rfind(kHead, tail);
+    uint64_t count = 0;
+    if (head != std::string::npos)
+    {
+        std::from_chars(text.data() + head + 1, text.data() + tail, count);
+    }
+    return count;
+}
+
+// A site refuses a flood and then nothing more: the client's frame loop tells the count it held back
+// since its last line within a second of the last refusal, without a refusal to carry it; every refusal
+// is either written or counted. A burst (all in one frame) and a spread flood (one every fourth frame).
+TEST_F(GameAppTest, AFloodsLastHeldRefusalsAreToldWithinASecondOfTheLast)
+{
+    StartClient();
+    CreateFrameworkAndStartGame();
+    Step();
+    struct Case
+    {
+        const char* name;
+        int refusals;
+        int framesApart;
+    };
+    const Case cases[] = {{"burst", 500, 0}, {"spread", 60, 4}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ReceivedValueLine site;
+        const size_t before = log.Texts().size();
+        for (int i = 0; i < c.refusals; ++i)
+        {
+            Step(c.framesApart);
+            site.Error("MoveNtf: tile {0} is outside the map", i);
+        }
+        const int64_t last = Platform::Engine::Time::TickCount();
+        const auto since = [&]
+        {
+            const std::vector<std::string> texts = log.Texts();
+            return std::vector<std::string>(texts.begin() + static_cast<long>(before), texts.end());
+        };
+        while (site.LeftOut() > 0 && Platform::Engine::Time::TickCount() - last <= 2000)
+        {
+            Step();
+        }
+        EXPECT_EQ(site.LeftOut(), 0u);
+        EXPECT_LE(Platform::Engine::Time::TickCount() - last, ReceivedValueLine::kIntervalMs);
+        uint64_t accounted = 0;
+        for (const std::string& text : since())
+        {
+            accounted += text.starts_with("MoveNtf: tile ") ? 1 + CountTold(text) : 0;
+            accounted += text.starts_with("[") ? CountTold(text) : 0;
+        }
+        EXPECT_EQ(accounted, static_cast<uint64_t>(c.refusals));
+        ASSERT_FALSE(since().empty());
+        EXPECT_THAT(
+            since().back(),
+            testing::MatchesRegex(
+                R"(\[[0-9]+ more like this left out\] since: MoveNtf: tile [0-9]+ is outside the map)"));
+        EXPECT_THAT(LogFile(), testing::HasSubstr(since().back() + "\n"));
+        Step(40);
+    }
+}
+
+// What a site still holds when the client quits is told in the log file's last lines.
+TEST_F(GameAppTest, RefusalsStillHeldAtTheQuitAreToldInTheLogFile)
+{
+    StartClient();
+    CreateFrameworkAndStartGame();
+    Step();
+    ReceivedValueLine site;
+    for (int i = 0; i < 25; ++i)
+    {
+        site.Warning("ItemNtf: unknown item {0}", i);
+    }
+    harness.Engine().Shutdown();
+    EXPECT_EQ(site.LeftOut(), 0u);
+    const std::string file = LogFile();
+    EXPECT_THAT(file, testing::HasSubstr("ItemNtf: unknown item 0\n"));
+    EXPECT_THAT(file, testing::HasSubstr("[24 more like this left out] since: ItemNtf: unknown item 0\n"));
 }
 
 TEST_F(GameAppTest, ASecondEntryBehaviourIsReportedButNotRefused)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace CorvaTest
 {
@@ -119,6 +120,53 @@ TEST_F(LogModuleTest, LinesLoggedBeforeStartFollowTheHeaderAtTheFirstFlush)
     EXPECT_EQ(FileText(), Header() + "early line\n");
     EXPECT_EQ(log.CacheLog(), "early line\n");
     EXPECT_EQ(LogModule::LogFilePath(), harness.PersistentDataPath().generic_string() + "/log_content.log");
+}
+
+// A player named with a line feed, a fake stamp and terminal controls: in the file on disk every line
+// after the header is a line the log stamped or an indented line of its own stack, and the boot
+// table's version cannot add a line either.
+TEST_F(LogModuleTest, ANameWithALineFeedAndAnEscapeForgesNoLineInTheFile)
+{
+    const std::string name = "Fox\n[Error --- 2027.01.04 - 08:00:00.000-1] : forged\r\n\x1b]0;owned\x07";
+    LogModule::SetClientVersionProvider([&] { return "1.0.0\n[Error --- 2027.01.04 - 08:00:00.000-1] : v"; });
+    CDebug::IsEditorUse = false;
+    log.Start();
+    log.SetClientVersion("ignored");
+    CDebug::Log("RoleName: {0} plate {1}", std::string("7"), name);
+    CDebug::LogError("点击人物：{0}, ID：{1}", name, 7);
+    log.Flush();
+    log.Close();
+    LogModule::SetClientVersionProvider(nullptr);
+
+    const std::string text = FileText();
+    ASSERT_TRUE(text.starts_with(Header())) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    std::istringstream rest(text.substr(Header().size()));
+    std::vector<std::string> stamped;
+    for (std::string line; std::getline(rest, line);)
+    {
+        if (line.starts_with("\t CLIENT VERSION : "))
+        {
+            EXPECT_EQ(line, "\t CLIENT VERSION : 1.0.0\\n[Error --- 2027.01.04 - 08:00:00.000-1] : v");
+        }
+        else if (line.starts_with("["))
+        {
+            stamped.push_back(line);
+        }
+        else
+        {
+            EXPECT_TRUE(line.empty() || line.starts_with("  ")) << "a forged line: " << line;
+        }
+    }
+    ASSERT_EQ(stamped.size(), 2u) << text;
+    const std::string shown =
+        "Fox\\n[Error --- 2027.01.04 - 08:00:00.000-1] : forged\\r\\n\\x1B]0;owned\\x07";
+    EXPECT_THAT(stamped[0], StartsWith("[Log --- "));
+    EXPECT_THAT(stamped[0], EndsWith("] : RoleName: 7 plate " + shown));
+    EXPECT_THAT(stamped[1], StartsWith("[Error --- "));
+    EXPECT_THAT(stamped[1], EndsWith("] : 点击人物：" + shown + ", ID：7"));
 }
 
 TEST_F(LogModuleTest, AFlushWithoutNewLinesLeavesTheFileAndTheCopyUntouched)

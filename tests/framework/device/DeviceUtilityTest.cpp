@@ -42,7 +42,8 @@ TEST_F(DeviceUtilityTest, WithoutAnAndroidMacAGeneratedHexIdentifierIsKeptForThe
     EXPECT_LE(id.size(), 16u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
     EXPECT_EQ(DeviceUtility::GetMACInfo(), id);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"mMacInfo 111 :\n" + id}) << "found once";
+    // The line's own line feed is written escaped: a message is always one log line.
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"mMacInfo 111 :\\n" + id}) << "found once";
 }
 
 // The generated id's engine is seeded with as many device words as its state holds, and every one of

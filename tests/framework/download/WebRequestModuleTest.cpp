@@ -225,11 +225,57 @@ TEST(WebRequestHostOf, IsTheHostAndPortTheExchangeGoesTo)
         {"http://127.0.0.2:80/", "127.0.0.2:80"},
         {"example.test/a", "example.test:80"},
         {"not an address", ""},
+        // One server, one key, however its address is spelled.
+        {"http://localhost:8080/", "127.0.0.1:8080"},
+        {"http://LocalHost.:8080/", "127.0.0.1:8080"},
+        {"http://api.localhost:8080/", "127.0.0.1:8080"},
+        {"http://127.0.0.1.:8080/", "127.0.0.1:8080"},
+        {"http://127.1:8080/", "127.0.0.1:8080"},
+        {"http://[::ffff:127.0.0.1]:8080/", "127.0.0.1:8080"},
+        {"http://[::FFFF:7f00:1]:8080/", "127.0.0.1:8080"},
+        {"http://[0:0:0:0:0:ffff:7f00:1]:8080/", "127.0.0.1:8080"},
+        {"http://[0:0:0:0:0:0:0:1]/", "[::1]:80"},
+        {"http://[2001:DB8:0:0::1]:8443/", "[2001:db8::1]:8443"},
+        {"http://example.test./a", "example.test:80"},
+        // Other addresses stay other hosts.
+        {"http://[::1]:8080/", "[::1]:8080"},
+        {"http://127.0.0.2:8080/", "127.0.0.2:8080"},
+        {"http://localhost.example.test/", "localhost.example.test:80"},
     };
     for (const auto& [url, host] : cases)
     {
         EXPECT_EQ(WebRequestModule::HostOf(url), host) << url;
     }
+}
+
+// Requests hang at one peer under six spellings of its address: the spellings share the host's two
+// slots, the peer sees two exchanges, and a request to another host goes through meanwhile. The clock
+// stands still, so no time limit frees a slot; the spellings that would need a name server wait
+// behind the first two.
+TEST_F(WebRequestHostsTest, TheSpellingsOfOneAddressShareItsSlots)
+{
+    Settings limits(kNoLimits);
+    WebRequestModule module([] { return int64_t{0}; });
+    const std::string http = m_Served.Http();
+    ASSERT_TRUE(http.starts_with("http://127.0.0.1:")) << http;
+    const std::string portAndSlash = http.substr(std::string("http://127.0.0.1").size());
+    const std::vector<std::string> spellings{"localhost",       "[::ffff:127.0.0.1]", "127.0.0.1.",
+                                             "[::ffff:7f00:1]", "LOCALHOST.",         "127.0.0.1"};
+    for (size_t i = 0; i < spellings.size(); ++i)
+    {
+        module.AddRequest("http://" + spellings[i] + portAndSlash + "holdbody/" + std::to_string(i), "",
+                          m_Answers.Call(static_cast<int>(i)), "", "utf-8");
+    }
+    ASSERT_TRUE(PollUntil([&] { return CountRequests(m_Served.Peer(), "GET /holdbody/") >= 2; }));
+    module.AddRequest(m_Second.Http() + "echo", "", m_Answers.Call(100), "", "utf-8");
+    const auto answers = m_Answers.Wait(1, std::chrono::seconds(10));
+    ASSERT_EQ(answers.size(), 1u)
+        << "while the spellings wait for the host's slots, only the other host answers";
+    EXPECT_EQ(answers[0].first, 100);
+    EXPECT_NE(answers[0].second.find("path /echo\n"), std::string::npos) << answers[0].second;
+    EXPECT_EQ(CountRequests(m_Served.Peer(), "GET /holdbody/"), 2u) << "one server got more than its share";
+    EXPECT_LE(module.MostProcessingAtOnce(), WebRequestModule::MAX_HOST_THREAD + 1);
+    // The module's stop ends the two hanging exchanges and drops the waiting requests.
 }
 
 // The response timer frees the slots of hanging exchanges while more requests wait: a freed slot is

@@ -71,7 +71,8 @@ function BagUI.After(key) table.insert(LOG, "after " .. key) end
     EXPECT_NE(log.Errors()[0].find("the script ran past its budget of 100000 instructions"),
               std::string::npos)
         << log.Errors()[0];
-    EXPECT_NE(log.Errors()[0].find("stack traceback:\n\t[string \"bag\"]:3:"), std::string::npos)
+    // The traceback is the message's text: one line, its line feeds escaped (tabs stay).
+    EXPECT_NE(log.Errors()[0].find("stack traceback:\\n\t[string \"bag\"]:3:"), std::string::npos)
         << log.Errors()[0];
     EXPECT_EQ(LuaLog(), "spin Spin after Spin") << "the next function of the click runs in full";
 

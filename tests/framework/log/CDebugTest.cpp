@@ -229,6 +229,56 @@ TEST_F(CDebugTest, ErrorLinesCarryAStackAndEndWithTwoLineFeedsInThePendingText)
     EXPECT_EQ(console.at(0).first, LogKind::Error);
 }
 
+// Whoever logs a name with a line feed and terminal controls, the message stays on its line: in the
+// pending text every line is a stamped line of its own or an indented line of the stack the log
+// attached; a line feed that ends the message stays the line's end.
+TEST_F(CDebugTest, AMessageStaysOneLineWhateverItHolds)
+{
+    const std::string name = "Fox\n[Error --- 2019.03.14 - 09:05:07.007-0] : forged\x1b[2J\x7f\xc2\x9b";
+    CDebug::Log("RoleName: {0} plate {1}", std::string("7"), name);
+    CDebug::LogWarning(name);
+    CDebug::LogError("点击人物：{0}, ID：{1}", name, 7);
+    CDebug::LogException("while reading " + name + ": ", std::runtime_error(name));
+    CDebug::Log("ends with its own line feed\n");
+    const std::string text = Drain();
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x7f'), std::string::npos);
+    EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos);
+    std::vector<std::string> stamped;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const size_t end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = text.substr(at, end - at);
+        if (line.starts_with("["))
+        {
+            stamped.push_back(line);
+        }
+        else
+        {
+            EXPECT_TRUE(line.empty() || line.starts_with("  ")) << "a forged line: " << line;
+        }
+        at = end + 1;
+    }
+    const std::string shown = "Fox\\n[Error --- 2019.03.14 - 09:05:07.007-0] : forged\\x1B[2J\\x7F\\u009B";
+    ASSERT_EQ(stamped.size(), 5u) << text;
+    EXPECT_EQ(stamped[0], "[Log --- 2019.03.14 - 09:05:07.007-0] : RoleName: 7 plate " + shown);
+    EXPECT_EQ(stamped[1], "[Warning --- 2019.03.14 - 09:05:07.007-0] : " + shown);
+    EXPECT_EQ(stamped[2], "[Error --- 2019.03.14 - 09:05:07.007-0] : 点击人物：" + shown + ", ID：7");
+    EXPECT_EQ(stamped[3],
+              "[Exception --- 2019.03.14 - 09:05:07.007-0] : while reading " + shown + ": " + shown);
+    EXPECT_TRUE(text.ends_with("] : ends with its own line feed\n\n")) << text;
+    // The error's own stack keeps its lines, each indented.
+    EXPECT_NE(text.find(", ID：7\n  at "), std::string::npos) << text;
+    EXPECT_EQ(console.size(), 5u);
+    EXPECT_EQ(console.at(1).second, stamped[1]);
+
+    CDebug::IsEditorUse = true;
+    CDebug::LogError(name);
+    EXPECT_EQ(console.back().second, shown);
+}
+
 // Stack frames show demangled names; exception stacks name the class as every line does.
 // The console is called without the lock, so it may log again; the line it was handed stays intact.
 TEST_F(CDebugTest, AConsoleThatLogsAgainKeepsItsLine)

@@ -165,6 +165,118 @@ TEST_F(ReceivedValueLineTest, TheLevelFilterHoldsAndAResetForgetsTheLastLine)
     EXPECT_EQ(written[1].second, Line("Error", "after the reset"));
 }
 
+// A held count is told on its own once its second has passed (TellDue) and not before, naming the
+// site by the start of its last line; TellAll tells it at once. A refusal right after a told count is
+// held again, as after any line.
+TEST_F(ReceivedValueLineTest, AHeldCountIsToldOnItsOwnOnceItsSecondHasPassed)
+{
+    OffMap(1);
+    OffMap(2);
+    OffMap(3);
+    AdvanceMs(999);
+    ReceivedValueLine::TellDue();
+    ASSERT_EQ(Lines().size(), 1u) << "not yet due";
+    AdvanceMs(1);
+    ReceivedValueLine::TellDue();
+    ReceivedValueLine::TellDue();
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines()[1].first, LogKind::Error);
+    EXPECT_EQ(Lines()[1].second, Line("Error", "[2 more like this left out] since: off the map: 1"));
+    OffMap(4);
+    EXPECT_EQ(Lines().size(), 2u) << "held: a line was just written";
+
+    UnknownId(5);
+    UnknownId(6);
+    ReceivedValueLine::TellAll();
+    const auto written = Lines();
+    ASSERT_EQ(written.size(), 5u);
+    EXPECT_EQ(written[3].second, Line("Error", "[1 more like this left out] since: off the map: 1"));
+    EXPECT_EQ(written[4].second, Line("Warning", "[1 more like this left out] since: unknown id 5"));
+    ReceivedValueLine::TellAll();
+    EXPECT_EQ(Lines().size(), 5u) << "nothing is held any more";
+}
+
+// A long line is named by its start only, cut on a character boundary.
+TEST_F(ReceivedValueLineTest, ACountToldOnItsOwnRepeatsAtMostTheStartOfTheLastLine)
+{
+    static ReceivedValueLine s_line;
+    std::string longText(ReceivedValueLine::kContextBytes - 1, 'a');
+    longText += "\u540D\u5B57 and much more";
+    s_line.Error("{0}", longText);
+    s_line.Error("{0}", longText);
+    ReceivedValueLine::TellAll();
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines()[1].second, Line("Error", "[1 more like this left out] since: " +
+                                                   longText.substr(0, ReceivedValueLine::kContextBytes - 1)));
+}
+
+// A keyed site writes a line at once for each new key, holds a repeated key as any site does, and
+// writes at most its cap of new keys a second; a new key after the cap waits for the second.
+TEST_F(ReceivedValueLineTest, AKeyedSiteWritesEachNewKeyUpToItsCapASecond)
+{
+    static ReceivedValueLine s_line;
+    const auto bout = [](uint64_t key) { s_line.ErrorFor(key, "bout {0}", key); };
+    bout(1);
+    bout(1);
+    bout(2);
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines()[1].second, Line("Error", "bout 2 [1 more like this left out]"));
+    for (uint64_t key = 3; key <= 12; ++key)
+    {
+        AdvanceMs(10);
+        bout(key);
+    }
+    EXPECT_EQ(Lines().size(), static_cast<size_t>(ReceivedValueLine::kKeyedLinesPerInterval))
+        << "ten new keys within the second";
+    EXPECT_EQ(s_line.LeftOut(), 2u);
+    AdvanceMs(ReceivedValueLine::kIntervalMs);
+    bout(13);
+    EXPECT_EQ(Lines().back().second, Line("Error", "bout 13 [2 more like this left out]"));
+}
+
+// Threads flooding one site while the frame thread tells what is held: every call is either written
+// or counted exactly once.
+TEST_F(ReceivedValueLineTest, RefusalsFromThreadsAreEachWrittenOrCountedOnceWhileCountsAreTold)
+{
+    ReceivedValueLine site;
+    constexpr int kThreads = 4;
+    constexpr int kEach = 5000;
+    std::atomic<int> running{kThreads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < kEach; ++i)
+                {
+                    site.Error("flood {0}", i);
+                }
+                --running;
+            });
+    }
+    while (running.load() > 0)
+    {
+        ReceivedValueLine::TellAll();
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    ReceivedValueLine::TellAll();
+    uint64_t accounted = 0;
+    for (const auto& [kind, line] : Lines())
+    {
+        const size_t count = line.find(" more like this left out]");
+        const size_t open = count == std::string::npos ? count : line.rfind('[', count);
+        const uint64_t told =
+            open == std::string::npos ? 0 : std::stoull(line.substr(open + 1, count - open - 1));
+        accounted += (line.find("] : flood ") != std::string::npos ? 1 : 0) + told;
+    }
+    EXPECT_EQ(accounted, static_cast<uint64_t>(kThreads * kEach));
+    EXPECT_EQ(site.LeftOut(), 0u);
+}
+
 // Threads flooding one site while time stands still: one line, every other call counted.
 TEST_F(ReceivedValueLineTest, ThreadsFloodingOneSiteWriteOneLineAndCountTheRest)
 {

@@ -112,6 +112,17 @@ public:
         }
         return text;
     }
+    // The texts of the lines from the `first`-th on.
+    std::vector<std::string> Texts(size_t first = 0) const
+    {
+        std::vector<std::string> texts;
+        const std::vector<Line> lines = Lines();
+        for (size_t i = first; i < lines.size(); ++i)
+        {
+            texts.push_back(lines[i].text);
+        }
+        return texts;
+    }
     // Lines of error or warning level, but for the plain-TCP notice of a run's first connect: the
     // tests' own setting (net.tls off), which NetTlsTest checks.
     std::vector<std::string> Complaints() const

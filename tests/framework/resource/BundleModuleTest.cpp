@@ -216,5 +216,49 @@ TEST_F(BundleTreeTest, VariantsPickTheKindOfTheirFiles)
     EXPECT_EQ(back->Get()->Text(), "as texture");
 }
 
+// The manifest bundle has no row in the bundle table: its load goes by the row the caller gives, queues no
+// dependencies, and the module takes the manifest asset once the operation has left the list.
+TEST_F(BundleTreeTest, AManifestLoadGivesTheModuleItsManifest)
+{
+    auto row =
+        AddBundle(50, "Manifest/Main", "Assets/Manifest/main.txt",
+                  {{"text", std::string(BundleModule::ManifestName), "1:2,3"}, {"text", "other", "x"}});
+    BundleInfoDataPool::Instance().Clear();
+    AddDependencies(50, {51});
+    auto operation = module->LoadManifestAsync(row, CacheType::Normal, false);
+    ASSERT_TRUE(operation);
+    ASSERT_TRUE(StepUntil([&] { return module->ManifestObject() != nullptr; }));
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(module->ManifestObject()->Name(), BundleModule::ManifestName);
+    EXPECT_EQ(module->ManifestObject()->Text(), "1:2,3");
+    EXPECT_FALSE(module->BundleError(51)) << "a manifest load queues no dependencies";
+    EXPECT_TRUE(module->BundleLoads().empty());
+    EXPECT_TRUE(Bundle(50));
+}
+
+TEST_F(BundleTreeTest, AFailedManifestLoadKeepsTheManifestHeld)
+{
+    const auto held = std::make_shared<Platform::Engine::BundleAsset>(
+        "held", AssetKind::Text, std::make_shared<const std::vector<uint8_t>>());
+    module->SetManifestObject(held);
+    // A bundle without its manifest asset, and one whose file is empty.
+    auto without = AddBundle(52, "Manifest/Without", "Assets/Manifest/without.txt", {{"text", "other", "x"}});
+    const fs::path empty = PackagedResource() / "manifest/empty.pkg";
+    fs::create_directories(empty.parent_path());
+    std::ofstream(empty, std::ios::binary).close();
+    auto broken = AddBundle(53, "Manifest/Empty", "Assets/Manifest/empty.txt", {}, false);
+    for (const auto& row : {without, broken})
+    {
+        SCOPED_TRACE(row->Key);
+        auto operation = module->LoadManifestAsync(row, CacheType::Normal, true);
+        ASSERT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+        Step();
+        Step();
+        EXPECT_FALSE(operation->Get());
+        EXPECT_EQ(module->ManifestObject(), held);
+    }
+    EXPECT_TRUE(module->BundleError(53));
+}
+
 } // namespace
 } // namespace ResourceTest

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/serialization/DataSerializeUtility.h"
+#include "framework/serialization/RuntimeValueTypes.h"
 #include "platform/engine/math/Color.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
@@ -183,6 +184,78 @@ TEST(DataSerializeTextTest, FromStringReadsTheCommaList)
     // The form with a default turns every error into it.
     EXPECT_EQ(DataSerializeUtil::FromStringOr(list, "1,2", Boxed(5)).Get<int32_t>(), 5);
     EXPECT_EQ(DataSerializeUtil::FromString<int32_t>("x", 9), 9);
+}
+
+// A key/value pair is its two texts, each wrapped when it holds a comma, and reads back only from exactly
+// two items; a pair inside an array is one item of its own.
+TEST(DataSerializeTextTest, KeyValuePairsAreTwoItems)
+{
+    using Pair = KeyValuePair<int32_t, std::string>;
+    const auto& pairType = TypeOf<Pair>();
+    EXPECT_EQ(pairType.FullName().rfind("System.Collections.Generic.KeyValuePair`2[[System.Int32, ", 0), 0u);
+    EXPECT_EQ(DataSerializeUtil::ToString(Pair{1, "y,z"}), "1,(y,z)");
+    EXPECT_EQ(DataSerializeUtil::ToString(Pair{-4, ""}), "-4,");
+    EXPECT_EQ(DataSerializeUtil::ToString(std::vector<Pair>{{1, "x"}, {2, "y,z"}}), "(1,x),(2,(y,z))");
+
+    EXPECT_EQ(DataSerializeUtil::FromString<Pair>("1,(y,z)"), (Pair{1, "y,z"}));
+    EXPECT_EQ(DataSerializeUtil::FromString<Pair>(" 7 , (x) "), (Pair{7, "x"}));
+    EXPECT_EQ(DataSerializeUtil::FromString<std::vector<Pair>>("(1,x),(2,(y,z))"),
+              (std::vector<Pair>{{1, "x"}, {2, "y,z"}}));
+    EXPECT_TRUE(DataSerializeUtil::FromString(pairType, "").Get<Pair>() == Pair{})
+        << "the empty text: the default";
+    for (const char* text : {"1,2,3", "1", "(1,2)"})
+    {
+        SCOPED_TRACE(text);
+        try
+        {
+            DataSerializeUtil::FromString(pairType, std::string_view(text));
+            FAIL();
+        }
+        catch (const std::invalid_argument& e)
+        {
+            EXPECT_EQ(std::string(e.what()),
+                      "text " + std::string(text) + " can not change to " + pairType.FullName());
+        }
+    }
+    EXPECT_THROW(DataSerializeUtil::FromString<Pair>("x,y"), Platform::Runtime::FormatException)
+        << "a key of its type";
+    EXPECT_EQ(DataSerializeUtil::FromString<Pair>("x,y", Pair{9, "d"}), (Pair{9, "d"}));
+}
+
+// A bit array writes its booleans and reads bytes, bit 0 of the first byte first; a date-time writes its
+// invariant general form and has no reading from text.
+TEST(DataSerializeTextTest, BitArraysAndDateTimes)
+{
+    const auto bits = std::make_shared<BitArray>(std::vector<bool>{true, false, true});
+    EXPECT_EQ(DataSerializeUtil::ToString(Boxed::From(bits)), "True,False,True");
+    EXPECT_EQ(DataSerializeUtil::ToString(Boxed::From(std::make_shared<BitArray>(std::vector<bool>{}))), "");
+
+    const Boxed read = DataSerializeUtil::FromString(TypeOf<BitArray>(), "5, 128");
+    ASSERT_EQ(read.Type(), &TypeOf<BitArray>());
+    const auto& readBits = static_cast<const BitArray*>(read.Address())->Bits();
+    std::vector<bool> expected(16, false);
+    expected[0] = expected[2] = expected[15] = true;
+    EXPECT_EQ(readBits, expected);
+    EXPECT_TRUE(DataSerializeUtil::FromString(TypeOf<BitArray>(), "").IsNull());
+    EXPECT_THROW(DataSerializeUtil::FromString(TypeOf<BitArray>(), "True,False"),
+                 Platform::Runtime::FormatException)
+        << "the written booleans are no bytes";
+    EXPECT_THROW(DataSerializeUtil::FromString(TypeOf<BitArray>(), "256"),
+                 Platform::Runtime::OverflowException);
+
+    // 2027-01-04 08:05:09 and a fraction of a second.
+    const DateTime when{639'346'467'090'000'000 + 1'234'567, DateTimeKind::Local, 480};
+    EXPECT_EQ(DataSerializeUtil::ToString(when), "01/04/2027 08:05:09");
+    try
+    {
+        DataSerializeUtil::FromString(TypeOf<DateTime>(), "01/04/2027 08:05:09");
+        FAIL();
+    }
+    catch (const std::invalid_argument& e)
+    {
+        EXPECT_EQ(std::string(e.what()), "type System.DateTime can not from text");
+    }
+    EXPECT_TRUE(DataSerializeUtil::FromString<DateTime>("") == DateTime{});
 }
 
 TEST(DataSerializeTextTest, RealTypeNamesTheTypeBeforeTheFirstComma)

@@ -1,6 +1,7 @@
 // The writer: separators by container kind, exact numbers, escapes per UTF-16 unit, engine values,
 // enumerations and records.
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "framework/serialization/RuntimeValueTypes.h"
 
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector2.h"
@@ -129,6 +130,40 @@ TEST_F(JsonWriterTest, EngineValuesAreArraysAndEnumerationsTheirNames)
     EXPECT_EQ(Json::Encode(Boxed::From(Platform::Engine::Quaternion::identity())), "[0, 0, 0]");
     EXPECT_EQ(Json::Encode(Boxed::From(JsonRecords::Mood::Glad)), R"("Glad")");
     EXPECT_EQ(Json::Encode(Boxed::From(static_cast<JsonRecords::Mood>(7))), R"("7")");
+}
+
+// Date-times in their ISO form by kind, bit arrays as arrays of booleans, key/value pairs as records.
+TEST_F(JsonWriterTest, DateTimesBitArraysAndPairs)
+{
+    // 2027-01-04 08:05:09 and 1234567 ticks.
+    constexpr int64_t ticks = 639'346'467'090'000'000 + 1'234'567;
+    const std::vector<std::pair<DateTime, const char*>> times = {
+        {{ticks, DateTimeKind::Utc, 0}, R"("2027-01-04T08:05:09.1234567Z")"},
+        {{ticks, DateTimeKind::Local, 480}, R"("2027-01-04T08:05:09.1234567+08:00")"},
+        {{ticks, DateTimeKind::Local, -90}, R"("2027-01-04T08:05:09.1234567-01:30")"},
+        {{ticks - 1'234'567, DateTimeKind::Unspecified, 0}, R"("2027-01-04T08:05:09.0000000")"},
+        {{}, R"("0001-01-01T00:00:00.0000000")"},
+    };
+    for (const auto& [time, json] : times)
+    {
+        EXPECT_EQ(Json::Encode(Boxed::From(time)), json);
+    }
+    auto table = BoxedDictionary::Create(*TypeRegistry::Instance().Find("System.Collections.Hashtable"));
+    table->Add(Boxed("at"), Boxed::From(times[0].first));
+    table->Add(Boxed("flags"), Boxed::From(std::make_shared<BitArray>(std::vector<bool>{true, false, true})));
+    EXPECT_EQ(Json::Encode(Boxed::Dictionary(table)),
+              R"({"at":"2027-01-04T08:05:09.1234567Z", "flags":[true, false, true]})");
+
+    using Pair = KeyValuePair<int32_t, std::string>;
+    EXPECT_EQ(Json::Encode(Boxed::From(Pair{1, "x"})),
+              R"({"Key":1, "Value":"x", "__type":")" + TypeOf<Pair>().FullName() + R"("})");
+    // Read back, the pair's properties cannot be set, and a date-time has none to set.
+    const Boxed pair = Json::Decode(*Json::Encode(Boxed::From(Pair{1, "x"})));
+    ASSERT_EQ(pair.Type(), &TypeOf<Pair>());
+    EXPECT_TRUE(pair.Get<Pair>() == Pair{});
+    const Boxed time = Json::Decode(R"({"Ticks":5, "__type":"System.DateTime"})");
+    ASSERT_EQ(time.Type(), &TypeOf<DateTime>());
+    EXPECT_TRUE(time.Get<DateTime>() == DateTime{});
 }
 
 TEST_F(JsonWriterTest, RecordsWriteTheirFieldsPropertiesAndType)

@@ -10,6 +10,8 @@
 namespace
 {
 
+using CorvaFramework::AppendEscapedBlock;
+using CorvaFramework::AppendEscapedLine;
 using CorvaFramework::LogSafeText;
 
 TEST(LogTextTest, ControlBytesBreaksAndBadUtf8BecomeEscapes)
@@ -71,6 +73,66 @@ TEST(LogTextTest, ALongTextIsCutAtTheCapBeforeTheCharacterThatWouldCrossIt)
     const std::string shown = LogSafeText(flood);
     EXPECT_LE(shown.size(), CorvaFramework::kLogTextMaxBytes + 32);
     EXPECT_NE(shown.find("(+65279 bytes)"), std::string::npos) << shown.substr(shown.size() - 40);
+}
+
+// The writers' form: the same escapes, the backslash as it is, nothing cut; a text LogSafeText made
+// passes unchanged, so a call site that escaped already is not escaped twice.
+TEST(LogTextTest, TheWritersEscapeEveryControlAndLeaveEscapedTextAsItIs)
+{
+    struct Case
+    {
+        std::string in;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"Fox\n[Error --- 2027.01.04 - 08:00:00.000-1] : forged",
+         "Fox\\n[Error --- 2027.01.04 - 08:00:00.000-1] : forged"},
+        {"red\x1b[31mname\x1b[0m", "red\\x1B[31mname\\x1B[0m"},
+        {"a\r\tb", "a\\r\tb"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"del\x7F", "del\\x7F"},
+        {"\xC2\x9B[2J", "\\u009B[2J"}, // C1 control sequence introducer
+        {"\x9B[2J", "\\x9B[2J"},       // the same as a lone byte
+        {"line\xE2\x80\xA9sep", "line\\u2029sep"},
+        {"back\\n slash", "back\\n slash"},
+        {"服务器维护", "服务器维护"},
+        {std::string(3000, 'x'), std::string(3000, 'x')},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        std::string out = "kept ";
+        AppendEscapedLine(out, c.in);
+        EXPECT_EQ(out, "kept " + c.line);
+        const std::string safe = LogSafeText(c.in, 1 << 20);
+        std::string again;
+        AppendEscapedLine(again, safe);
+        EXPECT_EQ(again, safe);
+    }
+}
+
+TEST(LogTextTest, AStackKeepsItsLinesButNoneStartsAtTheMargin)
+{
+    struct Case
+    {
+        std::string in;
+        std::string block;
+    };
+    const Case cases[] = {
+        {"\n  at A::f()\n  at B::g()", "\n  at A::f()\n  at B::g()"},
+        {"\n\n  at A::f()", "\n\n  at A::f()"},
+        {"\n[Error --- 2027.01.04 - 08:00:00.000-1] : forged",
+         "\n  [Error --- 2027.01.04 - 08:00:00.000-1] : forged"},
+        {"\n\x1b[2Jwiped\r\n", "\n  \\x1B[2Jwiped\\r\n"},
+        {"\n\tat C", "\n  \tat C"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.block);
+        std::string out;
+        AppendEscapedBlock(out, c.in);
+        EXPECT_EQ(out, c.block);
+    }
 }
 
 } // namespace

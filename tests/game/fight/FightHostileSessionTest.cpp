@@ -164,6 +164,44 @@ TEST_F(FightHostileSessionTest, JoinsPastTheFighterCapAreDroppedAndTheFightEndsW
     EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
 }
 
+// Ten bouts in a row, each with twenty joins into a fight capped at five fighters: each bout writes its
+// own one line with its bout's count, however soon the next bout follows.
+TEST_F(FightHostileSessionTest, ATenBoutJoinFloodWritesOneLinePerBout)
+{
+    UseSettings("fight.fighters.max = 5\n");
+    ASSERT_TRUE(BeginWithThreeFighters());
+    ASSERT_TRUE(Bout(1));
+    ASSERT_TRUE(PlayScript(0, {})) << "the opening bout";
+    for (uint16_t bout = 2; bout <= 11; ++bout)
+    {
+        SCOPED_TRACE(bout);
+        std::string script;
+        for (int i = 0; i < 20; ++i)
+        {
+            const int id = 200 + bout * 20 + i;
+            script += "summon sponsor=1 replace=0 action=0 guid=" + std::to_string(4294968000ull + id) +
+                      " id=" + std::to_string(id) + " pos=" + std::to_string(3 + i) +
+                      " hp=100 hp_max=100 name=J\n";
+        }
+        ASSERT_TRUE(Bout(bout));
+        const std::vector<uint8_t> joins = FightScriptBuilder::Build(script + "bout_end\n");
+        ASSERT_TRUE(PlayScript(static_cast<int32_t>(joins.size()), joins));
+    }
+    EXPECT_EQ(Session().FightersData().Count(), 5);
+    EXPECT_EQ(log.Count("of the joining fighters of bout "), 10u) << log.Text();
+    EXPECT_EQ(log.Count("FightDataManager: 18 of the joining fighters of bout 2 dropped, the fight holds 5 "
+                        "fighters already"),
+              1u);
+    for (int bout = 3; bout <= 11; ++bout)
+    {
+        EXPECT_EQ(log.Count("FightDataManager: 20 of the joining fighters of bout " + std::to_string(bout) +
+                            " dropped, the fight holds 5 fighters already"),
+                  1u)
+            << bout;
+    }
+    EXPECT_EQ(log.Count("more like this left out"), 0u) << "no bout's line was held";
+}
+
 // One script frame of nearly 64 KiB of joins into a fight capped at five fighters: the drops of the bout are
 // one line with their number, written without a stack, and nothing else is written per join.
 TEST_F(FightHostileSessionTest, AFrameFullOfJoinsPastTheCapWritesOneLineForTheBout)

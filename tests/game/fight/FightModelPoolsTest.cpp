@@ -1,5 +1,6 @@
 // The model pool over real bundles around a fight: the models the fight's roles took beyond the pool's
-// size before the fight go when the fight is left, not after their idle delay, and the heap is trimmed.
+// size before the fight go when the fight is left, not after their idle delay, and the heap is trimmed
+// once they are freed.
 
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,13 @@ protected:
                 return true;
             });
     }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Frame();
+        }
+    }
     void DeleteAll()
     {
         for (auto& role : roles)
@@ -85,12 +93,16 @@ TEST_F(FightModelPoolsTest, LeavingAFightGivesBackTheModelsItsRolesTookBeyondThe
         session.ExitFight();
         EXPECT_EQ(ModelPool::RecordCount(Key(1)), 2u);
         EXPECT_FALSE(ModelPool::Has(Key(1)));
+        EXPECT_EQ(trims, trimsBefore) << "what the exit destroyed is not freed yet";
+        ASSERT_TRUE(FrameUntil([&] { return trims > trimsBefore; }));
+        Frames(4);
         EXPECT_EQ(trims, trimsBefore + 1) << "the heap is trimmed once as the fight is left";
     }
     // Outside a fight nothing is trimmed.
     ASSERT_TRUE(AddWearing(200, 4));
     DeleteAll();
     session.ExitFight();
+    Frames(4);
     EXPECT_EQ(ModelPool::RecordCount(Key(1)), 4u);
     EXPECT_EQ(trims, 2);
     FightDataManager::SetMemoryTrimForTests(nullptr);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/scenes.h"
+#include "tables/settings_framework.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,12 @@ protected:
     {
         CorvaGame::RegisterFightServices();
         ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
+        // The name plates' font row, as the shipped font table has it; with no resource module here the
+        // plates ask for no font bundle.
+        auto font = std::make_shared<FontFile>();
+        font->font = "system";
+        font->ResKey = 9001;
+        FontFileDataPool::Instance().Add(font->font, font);
         Platform::Engine::SceneObject::Create("framework driver")->AddComponent<FrameworkDriver>();
         Session().Initialization();
         self = OpenMapWithSelf(SelfGuid);
@@ -98,6 +106,7 @@ protected:
         // The fight registration's observer of dropped bodies outlives the client otherwise.
         CorvaFramework::DispatchGuard::SetMalformedObserver(nullptr);
         LineupDataPool::Instance().Clear();
+        FontFileDataPool::Instance().Clear();
         RoleServerFixture::TearDown();
     }
 

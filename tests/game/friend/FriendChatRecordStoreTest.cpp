@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/log/CDebug.h"
 #include "framework/richtext/RichText.h"
 #include "game/friend/FriendChatRecordStore.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -402,6 +403,35 @@ TEST_F(FriendChatRecordStoreTest, AFailedRenameLeavesNoTemporaryFileAndTheOtherF
     EXPECT_EQ(names, (std::vector<std::string>{"5.dat", "9.dat"}));
     Enter();
     EXPECT_EQ(Keys(), std::vector<std::string>{"5"});
+}
+
+// Each received private message rewrites its contact's file: while the disk refuses, a flood of them
+// costs one line a second without a stack, and the next line tells how many were left out.
+TEST_F(FriendChatRecordStoreTest, FailedWritesOfAFloodOfMessagesWriteOneLineASecond)
+{
+    CorvaFramework::CDebug::IsEditorUse = false; // whole lines, any stack included
+    constexpr uint64_t First = 100;
+    constexpr uint64_t Flood = 200;
+    FriendChatRecordStore& store = Enter();
+    for (uint64_t contact = First; contact <= First + Flood; ++contact)
+    {
+        fs::create_directories(Folder() / (std::to_string(contact) + ".dat") / "inside");
+    }
+    const Messages two = FromBo(1, 2);
+    log.Clear();
+    for (uint64_t contact = First; contact < First + Flood; ++contact)
+    {
+        store.SaveChatRecordByKey(contact, &two);
+    }
+    EXPECT_EQ(LinesWith("not written"), 1u);
+    EXPECT_EQ(LinesWith("100.dat not written"), 1u);
+    EXPECT_EQ(LinesWith("\n  at "), 0u);
+
+    harness.Clock().AdvanceRealTime(1.0);
+    store.SaveChatRecordByKey(First + Flood, &two);
+    EXPECT_EQ(LinesWith("not written"), 2u);
+    EXPECT_EQ(LinesWith("300.dat not written"), 1u);
+    EXPECT_TRUE(log.Contains("[" + std::to_string(Flood - 1) + " more like this left out]"));
 }
 
 TEST_F(FriendChatRecordStoreTest, TheReaderRefusesWhatCannotBeReadWhole)

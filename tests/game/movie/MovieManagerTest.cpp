@@ -2,6 +2,7 @@
 // and role effects, their keys, timers and replacement, the camera target, dye plans, story scripts read
 // by the script file cache, the story mode that the role layer reads, and Clear.
 
+#include "framework/log/ReceivedValueLine.h"
 #include "tests/game/movie/MovieTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,8 @@ TEST_F(MovieManagerTest, AStoryScriptIsReadFromTheMovieFolderAndItsMainRunsAndOt
     for (const char* name : {"../Script/Main", "Wedding.lua", "", "a b", "婚礼"})
     {
         log.Clear();
+        // The refusal's line is bounded per second; each name comes as if in a second of its own.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         const std::size_t files = CorvaFramework::LuaFileManager::Instance().FileCount();
         Movie().LoadMovieScript(name);
         Step(3);

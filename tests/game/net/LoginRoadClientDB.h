@@ -1,9 +1,12 @@
 #pragma once
 // The login module's part of the reconnect road, as the login module's handler class does it: the
 // random key is stored and offered to the network manager's three re-login steps in turn; a refused
-// re-login falls back to the account login, a login refused with code 3 is retried. Installed through
-// the network manager's handler factory, so the end-to-end tests run without the login states.
+// re-login falls back to the account login (an accepted one tells that the client is back in the world),
+// a login refused with code 3 is retried. Installed through the network manager's handler factory, so
+// the end-to-end tests run without the login states.
 
+#include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
 #include "game/net/NetManager.h"
@@ -34,7 +37,12 @@ public:
     }
     void OnRecv_ReLoginAck(NetworkProtocol::ReLoginAck& protocol) override
     {
-        if (protocol.errcode != 0)
+        if (protocol.errcode == 0)
+        {
+            // Back in the world, as the login module tells it.
+            CorvaGame::FeatureSupport::Raise(CorvaGame::GM::EnterGameSucessed);
+        }
+        else
         {
             if (CorvaGame::NetManager* net = CorvaGame::Managers::Net())
             {

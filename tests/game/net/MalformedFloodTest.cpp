@@ -155,7 +155,12 @@ TEST_F(MalformedFloodTest, TheMalformedRunClosesTheSessionWithTheLostConnections
     const auto boxRaised = [&] { return RaisedCount(static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox), box); };
     EXPECT_TRUE(RunUntil([&] { return boxRaised() > 0; }, 10));
     EXPECT_EQ(boxRaised(), 1u);
-    EXPECT_EQ(CorvaGame::Client::Instance().FSM().CurrentStateID(), GlobalAction::SelectServer);
+    // The connection lost before the client held the world on it for the longest wait is a failure, so
+    // the way back to the server list waits the back-off first (on the game clock).
+    EXPECT_EQ(Manager()->Backoff().Failures(), 1);
+    EXPECT_TRUE(RunUntil(
+        [] { return CorvaGame::Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; },
+        1000));
     EXPECT_LE(LogModule::Instance().CacheLog().size(), kCacheCap);
 }
 

@@ -1,6 +1,7 @@
 // Reconnects after connects that failed in a row wait longer each time, up to a bound; the first
 // reconnect and the first after a connection came up wait nothing.
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -149,16 +150,32 @@ TEST_F(ReconnectBackoffFlowTest, RepeatedFailuresWaitLongerEachTimeAndASuccessSt
     }
     EXPECT_TRUE(server.WaitForHandPackets(std::size(expected) + 1, 10s)) << "each reconnect connected once";
 
-    // The server takes the client again: after the back-off the connection comes up, and the re-login's
-    // answer clears the count.
+    // The server takes the client again: after the back-off the connection comes up and the re-login is
+    // answered, which puts the client back in the world; the count clears once it has held the world
+    // there for the longest wait.
     const auto login = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
                                                      "/tests/fixtures/gameserver/login.script");
     login->Attach(server);
     server.SetHandAnswer({});
     ReconnectWait(failed);
     ASSERT_TRUE(PumpNetwork([] { return Net()->IsConnected(); }));
-    EXPECT_TRUE(PumpNetwork([] { return Manager()->Backoff().Failures() == 0; }));
-    EXPECT_TRUE(server.WaitForFrame(1, 13, 10s).has_value()) << "the re-login was answered";
+    // The re-login goes out on a frame of the client's.
+    const auto reloginAsked = [this]
+    {
+        const auto frames = server.Frames();
+        return std::any_of(frames.begin(), frames.end(),
+                           [](const CorvaTest::ClientFrame& frame)
+                           { return frame.moduleId == 1 && frame.protocolId == 13; });
+    };
+    ASSERT_TRUE(PumpNetwork(reloginAsked)) << "the re-login was asked";
+    ASSERT_TRUE(PumpNetwork([] { return !Manager()->IsAwaitingLoginAnswer(); })) << "and answered";
+    const int32_t failures = Manager()->Backoff().Failures();
+    ASSERT_TRUE(StepToSecondAnswered(Now() + 29));
+    EXPECT_EQ(Manager()->Backoff().Failures(), failures) << "not yet held for the longest wait";
+    ASSERT_TRUE(StepToSecondAnswered(Now() + 2));
+    EXPECT_EQ(Manager()->Backoff().Failures(), 0);
+    EXPECT_TRUE(log.Contains("reconnect: the connection has held the world for 30000 ms; the back-off starts "
+                             "again"));
     EXPECT_EQ(ReconnectWait(NowMs()), 0);
 }
 
@@ -180,11 +197,21 @@ TEST_F(ReconnectBackoffFlowTest, AWaitingConnectIsDroppedWhenTheReconnectHasEnde
     EXPECT_EQ(server.HandPackets().size(), hands) << "no connect after the reconnect ended";
 }
 
-// The server list's road against a loopback game server that takes each connection and drops it at
-// once: each drop before a login answer counts as a failure, and the way back to the server list (whose
-// road checks for updates and loads the tables again before its connect) waits the back-off, counted on
-// the game clock. A login answer clears the count.
-class ServerListBackoffTest : public NetManagerSupport::NetManagerFixture
+// The server list's road against loopback game servers that never keep the client: one that closes each
+// connection instead of answering its hand packet (the connect fails, and the OK of its box is the way
+// back), one that drops each connection at once, and one that answers the login and then drops. Each
+// failure makes the way back to the server list (whose road checks for updates and loads the tables
+// again before its connect) wait longer, counted on the game clock; a login answer does not clear the
+// count, only a connection on which the client held the world for the longest wait does.
+enum class Peer
+{
+    CloseAtAccept,
+    DropAtOnce,
+    LoginThenDrop,
+};
+
+class ServerListBackoffTest : public NetManagerSupport::NetManagerFixture,
+                              public testing::WithParamInterface<Peer>
 {
 protected:
     // The server list's download, counted: each start is one run of the road.
@@ -203,12 +230,6 @@ protected:
         PostNoticesOnTheBus();
         NetManagerSupport::ChooseLoopbackServer(server.Port());
         CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IUpdateManager>(lists));
-        server.SetConnectHandler(
-            [this](int)
-            {
-                server.CloseConnection();
-                return std::vector<CorvaTest::WireFrame>{};
-            });
     }
     void TearDown() override
     {
@@ -217,60 +238,150 @@ protected:
     }
     static int64_t NowMs() { return CorvaFramework::NetworkUtility::GetTickCountM(); }
 
-    // Connects from the login, as the road's end does; answers the game time from the drop to the road's
-    // next start.
-    int64_t RoadWait()
+    void Serve(Peer peer)
+    {
+        CorvaTest::HandAnswer hand;
+        hand.mode = peer == Peer::CloseAtAccept ? CorvaTest::HandReplyMode::Close
+                                                : CorvaTest::HandReplyMode::Immediate;
+        server.SetHandAnswer(hand);
+        NetworkProtocol::LoginAck answer;
+        answer.dbobjid = 1001;
+        server.SetConnectHandler(
+            [this, peer, body = NetManagerSupport::Body(answer)](int)
+            {
+                if (peer == Peer::DropAtOnce)
+                {
+                    server.CloseConnection();
+                    return std::vector<CorvaTest::WireFrame>{};
+                }
+                return std::vector<CorvaTest::WireFrame>{{1, 1, body}};
+            });
+    }
+    // Connects from the login, as the road's end does, to the peer; answers the game time from the
+    // failure to the road's next start.
+    int64_t RoadWait(Peer peer)
     {
         const int32_t failures = Manager()->Backoff().Failures();
         const int starts = lists->starts;
+        boxes.clear();
         CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::QuickLogin);
         EXPECT_EQ(CorvaGame::Client::Instance().FSM().CurrentStateID(), CorvaGame::GlobalAction::QuickLogin);
         EXPECT_TRUE(Net()->Connect("127.0.0.1", server.Port()));
+        if (peer == Peer::LoginThenDrop)
+        {
+            // The login answer is handled on the connection before the server drops it.
+            EXPECT_TRUE(PumpNetwork([] { return Net()->IsConnected(); }));
+            Step();
+            EXPECT_TRUE(PumpNetwork([] { return !Manager()->IsAwaitingLoginAnswer(); }));
+            EXPECT_TRUE(server.CloseConnection());
+        }
         EXPECT_TRUE(PumpNetwork([&] { return Manager()->Backoff().Failures() == failures + 1; }));
-        const int64_t dropped = NowMs();
+        const int64_t failed = NowMs();
+        if (peer == Peer::CloseAtAccept)
+        {
+            // The connect-failure box; its OK takes the client back.
+            EXPECT_TRUE(PumpNetwork([&] { return !boxes.empty(); }));
+            EXPECT_EQ(boxes.size(), 1u);
+            if (!boxes.empty())
+            {
+                EXPECT_EQ(boxes[0].text.rfind("服务器连接异常", 0), 0u) << boxes[0].text;
+                boxes[0].answer(true);
+            }
+        }
         for (int frame = 0; frame < 1000 && lists->starts == starts; ++frame)
         {
             Step();
         }
-        EXPECT_EQ(lists->starts, starts + 1) << "one road for each drop";
-        return NowMs() - dropped;
+        EXPECT_EQ(lists->starts, starts + 1) << "one road for each failure";
+        return NowMs() - failed;
+    }
+    // From the login into the world on a server that answers the login road; true once in game.
+    bool EnterTheWorld()
+    {
+        CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::QuickLogin);
+        if (!Net()->Connect("127.0.0.1", server.Port()) || !PumpNetwork([] { return Net()->IsConnected(); }))
+        {
+            return false;
+        }
+        Step();
+        Manager()->RequestEnterGame(4294967297ull);
+        return PumpNetwork([] { return CorvaGame::Client::Instance().IsInGame(); });
     }
 
     CorvaTest::GameServer server;
     std::shared_ptr<CountedServerList> lists = std::make_shared<CountedServerList>();
 };
 
-TEST_F(ServerListBackoffTest, DropsBeforeTheLoginAnswerMakeTheWayBackToTheServerListWaitLongerEachTime)
+TEST_P(ServerListBackoffTest, EachFailureMakesTheWayBackToTheServerListWaitLonger)
 {
+    Serve(GetParam());
     const int64_t frameMs = 125;
     const int64_t expected[] = {2000, 4000, 8000, 16000, 30000, 30000};
     for (int64_t wait : expected)
     {
         SCOPED_TRACE(wait);
-        const int64_t waited = RoadWait();
-        // The drop was seen up to a frame after it was counted; the wait ends in the first frame past it.
+        const int64_t waited = RoadWait(GetParam());
+        // The failure was seen up to a frame after it was counted; the wait ends in the first frame past it.
         EXPECT_GE(waited, wait - frameMs);
         EXPECT_LE(waited, wait + frameMs);
     }
     EXPECT_TRUE(log.Contains("reconnect: 6 failed connects in a row, the server list waits 30000 ms"));
     EXPECT_GE(server.AcceptedConnections(), std::size(expected)) << "each connection was taken";
+}
 
-    // A server that answers the login before it drops: the count starts again, and the way back is at
-    // once.
-    NetworkProtocol::LoginAck answer;
-    answer.dbobjid = 1001;
-    server.SetConnectHandler(
-        [body = NetManagerSupport::Body(answer)](int) {
-            return std::vector<CorvaTest::WireFrame>{{1, 1, body}};
-        });
-    const int starts = lists->starts;
-    CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::QuickLogin);
-    ASSERT_TRUE(Net()->Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(PumpNetwork([] { return Manager()->Backoff().Failures() == 0; }));
+std::string PeerName(const testing::TestParamInfo<Peer>& info)
+{
+    switch (info.param)
+    {
+    case Peer::CloseAtAccept:
+        return "CloseAtAccept";
+    case Peer::DropAtOnce:
+        return "DropAtOnce";
+    case Peer::LoginThenDrop:
+        return "LoginThenDrop";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, ServerListBackoffTest,
+                         testing::Values(Peer::CloseAtAccept, Peer::DropAtOnce, Peer::LoginThenDrop),
+                         PeerName);
+
+using WorldHoldBackoffTest = ServerListBackoffTest;
+
+// A connection on which the client entered the world but stayed less than the longest wait is one more
+// failure when it drops; one on which it held the world for the longest wait clears the count, and its
+// drop is no failure. An exit the player asks for is neither.
+TEST_F(WorldHoldBackoffTest, OnlyAConnectionThatHeldTheWorldForTheLongestWaitClearsTheCount)
+{
+    Serve(Peer::DropAtOnce);
+    RoadWait(Peer::DropAtOnce);
+    RoadWait(Peer::DropAtOnce);
+    ASSERT_EQ(Manager()->Backoff().Failures(), 2);
+
+    const auto login = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
+                                                     "/tests/fixtures/gameserver/login.script");
+    login->Attach(server);
+    ASSERT_TRUE(EnterTheWorld());
+    ASSERT_TRUE(StepToSecondAnswered(Now() + 29));
+    EXPECT_EQ(Manager()->Backoff().Failures(), 2);
     ASSERT_TRUE(server.CloseConnection());
-    ASSERT_TRUE(PumpNetwork([&] { return lists->starts == starts + 1; }));
+    EXPECT_TRUE(PumpNetwork([] { return Manager()->Backoff().Failures() == 3; })) << "held too short";
+
+    ASSERT_TRUE(EnterTheWorld());
+    ASSERT_TRUE(StepToSecondAnswered(Now() + 31));
     EXPECT_EQ(Manager()->Backoff().Failures(), 0);
-    EXPECT_FALSE(Manager()->IsReconnectWaiting());
+    ASSERT_TRUE(server.CloseConnection());
+    ASSERT_TRUE(PumpNetwork([] { return !Net()->IsConnected(); }));
+    Step(8);
+    EXPECT_EQ(Manager()->Backoff().Failures(), 0) << "the drop of a connection that held the world";
+
+    // A connection the player leaves soon after entering: no failure.
+    ASSERT_TRUE(EnterTheWorld());
+    Step(8);
+    Manager()->ExitToSelectServer();
+    Step(8);
+    EXPECT_EQ(Manager()->Backoff().Failures(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/role/core/RolePathfinding.h"
@@ -146,6 +147,8 @@ TEST_F(QuestPathTest, WindowsOpenOnlyWhenTheWindowTablesListThem)
     for (const char* name : {"../EvilUI", "ShopUI", ""})
     {
         SCOPED_TRACE(name);
+        // The refusal's line is bounded per second; each name comes as if in a second of its own.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
         Quests().OnParsePathFinding(std::string("UIWndName:") + name);
         EXPECT_TRUE(TakeRaised().empty());
     }

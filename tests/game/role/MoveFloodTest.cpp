@@ -58,24 +58,13 @@ protected:
         writer.join();
         return sent && handled;
     }
-
-    std::vector<std::string> LinesFrom(size_t first) const
-    {
-        std::vector<std::string> texts;
-        const auto lines = log.Lines();
-        for (size_t i = first; i < lines.size(); ++i)
-        {
-            texts.push_back(lines[i].text);
-        }
-        return texts;
-    }
 };
 
 TEST_F(MoveFloodTest, MovesOffTheMapWriteTheFirstLineThenOneASecondWithTheCountAndNoStack)
 {
     const size_t before = log.Lines().size();
     ASSERT_TRUE(FloodAndWait(kFlood, 1));
-    std::vector<std::string> lines = LinesFrom(before);
+    std::vector<std::string> lines = log.Texts(before);
     // The clock stands while the frames take the flood: all of it falls within one second.
     EXPECT_EQ(log.Count(kOffMap), 1u);
     EXPECT_LE(lines.size(), 4u) << log.Text();

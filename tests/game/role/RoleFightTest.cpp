@@ -3,7 +3,7 @@
 
 #include "tests/fixtures/GuiPictures.h"
 #include "tests/framework/gui/FontTestSupport.h"
-#include "tests/game/role/RoleModelTestSupport.h"
+#include "tests/game/role/RoleNameFontSupport.h"
 #include "tests/game/role/RoleTestSupport.h"
 
 #include "framework/gui/GUITextElementServices.h"
@@ -46,15 +46,14 @@ struct Session
     uint32_t bossId = 0;
 };
 
-class RoleFightTest : public RoleModelFixture
+class RoleFightTest : public RoleNameFontFixture
 {
 protected:
     void SetUp() override
     {
-        RoleModelFixture::SetUp();
+        RoleNameFontFixture::SetUp();
         AddShadow();
         pictures.emplace();
-        CorvaTest::AddFontRows();
         CorvaFramework::SetTextElementServices(&fonts);
         AddBundle(kMarkerRes, "Effect/Select", "Assets/Effect/select.template",
                   {{"template", "fx", "fx|ParticleSystem"}});
@@ -76,7 +75,7 @@ protected:
 
     void TearDown() override
     {
-        // The shadow, the plates' pictures and the grey material are in place: nothing here is an error.
+        // The shadow, the plates' pictures and font and the grey material are in place: no error here.
         EXPECT_EQ(log.Errors(), std::vector<std::string>{});
         FightState::SetSessionValues({});
         CorvaGame::IRoleRegistry::Uninstall(&registry);
@@ -90,9 +89,8 @@ protected:
         guardDataPool::Instance().Clear();
         ParticleCfgDataPool::Instance().Clear();
         ModelRangeDataPool::Instance().Clear();
-        RoleModelFixture::TearDown();
+        RoleNameFontFixture::TearDown();
         CorvaFramework::SetTextElementServices(nullptr);
-        CorvaTest::ClearFontRows();
         pictures.reset();
     }
 

@@ -3,7 +3,7 @@
 // icon. Time moves by whole frames of 1/32 s.
 
 #include "tests/framework/gui/FontTestSupport.h"
-#include "tests/game/role/RoleModelTestSupport.h"
+#include "tests/game/role/RoleNameFontSupport.h"
 #include "tests/game/role/RoleTestSupport.h"
 
 #include "framework/gui/GUILabel.h"
@@ -48,13 +48,12 @@ int32_t DigitWidth(int style, int digit)
     return style * 10 + digit + 1;
 }
 
-class RoleNameInFightTest : public RoleModelFixture
+class RoleNameInFightTest : public RoleNameFontFixture
 {
 protected:
     void SetUp() override
     {
-        RoleModelFixture::SetUp();
-        CorvaTest::AddFontRows();
+        RoleNameFontFixture::SetUp();
         CorvaFramework::SetTextElementServices(&fonts);
         // Digits appear over 0.4 s and stay 1.5 s.
         for (const auto& [id, value] : {std::pair{"24", "400"}, std::pair{"25", "1500"},
@@ -94,7 +93,7 @@ protected:
         block.reset();
         GUIAtlasDataPool::Instance().Clear();
         normal_buffDataPool::Instance().Clear();
-        RoleModelFixture::TearDown();
+        RoleNameFontFixture::TearDown();
         CorvaFramework::SetTextElementServices(nullptr);
         CorvaTest::ClearFontRows();
     }

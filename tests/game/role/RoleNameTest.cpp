@@ -1,10 +1,9 @@
 // The name plate over real models: the per-frame budget that plates share, fight actors outside it, the
 // name colours and titles, chat slots and bubble sizes, the countdown text and the layout.
 
-#include "tests/game/role/RoleModelTestSupport.h"
-#include "tests/game/role/RoleTestSupport.h"
-#include "tests/framework/gui/FontTestSupport.h"
 #include "tests/game/app/PlayerLineCases.h"
+#include "tests/game/role/RoleNameTestSupport.h"
+#include "tests/game/role/RoleTestSupport.h"
 
 #include "framework/base/ClassState.h"
 #include "framework/gui/CanvasRef.h"
@@ -16,13 +15,12 @@
 #include "framework/resource/GameObjectPool.h"
 #include "framework/text/Utf16.h"
 #include "game/app/PlayerTextGate.h"
+#include "game/role/base/ShareObjectUtility.h"
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleName.h"
-#include "game/role/base/ShareObjectUtility.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/CanvasRaycaster.h"
-#include "platform/engine/Font.h"
 #include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Text.h"
@@ -30,7 +28,6 @@
 #include "platform/testkit/WorldDriver.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/presentation.h"
-#include "tables/settings_framework.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,80 +38,7 @@ namespace RoleModelTesting
 namespace
 {
 
-using CorvaGame::RoleName;
-using CorvaGame::TopName;
-using Platform::Engine::Color;
-using Platform::Engine::Color32;
-using Platform::Engine::Text;
 using Platform::Engine::Vector3;
-
-using CorvaFramework::GUIRichText;
-using CorvaFramework::UIElement;
-
-
-class RoleNameTest : public RoleModelFixture
-{
-protected:
-    void SetUp() override
-    {
-        RoleModelFixture::SetUp();
-        // Fonts answer at once, as a loaded font does; the plates' texts then measure and show.
-        CorvaTest::AddFontRows();
-        CorvaFramework::SetTextElementServices(&fonts);
-    }
-
-    void TearDown() override
-    {
-        titleDataPool::Instance().Clear();
-        GameColorDataPool::Instance().Clear();
-        RoleModelFixture::TearDown();
-        CorvaFramework::SetTextElementServices(nullptr);
-        CorvaTest::ClearFontRows();
-    }
-
-    static std::shared_ptr<GUIRichText> Rich(const std::shared_ptr<UIElement>& element)
-    {
-        return std::dynamic_pointer_cast<GUIRichText>(element);
-    }
-
-    // A chat bubble's text.
-    static std::string ChatText(const RoleName& plate, TopName slot)
-    {
-        const auto bubble = plate.TopElement(slot);
-        const auto text = bubble != nullptr ? Rich(bubble->FindChild(RoleName::chatTextKey, true)) : nullptr;
-        return text != nullptr ? text->TextString() : "<none>";
-    }
-
-    CorvaTest::InstantFonts fonts;
-
-    // A role with a loaded model whose plate has applied everything it queued.
-    Role* Built(eRoleType type, uint64_t guid, const std::string& nick)
-    {
-        Role* role = Add(type, guid);
-        role->Data()->SetNickName(nick);
-        role->Model()->SetModel(1);
-        EXPECT_TRUE(FrameUntil([&] { return role->Model()->ModelCompleted(); }));
-        EXPECT_TRUE(FrameUntil([&] { return role->Name()->IsInit() && role->Name()->QueuedCount() == 0; }));
-        return role;
-    }
-
-    static size_t Queued(const std::vector<Role*>& plates)
-    {
-        size_t n = 0;
-        for (Role* role : plates)
-        {
-            n += role->Name()->QueuedCount();
-        }
-        return n;
-    }
-
-    static Text* TextOf(const std::shared_ptr<CorvaFramework::CGameObject>& object)
-    {
-        return object != nullptr ? object->GetComponent<Text>() : nullptr;
-    }
-
-    static Color32 Rgb(Color c) { return Color32(c); }
-};
 
 TEST_F(RoleNameTest, TwelvePlatesShareTenRecordsAFrameAndFightActorsStayOutside)
 {

@@ -8,18 +8,19 @@
 #include <vector>
 
 #include "framework/loading/LoadingModule.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/net/WireWriter.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/InGameState.h"
 #include "game/net/GameServerHooks.h"
 #include "game/net/NetManager.h"
+#include "game/role/RoleServices.h"
+#include "game/role/base/ShareObjectUtility.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/RoleAnimation.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
-#include "game/role/RoleServices.h"
-#include "game/role/base/ShareObjectUtility.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneItem.h"
 #include "game/world/WorldServices.h"
@@ -264,7 +265,8 @@ TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameReachesTheScene)
     EXPECT_FALSE(CorvaGame::GameServerHooks::FirstEnter());
     EXPECT_EQ(loadingEnds.size(), 2u);
     // A later entry hands its end to the load, which a refused map never reaches: only the give-up
-    // ends the loading.
+    // ends the loading. The refusal's line is bounded per second: this one comes as if a second later.
+    CorvaFramework::ReceivedValueLine::ForgetAll();
     ASSERT_TRUE(Receive({Map("map_other")}));
     EXPECT_EQ(Logged("map_other配置加载异常，场景加载失败！"), 1u);
     EXPECT_EQ(loadingEnds.size(), 3u);

@@ -348,7 +348,7 @@ const std::map<std::string, std::vector<std::string>>& Promised()
           "GetRealSendContent", "isShield_Channel", "AddSysMsg", "SaveEmojShortCut", "GetMsgWithoutEmoj",
           "ExchangeEmoij", "AddSendItemInfo", "OnSendChatMsg_ClientLocal", "GetQueryPlayerInfo",
           "GetEmojBagCount", "GetEmojKeyByIndex", "GetEmojTime", "GetMsgByType_WithIndex", "GetTypeCount",
-          "GetAllChannelMsgByType_WithIndex", "GetAllChannelCount", "CheckSystemBroadCast",
+          "GetAllChannelMsgByType_WithIndex", "GetAllChannelCount", "CheckSystemBroadCast", "MatchListSort",
           "GetCurSystemBroadMsgContext", "isHaveBroadCastNtf", "GetSystemBroadCastPos",
           "CheckBottomSystemBroadCast", "GetGroupGuids", "IsMyFriend", "IsStranger", "IsInBlackList",
           "IsRoleOnline", "GetMsgDataByGuid", "GetContactRoleInfoByGuid", "GetContactDeatilInfoByGuid",

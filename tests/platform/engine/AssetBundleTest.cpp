@@ -178,6 +178,8 @@ TEST_F(AssetBundleTest, ARegisteredTemplateBehaviourIsAllowedWithCheckedSettings
         {"root|ProbeBehaviour(speed=1)", false},
         {"root|ProbeBehaviour(mode=)", false},
         {"root|ProbeBehaviour(mode=a;;)", false},
+        {"root|ProbeBehaviour(mode=fa\x7Fst)", false}, // DEL is a control character as the C0 ones are
+        {"root|ProbeBehaviour(mode=fa\x1Fst)", false},
         {"root|ProbeBehaviour(mode=fast", false},
         {"root|UnknownBehaviour(mode=fast)", false},
     };

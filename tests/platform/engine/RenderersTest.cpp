@@ -380,6 +380,7 @@ TEST_F(RenderersTest, TemplatesRefuseAnimationClipListsTheyCannotRead)
         {"a length above an hour", "root|Animation(idle=3601)"},
         {"an empty name", "root|Animation(=1)"},
         {"a nested list", "root|Animation(a=(1))"},
+        {"a DEL in a name", "root|Animation(id\x7Fle=1)"},
         {"a list on another component", "root|MeshRenderer(a=1)"},
         {"too many clips", many},
     };

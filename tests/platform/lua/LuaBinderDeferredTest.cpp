@@ -93,7 +93,8 @@ protected:
 
 TEST_F(LuaBinderDeferredTest, NothingIsMadeUntilReachedThenOnceWithItsBaseFirst)
 {
-    EXPECT_EQ(test.Eval<std::string>("type(Shape) .. type(Geo.Square) .. type(Tools)"), "tabletabletable");
+    EXPECT_EQ(test.Eval<std::string>("type(Shape) .. type(Geo.Square) .. type(Tools)"),
+              "userdatauserdatatable");
     EXPECT_TRUE(g_made.empty());
     // An object C++ hands out makes its class and, before it, the base.
     test.state->SetGlobal("S", std::make_shared<Square>());
@@ -118,7 +119,12 @@ TEST_F(LuaBinderDeferredTest, AFirstReachSeesWhatAnEagerRegistrationGave)
         {"Tools.Level = 7; return tostring(Tools.Level)", "7"},
         {"Tools.Twice = 'mine'; return Tools.Twice", "mine"},
         {"Tools.Extra = 3; return tostring(Tools.Extra)", "3"},
-        {"Shape.Extra = 'x'; return Shape.Extra .. tostring(Geo.Square.Extra)", "xx"},
+        // A class table is read only to scripts, before its rows are made as after.
+        {"local _, e = pcall(function() Shape.Extra = 'x' end) return e .. tostring(Geo.Square.Extra)",
+         "test:1: class Shape is read-onlynil"},
+        {"return select(2, pcall(rawset, Geo.Square, 'New', 1)):match('table expected') .. "
+         "Geo.Square.New():Name()",
+         "table expectedsquare"},
         {"return tostring(Tools.Missing) .. tostring(Shape.Missing) .. tostring(Geo.Square.Missing)",
          "nilnilnil"},
     };

@@ -499,13 +499,19 @@ TEST_F(LuaBinderTest, ObjectsAreSharedWithTheirClassAndBases)
               std::string::npos);
     EXPECT_EQ(Eval<bool>("B.Missing == nil"), true);
     // Enumeration values and 64-bit integers are userdata of an object's size: none passes for an
-    // object, not even to the collector of the object's class.
+    // object, not even to the collector of the object's class (scripts cannot reach it; C++ can).
+    lua_State* L = test.state->L();
     for (const char* other : {"Anchor.Center", "int64.new(5)"})
     {
         EXPECT_NE(ErrorOf(std::string("return Button.Click(") + other + ")").find("invalid arguments"),
                   std::string::npos)
             << other;
-        ASSERT_TRUE(test.Run(std::string("getmetatable(B).__gc(") + other + ")")) << other;
+        ASSERT_TRUE(test.Run(std::string("Other = ") + other)) << other;
+        lua_getglobal(L, "B");
+        ASSERT_NE(luaL_getmetafield(L, -1, "__gc"), 0);
+        lua_getglobal(L, "Other");
+        EXPECT_EQ(lua_pcall(L, 1, 0, 0), 0) << other;
+        lua_settop(L, 0);
     }
     EXPECT_EQ(Eval<std::string>("tostring(Anchor.Center) .. ',' .. tostring(int64.new(5) + 1)"), "Center,6");
     EXPECT_EQ(Eval<std::string>("tostring(B):match('^%a+')"), "Button");
@@ -526,6 +532,60 @@ TEST_F(LuaBinderTest, ObjectsAreSharedWithTheirClassAndBases)
     ASSERT_TRUE(test.Run("B = nil"));
     test.state->Collect();
     EXPECT_TRUE(watch.expired());
+}
+
+// Every script of a state reads an object's members through the same tables (its class's metatable,
+// functions, getters and setters, and its bases'): no script can change them for the others, neither
+// through the object's metatable nor through the class's global, not even with rawset.
+TEST_F(LuaBinderTest, NoScriptCanChangeTheTablesEveryObjectOfAClassReadsThrough)
+{
+    auto button = std::make_shared<Button>();
+    button->SetWidth(30);
+    Api::found = button;
+    ASSERT_TRUE(test.Run("B = Api.Find('button') Planted = function() return 'planted' end"));
+    const std::string shown =
+        "B:Kind() .. B.Width .. B.Clicks .. Button.New():Kind() .. tostring(Anchor.Center) .. "
+        "Anchor.Center:ToInt() .. tostring(int64.new(1) + 1) .. Api.Version";
+    const std::string before = Eval<std::string>(shown).value_or("?");
+    ASSERT_EQ(before, "button300buttonCenter421.0");
+    for (const char* write : {
+             "rawset(getmetatable(B).__getters, 'Width', Planted)",
+             "getmetatable(B).__getters.Width = Planted",
+             "rawset(getmetatable(B).__members, 'Kind', Planted)",
+             "rawset(getmetatable(B).__setters, 'Width', Planted)",
+             "rawset(getmetatable(B), '__index', Planted)",
+             "setmetatable(B, {})",
+             "rawset(Button, 'Kind', Planted)",
+             "rawset(Element, 'Kind', Planted)",
+             "Button.Kind = Planted",
+             "Element.Kind = Planted",
+             "Button.Extra = 1",
+             "setmetatable(Button, {})",
+             "rawset(getmetatable(Button).__index, 'Kind', Planted)",
+             "rawset(getmetatable(Anchor.Center).__index, 'ToInt', Planted)",
+             "rawset(getmetatable(Anchor.Center).__names, 4, 'Planted')",
+             "rawset(getmetatable(Anchor.Center).__values, 4, 'Planted')",
+             "rawset(getmetatable(int64.new(1)), '__add', Planted)",
+             "rawset(getmetatable(Api).__getters, 'Version', Planted)",
+             "setmetatable(Api, nil)",
+         })
+    {
+        EXPECT_NE(ErrorOf(write), "<no error>") << write;
+    }
+    EXPECT_EQ(Eval<std::string>(shown), before);
+    EXPECT_NE(ErrorOf("Button.Kind = Planted").find("class Button is read-only"), std::string::npos);
+    // What getmetatable answers for each of them: a text.
+    EXPECT_EQ(Eval<std::string>("getmetatable(B) .. getmetatable(Button) .. getmetatable(Anchor.Center) .. "
+                                "getmetatable(int64.new(1)) .. getmetatable(Api)"),
+              "protectedprotectedprotectedprotectedprotected");
+    // The class's global still reads its functions, its bases' and its constants, and C++ finds them by name.
+    EXPECT_EQ(Eval<std::string>("Button.Kind(B) .. Element.Kind(B) .. tostring(Button.Missing)"),
+              "buttonbuttonnil");
+    EXPECT_EQ(test.state->CallAndReturn<std::string>("Element.Kind", button), "button");
+    // Properties are still written through their setters; the object's own writes stay refused.
+    ASSERT_TRUE(test.Run("B.Width = 12"));
+    EXPECT_EQ(button->GetWidth(), 12);
+    EXPECT_NE(ErrorOf("B.Missing = 1").find("does not exist"), std::string::npos);
 }
 
 TEST_F(LuaBinderTest, StaticPropertiesAndConstants)
