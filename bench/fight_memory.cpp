@@ -67,6 +67,10 @@ public:
         {
             return -1;
         }
+        // The fixture's capture keeps every line of the run in memory, which the client does not (it keeps
+        // at most log.cache.max.bytes of the newest): let go before the idle frames, so that the lines the
+        // fight wrote (its plates find no pictures here) do not pin the freed heap between them.
+        log.Clear();
         // The frames the fight took, idle, so that both runs go through as many.
         StepFrames(withFight ? kAfterFrames : kFightFrames + kAfterFrames);
         return ResidentKb().value_or(-1);
