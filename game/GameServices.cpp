@@ -1,7 +1,11 @@
 #include "game/GameServices.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "framework/app/LogModule.h"
 #include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/Modules.h"
@@ -9,6 +13,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/ResourceModule.h"
 #include "framework/resource/UpdateResourceQueries.h"
+#include "framework/utility/WordFilterUtility.h"
 #include "game/activity/ActivityServices.h"
 #include "game/activity/ExamServices.h"
 #include "game/activity/LadderServices.h"
@@ -71,6 +76,8 @@
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/scene/SceneRoleHooks.h"
 #include "platform/engine/SceneObject.h"
+#include "tables/launcher.h"
+#include "tables/presentation.h"
 
 namespace CorvaGame
 {
@@ -191,6 +198,20 @@ void RegisterGameServices()
     AppServices::Install(std::shared_ptr<CorvaFramework::IGameClient>(std::make_shared<GameClientService>()));
     AppServices::Install(std::shared_ptr<CorvaFramework::ILauncher>(std::make_shared<LauncherService>()));
     CorvaFramework::IUpdateResourceQueries::Install(std::make_shared<UpdateManagerQueries>());
+    // The log file's and the problem reports' client version is the boot configuration's.
+    CorvaFramework::LogModule::SetClientVersionProvider(
+        [] { return BootConfigDataPool::Instance().GetClientVersion(); });
+    // The word filter's tree takes the words of the sensitive-word table's first row.
+    WordFilterUtility::SetSensitiveWordsProvider(
+        []() -> std::optional<std::vector<std::string>>
+        {
+            const auto row = SensitiveConfigDataPool::Instance().Get(0);
+            if (!row)
+            {
+                return std::nullopt;
+            }
+            return std::vector<std::string>(row->Words.begin(), row->Words.end());
+        });
     CorvaFramework::LoadingServices::Current().IsInGame = []
     { return Client::Exists() && Client::Instance().IsInGame(); };
     NetManager::InstallSelectServerHook();

@@ -628,6 +628,10 @@ def module_files(proto, module):
     header += [f"    virtual void OnRecv_{k.name}(NetworkProtocol::{k.name}& protocol);" for k in messages]
     header += ["};", ""]
 
+    # Dispatch decodes a package without body like any other. A package keeps no null body apart from an
+    # empty one (an encoded fieldless message has one too), and every received frame carries a buffer or
+    # is read in place, so a fieldless message always reaches its handler and a bodyless skip would only
+    # hide those.
     source = [origin, f'#include "protocol/dispatch/{name}.h"', "",
               f'#include "protocol/messages/{name}Messages.h"', '#include "framework/net/ProtocolObjectPool.h"',
               '#include "framework/net/ProtocolPackagePool.h"', '#include "framework/net/WireReader.h"', "",

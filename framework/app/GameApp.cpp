@@ -123,6 +123,8 @@ void GameApp::Initialization()
 
 void GameApp::StartFrameRoutine()
 {
+    // Set before the start, not after: the first pass runs at once, and a pass that throws there must
+    // leave the flag false, or the dead routine would never be replaced and the frame loop would stop.
     m_IsRuning = true;
     if (CoroutineUtility* host = CoroutineUtility::Instance())
     {

@@ -374,15 +374,11 @@ void LogModule::Start()
     m_CacheLog->reserve(kCacheCapacity);
 }
 
-void LogModule::SetClientVersion(const std::string& ver)
+void LogModule::SetClientVersion(const std::string& /*ver*/)
 {
-    // The caller passes the boot record's version; a provider, once installed, has the last word.
-    std::string version = ClientVersion();
-    if (version.empty())
-    {
-        AppendEscapedLine(version, ver);
-    }
-    Write(Platform::Runtime::Format("\t CLIENT VERSION : {0}\n", version));
+    // The version is the boot configuration's, through the provider the game's registration installs;
+    // the caller's argument is not used.
+    Write(Platform::Runtime::Format("\t CLIENT VERSION : {0}\n", ClientVersion()));
 }
 
 void LogModule::Flush()

@@ -91,11 +91,13 @@ public:
 
     static std::string LogFilePath();
     static std::string RotatedFilePath();
-    // Where the client version comes from (the boot table installs it). Default: "".
+    // Where the client version comes from (the game's registration installs the boot configuration's).
+    // Default: "".
     static void SetClientVersionProvider(std::function<std::string()> provider);
+    // The provider's version, on one line; "" without a provider.
+    static std::string ClientVersion();
 
 private:
-    static std::string ClientVersion();
     // Queues the text behind what is held back and writes as much as the file takes.
     void Write(const std::string& text);
     void Drain();

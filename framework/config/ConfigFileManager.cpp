@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <malloc.h>
 #include <pthread.h>
+#include <string_view>
 #include <system_error>
 
 #include "framework/config/ConfigText.h"
 #include "framework/config/ContentFileLookup.h"
+#include "framework/config/DataPoolRows.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
 #include "framework/crypto/ConfigDefine.h"
@@ -254,7 +256,9 @@ void ConfigFileManager::LoadAsyn(IDataPool& pool, std::function<void()> _endCall
 
 void ConfigFileManager::OnThreadReadConfig()
 {
-    pthread_setname_np(pthread_self(), "ConfigFileManager");
+    // The system holds 15 characters of a thread's name; a longer one is refused and leaves none.
+    constexpr std::string_view kName = "ConfigFileManager";
+    pthread_setname_np(pthread_self(), std::string(kName.substr(0, 15)).c_str());
     t_Reader = this;
     for (;;)
     {
@@ -281,7 +285,7 @@ void ConfigFileManager::OnThreadReadConfig()
         }
         catch (const std::exception& e)
         {
-            CDebug::Log("{0} : {1}", request.pool->ClassName(), e.what());
+            CDebug::Log("{0} : {1}", request.pool->ClassName(), DataPoolRows::Describe(e));
         }
         {
             std::lock_guard guard(m_QueueLock);

@@ -33,13 +33,6 @@ constexpr std::chrono::milliseconds kHandAnswerSlice{100};
 // How long a disconnect waits for the urgent frames (exit, logout) already handed to the writer.
 constexpr std::chrono::milliseconds kUrgentFlushBound{500};
 
-bool IsValidAddress(const std::string& ip, const std::string& port)
-{
-    int32_t number = 0;
-    return Platform::Runtime::TryParse(port, number) && number >= 1 && number <= 65535 &&
-           Platform::Net::AddressResolver::IsPlausibleHostName(ip);
-}
-
 } // namespace
 
 NetModule* Modules::Net()
@@ -231,11 +224,9 @@ void NetModule::OnCombineIPPort(const std::string& ip, int32_t port)
 
 void NetModule::AddCandidate(const std::string& ip, const std::string& port)
 {
-    if (!IsValidAddress(ip, port))
-    {
-        CDebug::LogWarning("Invalid server address skipped: {0}:{1}", ip, port);
-        return;
-    }
+    // Every candidate is kept, a bad one too: the probe counts it in its note, and an attempt at it fails
+    // as a refused connect does (the resolver refuses a text that is no host name, and a port text that
+    // is not a number in 1 to 65535 reads as port 0, which is never connected).
     std::lock_guard<std::mutex> guard(m_Lock);
     m_IPs.push_back(ip);
     m_Ports.push_back(port);
@@ -266,7 +257,7 @@ Platform::Routine NetModule::OnChooseIPPort()
     }
     if (ips.empty())
     {
-        // Every address was invalid: the probe would never report.
+        // No candidate at all: the probe would never report.
         OnIPChosen("", 0, "");
         co_return;
     }
@@ -389,6 +380,7 @@ std::shared_ptr<NetModule::NetConnection> NetModule::ConnectAndHand(ConnectAttem
     const int32_t port = setup.port;
     if (port < 1 || port > 65535)
     {
+        attempt.Log("Connect {0}:{1} failed: not a port", ip, port);
         return nullptr;
     }
     const auto endpoints = Platform::Net::AddressResolver::Resolve(ip, static_cast<uint16_t>(port));
@@ -524,6 +516,7 @@ void NetModule::OnWriteFailed(NetConnection& connection, const NetWriter::Failur
 void NetModule::OnConnected()
 {
     m_WriteIOException = 0;
+    // A failing stretch of an earlier connection would otherwise end this one at its first failed test.
     m_TestConnectStartTime = 0;
     m_SendRefusedLogged = false;
     m_DispatchGuard.Reset();

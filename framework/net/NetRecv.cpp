@@ -402,6 +402,9 @@ bool NetModule::RecvBody(NetConnection& connection, RecvContext& context)
     if (m_RecvBodyFilled < need)
     {
         const int64_t started = m_LastRecvProtocolTime.load();
+        // Closed rather than awaited further, as a frame that has begun must end in time: a sender that
+        // stalls inside a frame would hold every frame behind it, and outside the game no keep-alive
+        // watches the connection.
         if (started != 0 && NetworkUtility::GetTickCount() - started > RECV_PROTOCOL_BODY_TIME)
         {
             CloseFromRecv(connection, true,

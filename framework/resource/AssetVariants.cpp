@@ -64,23 +64,27 @@ bool UnderSourceFolder(const std::string& lowerPath, PathType type)
 
 void AssetVariants::ClassifyResExtension()
 {
+    // In the table's order: the extension list follows it, not the map's key order.
+    const std::pair<AssetType, std::vector<std::string>> table[] = {
+        {AssetType::Prefab, {std::string(Platform::Engine::TemplateFileExtension)}},
+        {AssetType::Audio, Sounds},
+        {AssetType::Picture, Pictures},
+        {AssetType::Material, {".mat"}},
+        {AssetType::Shader, {".shader"}},
+        {AssetType::Video, {".mp4"}},
+        {AssetType::Data, {".txt", ".asset", ".data"}},
+        {AssetType::Scene, {std::string(Platform::Engine::SceneFileExtension)}},
+        {AssetType::Model, {".fbx"}},
+        {AssetType::AnimationClip, {".anim"}},
+        {AssetType::AnimationController, {".controller"}},
+        {AssetType::Font, {".ttf"}},
+    };
     VariantState& state = State();
     state.extensionTypes.clear();
-    state.extensionTypes[AssetType::Prefab] = {std::string(Platform::Engine::TemplateFileExtension)};
-    state.extensionTypes[AssetType::Audio] = Sounds;
-    state.extensionTypes[AssetType::Picture] = Pictures;
-    state.extensionTypes[AssetType::Material] = {".mat"};
-    state.extensionTypes[AssetType::Shader] = {".shader"};
-    state.extensionTypes[AssetType::Video] = {".mp4"};
-    state.extensionTypes[AssetType::Data] = {".txt", ".asset", ".data"};
-    state.extensionTypes[AssetType::Scene] = {std::string(Platform::Engine::SceneFileExtension)};
-    state.extensionTypes[AssetType::Model] = {".fbx"};
-    state.extensionTypes[AssetType::AnimationClip] = {".anim"};
-    state.extensionTypes[AssetType::AnimationController] = {".controller"};
-    state.extensionTypes[AssetType::Font] = {".ttf"};
     state.extensions.clear();
-    for (const auto& [type, list] : state.extensionTypes)
+    for (const auto& [type, list] : table)
     {
+        state.extensionTypes[type] = list;
         state.extensions.insert(state.extensions.end(), list.begin(), list.end());
     }
 }

@@ -190,13 +190,6 @@ void BundleLoader::Start()
         {
             m_IsStart = true;
             m_IsReadFileDone = false;
-            const int64_t expected = ExpectedSize();
-            const int64_t actual = FileUtility::GetFileLength(m_Path);
-            if (expected > 0 && actual >= 0 && actual != expected)
-            {
-                Deliver(std::nullopt, SizeError(expected, actual));
-                return;
-            }
             std::weak_ptr<BundleLoader> self = weak_from_this();
             const uint64_t generation = m_Generation;
             FileIOUtility::Read(

@@ -235,7 +235,8 @@ bool BundleModule::LoadBundleInternal(int32_t key, bool manifest, CacheType cach
     GetRealPath(*row, path, persistent, refusal);
     auto loader = m_LoaderPool.Create();
     loader->Create(row, path, persistent, cacheType, refusal);
-    // A new attempt: an earlier failure no longer stands for the key.
+    // A new attempt: an earlier failure no longer stands for the key. Kept for the run, the old error would
+    // hide the bundle this loader makes from every lookup, so it could neither be used nor released.
     m_BundlesErrors.erase(key);
     if (immediate)
     {

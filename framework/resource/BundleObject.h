@@ -56,6 +56,12 @@ public:
     bool ReleaseByCache = false;
 
     const EngineBundle& AssetBundle() const noexcept { return m_Bundle; }
+    // The engine bundle for a holder that keeps it: one more reference, given up by Release.
+    EngineBundle TakeAssetBundle()
+    {
+        AddRef();
+        return m_Bundle;
+    }
     const std::shared_ptr<const BundleInfo>& Data() const noexcept { return m_Data; }
     CacheType BundleCacheType() const noexcept { return m_CacheType; }
     // The one asset request made on this bundle, keyed by what it asked for.

@@ -50,14 +50,16 @@ bool BundleAssetLoadOperation::Update()
         return true;
     }
     m_BundleObject.SetTarget(bundle);
-    // Each (name, kind) has its own request on the bundle, shared by the operations asking the same.
+    // Each (name, kind) has its own request on the bundle, shared by the operations asking the same: one
+    // request per bundle would hand a second name the first name's asset.
     if (bundle->HasRequest(m_Name, m_Type))
     {
         return false;
     }
     if (bundle->LoadAssetAsync(m_Name, m_Type))
     {
-        return false;
+        // Leaves the list on the next step, when the weak reference is seen set.
+        return true;
     }
     CDebug::Log("============>{0}===={1}", Platform::Engine::ToString(m_Type), m_Name);
     if (bundle->AssetBundle())

@@ -742,7 +742,12 @@ ObjectPool<SValueDictionary>& SValueDictionaryPool::Pool()
 {
     static ObjectPool<SValueDictionary> pool(
         nullptr, [](SValueDictionary& values) { values.Clear(); }, 5000,
-        [] { return std::make_shared<SValueDictionary>(); });
+        []
+        {
+            auto values = std::make_shared<SValueDictionary>();
+            values->Reserve(50); // room for a typical element's members
+            return values;
+        });
     return pool;
 }
 

@@ -107,6 +107,7 @@ TEST(ErrorCodeTable, DataFileHasTheTablesShape)
     size_t percentS = 0;
     size_t percentU = 0;
     std::map<std::string, std::vector<int32_t>> byText;
+    std::vector<int32_t> emptyRows;
     for (const FileRow& row : rows)
     {
         percentS += Occurrences(row.desc, "%s");
@@ -115,11 +116,21 @@ TEST(ErrorCodeTable, DataFileHasTheTablesShape)
         {
             placeholderRows.push_back(row.code);
         }
-        if (!row.desc.empty())
+        if (row.desc.empty())
+        {
+            emptyRows.push_back(row.code);
+        }
+        else
         {
             byText[row.desc].push_back(row.code);
         }
+        // A stray CR or other control character would reach the player's screen inside the text.
+        EXPECT_TRUE(std::none_of(row.desc.begin(), row.desc.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            << row.code;
     }
+    // Only these two show no text; every other row has one for the player.
+    EXPECT_EQ(emptyRows, (std::vector<int32_t>{0, 3530}));
     std::vector<int32_t> expectedPlaceholders{21076};
     for (int32_t code = 22005; code <= 22040; ++code)
     {
@@ -130,7 +141,7 @@ TEST(ErrorCodeTable, DataFileHasTheTablesShape)
     EXPECT_EQ(percentS, 50u);
     EXPECT_EQ(percentU, 1u);
 
-    // Seven texts stand in two rows each; no text in more.
+    // Seven texts stand in two rows each; every other text belongs to one row.
     std::map<std::string, std::vector<int32_t>> shared;
     for (const auto& [text, codes] : byText)
     {
@@ -208,15 +219,16 @@ TEST(ErrorCodeTable, HandTypedRowsAreInTheTable)
     const Fixture fixtures[] = {
         {EErrCode::ERR_OK, "ERR_OK", N::ONLY_PROMPT, ""},
         {EErrCode::ERR_EXCHANGE_CANCEL, "ERR_EXCHANGE_CANCEL", N::NO_PORMPT_NO_POPUP, "货币兑换取消"},
-        {EErrCode::ERR_ITEM_ADD, "ERR_ITEM_ADD", N::ONLY_PROMPT, ""},
+        {EErrCode::ERR_ITEM_ADD, "ERR_ITEM_ADD", N::ONLY_PROMPT, "添加物品失败"},
         {EErrCode::ERR_SKILL_NEED_MORE_BIND_GOLD, "ERR_SKILL_NEED_MORE_BIND_GOLD", N::NO_PORMPT_NO_POPUP,
          "您的银两不足，无法提升心法等级"},
         {EErrCode::ERR_QUICK_BAR_SKILL_NOT_EXIST, "ERR_QUICK_BAR_SKILL_NOT_EXIST",
          N::PROMPT_IN_PC_WAVE_TALK_IN_MOBILE, "技能不存在"},
         {EErrCode::ERR_NORELIVEMAP, "ERR_NORELIVEMAP", N::PROMPT_IN_PC_WAVE_TALK_IN_MOBILE, "找不到复活地图"},
-        {EErrCode::ERR_ATKTOOFAST, "ERR_ATKTOOFAST", N::ONLY_PROMPT, ""},
-        {EErrCode::ERR_GUILD_NOT_EMPTY, "ERR_GUILD_NOT_EMPTY", N::PROMPT_IN_PC_WAVE_TALK_IN_MOBILE, ""},
-        {EErrCode::ERR_GUILD_LEADER_OFFLINE, "ERR_GUILD_LEADER_OFFLINE", N::ONLY_PROMPT, ""},
+        {EErrCode::ERR_ATKTOOFAST, "ERR_ATKTOOFAST", N::ONLY_PROMPT, "攻击速度过快"},
+        {EErrCode::ERR_GUILD_NOT_EMPTY, "ERR_GUILD_NOT_EMPTY", N::PROMPT_IN_PC_WAVE_TALK_IN_MOBILE,
+         "帮会中还有其他成员"},
+        {EErrCode::ERR_GUILD_LEADER_OFFLINE, "ERR_GUILD_LEADER_OFFLINE", N::ONLY_PROMPT, "帮主不在线"},
         {EErrCode::ERR_GUILD_END, "ERR_GUILD_END", N::ONLY_PROMPT, ""},
         {EErrCode::ERR_ITEM_TRANSFER_ITEM_BAN, "ERR_ITEM_TRANSFER_ITEM_BAN",
          N::PROMPT_IN_PC_WAVE_TALK_IN_MOBILE, "无法使用%s，当前有无法使用该道具的任务"},

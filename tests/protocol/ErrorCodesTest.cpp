@@ -44,8 +44,10 @@ const Case kCases[] = {
     // Defined codes with rows.
     {0, true, "ERR_OK", "", false, "", 1, 1, "[ERR_ERR_OK] : "},
     {1, true, "ERR_SYSTEM", "系统错误", false, "系统错误", 1, 1, "[ERR_ERR_SYSTEM] : 系统错误"},
-    {5, true, "ERR_DATABASEERR", "", false, "", 1, 1, "[ERR_ERR_DATABASEERR] : "},
-    {65, true, "ERR_IS_OFF_ACTIVE_MOVE", "", false, "", 5, 5, "[ERR_ERR_IS_OFF_ACTIVE_MOVE] : "},
+    {5, true, "ERR_DATABASEERR", "数据库异常，请稍后再试", false, "数据库异常，请稍后再试", 1, 1,
+     "[ERR_ERR_DATABASEERR] : 数据库异常，请稍后再试"},
+    {65, true, "ERR_IS_OFF_ACTIVE_MOVE", "自动移动已关闭", false, "自动移动已关闭", 5, 5,
+     "[ERR_ERR_IS_OFF_ACTIVE_MOVE] : 自动移动已关闭"},
     {66, true, "ERR_EXCHANGE_CANCEL", "货币兑换取消", false, "货币兑换取消", 0, 0,
      "[ERR_ERR_EXCHANGE_CANCEL] : 货币兑换取消"},
     {1134, true, "ERR_SKILL_OVER_PRIME_LEVEL", "普通心法等级不能高于主心法等级", false,
@@ -55,7 +57,8 @@ const Case kCases[] = {
      5, 5, "[ERR_ERR_QUEST_ACCEPT_LEVEL] : 无法接取任务，%s的等级不满足"},
     {25603, true, "ERR_WELF_SIGN_SUPPLYMENT_REACH_MAX", "补签次数已达最大值", false, "补签次数已达最大值", 2, 2,
      "[ERR_ERR_WELF_SIGN_SUPPLYMENT_REACH_MAX] : 补签次数已达最大值"},
-    {25808, true, "ERR_PVE_NO_TEAM", "", false, "", 5, 5, "[ERR_ERR_PVE_NO_TEAM] : "},
+    {25808, true, "ERR_PVE_NO_TEAM", "需要组队才能参加挑战", false, "需要组队才能参加挑战", 5, 5,
+     "[ERR_ERR_PVE_NO_TEAM] : 需要组队才能参加挑战"},
     // ERR_COUNT is defined but lies past the table: empty text, notify type 0.
     {25809, true, "ERR_COUNT", "", false, "", 0, 0, "[ERR_ERR_COUNT] : "},
     // Undefined codes inside the table: no row, so a null description.

@@ -441,6 +441,23 @@ TEST_F(GameAppTest, AnExceptionInAnUpdateCostsTheRestOfThatFrameAndANewRoutineRu
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
+TEST_F(GameAppTest, AnUpdateThatKeepsThrowingIsRetriedEveryFrameWithoutLimit)
+{
+    StartClient();
+    CreateFrameworkAndStartGame();
+    Step(); // frame 2
+    client->throwInUpdate = true;
+    Step(4); // frames 3..6: each replacement routine dies in its first pass
+    EXPECT_THAT(Between(client->updateFrames, 3, 6), ElementsAre(3, 4, 5, 6));
+    EXPECT_EQ(log.Errors().size(), 4u) << "one error line a frame";
+    EXPECT_FALSE(GameApp::Instance().IsRuning());
+    client->throwInUpdate = false;
+    Step(2); // frames 7, 8
+    EXPECT_TRUE(GameApp::Instance().IsRuning());
+    EXPECT_THAT(Between(client->updateFrames, 7, 8), ElementsAre(7, 8));
+    EXPECT_EQ(log.Errors().size(), 4u);
+}
+
 TEST_F(GameAppTest, OnlyTheEnginesAssertsAndExceptionsComeBackAsErrors)
 {
     StartClient();

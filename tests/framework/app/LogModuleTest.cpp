@@ -221,17 +221,22 @@ TEST_F(LogModuleTest, TheClientVersionComesFromItsProviderWhateverTheArgument)
     EXPECT_THAT(log.GetHeader(), EndsWith("NET INFORMATION  END=========================\n\n\n"));
 }
 
-// Without a provider (or with one that knows no version yet) the boot record's version the caller
-// passes is written, so the line never goes out empty.
-TEST_F(LogModuleTest, TheClientVersionFallsBackToTheGivenVersionWithoutAProvider)
+// The caller's argument is never used: the line carries the provider's version, and nothing without one
+// (or with one that knows no version yet).
+TEST_F(LogModuleTest, TheClientVersionLineIgnoresTheGivenVersion)
 {
-    for (auto provider :
-         {std::function<std::string()>(), std::function<std::string()>([] { return std::string(); })})
+    const std::pair<std::function<std::string()>, std::string> cases[] = {
+        {std::function<std::string()>(), ""},
+        {[] { return std::string(); }, ""},
+        {[] { return std::string("2018.7.30.1501"); }, "2018.7.30.1501"},
+    };
+    for (const auto& [provider, written] : cases)
     {
+        SCOPED_TRACE(written);
         LogModule::SetClientVersionProvider(provider);
         log.Start();
         log.SetClientVersion("1.0.7.2");
-        EXPECT_EQ(FileText(), Header() + "\t CLIENT VERSION : 1.0.7.2\n");
+        EXPECT_EQ(FileText(), Header() + "\t CLIENT VERSION : " + written + "\n");
         log.Close();
     }
     LogModule::SetClientVersionProvider(nullptr);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <pthread.h>
 #include <thread>
 
 namespace ConfigManagerTest
@@ -162,11 +163,16 @@ TEST_F(FileManagerTest, ReaderThreadLoadsABatchAndCallsEachEndOnce)
 
     const std::thread::id mainThread = std::this_thread::get_id();
     Reports onReader;
+    Reports threadNames;
     std::vector<std::string> ends;
     auto end = [&](std::string name)
     {
         return [&, name]
         {
+            // The reader's name, as far as the system holds one (15 characters).
+            char threadName[16] = {};
+            pthread_getname_np(pthread_self(), threadName, sizeof threadName);
+            threadNames.Add(threadName);
             // As the loading task does: the rest of the work crosses to the main thread.
             LoomUtility::QueueOnMainThread(
                 [&, name]
@@ -181,6 +187,7 @@ TEST_F(FileManagerTest, ReaderThreadLoadsABatchAndCallsEachEndOnce)
     manager->LoadAsyn(b, end("b"));
     manager->LoadAsyn(c, end("c"));
     EXPECT_EQ(onReader.WaitFor(3), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(threadNames.WaitFor(3), (std::vector<std::string>(3, "ConfigFileManag")));
     ASSERT_TRUE(m_harness.RunUntil([&] { return ends.size() == 3; }, 3));
     m_harness.Step(3);
     EXPECT_EQ(ends, (std::vector<std::string>{"a", "b", "c"}));

@@ -86,25 +86,21 @@ TEST_F(NetModuleConnectTest, CandidatesAreTheRequestedAddressAndItsOemEntry)
         const char* name;
         std::vector<OEMServerIPEntry> entries;
         std::string line;
-        size_t skipped;
     };
     const std::vector<Case> cases = {
         {"no entry matches",
          {{"1", {{"127.9.0.1", "4000"}, {"127.9.0.2", "4000"}}}},
-         "IPS:127.0.0.1 - PORTS:4000 - ",
-         0},
+         "IPS:127.0.0.1 - PORTS:4000 - "},
         {"a port with a leading zero is another text",
          {{"1", {{"127.0.0.1", "04000"}, {"127.9.0.2", "4000"}}}},
-         "IPS:127.0.0.1 - PORTS:4000 - ",
-         0},
+         "IPS:127.0.0.1 - PORTS:4000 - "},
         {"the first match only, repeats kept",
          {{"1", {}},
           {"2",
            {{"127.0.0.1", "4000"}, {"127.9.0.2", "4001"}, {"127.9.0.2", "4001"}, {"game.example", "4002"}}},
           {"3", {{"127.0.0.1", "4000"}, {"127.9.0.9", "4009"}}}},
-         "IPS:127.0.0.1 - 127.9.0.2 - 127.9.0.2 - game.example - PORTS:4000 - 4001 - 4001 - 4002 - ",
-         0},
-        {"bad entries are skipped",
+         "IPS:127.0.0.1 - 127.9.0.2 - 127.9.0.2 - game.example - PORTS:4000 - 4001 - 4001 - 4002 - "},
+        {"bad entries are kept: their attempts fail as refused ones do",
          {{"1",
            {{"127.0.0.1", "4000"},
             {"bad host!", "4001"},
@@ -112,33 +108,63 @@ TEST_F(NetModuleConnectTest, CandidatesAreTheRequestedAddressAndItsOemEntry)
             {"127.9.0.4", "65536"},
             {"127.9.0.5", "port"},
             {"127.9.0.6", "65535"}}}},
-         "IPS:127.0.0.1 - 127.9.0.6 - PORTS:4000 - 65535 - ",
-         4},
+         "IPS:127.0.0.1 - bad host! - 127.9.0.3 - 127.9.0.4 - 127.9.0.5 - 127.9.0.6 - "
+         "PORTS:4000 - 4001 - 0 - 65536 - port - 65535 - "},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         oem = c.entries;
         EXPECT_EQ(CandidateLine("127.0.0.1", 4000), c.line);
-        EXPECT_EQ(log.Count("Invalid server address skipped"), c.skipped);
     }
     oem.clear();
-    EXPECT_EQ(CandidateLine("127.0.0.1", 0), "IPS:PORTS:");
-    EXPECT_EQ(log.Count("Invalid server address skipped: 127.0.0.1:0"), 1u);
+    // The requested address is always first, whatever it is.
+    EXPECT_EQ(CandidateLine("127.0.0.1", 0), "IPS:127.0.0.1 - PORTS:0 - ");
 }
 
 TEST_F(NetModuleConnectTest, WithoutAValidAddressTheFailureIsReportedWithTheFlag)
 {
-    std::vector<std::string> boxes;
-    NetHooks::Current().DisplaySystemBox = [&](const std::string& text, std::function<void(bool)>)
-    { boxes.push_back(text); };
-    ASSERT_TRUE(net.Connect("no such host!", 4000));
-    clock.Advance(1001);
-    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
-    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 1}}}));
-    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_TEST_FAILED);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"服务器连接异常"}));
-    EXPECT_TRUE(log.Contains("当前不在游戏中...."));
+    NetHooks::Current().OEMServerIPData = [this]
+    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    struct Case
+    {
+        const char* name;
+        std::vector<OEMServerIPEntry> entries;
+        int64_t probeWaitMs; // the clock past the choice's first second, for testers that never finish
+        std::string box;
+    };
+    // Every unusable candidate is probed and counted in the probe's note, none as a hand time-out; a port
+    // text that is no number never finishes its tester, and the probe's deadline (3,000 ms) covers it.
+    const std::vector<Case> cases = {
+        {"the requested address alone", {}, 0, "服务器连接异常（错误码：0-1）"},
+        {"with its OEM entry",
+         {{"1", {{"no such host!", "4000"}, {"127.9.0.3", "0"}, {"127.9.0.4", "port"}}}},
+         3000,
+         "服务器连接异常（错误码：0-3）"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        oem = c.entries;
+        notices.clear();
+        log.Clear();
+        std::vector<std::string> boxes;
+        NetHooks::Current().DisplaySystemBox = [&](const std::string& text, std::function<void(bool)>)
+        { boxes.push_back(text); };
+        ASSERT_TRUE(net.Connect("no such host!", 4000));
+        clock.Advance(1001);
+        if (c.probeWaitMs > 0)
+        {
+            Step(2); // the probe starts, its testers fail or wait
+            EXPECT_TRUE(notices.empty());
+            clock.Advance(c.probeWaitMs);
+        }
+        ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
+        EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 1}}}));
+        EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_TEST_FAILED);
+        EXPECT_EQ(boxes, (std::vector<std::string>{c.box}));
+        EXPECT_TRUE(log.Contains("当前不在游戏中...."));
+    }
 }
 
 TEST_F(NetModuleConnectTest, EveryCandidateRefusingGivesFourAttemptsAndOneReport)

@@ -118,12 +118,16 @@ TEST_F(BundleTreeTest, TwoRequestersHoldTheBundleAndTheCacheKeepsIt)
     ASSERT_TRUE(StepUntil([&] { return first->IsDone() && second->IsDone(); }));
     // One loader, whose pending Depend reference became a reference of the object.
     EXPECT_EQ(Bundle(2)->RefCount(), 2);
+    // A holder that takes the engine bundle holds a reference too.
+    EXPECT_EQ(Bundle(2)->TakeAssetBundle(), Bundle(2)->AssetBundle());
+    EXPECT_EQ(Bundle(2)->RefCount(), 3);
     module->SetIsStrictModel(true);
     module->CachePolicy().AddCache(CacheType::Normal, 2, 10);
     Advance(100);
     module->CleanupCachedBundle();
     ASSERT_TRUE(Bundle(2));
     EXPECT_FALSE(Bundle(2)->ReleaseByCache);
+    EXPECT_EQ(module->CachePolicy().EntryCount(CacheType::Normal), 1u);
 }
 
 TEST_F(BundleTreeTest, AKeyLoadingInTheOtherQueueJoinsItsLoader)
@@ -214,6 +218,18 @@ TEST_F(BundleTreeTest, VariantsPickTheKindOfTheirFiles)
     ASSERT_TRUE(StepUntil([&] { return icon->IsDone() && back->IsDone(); }));
     EXPECT_EQ(icon->Get()->Text(), "as sprite");
     EXPECT_EQ(back->Get()->Text(), "as texture");
+}
+
+// The row's length is for the cache only: a file on the device is read whatever length the row lists.
+TEST_F(BundleTreeTest, ALocalFileLoadsWhateverLengthItsRowLists)
+{
+    auto row = AddBundle(11, "Ui/Listed", "Assets/Ui/listed.txt", {{"text", "listed", "here"}});
+    row->BytesLength += 7;
+    auto operation = module->LoadAsync(11, CacheType::Normal, "listed", false);
+    ASSERT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+    ASSERT_TRUE(operation->Get()) << harness.Logs().Text();
+    EXPECT_EQ(operation->Get()->Text(), "here");
+    EXPECT_FALSE(module->BundleError(11));
 }
 
 // The manifest bundle has no row in the bundle table: its load goes by the row the caller gives, queues no

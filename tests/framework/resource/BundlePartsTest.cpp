@@ -118,7 +118,13 @@ TEST_F(AssetVariantsTest, PathsMapToTheKindsTheyLoadAs)
     EXPECT_EQ(AssetVariants::Validation("a/b/HIT.WAV"), AssetType::Audio);
     EXPECT_EQ(AssetVariants::Validation("a/b/c.xyz"), AssetType::Unknown);
     EXPECT_TRUE(AssetVariants::IsExists(".png"));
-    EXPECT_EQ(AssetVariants::Extensions().size(), 23u);
+    // The list runs in the classification table's order, not by asset type number.
+    const std::vector<std::string>& extensions = AssetVariants::Extensions();
+    ASSERT_EQ(extensions.size(), 23u);
+    EXPECT_EQ(extensions.front(), Platform::Engine::TemplateFileExtension);
+    EXPECT_EQ(std::vector<std::string>(extensions.begin() + 1, extensions.begin() + 5),
+              (std::vector<std::string>{".mp3", ".wav", ".ogg", ".png"}));
+    EXPECT_EQ(extensions.back(), ".ttf");
 }
 
 TEST(BundleUtilityTest, PackingEnciphersInPlaceAndUnpackingRestores)

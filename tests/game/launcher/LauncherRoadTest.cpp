@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/LogModule.h"
 #include "framework/download/DownloadModule.h"
 #include "framework/gui/BaseSystemMessageBox.h"
 #include "framework/kernel/AppServices.h"
@@ -160,6 +161,9 @@ TEST_F(LauncherRoadTest, TheSampleContentRunsFromTheSetUpToTheClientStartAgainst
     EXPECT_FALSE(LauncherMaskBack::Instance().IsWork());
     EXPECT_TRUE(Versions::Instance().HasMark());
     EXPECT_EQ(Versions::Instance().Mark.ClientVersion, boot->Version);
+    // The game's registration gave the log its version: the boot configuration's.
+    EXPECT_FALSE(BootConfigDataPool::Instance().GetClientVersion().empty());
+    EXPECT_EQ(CorvaFramework::LogModule::ClientVersion(), BootConfigDataPool::Instance().GetClientVersion());
 }
 
 TEST_F(LauncherRoadTest, WithoutThePeerTheLocalRowsAreUsedAndTheRoadGoesOn)

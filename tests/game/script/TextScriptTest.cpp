@@ -2,6 +2,8 @@
 // with real LuaJIT; the game-master line and the server clock against the loopback game server.
 
 #include "framework/net/WireWriter.h"
+#include "framework/utility/WordFilterUtility.h"
+#include "game/GameServices.h"
 #include "game/chat/ChatHooks.h"
 #include "game/guild/FactionDataManager.h"
 #include "game/guild/GuildServices.h"
@@ -10,6 +12,7 @@
 #include "game/script/ScriptServices.h"
 #include "game/world/SceneTool.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/presentation.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 
@@ -201,6 +204,21 @@ TEST_F(TextScriptTest, VersionsAndTheWordFilterAnswerThroughBothTables)
   "[" .. CL.Version() .. "]", "[" .. CL.VersionTime() .. "]",
   CL.CheckSensitiveWord("", 0), GameGeneralScriptUtility.FilterWordsWithChar("", 42, 0, nil) == ""))lua"),
               "1.0.0.0 1.0.0.0 [] [] false true");
+}
+
+// The game's registration hands the word filter the sensitive-word table's first row, as the client
+// starts: a script's check and mask of a text find its words.
+TEST_F(TextScriptTest, TheGamesRegistrationGivesTheWordFilterTheTablesFirstRow)
+{
+    CorvaGame::RegisterGameServices();
+    auto row = std::make_shared<SensitiveConfig>();
+    row->Words.push_back("bad");
+    SensitiveConfigDataPool::Instance().Add(row);
+    EXPECT_EQ(Lua(R"lua(return Show(CL.CheckSensitiveWord("so bad", 0), CL.CheckSensitiveWord("so good", 0),
+  GameGeneralScriptUtility.FilterWordsWithChar("so bad", 42, 0, nil)))lua"),
+              "true false so****");
+    SensitiveConfigDataPool::Instance().Clear();
+    CorvaGame::WordFilterUtility::SetSensitiveWordsProvider(nullptr);
 }
 
 } // namespace
