@@ -235,7 +235,8 @@ void XmlConfigMapping::GetAllNodes(std::vector<pugi::xml_node>& lst, pugi::xml_n
                 lst.push_back(node);
             }
         }
-        else if (!bFilterNullAtt || node.first_attribute())
+        // Only elements have attributes; the declaration's version and encoding do not count.
+        else if (!bFilterNullAtt || (node.type() == pugi::node_element && node.first_attribute()))
         {
             lst.push_back(node);
         }

@@ -27,11 +27,20 @@ bool HasByteOrderMark(std::span<const uint8_t> bytes)
            (bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF);
 }
 
-// The names under which documents declare code page 936.
-bool IsCodePage936(std::string_view name)
+// The encoding a declaration names: code page 936 or Big5 by their usual names, else UTF-8 (the only
+// other one the client has).
+const TextEncoding& DeclaredTextEncoding(std::string_view name)
 {
     const std::string lower = ConfigText::LowerAscii(std::string(name));
-    return lower == "gb2312" || lower == "gbk" || lower == "gb18030" || lower == "cp936" || lower == "x-gbk";
+    if (lower == "gb2312" || lower == "gbk" || lower == "gb18030" || lower == "cp936" || lower == "x-gbk")
+    {
+        return TextEncoding::GB2312();
+    }
+    if (lower == "big5" || lower == "cp950" || lower == "big5-hkscs")
+    {
+        return TextEncoding::Big5();
+    }
+    return TextEncoding::UTF8();
 }
 
 // The encoding named by the declaration at the start of the bytes, or the empty text.
@@ -75,8 +84,7 @@ std::string Decode(std::span<const uint8_t> bytes, const TextEncoding& encoding)
 
 std::string DecodeAsDeclared(std::span<const uint8_t> bytes)
 {
-    return Decode(bytes,
-                  IsCodePage936(DeclaredEncoding(bytes)) ? TextEncoding::GB2312() : TextEncoding::UTF8());
+    return Decode(bytes, DeclaredTextEncoding(DeclaredEncoding(bytes)));
 }
 
 bool IsDigit(char c, bool hex)
@@ -271,7 +279,10 @@ pugi::xpath_node_set XmlFile::Select(std::string_view xPath) const
     {
         return {};
     }
-    return m_Element.select_nodes(std::string(xPath).c_str());
+    // Reverse axes and unions come back in evaluation order; callers get document order.
+    pugi::xpath_node_set nodes = m_Element.select_nodes(std::string(xPath).c_str());
+    nodes.sort();
+    return nodes;
 }
 
 pugi::xml_node XmlFile::GetNode(std::string_view xPath) const
@@ -405,9 +416,10 @@ void XmlFile::Save()
             encoding = node.attribute("encoding").value();
         }
     }
-    if (IsCodePage936(encoding))
+    const TextEncoding& declared = DeclaredTextEncoding(encoding);
+    if (declared.GetKind() != TextEncoding::Kind::Utf8)
     {
-        ObjectBytes::ReplaceFile(m_Path, TextEncoding::GB2312().GetBytes(text));
+        ObjectBytes::ReplaceFile(m_Path, declared.GetBytes(text));
     }
     else
     {

@@ -128,7 +128,8 @@ bool LuaModule::PushCall(const std::string& funName, bool logMissing, int32_t& c
     {
         return luaState->PushFunction(funName, logMissing);
     }
-    // "a:b" is the method b of the table a, called with the table as self.
+    // "a:b" is the method b of the table a, called with the table as self: the function itself as self
+    // would leave the method without its table.
     std::string dotted = funName;
     std::replace(dotted.begin(), dotted.end(), ':', '.');
     if (!luaState->PushFunction(dotted, logMissing))

@@ -1,12 +1,13 @@
 #pragma once
 // Declarative marks of the script-facing surface: which classes, enumerations and members scripts see,
 // under which name and category, which members the wrappers leave out, and the texts of the script
-// API's documentation. Nothing reads them at run time; a registration table carries them beside the
-// items they mark. The two argument rules check a value each.
+// API's documentation. Nothing reads them at run time; the tables at the end carry them beside the
+// names of the items they mark. The two argument rules check a value each.
 
 #include <any>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CorvaFramework
 {
@@ -250,5 +251,26 @@ public:
     int32_t min;
     int32_t max;
 };
+
+// The marks of the marked classes, members and enumerations, beside the names of what they mark (the
+// exported functions themselves are the rows of the .bind files).
+struct ScriptClassMark
+{
+    const char* className;
+    ScriptClassExportAttribute mark;
+};
+struct ScriptMemberMark
+{
+    const char* className;
+    const char* memberName;
+};
+// The 66 exported classes with their categories.
+const std::vector<ScriptClassMark>& ScriptClassMarks();
+// The one exported field.
+const std::vector<ScriptMemberMark>& ScriptFieldMarks();
+// The classes the Lua wrappers leave out.
+const std::vector<const char*>& LuaScriptNoWrapClasses();
+// The enumerations of the documentation.
+const std::vector<const char*>& DocEnumMarks();
 
 } // namespace CorvaFramework

@@ -223,13 +223,17 @@ public:
     {
         return AddComponent<T>(std::move(key), path, bAddMiss);
     }
+    // Only a none key stands for the type's name here: an empty text key is looked up as it is.
     template <class T> bool HasComponent(ComponentKey key = {}) const
     {
-        return UseComponents().Has(DefaultKey<T>(std::move(key)));
+        return UseComponents().Has(NoneKeyDefault<T>(std::move(key)));
     }
     // Drops the registration and destroys the engine component at once.
     void RemoveComponent(const ComponentKey& key) { UseComponents().Detach(key, true); }
-    template <class T> void RemoveComponent() { RemoveComponent(DefaultKey<T>({})); }
+    template <class T> void RemoveComponent(ComponentKey key = {})
+    {
+        RemoveComponent(NoneKeyDefault<T>(std::move(key)));
+    }
 
     // Identity equality: two wrappers of one engine object are different.
     bool Equals(const CGameObject* other) const { return other == this; }
@@ -265,6 +269,10 @@ private:
     static std::pair<bool, std::shared_ptr<CGameObject>> LockParentRef(const SObject& object);
     static void WarnTextRead();
     template <class T> static ComponentKey DefaultKey(ComponentKey key);
+    template <class T> static ComponentKey NoneKeyDefault(ComponentKey key)
+    {
+        return key.IsNone() ? ComponentKey(TypeNameOf(typeid(T))) : std::move(key);
+    }
     static std::string TypeNameOf(const std::type_info& type);
     // The container; an empty wrapper's use is logged as an error and goes on.
     Components& UseComponents() const;

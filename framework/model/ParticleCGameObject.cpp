@@ -426,10 +426,7 @@ void ParticleCGameObject::ApplyMember(int32_t key, const SValue& stored)
         }
         break;
     case eParticleMember::orderInLayer:
-        if (stored == SValue::Nil)
-        {
-            break;
-        }
+        // A nil write reads as 0, as any int member does.
         for (ParticleSystem* particle : Particles())
         {
             if (auto* renderer = particle != nullptr ? particle->Renderer() : nullptr)

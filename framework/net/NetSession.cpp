@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
+#include <exception>
 
 #include "framework/log/CDebug.h"
 #include "framework/net/BaseProtocol.h"
+#include "framework/net/NetModule.h"
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/SCliHandPkg.h"
 #include "framework/net/WireReader.h"
+#include "framework/utility/GUIDUtility.h"
 #include "platform/net/AddressResolver.h"
 
 namespace CorvaFramework
@@ -18,16 +20,12 @@ namespace CorvaFramework
 namespace
 {
 
-// Bounds the connect on the worker, and every write.
+// Bounds the connect on the worker, every write and the wait for the hand answer.
 constexpr std::chrono::milliseconds kStreamTimeout{15000};
-
-int64_t NewSessionId()
-{
-    std::random_device random;
-    const uint64_t high = random();
-    const uint64_t low = random();
-    return static_cast<int64_t>((high << 32) | (low & 0xFFFFFFFFu));
-}
+// A read that has begun; the net module's bound.
+constexpr int64_t kFrameLimitMs = NetModule::RECV_PROTOCOL_BODY_TIME * 1000;
+// The receive thread looks at a running deadline at least this often while no byte comes.
+constexpr std::chrono::milliseconds kRecvSlice{1000};
 
 } // namespace
 
@@ -58,7 +56,7 @@ struct NetSession::Attempt
 
 NetSession::NetSession(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize,
                        int32_t recvTimeOut, int32_t headLen)
-    : m_ID(NewSessionId())
+    : m_ID(GUIDUtility::Generate_Int64())
 {
     // Received bodies come from pooled buffers; the net module keeps as many.
     m_RecvPackagePools.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
@@ -111,9 +109,18 @@ void NetSession::OnCreate(int32_t protocolType, int32_t recvBufferSize, int32_t 
 
 void NetSession::SetReceiveBuffer(int32_t size)
 {
-    if (m_Socket)
+    if (!m_Socket)
     {
-        m_Socket->options.receiveBufferSize = size;
+        return;
+    }
+    m_Socket->options.receiveBufferSize = size;
+    if (const auto tcp = m_Socket->Tcp())
+    {
+        const Platform::Net::SocketError error = tcp->SetReceiveBufferSize(size);
+        if (!error.Ok())
+        {
+            CDebug::LogError(error.Text());
+        }
     }
 }
 
@@ -279,15 +286,37 @@ void NetSession::OnRecv(std::shared_ptr<Platform::Net::TcpSocket> socket)
     {
         return;
     }
-    while (!m_Stopping && ReceiveFrame(*socket))
+    while (!m_Stopping)
     {
+        // An error here must not end the process: it is logged and the next frame is read.
+        try
+        {
+            if (!ReceiveFrame(*socket))
+            {
+                return;
+            }
+        }
+        catch (const std::exception& e)
+        {
+            SetRecvDeadline(0);
+            CDebug::LogError(e.what());
+        }
     }
 }
 
 bool NetSession::ReceiveHandReply(Platform::Net::TcpSocket& socket)
 {
     std::array<uint8_t, SCliHandPkgRet::Length> answer{};
-    if (!ReadFull(socket, answer))
+    const ReadLimit limit{false, kStreamTimeout.count(),
+                          [this](size_t, size_t)
+                          {
+                              // Set before the line, so whoever sees the session end sees it failed.
+                              m_NetStatus = NetStatus::NETSTATE_CONNECTFAILED;
+                              return FormatLogText(
+                                  "The server {0}:{1} did not answer the hand packet within {2} ms", m_Host,
+                                  m_Port, kStreamTimeout.count());
+                          }};
+    if (!ReadFull(socket, answer, limit))
     {
         return false;
     }
@@ -304,7 +333,11 @@ bool NetSession::ReceiveHandReply(Platform::Net::TcpSocket& socket)
 
 bool NetSession::ReceiveFrame(Platform::Net::TcpSocket& socket)
 {
-    if (!ReadFull(socket, m_HeadBuffers))
+    const ReadLimit headLimit{true, kFrameLimitMs, [](size_t got, size_t wanted) {
+                                  return FormatLogText("Protocol Receiving timeout : header {0} of {1} bytes",
+                                                       got, wanted);
+                              }};
+    if (!ReadFull(socket, m_HeadBuffers, headLimit))
     {
         return false;
     }
@@ -320,7 +353,11 @@ bool NetSession::ReceiveFrame(Platform::Net::TcpSocket& socket)
         return false;
     }
     std::vector<uint8_t> buffer = m_RecvPackagePools.Alloc(need == 0 ? 1 : static_cast<size_t>(need));
-    if (need > 0 && !ReadFull(socket, std::span<uint8_t>(buffer).first(static_cast<size_t>(need))))
+    const ReadLimit bodyLimit{false, kFrameLimitMs, [moudleid, protocolid](size_t got, size_t wanted) {
+                                  return FormatLogText("Protocol Receiving timeout : {0}-{1}-{2}-{3}",
+                                                       moudleid, protocolid, got, wanted);
+                              }};
+    if (need > 0 && !ReadFull(socket, std::span<uint8_t>(buffer).first(static_cast<size_t>(need)), bodyLimit))
     {
         m_RecvPackagePools.Free(std::move(buffer));
         return false;
@@ -342,30 +379,66 @@ bool NetSession::WaitForRecvPaused(std::chrono::milliseconds timeout) const
     return m_RecvPackageQueue.WaitForPaused(timeout);
 }
 
-bool NetSession::ReadFull(Platform::Net::TcpSocket& socket, std::span<uint8_t> into)
+bool NetSession::WaitForRecvDeadline(std::chrono::milliseconds timeout) const
 {
+    std::unique_lock<std::mutex> lock(m_DeadlineLock);
+    return m_DeadlineChanged.wait_for(lock, timeout, [this] { return m_RecvDeadlineStartMs != 0; });
+}
+
+void NetSession::SetRecvDeadline(int64_t startMs)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_DeadlineLock);
+        m_RecvDeadlineStartMs = startMs;
+    }
+    m_DeadlineChanged.notify_all();
+}
+
+bool NetSession::ReadFull(Platform::Net::TcpSocket& socket, std::span<uint8_t> into, const ReadLimit& limit)
+{
+    const size_t wanted = into.size();
+    // The receive time-out given at construction, within the slice that lets a deadline be seen.
+    const std::chrono::milliseconds slice =
+        m_RecvTimeOut.count() < 0 || m_RecvTimeOut > kRecvSlice ? kRecvSlice : m_RecvTimeOut;
+    int64_t started = 0;
+    if (!limit.idleUntilFirstByte)
+    {
+        started = NetNowMs();
+        SetRecvDeadline(started);
+    }
     while (!into.empty())
     {
-        auto received = socket.Receive(into, m_RecvTimeOut);
+        auto received = socket.Receive(into, slice);
         if (received.Ok())
         {
             into = into.subspan(received.Value());
-            continue;
+            if (started == 0 && !into.empty())
+            {
+                started = NetNowMs();
+                SetRecvDeadline(started);
+            }
         }
-        if (received.Error().Is(Platform::Net::SocketErrorKind::TimedOut) && !m_Stopping)
+        else if (!received.Error().Is(Platform::Net::SocketErrorKind::TimedOut) || m_Stopping)
         {
-            continue;
+            SetRecvDeadline(0);
+            {
+                std::lock_guard<std::mutex> guard(m_ErrLock);
+                m_LastRecvErr = received.Error();
+            }
+            if (!m_Stopping)
+            {
+                Stop("Connection to the server ended: " + received.Error().Text());
+            }
+            return false;
         }
+        if (started != 0 && !into.empty() && NetNowMs() - started > limit.limitMs)
         {
-            std::lock_guard<std::mutex> guard(m_ErrLock);
-            m_LastRecvErr = received.Error();
+            SetRecvDeadline(0);
+            Stop(limit.overdue(wanted - into.size(), wanted));
+            return false;
         }
-        if (!m_Stopping)
-        {
-            Stop("Connection to the server ended: " + received.Error().Text());
-        }
-        return false;
     }
+    SetRecvDeadline(0);
     return true;
 }
 

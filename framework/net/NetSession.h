@@ -8,11 +8,16 @@
 // Besides what the net module does, the session has no candidate list, keep-alive or reconnect. It
 // bounds what it receives as the net module does: the server's answer to the hand packet is read as
 // such (a refusal fails the session) and never queued, a head announcing less than its own length or
-// a body over 65,536 bytes, or a connection that ends, stop the session with one log line. Past the
-// receive queue's high-water mark the receive thread stops reading until the queue has been dispatched
-// down to its low-water mark. Outgoing packages carry the 8-byte head the receiving side expects and
-// go through a capped buffer that a writer thread drains, so the main thread never waits for the peer;
-// a failed write is recorded in LastSendErr and stops the session.
+// a body over 65,536 bytes, or a connection that ends, stop the session with one log line. Every wait
+// on the server has a deadline: the hand answer must come within the stream time-out, and a head that
+// has begun, or a body, within RECV_PROTOCOL_BODY_TIME seconds, as on the net module; a server that
+// stalls inside a frame would otherwise hold the receive thread for good. A quiet server between frames
+// is no fault. An error on the receive thread is logged and the next frame is read. Past the receive
+// queue's high-water mark the receive thread stops reading until the queue has been dispatched down to
+// its low-water mark. Outgoing packages carry the 8-byte head the receiving side expects and go through
+// a capped buffer that a writer thread drains, so the main thread never waits for the peer; a failed
+// write is recorded in LastSendErr and stops the session, since a frame cut short leaves the server
+// reading the next one from its middle.
 //
 // Threads: the connect worker runs detached and touches the session only under its attempt's gate,
 // until the session gives the attempt up (a timed-out Connect, destruction). The receive and writer
@@ -24,6 +29,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +58,8 @@ public:
     static constexpr int32_t HEAD_LEN = 8;
     // The system's protocol number of TCP, the only protocol a session speaks.
     static constexpr int32_t ProtocolTcp = 6;
+    // Spare packages the receive pool keeps.
+    static constexpr int32_t kRecvPackages = 200;
 
     NetSession(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize, int32_t recvTimeOut,
                int32_t headLen = HEAD_LEN);
@@ -62,8 +70,9 @@ public:
     int64_t ID() const { return m_ID; }
     uint32_t ZoneID() const { return m_ZoneID; }
     void SetZoneID(uint32_t zone) { m_ZoneID = zone; }
-    // Buffer sizes for the connection still to be made.
+    // The receive buffer of the connection, or of the one still to be made.
     void SetReceiveBuffer(int32_t size);
+    // The send buffer of the connection still to be made: the platform's socket cannot change it later.
     void SetSendBuffer(int32_t size);
 
     bool IsConnected() const;
@@ -99,6 +108,9 @@ public:
     // The receive thread waits for the queue to drain.
     bool IsRecvPaused() const { return m_RecvPackageQueue.IsPaused(); }
     bool WaitForRecvPaused(std::chrono::milliseconds timeout) const;
+    // Waits until a read with a deadline (the hand answer, a begun head, a body) has taken its start
+    // from the network's clock (for tests, which move that clock only after).
+    bool WaitForRecvDeadline(std::chrono::milliseconds timeout) const;
 
 protected:
     // Makes the socket (its options; the system socket itself comes with the connect). Called by the
@@ -121,7 +133,15 @@ private:
     void OnRecv(std::shared_ptr<Platform::Net::TcpSocket> socket);
     bool ReceiveHandReply(Platform::Net::TcpSocket& socket);
     bool ReceiveFrame(Platform::Net::TcpSocket& socket);
-    bool ReadFull(Platform::Net::TcpSocket& socket, std::span<uint8_t> into);
+    // How long a read may take once it runs, and the line that ends an overdue one (bytes got, wanted).
+    struct ReadLimit
+    {
+        bool idleUntilFirstByte = false; // between frames: no deadline until a byte has come
+        int64_t limitMs = 0;
+        std::function<std::string(size_t got, size_t wanted)> overdue;
+    };
+    bool ReadFull(Platform::Net::TcpSocket& socket, std::span<uint8_t> into, const ReadLimit& limit);
+    void SetRecvDeadline(int64_t startMs);
     // Ends the connection; the first thread to end it logs the line.
     void Stop(const std::string& error);
     void SetLastSendErr(const Platform::Net::SocketError& error);
@@ -129,7 +149,7 @@ private:
     void AbandonAttempt();
 
     // Declared first, so that it outlives every package taken from it.
-    ProtocolPackagePool m_RecvPackagePools{kRecvPoolSpares};
+    ProtocolPackagePool m_RecvPackagePools{kRecvPackages};
 
     int64_t m_ID = 0;
     uint32_t m_ZoneID = 0;
@@ -148,6 +168,10 @@ private:
     bool m_ConnectDone = false; // under m_ConnectLock
 
     std::thread m_RecvThread;
+    // Start of the running read's deadline on NetNowMs, 0 while none runs.
+    mutable std::mutex m_DeadlineLock;
+    mutable std::condition_variable m_DeadlineChanged;
+    int64_t m_RecvDeadlineStartMs = 0;   // under m_DeadlineLock
     std::unique_ptr<NetWriter> m_Writer; // made by the connect callback, before the state says RUN
     std::atomic<bool> m_Stopping{false};
     mutable std::mutex m_ErrLock;

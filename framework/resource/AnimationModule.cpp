@@ -1,9 +1,11 @@
 #include "framework/resource/AnimationModule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "framework/kernel/Modules.h"
+#include "framework/kernel/TimerModule.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Time.h"
 
@@ -34,13 +36,6 @@ std::string ResName(int32_t aniResKey)
 AnimationModule* Modules::Animation()
 {
     return Modules::CallCondition<AnimationModule>(ModuleType::AnimationModule);
-}
-
-bool AnimationModule::OnInitialization()
-{
-    // The end timers run as invocations on the module's behaviour, on game time.
-    EnableMono();
-    return true;
 }
 
 bool AnimationModule::Play(Animation* animation, int32_t AnimID, const std::string& callKey, OnAnimationEnd call)
@@ -144,16 +139,21 @@ void AnimationModule::Finish(Animation& animation, AnimationState& state, const 
 
 void AnimationModule::SetEndTimer(const std::string& callKey, float seconds)
 {
-    NoneBehaviour* host = Behaviour();
-    if (host == nullptr)
+    TimerModule* timer = Modules::Timer();
+    if (timer == nullptr)
     {
         return;
     }
     const std::string key = AniTimerKey + callKey;
-    host->CancelInvoke(key);
-    // Whole milliseconds, rounded up; a state of no length ends on the next frame.
-    const float delay = std::ceil(std::max(seconds, 0.0F) * 1000.0F) / 1000.0F;
-    host->Invoke(key, [this, key] { OnPlayEnd(key); }, delay);
+    timer->DelTimer(key);
+    // Whole milliseconds, rounded up. The timer module refuses 0, so a state of no length played without
+    // fade never ends: its callback waits in m_Calls until replaced or released.
+    // A length out of int range (from a clip's data) is held below the value the timer module refuses.
+    const double wanted = std::ceil(std::max(seconds, 0.0F) * 1000.0F);
+    const int milliseconds = static_cast<int>(std::min(wanted, 2147483646.0));
+    timer->AddTimer(
+        key, [this](const std::string& timerKey) { OnPlayEnd(timerKey); }, milliseconds,
+        TimerEventType::Once);
 }
 
 void AnimationModule::OnPlayEnd(const std::string& timerKey)
@@ -164,6 +164,7 @@ void AnimationModule::OnPlayEnd(const std::string& timerKey)
     {
         return;
     }
+    // Taken out before the call: a play from inside it under the same key keeps its new callback.
     OnAnimationEnd call = std::move(found->second);
     m_Calls.erase(found);
     // The state played last, which need not be the one whose time ran out.
@@ -200,14 +201,22 @@ void AnimationModule::SetNormalizedTime(const std::string& name, float time)
 
 void AnimationModule::OnStop()
 {
-    if (NoneBehaviour* host = Behaviour())
+    if (TimerModule* timer = Modules::Timer())
     {
-        host->CancelInvoke(AniTimerKey);
+        timer->DelTimer(AniTimerKey);
     }
 }
 
 void AnimationModule::OnRelease()
 {
+    // The pending timers call back into this module, which the timer module outlives.
+    if (TimerModule* timer = Modules::Timer())
+    {
+        for (const auto& [callKey, call] : m_Calls)
+        {
+            timer->DelTimer(AniTimerKey + callKey);
+        }
+    }
     m_CurrentName.clear();
     m_Calls.clear();
     m_NormalizedTime.clear();

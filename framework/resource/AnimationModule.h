@@ -1,7 +1,8 @@
 #pragma once
 // Plays states of one animation component at a time: by name, by a row of the animation settings table
 // or by a clip named after a resource; chooses where an interrupted loop continues, cross-fades, and
-// calls an end callback once the state's length and fade have passed on game time. Main thread.
+// calls an end callback through the timer module once the state's length and fade have passed. Main
+// thread.
 
 #include <cstdint>
 #include <functional>
@@ -50,7 +51,6 @@ public:
     std::size_t PendingCalls() const noexcept { return m_Calls.size(); }
 
 protected:
-    bool OnInitialization() override;
     void OnStop() override;
     void OnRelease() override;
 

@@ -74,6 +74,8 @@ Asset& Asset::None(std::any dataParm)
 
 void Asset::Release(std::shared_ptr<Asset> asset)
 {
+    // The shared none asset never enters the pool: handed out from there it would be cleared and
+    // refilled while every caller of None still holds it.
     if (asset && asset != State().none)
     {
         State().pool.Delete(std::move(asset));
@@ -91,11 +93,16 @@ void Asset::Reset()
 
 EngineAsset Asset::Instantiate() const
 {
-    return m_Asset ? Book(m_Asset, m_Key) : nullptr;
+    // An invalid asset (an empty array beside an object) makes nothing.
+    return m_Asset && !m_IsInvalid ? Book(m_Asset, m_Key) : nullptr;
 }
 
 EngineAsset Asset::InstantiateFirst() const
 {
+    if (m_IsInvalid)
+    {
+        return nullptr;
+    }
     if (m_Asset)
     {
         return Book(m_Asset, m_Key);

@@ -37,9 +37,9 @@ public:
     const AssetArray& Objects() const noexcept { return m_Assets; }
     const std::any& DataParm() const noexcept { return m_DataParm; }
 
-    // Null without an object; else an instance booked by the resource module.
+    // Null without an object or when invalid; else an instance booked by the resource module.
     EngineAsset Instantiate() const;
-    // The object, or without one the first element of a non-empty array; null otherwise.
+    // The object, or without one the first element of a non-empty array; null otherwise or when invalid.
     EngineAsset InstantiateFirst() const;
     // Null without an array; else one instance per element, in order.
     std::optional<std::vector<EngineAsset>> Instantiates() const;

@@ -195,6 +195,7 @@ void AudioModule::PlaySound(AudioClipRef data)
         return;
     }
     channel->volume = VolumeOf(AudioType::SPEAK);
+    // The same clip again is not destroyed: it would be played dead.
     if (const AudioClipRef& held = channel->Clip(); held && held != data)
     {
         held->Destroy();

@@ -55,6 +55,8 @@ bool Matches(std::u16string_view json, size_t index, std::u16string_view word)
 }
 
 // The member "__type" naming a record type of the registry that can be made; others stay tables.
+// The name comes from outside: a type that is no record, or cannot be made, would only raise out of
+// the decoder in the conversion, so it is logged like an unknown name.
 Boxed RecordOrTable(const std::shared_ptr<BoxedDictionary>& table, int depth)
 {
     const Boxed tableValue = Boxed::Dictionary(table);

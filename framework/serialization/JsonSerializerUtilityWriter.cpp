@@ -205,7 +205,8 @@ private:
         case TypeKind::Single:
             return J::SerializeNumber(value.Get<float>(), m_Out);
         // Doubles and integers keep every digit rather than going through a single: ids and amounts
-        // handed to the SDKs and the payment flow must arrive unchanged.
+        // handed to the SDKs and the payment flow must arrive unchanged. Narrow integers, decimals
+        // and characters are values too: written as records they would carry only their type name.
         case TypeKind::Double:
             return J::SerializeNumber(value.Get<double>(), m_Out);
         case TypeKind::UInt64:

@@ -1,19 +1,9 @@
 #include "framework/utility/ObjectUtility.h"
 
-#include <algorithm>
+#include "framework/text/TextCase.h"
 
 namespace CorvaFramework
 {
-
-namespace
-{
-
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
 
 ObjectUtility::SceneObject* ObjectUtility::FindChildByName(SceneObject* obj, const std::string& name,
                                                            bool recursive)
@@ -25,7 +15,8 @@ ObjectUtility::SceneObject* ObjectUtility::FindChildByName(SceneObject* obj, con
 
 bool ObjectUtility::CompareName(SceneObject* obj, const std::string& name)
 {
-    return std::ranges::equal(obj->Name(), name, {}, FoldAscii, FoldAscii);
+    // Every letter with a case form folds, not only A to Z: names may be Latin with accents or Cyrillic.
+    return TextCase::ToLower(obj->Name()) == TextCase::ToLower(name);
 }
 
 void ObjectUtility::IdentityTransform(SceneObject* obj)

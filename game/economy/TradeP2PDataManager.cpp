@@ -301,11 +301,14 @@ void TradeP2PDataManager::OnRev_TradeP2PArrangeNtf(const NetworkProtocol::TradeP
     }
     if (protocol.remove == ArrangeTakeOff && (isItem || protocol.type == ArrangePet))
     {
-        const bool removed = isItem ? TakeOff(side->items, protocol.item_info->guid)
-                                    : TakeOff(side->pets, protocol.pet_info->guid);
-        if (!removed)
+        // Goods the offer does not hold change nothing; the event is raised all the same.
+        if (isItem)
         {
-            return;
+            TakeOff(side->items, protocol.item_info->guid);
+        }
+        else
+        {
+            TakeOff(side->pets, protocol.pet_info->guid);
         }
     }
     else if (protocol.remove == ArrangePut && isItem)

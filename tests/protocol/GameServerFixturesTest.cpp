@@ -245,3 +245,86 @@ TEST(GameServerFixtures, WarehousePasswordsShowOnlyTheirLength)
     EXPECT_EQ(rsp->Dump(), "InputWareHousePswRsp{type=1, verfiy_psw=<6 bytes>, modify_psw=<3 bytes>}");
     EXPECT_EQ(Encode(*rsp), wire);
 }
+
+TEST(GameServerFixtures, BodySizesOfCountedAndEmptyMessages)
+{
+    EXPECT_EQ(SKILL_INFO::MinWireSize, 13u);
+    EXPECT_EQ(MAIN_SKILL_INFO::MinWireSize, 6u);
+    EXPECT_EQ(PRACTICE_SKILL_INFO::MinWireSize, 10u);
+    EXPECT_EQ(GUILD_SKILL_INFO::MinWireSize, 10u);
+    EXPECT_EQ(ITEM_GUID_NUM::MinWireSize, 12u);
+
+    EXPECT_TRUE(Encode(*LevelUpReq::Create()).empty());
+    EXPECT_TRUE(Encode(*TradeP2PClearReq::Create()).empty());
+    EXPECT_TRUE(Encode(*TradeP2PConfirme::Create()).empty());
+    EXPECT_TRUE(Encode(*TradeP2PClose::Create()).empty());
+
+    auto ext = RoleAttrExtNtf::Create();
+    ext->player_guid = 3;
+    ext->num = 2;
+    ext->attr_name = {0, 4};
+    ext->attr_value = {-2, 7};
+    EXPECT_EQ(Encode(*ext), Concat({U64(3), U16(2), U16(0), U16(4), I64(-2), I64(7)})); // 10 + 10 * num
+
+    auto page = WebPageNtf::Create();
+    page->url_len = 3;
+    page->url = {'a', 'b', 'c'};
+    EXPECT_EQ(Encode(*page).size(), 2u + 3);
+    auto open = OpenWebPageNtf::Create();
+    open->url_len = 3;
+    open->url = {'a', 'b', 'c'};
+    EXPECT_EQ(Encode(*open), Concat({U32(3), B({'a', 'b', 'c'})}));
+
+    auto form = SubmitForm::Create();
+    form->script_name = "s";
+    form->function_name = "f";
+    EXPECT_EQ(Encode(*form), B({1, 0, 's', 1, 0, 'f', 0, 0}));
+
+    auto chat = RelationChatNtf::Create();
+    chat->type = 5;
+    chat->chat_message = CHAT_MSG::Create();
+    chat->chat_message->role_name = "n";
+    chat->chat_message->role = 2;
+    chat->chat_message->message = "m";
+    EXPECT_EQ(Encode(*chat), B({5, 1, 0, 'n', 2, 1, 0, 'm'}));
+
+    auto practice = PracticeSkillReq::Create();
+    practice->skill_id = 0x0102;
+    practice->practice_type = 1;
+    EXPECT_EQ(Encode(*practice), B({2, 1, 1, 0, 0}));
+    practice->practice_type = 3;
+    practice->item_num = 2;
+    for (uint64_t guid : {0x0Aull, 0x0Bull})
+    {
+        auto item = ITEM_GUID_NUM::Create();
+        item->item_guid = guid;
+        item->item_count = static_cast<uint32_t>(guid) + 1;
+        practice->item_list.push_back(std::move(item));
+    }
+    EXPECT_EQ(Encode(*practice), Concat({B({2, 1, 3, 2, 0}), U64(0x0A), U32(0x0B), U64(0x0B), U32(0x0C)}));
+
+    auto main = Decode<MainSkillUpdateNtf>(Concat({U16(2), U16(7), U32(1), U16(8), U32(2)}));
+    ASSERT_EQ(main->info.size(), 2u); // 2 + 6 * num
+    EXPECT_EQ(main->info[1]->skill_lv, 2u);
+    const Bytes skill = Concat({U16(9), U32(3), U16(1), U32(60), B({1})});
+    auto fight = Decode<SkillUpdateNtf>(Concat({U16(2), U16(1), skill})); // 4 + 13 * num
+    ASSERT_EQ(fight->info.size(), 1u);
+    EXPECT_EQ(fight->info[0]->time_cd, 60u);
+
+    auto give = GiveStuffReq::Create();
+    give->target_guid = 1;
+    give->gold = -1;
+    EXPECT_EQ(Encode(*give).size(), 18u);
+}
+
+TEST(GameServerFixtures, TextByteCountsOfTwoToThe31OrMoreAreRefused)
+{
+    for (uint32_t count : {0x80000000u, 0xFFFFFFFFu, 3u})
+    {
+        SCOPED_TRACE(count);
+        EXPECT_THROW(Decode<MsgDlgReq>(Concat({U32(1), U32(0), U32(count), B({'a', 'b'})})), WireReadError);
+        EXPECT_THROW(Decode<OpenWebPageNtf>(Concat({U32(count), B({'a', 'b'})})), WireReadError);
+        EXPECT_THROW(Decode<InputDlgReq>(Concat({U32(1), U32(0), U32(0), U32(count), B({'a'})})),
+                     WireReadError);
+    }
+}

@@ -278,6 +278,16 @@ TEST_F(XmlConfigTest, NodePathsAndGeneratedClasses)
     std::vector<pugi::xml_node> leaves;
     config.GetAllNodes(leaves, true, false);
     EXPECT_EQ(leaves.size(), 4u); // two Path elements, the comment, Base
+
+    // The filter keeps the top-level nodes with attributes; the declaration has none.
+    TestConfig declared;
+    declared.ReadText("<?xml version=\"1.0\"?><!-- c --><conf a=\"1\"><Base/></conf>");
+    std::vector<pugi::xml_node> filtered;
+    declared.GetAllNodes(filtered, false, true);
+    ASSERT_EQ(filtered.size(), 2u);
+    EXPECT_STREQ(filtered[0].name(), "conf");
+    EXPECT_STREQ(filtered[1].name(), "Base"); // below the top level the filter is off
+    EXPECT_EQ(declared.GetAllNodePaths(false, true), (std::vector<std::string>{"conf/Base"}));
     EXPECT_EQ(config.GetAllNodes("Paths/Path").size(), 2u);
     EXPECT_EQ(XmlConfigMapping::GetClassName("conf/Paths/Path"), "Conf_Paths_Path");
     EXPECT_EQ(XmlConfigMapping::GetNodePath(config.GetAllNodes("Paths/Path")[0]), "conf/Paths/Path");

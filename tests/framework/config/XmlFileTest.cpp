@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using namespace CorvaFramework;
@@ -44,6 +46,15 @@ TEST(XmlFileTest, QueriesRunFromTheRootElement)
     EXPECT_EQ(xml.GetAttributeValues("//server", "id"), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_FALSE(xml.GetNode("missing"));
     EXPECT_TRUE(xml.GetNodes("missing").empty());
+
+    // Unions and reverse axes answer in document order too.
+    EXPECT_EQ(xml.GetAttributeValues("group/server | server", "id"),
+              (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(xml.GetValues("server[2]/preceding-sibling::* | server[2]"),
+              (std::vector<std::string>{"North one", "South"}));
+    EXPECT_STREQ(xml.GetNodes("group/server/ancestor-or-self::*")[0].name(), "servers");
+    EXPECT_EQ(xml.GetNode("server[2]/preceding-sibling::*").attribute("id").as_int(), 1);
+    EXPECT_EQ(xml.GetAttributeValue("server[2] | group/server", "id"), "2");
 }
 
 TEST(XmlFileTest, MissingNodesAndAttributesAreErrors)
@@ -113,23 +124,39 @@ TEST(XmlFileTest, DocumentsThatAreNotWellFormedRaise)
     EXPECT_EQ(xml.GetAttributeValue(".", "v"), "&e;");
 }
 
-TEST(XmlFileTest, DeclaredCodePage936IsDecoded)
+TEST(XmlFileTest, DeclaredEncodingsAreDecoded)
 {
     CorvaTest::TempFolder folder;
     const auto path = folder.Path() / "gb.xml";
-    std::vector<uint8_t> bytes;
-    const std::string head = "<?xml version=\"1.0\" encoding=\"GB2312\"?><r v=\"";
-    bytes.assign(head.begin(), head.end());
     const std::vector<uint8_t> word = TextEncoding::GB2312().GetBytes("\xE4\xB8\xAD\xE6\x96\x87"); // 中文
-    bytes.insert(bytes.end(), word.begin(), word.end());
-    const std::string tail = "\"/>";
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
-    CorvaTest::WriteFile(path, bytes);
+    // The encoding the declaration names decodes the file, for reading and for saving.
+    const struct
+    {
+        const char* declared;
+        const TextEncoding& encoding;
+    } cases[] = {
+        {"GB2312", TextEncoding::GB2312()}, {"gbk", TextEncoding::GB2312()}, {"Big5", TextEncoding::Big5()}};
+    for (const auto& c : cases)
+    {
+        const std::string head =
+            std::string("<?xml version=\"1.0\" encoding=\"") + c.declared + "\"?><r v=\"";
+        std::vector<uint8_t> bytes(head.begin(), head.end());
+        const std::vector<uint8_t> text = c.encoding.GetBytes("\xE4\xB8\xAD\xE6\x96\x87");
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        const std::string tail = "\"/>";
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        CorvaTest::WriteFile(path, bytes);
 
-    XmlFile xml;
-    xml.Read(path.string());
-    EXPECT_EQ(xml.GetAttributeValue(".", "v"), "\xE4\xB8\xAD\xE6\x96\x87");
-    EXPECT_EQ(XmlFile::GetAttributeValue(path.string(), ".", "v"), "\xE4\xB8\xAD\xE6\x96\x87");
+        XmlFile xml;
+        xml.Read(path.string());
+        EXPECT_EQ(xml.GetAttributeValue(".", "v"), "\xE4\xB8\xAD\xE6\x96\x87") << c.declared;
+        EXPECT_EQ(XmlFile::GetAttributeValue(path.string(), ".", "v"), "\xE4\xB8\xAD\xE6\x96\x87")
+            << c.declared;
+        xml.Save();
+        const CorvaTest::Bytes saved = CorvaTest::ReadFile(path);
+        EXPECT_NE(std::search(saved.begin(), saved.end(), text.begin(), text.end()), saved.end())
+            << c.declared;
+    }
 
     // The stream form decodes GB2312 when it is given no encoding.
     const std::string body = "<r>";

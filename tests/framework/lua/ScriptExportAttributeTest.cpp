@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -60,6 +62,34 @@ TEST(ScriptExportAttributeTest, ArgumentRules)
     EXPECT_NO_THROW(notNull.Validate(std::any(std::string()), "name"));
     EXPECT_THROW(notNull.Validate(std::any(), "name"), std::invalid_argument);
     EXPECT_THROW(notNull.Validate(std::any(nullptr), "name"), std::invalid_argument);
+}
+
+TEST(ScriptExportAttributeTest, TheMarkedClassesAndTheirCategories)
+{
+    std::map<ScriptExportType, int> byType;
+    std::set<std::string> names;
+    for (const ScriptClassMark& entry : ScriptClassMarks())
+    {
+        ++byType[entry.mark.ScriptType];
+        EXPECT_TRUE(names.insert(entry.className).second) << entry.className;
+        const std::string name = entry.className;
+        const bool unnamed = name == "GUIScript" || name == "UIElement" || name == "ConvertUtility" ||
+                             entry.mark.ScriptType == ScriptExportType::GameLogic;
+        EXPECT_EQ(entry.mark.Name.empty(), unnamed) << entry.className;
+    }
+    EXPECT_EQ(names.size(), 66u);
+    EXPECT_EQ(byType[ScriptExportType::GUI], 30);
+    EXPECT_EQ(byType[ScriptExportType::GameLogic], 6);
+    EXPECT_EQ(byType[ScriptExportType::Toolkit], 2);
+    EXPECT_EQ(byType[ScriptExportType::LogicData], 28);
+    EXPECT_EQ(byType.count(ScriptExportType::Config), 0u) << "no class uses Config";
+    EXPECT_TRUE(names.contains("TradeP2PDataManager") && names.contains("MovieManager"));
+
+    ASSERT_EQ(ScriptFieldMarks().size(), 1u);
+    EXPECT_EQ(std::string(ScriptFieldMarks()[0].memberName), "RoleBriefInfos");
+    ASSERT_EQ(LuaScriptNoWrapClasses().size(), 1u);
+    EXPECT_EQ(std::string(LuaScriptNoWrapClasses()[0]), "VerFileListDataPool");
+    EXPECT_EQ(DocEnumMarks().size(), 9u);
 }
 
 } // namespace

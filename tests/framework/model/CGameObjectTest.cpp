@@ -1,5 +1,6 @@
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelPool.h"
+#include "framework/utility/ObjectUtility.h"
 #include "platform/engine/ObjectRef.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -131,6 +132,21 @@ TEST_F(CGameObjectTest, LayerRuleStopsWhenEqualAndOtherwiseSetsTheSubtree)
     EXPECT_EQ(wrapper->GetMemberEnum(eMember::layer), 0);
     wrapper->SetMember(eMember::layer, SValue::Ctor(3.5f));
     EXPECT_EQ(wrapper->GetMemberEnum(eMember::layer), 0);
+}
+
+// The standard local placement through the wrapper's properties reaches both the bag and the object.
+TEST_F(CGameObjectTest, StandardLocalTransformGoesThroughTheWrappersProperties)
+{
+    auto wrapper = CGameObject::Create("Hero");
+    wrapper->LocalPosition({1.0f, 2.0f, 3.0f});
+    wrapper->LocalRotation(Quaternion::Euler(10.0f, 20.0f, 30.0f));
+    ObjectUtility::IdentityTransform(wrapper.get());
+    EXPECT_EQ(wrapper->LocalPosition(), Vector3::zero());
+    EXPECT_EQ(wrapper->LocalRotation(), Quaternion::identity());
+    EXPECT_EQ(wrapper->LocalScale(), Vector3::one() * 0.7f);
+    EXPECT_EQ(wrapper->Go()->GetTransform().LocalScale(), Vector3::one() * 0.7f);
+    EXPECT_EQ(wrapper->Go()->GetTransform().LocalPosition(), Vector3::zero());
+    ObjectUtility::IdentityTransform(static_cast<CGameObject*>(nullptr));
 }
 
 TEST_F(CGameObjectTest, SiblingBeyondTheLastHandsOnTheEngineIndex)
@@ -278,6 +294,7 @@ TEST_F(CGameObjectTest, ComponentsByKey)
     Marker* byType = wrapper->AddComponent<Marker>(std::string());
     ASSERT_NE(byType, nullptr);
     EXPECT_TRUE(wrapper->HasComponent<Marker>());
+    EXPECT_FALSE(wrapper->HasComponent<Marker>(std::string())) << "only a none key asks for the type's name";
     EXPECT_EQ(wrapper->GetComponent<Marker>(7), byType) << "a non-text key is used as it is";
     EXPECT_TRUE(wrapper->HasComponent<Marker>(7));
 
@@ -285,6 +302,10 @@ TEST_F(CGameObjectTest, ComponentsByKey)
     ASSERT_NE(onBody, nullptr);
     EXPECT_EQ(&onBody->GetSceneObject(), body);
     EXPECT_EQ(wrapper->GetComponent<Marker>("body", "missing/path"), onBody) << "a failed attach keeps the old one";
+    ObjectRef<Component> bodyRef(onBody);
+    wrapper->RemoveComponent<Marker>("body");
+    EXPECT_FALSE(bodyRef.IsAlive()) << "a typed removal by key";
+    EXPECT_TRUE(wrapper->HasComponent<Marker>());
 
     ObjectRef<Component> ref(byType);
     wrapper->RemoveComponent<Marker>();

@@ -138,6 +138,9 @@ TEST_F(ParticleObjectTest, OverridesWrittenAfterwardsApplyAtOnceAndTheTintKeepsI
     EXPECT_EQ(SystemAt(*effect, "trail")->Renderer()->SortingOrder(), 0);
     EXPECT_EQ(SystemAt(*effect, "")->Renderer()->SortingOrder(), 4);
     EXPECT_EQ(effect->Particles().size(), 2u);
+    effect->SetMember(static_cast<int32_t>(ParticleCGameObject::eParticleMember::orderInLayer), SValue::Nil);
+    EXPECT_EQ(SystemAt(*effect, "")->Renderer()->SortingOrder(), 0) << "a nil draw order reads as 0";
+    EXPECT_EQ(effect->OrderInLayer(), 0);
 
     effect->Duration(0.5F);
     EXPECT_FLOAT_EQ(effect->Particle()->main().duration, 0.5F);

@@ -1,5 +1,6 @@
 // The asynchronous session against a loopback game server: the hand packet, frames cut by TCP, the
-// per-frame budget, framed sends, and the connect's few milliseconds.
+// per-frame budget, framed sends, the deadlines of the hand answer and of begun frames, and the
+// connect's few milliseconds.
 #include "framework/net/NetSession.h"
 
 #include "framework/base/CoroutineUtility.h"
@@ -51,6 +52,16 @@ protected:
         auto* host = CoroutineUtility::Instance();
         recv.Start(host, [this] { return session.OnRecvDispatch(); });
         send.Start(host, [this] { return session.OnSendDispatch(); });
+    }
+
+    // Connects `other` as the server's newest connection and passes its hand answer.
+    void ConnectNewest(PatientSession& other)
+    {
+        const size_t hands = server.HandPackets().size();
+        other.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(other.IsConnected());
+        ASSERT_TRUE(server.WaitForHandPackets(hands + 1, 5s)) << "the server's newest connection is this one";
+        PassHandAnswer(other, server);
     }
 
     NetModuleTest::WaitingLog log;
@@ -120,12 +131,8 @@ TEST_F(NetSessionTest, BadHeadsAndEndedConnectionsStopTheSessionWithOneLine)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const size_t hands = server.HandPackets().size();
         PatientSession other;
-        other.Connect("127.0.0.1", server.Port());
-        ASSERT_TRUE(other.IsConnected());
-        ASSERT_TRUE(server.WaitForHandPackets(hands + 1, 5s)) << "the server's newest connection is this one";
-        PassHandAnswer(other, server);
+        ASSERT_NO_FATAL_FAILURE(ConnectNewest(other));
         log.Clear();
         ASSERT_TRUE(c.script(server));
         ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return !other.IsConnected(); }));
@@ -166,6 +173,42 @@ TEST_F(NetSessionTest, AFloodStopsAtTheHighWaterMarkUntilDispatchDrainsTheQueue)
     recv.Stop();
 }
 
+TEST_F(NetSessionTest, AFrameThatHasBegunMayStallUpToFiveSecondsButNotLonger)
+{
+    struct Case
+    {
+        const char* name;
+        size_t sent; // bytes of the 18-byte frame that come at first
+        std::string line;
+    };
+    const WireFrame frame{2, 5, Text("0123456789")};
+    for (const Case& c :
+         {Case{"a body", 11, "Protocol Receiving timeout : 2-5-3-10"},
+          Case{"a head after its first byte", 1, "Protocol Receiving timeout : header 1 of 8 bytes"}})
+    {
+        SCOPED_TRACE(c.name);
+        NetModuleTest::FrozenUtcClock clock;
+        PatientSession other;
+        ASSERT_NO_FATAL_FAILURE(ConnectNewest(other));
+        log.Clear();
+        // The clock moves only once the receive thread has taken the deadline's start from it.
+        ASSERT_TRUE(server.SendPartial(frame, c.sent));
+        ASSERT_TRUE(other.WaitForRecvDeadline(10s));
+        clock.Advance(5000);
+        ASSERT_TRUE(server.SendRest());
+        ASSERT_TRUE(other.WaitForRecvPackages(1, 10s));
+        EXPECT_TRUE(other.IsConnected());
+
+        ASSERT_TRUE(server.SendPartial(frame, c.sent));
+        ASSERT_TRUE(other.WaitForRecvDeadline(10s));
+        clock.Advance(6000);
+        ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return !other.IsConnected(); }));
+        EXPECT_EQ(log.Complaints(), (std::vector<std::string>{c.line}));
+        EXPECT_EQ(other.RecvPackageQueueCount(), 1u) << "the frame before still counts";
+        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections() - 1, 5s));
+    }
+}
+
 class NetSessionConnect : public CorvaTest::EngineTest
 {
 protected:
@@ -204,6 +247,37 @@ TEST_F(NetSessionConnect, ARefusedHandPacketOrConnectFailsTheSession)
     EXPECT_TRUE(message) << "the caller keeps what was not sent";
 }
 
+TEST_F(NetSessionConnect, TheHandAnswerMayTakeFifteenSecondsButNotLonger)
+{
+    CorvaTest::GameServerOptions options;
+    options.hand.mode = CorvaTest::HandReplyMode::Never;
+    GameServer silent(options);
+    NetModuleTest::FrozenUtcClock clock;
+    {
+        PatientSession late;
+        late.Connect("127.0.0.1", silent.Port());
+        ASSERT_TRUE(silent.WaitForHandPackets(1, 5s));
+        ASSERT_TRUE(late.WaitForRecvDeadline(10s));
+        clock.Advance(15000);
+        ASSERT_TRUE(silent.SendRaw(CorvaTest::EncodeHandAnswer(0, 0, 0)));
+        ASSERT_TRUE(silent.SendFrame(2, 1));
+        ASSERT_TRUE(late.WaitForRecvPackages(1, 10s));
+        EXPECT_EQ(late.CurrentNetStatus(), NetStatus::NETSTATE_RUN);
+    }
+    log.Clear();
+    PatientSession waiting;
+    waiting.Connect("127.0.0.1", silent.Port());
+    ASSERT_TRUE(silent.WaitForHandPackets(2, 5s));
+    ASSERT_TRUE(waiting.WaitForRecvDeadline(10s));
+    clock.Advance(15001);
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return !waiting.IsConnected(); }));
+    EXPECT_EQ(waiting.CurrentNetStatus(), NetStatus::NETSTATE_CONNECTFAILED);
+    EXPECT_EQ(log.Complaints(),
+              (std::vector<std::string>{"The server 127.0.0.1:" + std::to_string(silent.Port()) +
+                                        " did not answer the hand packet within 15000 ms"}));
+    ASSERT_TRUE(silent.WaitForClosedConnections(2, 5s));
+}
+
 TEST_F(NetSessionConnect, AConnectThatTakesLongerThanFiveMillisecondsIsGivenUp)
 {
     GameServer server;
@@ -224,6 +298,8 @@ TEST_F(NetSessionConnect, AConnectThatTakesLongerThanFiveMillisecondsIsGivenUp)
     EXPECT_EQ(log.Complaints().size(), 1u);
     EXPECT_TRUE(server.HandPackets().empty());
     EXPECT_NE(session.ID(), NetSession(NetSession::ProtocolTcp, 0, 0, 0).ID());
+    // The id is the first 8 bytes of a version-4 GUID: its top byte carries the version.
+    EXPECT_EQ(static_cast<uint64_t>(session.ID()) >> 60, 4u);
 }
 
 } // namespace

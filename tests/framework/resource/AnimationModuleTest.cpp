@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/base/CoroutineUtility.h"
+#include "framework/kernel/TimerModule.h"
+#include "framework/kernel/TimerTickSource.h"
 #include "framework/loading/LoadingServices.h"
 #include "framework/resource/AnimationAudioServices.h"
 #include "platform/engine/SceneObject.h"
@@ -23,15 +27,39 @@ namespace ResourceTest
 namespace
 {
 
+// The client's timer module, ticked by hand.
+ManualTickSource* g_Ticks = nullptr;
+
+void RegisterManualTimer()
+{
+    FrameworkFactory::RegisterModule("CorvaFramework.TimerModule",
+                                     []
+                                     {
+                                         auto source = std::make_unique<ManualTickSource>();
+                                         g_Ticks = source.get();
+                                         return std::unique_ptr<IModule>(
+                                             std::make_unique<TimerModule>(std::move(source)));
+                                     });
+}
+
 class AnimationTest : public ModuleFixture<AnimationModule>
 {
 protected:
-    AnimationTest() : ModuleFixture("CorvaFramework.AnimationModule"), animations(Modules::Animation()) {}
+    AnimationTest()
+        : ModuleFixture("CorvaFramework.AnimationModule", RegisterManualTimer),
+          animations(Modules::Animation()), timer(Modules::Timer())
+    {
+    }
 
     void SetUp() override
     {
         ModuleFixture::SetUp();
         ASSERT_NE(animations, nullptr);
+        ASSERT_NE(timer, nullptr);
+        CoroutineUtility::Instance()->StartRoutine([this]() -> Platform::Routine
+                                                   { co_await timer->Start(); });
+        Step();
+        ASSERT_TRUE(timer->IsRunning());
         harness.Clock().SetFrameDelta(0.25);
     }
 
@@ -39,7 +67,15 @@ protected:
     {
         AnimationClipPool::Clear();
         AnimSettingDataPool::Instance().Clear();
+        FrameworkFactory::UnregisterModule("CorvaFramework.TimerModule");
         ModuleFixture::TearDown();
+    }
+
+    // `periods` of the timer module's 100 ms pass, then its frame update runs the due timers.
+    void Tick(int periods)
+    {
+        g_Ticks->Tick(periods);
+        timer->Update();
     }
 
     void AddClipBundle(int32_t key, const std::string& name, const std::string& text)
@@ -66,6 +102,7 @@ protected:
     double Now() const { return Platform::Engine::Time::GameTime(); }
 
     AnimationModule* animations = nullptr;
+    TimerModule* timer = nullptr;
 };
 
 struct Resumed
@@ -201,36 +238,94 @@ TEST_F(AnimationTest, EndCallbacksFireAfterLengthPlusFadeWithTheStatePlayedLast)
     EXPECT_EQ(animations->currentAnimation(), &model);
     EXPECT_EQ(animations->PendingCalls(), 0u);
 
-    const double start = Now();
     ASSERT_TRUE(animations->PlayAnimation(&model, "attack", 1, 0, eAniamtionWrapMode::Once,
                                           eAnimationPriority::High, "k", record, 0.5F));
     EXPECT_EQ(model.GetState("attack")->layer, 4);
     EXPECT_EQ(animations->StateName(), "attack");
+    EXPECT_TRUE(timer->HasTimer("AnimationModulek"));
     animations->PlayAnimation(&model, "run", 1, 0, eAniamtionWrapMode::Once, eAnimationPriority::Default, "k",
                               record, 0.0F);
     animations->PlayAnimation(&model, "attack", 1, 0, eAniamtionWrapMode::Once, eAnimationPriority::Default,
                               "other", record, 0.0F);
-    ASSERT_TRUE(StepUntil([&] { return ended.size() == 1; }));
-    EXPECT_EQ(ended[0], "attack") << "the callback names the state played last";
-    EXPECT_NEAR(Now() - start, 1.0, 0.26) << "the other key's attack ends first";
-    ASSERT_TRUE(StepUntil([&] { return ended.size() == 2 || Now() - start > 3.0; }));
-    EXPECT_EQ(ended.size(), 2u) << "the replaced callback under 'k' is gone; its replacement ran once";
-    EXPECT_NEAR(Now() - start, 2.0, 0.26);
-    Step(12);
+    Tick(9);
+    EXPECT_TRUE(ended.empty());
+    Tick(1);
+    EXPECT_EQ(ended, (std::vector<std::string>{"attack"}))
+        << "the other key's 1 s ends first, naming the state "
+           "played last";
+    Tick(5);
+    EXPECT_EQ(ended.size(), 1u) << "the first timer under 'k' (1.5 s) was replaced";
+    Tick(4);
+    EXPECT_EQ(ended.size(), 1u);
+    Tick(1);
+    EXPECT_EQ(ended, (std::vector<std::string>{"attack", "attack"})) << "the run under 'k' ends after 2 s";
+    Tick(30);
     EXPECT_EQ(ended.size(), 2u);
     EXPECT_EQ(animations->PendingCalls(), 0u);
+    EXPECT_FALSE(timer->HasTimer("AnimationModulek"));
 }
 
-TEST_F(AnimationTest, AZeroLengthStateEndsOnTheNextFrame)
+TEST_F(AnimationTest, AZeroLengthStateWithoutFadeNeverEnds)
 {
     Animation& model = Model();
     std::vector<std::string> ended;
     ASSERT_TRUE(animations->PlayAnimation(&model, "pose", 1, 0, eAniamtionWrapMode::Once,
                                           eAnimationPriority::Default, "p",
                                           [&](const std::string& state) { ended.push_back(state); }, 0));
+    EXPECT_FALSE(timer->HasTimer("AnimationModulep")) << "the timer module refuses a time of 0";
+    Step(4);
+    Tick(50);
     EXPECT_TRUE(ended.empty());
-    Step();
-    EXPECT_EQ(ended, (std::vector<std::string>{"pose"}));
+    EXPECT_EQ(animations->PendingCalls(), 1u) << "the callback waits until it is replaced";
+
+    // With a fade the same state ends after the fade.
+    animations->PlayAnimation(
+        &model, "pose", 1, 0, eAniamtionWrapMode::Once, eAnimationPriority::Default, "p",
+        [&](const std::string& state) { ended.push_back(state + "+fade"); }, 0.2F);
+    Tick(2);
+    EXPECT_EQ(ended, (std::vector<std::string>{"pose+fade"}));
+    EXPECT_EQ(animations->PendingCalls(), 0u);
+}
+
+// A role chains its actions: the end of one plays the next under the same call key.
+TEST_F(AnimationTest, AnEndCallbackMayPlayAgainUnderItsOwnKey)
+{
+    Animation& model = Model();
+    std::vector<std::string> ended;
+    std::function<void(const std::string&)> chain = [&](const std::string& state)
+    {
+        ended.push_back(state);
+        if (ended.size() == 1)
+        {
+            EXPECT_TRUE(animations->PlayAnimation(&model, "run", 1, 0, eAniamtionWrapMode::Once,
+                                                  eAnimationPriority::Default, "c", chain, 0));
+        }
+    };
+    animations->PlayAnimation(&model, "attack", 1, 0, eAniamtionWrapMode::Once, eAnimationPriority::Default,
+                              "c", chain, 0);
+    Tick(10);
+    EXPECT_EQ(ended, (std::vector<std::string>{"attack"}));
+    EXPECT_TRUE(timer->HasTimer("AnimationModulec")) << "registered again from inside its own callback";
+    Tick(19);
+    EXPECT_EQ(ended.size(), 1u);
+    Tick(1);
+    EXPECT_EQ(ended, (std::vector<std::string>{"attack", "run"}));
+    EXPECT_EQ(animations->PendingCalls(), 0u);
+}
+
+TEST_F(AnimationTest, ReleasingTheModuleDropsItsPendingEndTimers)
+{
+    Animation& model = Model();
+    bool called = false;
+    animations->PlayAnimation(
+        &model, "run", 1, 0, eAniamtionWrapMode::Once, eAnimationPriority::Default, "r",
+        [&](const std::string&) { called = true; }, 0);
+    ASSERT_TRUE(timer->HasTimer("AnimationModuler"));
+    animations->Release();
+    EXPECT_FALSE(timer->HasTimer("AnimationModuler"));
+    EXPECT_EQ(animations->PendingCalls(), 0u);
+    Tick(30);
+    EXPECT_FALSE(called);
 }
 
 TEST_F(AnimationTest, AnInterruptedLoopContinuesAndAStaleOneStartsOver)

@@ -5,6 +5,7 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/resource/ResourceUtility.h"
+#include "tests/fixtures/CDebugCapture.h"
 
 using namespace CorvaFramework;
 
@@ -98,6 +99,51 @@ TEST_F(AssetObjectTest, AssetsInstantiateTheFirstElementAndSpritesByName)
     EXPECT_FALSE(single->Instantiates());
     EXPECT_FALSE(single->InstantiatesSprite("c"));
     Asset::Release(single);
+}
+
+// The array decides when there is one; the shared none asset carries the latest caller's data.
+TEST_F(AssetObjectTest, ValidityAndTheSharedNoneAsset)
+{
+    using Platform::Engine::AssetKind;
+    using Platform::Engine::BundleAsset;
+    auto object =
+        std::make_shared<BundleAsset>("o", AssetKind::Data, std::make_shared<const std::vector<uint8_t>>());
+    struct Case
+    {
+        const char* what;
+        EngineAsset object;
+        AssetArray array;
+        bool scene;
+        bool invalid;
+    };
+    const std::vector<Case> cases{
+        {"an empty array beside an object", object, std::vector<EngineAsset>{}, false, true},
+        {"an array of one", nullptr, std::vector<EngineAsset>{object}, false, false},
+        {"no array, an object", object, std::nullopt, false, false},
+        {"nothing", nullptr, std::nullopt, false, true},
+        {"a scene load", nullptr, std::nullopt, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        CorvaTest::CDebugCapture log;
+        auto asset = Asset::Create(41, c.object, c.array, {}, c.scene);
+        EXPECT_EQ(asset->IsInvalid(), c.invalid) << c.what;
+        const std::vector<std::string> expected =
+            c.invalid ? std::vector<std::string>{"Asset is invalid : 41"} : std::vector<std::string>{};
+        EXPECT_EQ(log.Errors(), expected) << c.what;
+        if (c.invalid)
+        {
+            EXPECT_FALSE(asset->Instantiate()) << c.what;
+            EXPECT_FALSE(asset->InstantiateFirst()) << c.what;
+        }
+        Asset::Release(asset);
+    }
+
+    Asset& first = Asset::None(std::any(1));
+    Asset& second = Asset::None(std::any(2));
+    EXPECT_EQ(&first, &second);
+    EXPECT_TRUE(second.IsInvalid());
+    EXPECT_EQ(std::any_cast<int>(first.DataParm()), 2);
 }
 
 TEST_F(AssetObjectTest, AssetTypesComeFromTheBundleTable)

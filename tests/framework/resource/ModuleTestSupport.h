@@ -9,9 +9,14 @@ namespace ResourceTest
 template <class M> class ModuleFixture : public ResourceFixture
 {
 protected:
-    explicit ModuleFixture(const char* name) : m_Name(name)
+    // `registerMore` registers further module makers before the framework is made again.
+    explicit ModuleFixture(const char* name, void (*registerMore)() = nullptr) : m_Name(name)
     {
         CorvaFramework::FrameworkFactory::RegisterModule<M>(m_Name);
+        if (registerMore != nullptr)
+        {
+            registerMore();
+        }
         CorvaFramework::Framework::Instance().Release();
         CorvaFramework::Framework::Instance().OnInitialization();
         resources = dynamic_cast<BudgetedResourceModule*>(CorvaFramework::Modules::Resource());

@@ -1,9 +1,11 @@
 #include "framework/utility/ObjectUtility.h"
+#include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,13 @@ TEST_F(ObjectUtilityTest, FindsChildrenByNameIgnoringCase)
     SceneObject* twin = Add("a", obj);
     EXPECT_EQ(ObjectUtility::FindChildByName(obj, "a", false), a) << "the first in child order";
     EXPECT_NE(twin, a);
+
+    // Letters beyond A to Z fold too.
+    SceneObject* accented = Add("\u00C9P\u00C9E", obj);
+    SceneObject* cyrillic = Add("\u041C\u0415\u0427", b1);
+    EXPECT_EQ(ObjectUtility::FindChildByName(obj, "\u00E9p\u00E9e", false), accented);
+    EXPECT_EQ(ObjectUtility::FindChildByName(obj, "\u043C\u0435\u0447", true), cyrillic);
+    EXPECT_EQ(ObjectUtility::FindChildByName(obj, "\u4E2D", true), nullptr);
 }
 
 TEST_F(ObjectUtilityTest, SetsTheLayerOfEverythingBelow)
@@ -136,6 +145,46 @@ TEST(ObjectUtilityCloneTest, ShallowCopiesFieldsAndSharesReferencedObjects)
     EXPECT_EQ(clone->name, "x");
     EXPECT_EQ(clone->list, original.list);
     EXPECT_EQ(ObjectUtility::MemberClone<Settings>(nullptr), nullptr);
+}
+
+// A class in the type registry: only its public fields are copied.
+struct Account
+{
+    int level = 0;
+    std::shared_ptr<std::vector<int>> list;
+    std::string password = "unset"; // private
+    std::string title = "unset";    // behind the property "Title"
+};
+
+TEST(ObjectUtilityCloneTest, ARegisteredClassGivesOnlyItsPublicFields)
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       using namespace Platform::Runtime;
+                       FieldInfo::Options hidden;
+                       hidden.isPrivate = true;
+                       DefineClass<Account>("CorvaTest.CloneAccount")
+                           .Field("level", &Account::level)
+                           .Field("list", &Account::list)
+                           .Field("password", &Account::password, hidden)
+                           .Property<std::string>(
+                               "Title", [](const Account& a) { return a.title; },
+                               [](Account& a, std::string title) { a.title = std::move(title); })
+                           .Register();
+                   });
+    Account original;
+    original.level = 4;
+    original.list = std::make_shared<std::vector<int>>(std::vector<int>{7});
+    original.password = "pw";
+    original.title = "King";
+    const std::shared_ptr<Account> clone = ObjectUtility::MemberClone(&original);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->level, 4);
+    EXPECT_EQ(clone->list, original.list);
+    EXPECT_EQ(clone->password, "unset");
+    EXPECT_EQ(clone->title, "unset");
 }
 
 } // namespace

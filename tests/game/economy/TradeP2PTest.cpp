@@ -530,10 +530,11 @@ TEST_F(TradeP2PTest, OffersKeepOneEntryPerItemAndEveryPet)
     Receive(*Arrange(PartnerId, 0, 1, 6));
     EXPECT_EQ(State(), "partner 4294967302 'Partner' mine g0 theirs i5x9 i8x1 p6 p6 g0");
     EXPECT_EQ(TakeRaised().size(), 5u);
-    // A removal of what is not offered changes nothing and raises nothing; an unknown kind raises only.
+    // A removal of what is not offered and an unknown kind change nothing and raise the event all the same.
     Receive(*Arrange(PartnerId, 1, 0, 99));
     Receive(*Arrange(PartnerId, 1, 1, 99));
-    EXPECT_EQ(TakeRaised(), std::vector<std::string>{});
+    EXPECT_EQ(State(), "partner 4294967302 'Partner' mine g0 theirs i5x9 i8x1 p6 p6 g0");
+    EXPECT_EQ(TakeRaised(), (std::vector<std::string>{"TradeP2PArrangeNtf", "TradeP2PArrangeNtf"}));
     Receive(*Arrange(PartnerId, 2, 0, 5));
     Receive(*Arrange(PartnerId, 0, 2, 5));
     EXPECT_EQ(TakeRaised(), (std::vector<std::string>{"TradeP2PArrangeNtf", "TradeP2PArrangeNtf"}));

@@ -123,7 +123,11 @@ protected:
     }
     void TearDown() override
     {
-        roles->Release();
+        // A set-up that stopped early (its pack failed) made no manager.
+        if (roles)
+        {
+            roles->Release();
+        }
         roles.reset();
         CorvaGame::RoleNeighbours::Current() = {};
         CorvaGame::TeamWalkStore::Current() = {};
