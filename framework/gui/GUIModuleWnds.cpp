@@ -396,6 +396,8 @@ void GUIModule::CallFunction(const std::string& scriptName, const std::string& f
     {
         return;
     }
+    // The call keeps its own function and parameter: a shared pending pair would let a later call made
+    // while this file is read turn this one into a call of the wrong function with the wrong argument.
     LuaFileManager::Instance().Load(
         file,
         [functionName, parameter](const std::string& script, const std::string& error)

@@ -25,7 +25,8 @@ int32_t Member(eUIMember key)
     return static_cast<int32_t>(key);
 }
 
-// Ends a released window still holding the name, so that a new one can take it.
+// Ends a released window still holding the name, so that a new one can take it: handing the released
+// one back would let the reopening script fill a window that the next pass destroys, so it never shows.
 void EndReleased(GUIModule& gui, const std::string& key)
 {
     bool isDestroy = true;
@@ -81,10 +82,12 @@ std::shared_ptr<GUIPanel> GUIPanel::CreateWnd(const std::string& key, const std:
     }
     catch (const std::exception& error)
     {
+        // An exception carries no stack trace here; the place and key stand in for it.
         CDebug::LogError("{0}  : {1}", std::string(error.what()), "GUIPanel.CreateWnd " + key);
     }
     if (wnd)
     {
+        // A refused window is never handed out: unregistered, no pass would ever destroy it and its canvas.
         // A registered window leaves the drawing order too; one that never registered is only destroyed.
         wnd->Release();
         if (!gui->FinishRemoval(wnd))
@@ -100,11 +103,13 @@ void GUIPanel::OnCreate(int32_t, int32_t, int32_t, int32_t)
     std::shared_ptr<CGameObject> go = CGameObject::Create(Key(), nullptr, true);
     MainGo(go);
     // A root canvas drawn by its sorting order, in the UI camera's view (GUIModule::FitCameraToScreen).
-    go->AddComponent<Platform::Engine::Canvas>();
+    auto* canvas = go->AddComponent<Platform::Engine::Canvas>();
     auto* scaler = go->AddComponent<Platform::Engine::CanvasScaler>();
     if (GUIModule* gui = Modules::GUI(); gui != nullptr && gui->RootObject())
     {
         go->SetParent(gui->RootObject());
+        canvas->SetRenderMode(Platform::Engine::Canvas::RenderMode::ScreenSpaceCamera);
+        canvas->SetWorldCamera(gui->Camera());
     }
     using Platform::Engine::CanvasScaler;
     scaler->SetScaleFactor(1.0f);

@@ -108,6 +108,8 @@ Platform::Routine LuaModule::LoadLuaFileWithoutConfig(PathType pathType, std::fu
         }
         return folder;
     };
+    // Without a configured source folder the persistent and extra passes would list their whole roots
+    // as scripts; they end at once instead.
     const std::string folders[3] = {
         packaged, subPath.empty() ? std::string() : withSlash(LuaFileManager::GetPersistentPath(subPath)),
         subPath.empty() ? std::string() : withSlash(LuaFileManager::GetExtraPath(subPath))};

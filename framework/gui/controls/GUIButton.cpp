@@ -608,6 +608,10 @@ void GUIButton::OnResoureSprite(const std::string& name,
             }
             image->SetType(image->HasBorder() ? Image::Type::Sliced : Image::Type::Simple);
         }
+        else
+        {
+            CDebug::Log("OnResoureSprite : {0}", Key());
+        }
         IsInitialize(true);
     }
     else if (Button* button = ButtonComponent(); button != nullptr && !name.empty())

@@ -270,6 +270,8 @@ TEST_F(GUIWindowTest, AWindowWithoutASizeCoversTheScreenAndMatchesTheLongerSide)
         ASSERT_NE(wnd, nullptr);
         EXPECT_FLOAT_EQ(wnd->Scaler()->MatchWidthOrHeight(), c.match) << c.width;
         EXPECT_EQ(wnd->Scaler()->ReferenceResolution(), GUIPanel::ReferenceResolution);
+        EXPECT_EQ(wnd->PanelUI()->GetRenderMode(), Platform::Engine::Canvas::RenderMode::ScreenSpaceCamera);
+        EXPECT_EQ(wnd->PanelUI()->WorldCamera(), gui->Camera()) << "drawn in the UI camera's view";
         const float scale = wnd->PanelUI()->ScaleFactor();
         EXPECT_EQ(wnd->Width(), static_cast<int32_t>(std::ceil(c.width / scale))) << c.width;
         EXPECT_EQ(wnd->Height(), static_cast<int32_t>(std::ceil(c.height / scale))) << c.width;
@@ -303,7 +305,8 @@ TEST_F(GUIWindowTest, TheUIDumpShowsASmallWindowTree)
     Step();
     // The window covers the screen; script coordinates run from the top-left corner downwards.
     EXPECT_EQ(Platform::Testkit::UiDriver::Dump(),
-              "BagUI (x:0.00, y:0.00, width:1280.00, height:720.00) [active] Platform::Engine::Canvas, "
+              "BagUI (x:0.00, y:0.00, width:1280.00, height:720.00) [active] Platform::Engine::Canvas "
+              "{renderMode=ScreenSpaceCamera, worldCamera=\"UI Camera\"}, "
               "Platform::Engine::CanvasScaler {scaleFactor=1}\n"
               "  Tab (x:10.00, y:600.00, width:200.00, height:100.00) [active] Platform::Engine::Image\n"
               "    Close (x:15.00, y:655.00, width:40.00, height:40.00) [active] Platform::Engine::Image\n");

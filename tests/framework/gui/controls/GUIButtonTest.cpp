@@ -122,6 +122,19 @@ TEST_F(GUIButtonTest, NormalSpriteArrivalShowsItAndMakesTheButtonReady)
     EXPECT_EQ(button->Img()->GetType(), Platform::Engine::Image::Type::Sliced);
 }
 
+TEST_F(GUIButtonTest, ANormalSpriteWithoutAnImageIsLogged)
+{
+    const auto button = Button("", Selectable::Transition::None);
+    ASSERT_FALSE(button->IsInitialize());
+    Platform::Engine::Object::DestroyImmediate(button->Img());
+    ASSERT_EQ(button->Img(), nullptr);
+    button->NormalSprite("1800201220");
+    button->OnResoureSprite("1800201220", MakeSprite(8, 8));
+    EXPECT_TRUE(logs.Contains("OnResoureSprite : button"));
+    // The readiness check wants an image, so the element's hook keeps it unready.
+    EXPECT_FALSE(button->IsInitialize());
+}
+
 TEST_F(GUIButtonTest, AZeroSizedButtonTakesItsSpritesNativeSize)
 {
     const auto button = Button("7", Selectable::Transition::None, "", 0, 0);

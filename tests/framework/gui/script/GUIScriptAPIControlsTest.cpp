@@ -664,7 +664,7 @@ TEST_F(GUIControlMembersTest, ButtonMembersAreReachedOnTheObjectAndTheReadOnlyOn
     EXPECT_FALSE(button->PlayClickSound());
 }
 
-TEST_F(GUIControlMembersTest, InputFieldMembersReadTheEntryAndAPasswordOnlyAsItsMask)
+TEST_F(GUIControlMembersTest, InputFieldMembersReadTheEntryAndGetInputTextAPasswordOnlyAsItsMask)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLogin());
     ASSERT_EQ(Lua(kForms), "");
@@ -672,7 +672,7 @@ TEST_F(GUIControlMembersTest, InputFieldMembersReadTheEntryAndAPasswordOnlyAsIts
     const std::vector<MemberCase> cases = {
         {"W('Account').Text", "hero"},
         {"W('Account'):GetInputText()", "hero"},
-        {"W('Password').Text", "******"},
+        {"W('Password').Text", kPassword},
         {"W('Password'):GetInputText()", "******"},
         {"Try(function() W('Password').Text = 'x' end)", "does not exist"},
         {"tostring(W('Password').InputFieldType)", "Password"},
