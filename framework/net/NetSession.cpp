@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/net/BaseProtocol.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetModuleSupport.h"
@@ -119,7 +121,9 @@ void NetSession::SetReceiveBuffer(int32_t size)
         const Platform::Net::SocketError error = tcp->SetReceiveBufferSize(size);
         if (!error.Ok())
         {
-            CDebug::LogError(error.Text());
+            static ReceivedValueLine s_bufferRefused;
+            s_bufferRefused.Error("NetSession: the receive buffer of {0} bytes is refused: {1}", size,
+                                  LogSafeText(error.Text()));
         }
     }
 }
@@ -299,7 +303,9 @@ void NetSession::OnRecv(std::shared_ptr<Platform::Net::TcpSocket> socket)
         catch (const std::exception& e)
         {
             SetRecvDeadline(0);
-            CDebug::LogError(e.what());
+            // The peer's bytes may fail every frame: bounded, and the text is the peer's as much as ours.
+            static ReceivedValueLine s_recvFailed;
+            s_recvFailed.Error("NetSession: a received frame failed: {0}", LogSafeText(e.what()));
         }
     }
 }

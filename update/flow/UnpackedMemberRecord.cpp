@@ -136,8 +136,10 @@ bool WriteText(const std::string& text)
     }
     catch (const std::exception& e)
     {
-        CorvaFramework::CDebug::LogError(std::string("the record of unpacked files is not written: ") +
-                                         e.what());
+        // Every package a mirror sends writes the record again: bounded, the error text through the gate.
+        static CorvaFramework::ReceivedValueLine s_notWritten;
+        s_notWritten.Error("the record of unpacked files is not written: {0}",
+                           CorvaFramework::LogSafeText(e.what()));
         return false;
     }
 }

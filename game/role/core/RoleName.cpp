@@ -7,6 +7,8 @@
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/model/CGameObject.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/GameObjectPool.h"
@@ -878,7 +880,10 @@ void RoleName::OnNameFontLoaded(const CorvaFramework::Asset& asset)
     }
     catch (const std::logic_error& error)
     {
-        CDebug::LogException(error);
+        // Each appearing role's plate may come here with its server name: one bounded line, no stack.
+        static CorvaFramework::ReceivedValueLine s_notMeasured;
+        s_notMeasured.Error("RoleName: the name plate cannot be measured: {0}",
+                            CorvaFramework::LogSafeText(error.what()));
         SetUpdateMode(UpdateType::Normal);
     }
 }
