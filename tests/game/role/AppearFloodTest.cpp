@@ -45,16 +45,7 @@ protected:
 
     static CorvaTest::WireFrame PlayerNotice(uint64_t guid, const std::string& name)
     {
-        auto notice = NetworkProtocol::PlayerAppearNtf::Create();
-        notice->player_guid = guid;
-        notice->name = name;
-        notice->role_id = 1;
-        notice->dst_x = 20;
-        notice->dst_y = 16;
-        notice->dye = NetworkProtocol::DYE_INFO::Create();
-        notice->title_info = NetworkProtocol::TITLE_INFO::Create();
-        notice->custom = NetworkProtocol::CUSTOM_INFO::Create();
-        return {3, NetworkProtocol::PlayerAppearNtf::protocolid, Body(*notice)};
+        return {3, NetworkProtocol::PlayerAppearNtf::protocolid, CorvaTest::PlayerAppearBody(guid, name)};
     }
 
     // `count` notices on the NPC's GUID in large writes, then one of the player `marker` the test waits

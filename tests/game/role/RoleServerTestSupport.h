@@ -16,6 +16,7 @@
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/pathing/SearchPath.h"
 #include "game/world/WorldServices.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -159,5 +160,20 @@ protected:
 
     CorvaTest::GameServer server;
 };
+
+// The body of a player's appearance at (20, 16), role 1, with its empty dye, title and custom records.
+inline CorvaTest::Bytes PlayerAppearBody(uint64_t guid, const std::string& name)
+{
+    auto notice = NetworkProtocol::PlayerAppearNtf::Create();
+    notice->player_guid = guid;
+    notice->name = name;
+    notice->role_id = 1;
+    notice->dst_x = 20;
+    notice->dst_y = 16;
+    notice->dye = NetworkProtocol::DYE_INFO::Create();
+    notice->title_info = NetworkProtocol::TITLE_INFO::Create();
+    notice->custom = NetworkProtocol::CUSTOM_INFO::Create();
+    return NetManagerSupport::Body(*notice);
+}
 
 } // namespace CorvaTest
