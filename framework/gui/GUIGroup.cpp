@@ -137,12 +137,16 @@ void GUIGroup::StopGroupDrag()
     }
 }
 
-std::optional<UIElement::Vector2> GUIGroup::ParentLocalPoint(Vector2 screenPoint) const
+std::optional<UIElement::Vector2> GUIGroup::ParentLocalPoint(const PointerEventData& pointer) const
 {
     const auto go = MainGo();
     SceneObject* object = go ? go->Go() : nullptr;
     SceneObject* parent = object != nullptr ? object->Parent() : nullptr;
-    Platform::Engine::Camera* camera = UICamera();
+    Platform::Engine::Camera* camera = pointer.pressEventCamera();
+    if (camera == nullptr)
+    {
+        camera = UICamera();
+    }
     if (parent == nullptr || parent->GetRectTransform() == nullptr || camera == nullptr)
     {
         return std::nullopt;
@@ -150,7 +154,7 @@ std::optional<UIElement::Vector2> GUIGroup::ParentLocalPoint(Vector2 screenPoint
     // Where the pointer's ray meets the parent's plane: a perspective camera sees a whole line of points
     // behind one screen point.
     Vector3 local;
-    const auto ray = ScreenRay(*camera, screenPoint);
+    const auto ray = ScreenRay(*camera, pointer.position);
     if (Platform::Engine::RectTransformUtility::RayToPlane(*parent->GetRectTransform(), ray, local) < 0.0f ||
         !std::isfinite(local.x) || !std::isfinite(local.y))
     {
@@ -168,7 +172,7 @@ void GUIGroup::OnGroupBeginDrag(UCE, const Boxed&, const BaseEventData* data)
     }
     // Drag triggers hand over pointer data.
     const auto& pointer = *static_cast<const PointerEventData*>(data);
-    if (const auto local = ParentLocalPoint(pointer.position))
+    if (const auto local = ParentLocalPoint(pointer))
     {
         m_DragOffset = go->AnchoredPosition() - *local;
     }
@@ -182,7 +186,7 @@ void GUIGroup::OnGroupDrag(UCE, const Boxed&, const BaseEventData* data)
         return;
     }
     const auto& pointer = *static_cast<const PointerEventData*>(data);
-    if (const auto local = ParentLocalPoint(pointer.position))
+    if (const auto local = ParentLocalPoint(pointer))
     {
         go->AnchoredPosition(*local + m_DragOffset);
     }

@@ -4,6 +4,7 @@
 
 #include "framework/gui/UIElement.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/EventHandlers.h"
 
 #include <memory>
 #include <optional>
@@ -42,8 +43,9 @@ public:
     void OnGroupEndDrag(UCE evt, const Boxed& key, const Platform::Engine::BaseEventData* data);
 
 private:
-    // The screen point in the parent object's rectangle; none without a camera or a parent rectangle.
-    std::optional<Vector2> ParentLocalPoint(Vector2 screenPoint) const;
+    // The pointer's position in the parent object's rectangle, through the camera of the press (the UI
+    // camera when the press named none); none without a camera or a parent rectangle.
+    std::optional<Vector2> ParentLocalPoint(const Platform::Engine::PointerEventData& pointer) const;
 
     Vector2 m_DragOffset;
 };

@@ -212,7 +212,7 @@ void SystemMessageBox::CreateImage(std::shared_ptr<Texture2D>& texture, std::spa
 {
     if (!texture)
     {
-        texture = std::make_shared<Texture2D>(1, 1, TextureFormat::ARGB4444, false);
+        texture = std::make_shared<Texture2D>(1, 1, TextureFormat::ARGB4444, false, true);
     }
     if (ImageConversion::LoadImage(*texture, bytes, true))
     {

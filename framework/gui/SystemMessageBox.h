@@ -59,7 +59,8 @@ public:
     void SetContent(const std::string& text);
     // Reads the pictures when either is missing; builds the scene objects when they are missing.
     void LoadRes();
-    // Decodes an image file into the slot (a new 1 x 1 texture when empty); a failure empties the slot.
+    // Decodes an image file into the slot (a new linear 1 x 1 texture when empty); a failure empties the
+    // slot.
     static void CreateImage(std::shared_ptr<Platform::Engine::Texture2D>& texture, std::span<const uint8_t> bytes);
 
     const std::shared_ptr<Platform::Engine::Texture2D>& BoxBack() const noexcept { return m_BoxBack; }

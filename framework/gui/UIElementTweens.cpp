@@ -210,8 +210,10 @@ GUIGroupAlphaTween* UIElement::DOGroupAlpha(std::optional<float> from, float to,
 
 Platform::RoutineHandle UIElement::StartCoroutine(Platform::Routine routine)
 {
-    // A slot still holding an empty handle is one whose routine is being started (its first step may
-    // start another one), so only released slots and ended routines are reused.
+    // Slots of routines that ended by themselves are reused too: kept until StopCoroutine, which nothing
+    // calls for a finished tween routine, the list would grow by one slot per PlayTween for the life of
+    // a window. A slot still holding an empty handle is one whose routine is being started (its first
+    // step may start another one), so it is not reused.
     std::size_t index = 0;
     while (index < cur_CoroutineList.size())
     {

@@ -4,6 +4,7 @@
 #include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/TextParser.h"
 #include "framework/text/Utf16.h"
+#include "platform/runtime/NumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -98,15 +99,6 @@ std::optional<uint64_t> ParseUInt64(std::string_view text)
         return std::nullopt;
     }
     return value;
-}
-
-// The run time's general number format: up to seven significant digits, no trailing zeros.
-std::string General(float value)
-{
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::general, 7);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
 }
 
 void SortByStart(std::vector<RegexMatch>& matches)
@@ -470,8 +462,9 @@ std::string RichText::AddEmoji(std::string_view name, const SpriteData& sprite)
     (void)m_Sprites->FindAtlasSize(sprite.atlasKey, record->atlasW, record->atlasH);
     SetUV(*record);
     const float height = spriteMaxHeight < 1 ? record->h : std::ceil(std::min(record->h, static_cast<float>(spriteMaxHeight)));
-    const std::string placeholder =
-        "<quad size=" + General(height) + " width=" + General(record->w / record->h) + " height=1/>";
+    const std::string placeholder = "<quad size=" + Platform::Runtime::ToString(height) +
+                                    " width=" + Platform::Runtime::ToString(record->w / record->h) +
+                                    " height=1/>";
     record->len = Units(Utf16::Length(placeholder));
 
     const auto number = ParseUInt64(name);
@@ -479,10 +472,6 @@ std::string RichText::AddEmoji(std::string_view name, const SpriteData& sprite)
     {
         emojiInfoDic.try_emplace(*number, record);
         emojiDic[L] = record;
-    }
-    else
-    {
-        m_EmojiInfoPools.Delete(record); // shown by nothing: no map keeps it
     }
     if (std::find(atlasName.begin(), atlasName.end(), record->atlasName) == atlasName.end())
     {
@@ -530,24 +519,13 @@ void RichText::CleanEmoji()
     {
         m_FrameSpritePools.Delete(frame);
     }
-    // A record shown only through emojiDic (a second tag of a number) goes back once, like the rest.
-    std::vector<std::shared_ptr<EmojiInfo>> records;
+    emojiVertsIndex.clear();
+    emojiDic.clear();
+    // One record per sprite number goes back; a second tag's record, only in emojiDic, is let go.
     for (auto& [id, record] : emojiInfoDic)
-    {
-        records.push_back(record);
-    }
-    for (auto& [index, record] : emojiDic)
-    {
-        records.push_back(record);
-    }
-    std::sort(records.begin(), records.end());
-    records.erase(std::unique(records.begin(), records.end()), records.end());
-    for (auto& record : records)
     {
         m_EmojiInfoPools.Delete(record);
     }
-    emojiVertsIndex.clear();
-    emojiDic.clear();
     emojiInfoDic.clear();
     emojiDicTime.clear();
 }

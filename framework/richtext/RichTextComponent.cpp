@@ -233,6 +233,14 @@ void RichTextComponent::OnRebuild()
     const Platform::Engine::Rect rect = GetRectTransform().GetRect();
     m_MeshGenerator.Populate(m_Model.GetOutputTextValue(), GetGenerationSettings({rect.width, rect.height}));
     m_Model.BuildMesh(m_MeshGenerator, PixelsPerUnit(), FontSize());
+    // A graphic draws its quads in this text's space only with this text's pivot.
+    for (const auto& [atlas, verts] : m_Model.spriteGraphicVerts)
+    {
+        if (SpriteGraphic* graphic = FindSpriteGraphic(atlas))
+        {
+            graphic->GetRectTransform().SetPivot(GetRectTransform().Pivot());
+        }
+    }
     SetSpriteGraphicVerticesDirty();
     if (UnderLineGraphic* underline = m_Underline.Get())
     {

@@ -2,6 +2,7 @@
 
 #include "framework/serialization/TextParser.h"
 #include "framework/text/Utf16.h"
+#include "platform/runtime/NumberText.h"
 
 #include <array>
 #include <charconv>
@@ -27,17 +28,17 @@ template <class T> std::string Optional(const std::optional<T>& value)
     {
         return {};
     }
-    std::array<char, 32> buffer{};
-    std::to_chars_result r{};
     if constexpr (std::is_floating_point_v<T>)
     {
-        r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value, std::chars_format::general, 7);
+        // The run time's general form: "1E-05", not the C library's "1e-05".
+        return Platform::Runtime::ToString(*value);
     }
     else
     {
-        r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value);
+        std::array<char, 32> buffer{};
+        const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value);
+        return std::string(buffer.data(), r.ptr);
     }
-    return std::string(buffer.data(), r.ptr);
 }
 
 void Colours(std::string& out, const std::string& name, const std::optional<std::vector<std::string>>& colours)

@@ -111,7 +111,8 @@ void UrlText::OnPopulateMesh(const Platform::Engine::TextGenerator& generator, f
                 spans.push_back(RichTextBox::At(p));
             }
             // A wrapped line starts left of the box, or (when the link starts a line) at or below
-            // its bottom edge.
+            // its bottom edge: one box over both lines would take clicks on the plain text beside the
+            // link's second line.
             const bool wrapped = i % 4 == 0 && i != link.startIndex && p.y <= box.min.y;
             if (p.x < box.min.x || wrapped)
             {

@@ -16,6 +16,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "framework/text/TextEncoding.h"
 #include "platform/runtime/Format.h"
 #include "protocol/messages/ClientDBMessages.h"
@@ -146,7 +147,7 @@ void GameDataManager::OnReqAgentKey()
 
 void GameDataManager::OnRecv_AgentKeyAck(const NetworkProtocol::AgentKeyAck& protocol)
 {
-    ServerSecretKey.clear();
+    // A dropped or undecipherable answer leaves the key of the last good one in place.
     if (protocol.size > protocol.key.size())
     {
         static CorvaFramework::ReceivedValueLine s_shortKey;
@@ -155,6 +156,7 @@ void GameDataManager::OnRecv_AgentKeyAck(const NetworkProtocol::AgentKeyAck& pro
         return;
     }
     const std::span<const uint8_t> cipher(protocol.key.data(), protocol.size);
+    std::optional<std::vector<uint8_t>> plain;
     try
     {
         using CorvaFramework::DeploymentSettings;
@@ -162,19 +164,23 @@ void GameDataManager::OnRecv_AgentKeyAck(const NetworkProtocol::AgentKeyAck& pro
             DeploymentSettings::GetSecret(AgentKeySetting, CorvaFramework::ConfigDefine::CFGFILE_KEY());
         const std::string ivText =
             DeploymentSettings::GetSecret(AgentIvSetting, CorvaFramework::ConfigDefine::CFGFILE_IV());
-        if (const auto plain = CorvaFramework::TableCipher::Decrypt(cipher, keyText, ivText))
-        {
-            ServerSecretKey.assign(plain->begin(), plain->end());
-        }
+        plain = CorvaFramework::TableCipher::Decrypt(cipher, keyText, ivText);
     }
     catch (const std::exception& e)
     {
         static CorvaFramework::ReceivedValueLine s_undecrypted;
         s_undecrypted.Error("AgentKeyAck dropped: {0}", std::string(e.what()));
+        return;
     }
+    if (!plain)
+    {
+        return; // the cipher has logged why
+    }
+    ServerSecretKey.assign(plain->begin(), plain->end());
     if (ServerSecretKey.empty())
     {
-        CDebug::Log("警告！当前服务器的Key为空！");
+        static CorvaFramework::ReceivedValueLine s_emptyKey;
+        s_emptyKey.Warning("警告！当前服务器的Key为空！");
     }
 }
 
@@ -238,7 +244,7 @@ bool GameDataManager::RequestFangchenmi(int32_t _Type, const std::string& _UserN
 void GameDataManager::OnResponseWeb(const std::string& _Info)
 {
     // The answer carries the person's data: test level only.
-    CDebug::Test("收到放沉迷数据:{0}", _Info);
+    CDebug::Test("收到放沉迷数据:{0}", CorvaFramework::LogSafeText(_Info));
     if (_Info.empty())
     {
         CDebug::Log("防沉迷返回数据为空");

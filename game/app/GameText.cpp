@@ -2,7 +2,8 @@
 
 #include <span>
 
-#include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "platform/runtime/FormatException.h"
 #include "tables/settings_game.h"
 
@@ -31,7 +32,9 @@ std::string GameText::String(int32_t id, const Args& args)
     }
     catch (const Platform::Runtime::FormatException& e)
     {
-        CorvaFramework::CDebug::LogError("GameText {0} : {1}", id, std::string(e.what()));
+        // A table text: scripts may ask for it every frame, so the line is bounded.
+        static CorvaFramework::ReceivedValueLine s_badText;
+        s_badText.Error("GameText {0} : {1}", id, CorvaFramework::LogSafeText(e.what()));
         return row->Text;
     }
 }

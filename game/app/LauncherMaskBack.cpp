@@ -193,6 +193,7 @@ void LauncherMaskBack::OnChannelTexturesLoaded()
     const auto found = textures.find(LoadingAtlasKey);
     if (found == textures.end() || !found->second)
     {
+        // Nothing would refer to the bare object again: it goes rather than lingering in the scene.
         Object::Destroy(object);
         return;
     }
@@ -217,6 +218,7 @@ void LauncherMaskBack::SetFrameId(RawImage* image, const std::string& frameid, i
         return;
     }
     const auto atlas = GUIAtlasDataPool::Instance().Get(atlasKey);
+    // An atlas row without a size would divide by zero: it has no frame to show.
     if (!atlas || atlas->W <= 0 || atlas->H <= 0)
     {
         return;

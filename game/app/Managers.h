@@ -10,9 +10,11 @@ namespace CorvaGame
 {
 
 class ArchiverManager;
+class BattleManagerSlot;
 class GameSceneManager;
 class MessageBoxManger;
 class MessageBubbleManager;
+class MessageTransferManager;
 class NetManager;
 class RoleManager;
 class SDKPluginsManager;
@@ -27,8 +29,11 @@ public:
     // Defined beside the managers (game/gui).
     static MessageBoxManger* MessageBox();
     static MessageBubbleManager* MessageBubble();
-    // Defined beside the manager (game/net).
+    // Defined beside the managers (game/net).
     static NetManager* Net();
+    static MessageTransferManager* MessageTransfer();
+    // Defined beside the manager (game/fight): the slot of the fight roles' manager.
+    static BattleManagerSlot* BattleMgr();
     // Defined beside the manager (game/role).
     static RoleManager* Role();
     // Defined beside the manager (game/world).

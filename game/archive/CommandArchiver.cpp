@@ -88,10 +88,12 @@ void CommandArchiver::SetArchiver(BinaryReader& reader)
             std::string command = ArchiveSection::ReadLine(reader);
             m_Commands.TryAdd(nickName, Commands{});
             Commands& commands = *m_Commands.Find(nickName);
-            // The archive holds the first commands; more than it can hold are read past.
-            if (static_cast<int32_t>(commands.size()) < commandLimit)
+            // Every command read is kept, up to the in-memory cap; only the written form holds the first
+            // commandLimit.
+            commands.push_back(std::move(command));
+            if (commands.size() > m_MemoryMax)
             {
-                commands.push_back(std::move(command));
+                commands.erase(commands.begin());
             }
         }
     }

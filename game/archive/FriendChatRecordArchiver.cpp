@@ -237,7 +237,9 @@ void FriendChatRecordArchiver::SetArchiver(BinaryReader& reader)
             ClientContactMsg msg = ReadContactMsg(reader);
             Messages& list = ListOf(key);
             list.push_back(std::move(msg));
-            KeepNewest(list, MAX_RECORD_NUM);
+            // Memory keeps every message read, up to its cap; only the written form holds the newest
+            // MAX_RECORD_NUM.
+            KeepNewest(list, m_MemoryMax);
         }
     }
     m_AutoReplyContent = reader.ReadString();

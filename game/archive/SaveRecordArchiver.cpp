@@ -414,14 +414,11 @@ void SaveRecordArchiver::ReadChatHistory(BinaryReader& reader)
         {
             std::string server = reader.ReadString();
             const int32_t count = ArchiveSection::ReadCount(reader, LineBytes, "chat history line");
+            // Every line read is kept; only the written form holds the newest chatCountLimit.
             Lines lines;
             for (int32_t i = 0; i < count; ++i)
             {
                 lines.push_back(ArchiveSection::ReadLine(reader));
-                if (static_cast<int32_t>(lines.size()) > chatCountLimit)
-                {
-                    lines.erase(lines.begin());
-                }
             }
             m_ChatHistory.TryAdd(role, ServerLines{});
             // A server already read keeps its lines.

@@ -1,6 +1,7 @@
 #include "game/archive/UserArchiver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/log/CDebug.h"
@@ -189,10 +190,18 @@ void UserArchiver::AddLastLoginServerList(const std::string& serverName, const s
 {
     if (m_LastLoginServerList.Count() >= m_SaveMaxCount)
     {
-        const std::vector<SaveServerListInfo> sorted = SortedServers();
+        // The oldest goes by its map key: an archive may hold an entry whose name is not its key, and
+        // removing by name would then leave the list over its capacity for good.
+        std::vector<std::pair<std::string, int64_t>> sorted;
+        for (const auto& [key, entry] : m_LastLoginServerList)
+        {
+            sorted.emplace_back(key, entry ? entry->saveTime : 0);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
         if (!sorted.empty())
         {
-            m_LastLoginServerList.Remove(sorted.back().serverName);
+            m_LastLoginServerList.Remove(sorted.back().first);
         }
     }
     const int64_t now = m_Clock();

@@ -13,6 +13,7 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
 #include "game/channel/ChannelSdk.h"
 #include "platform/engine/ObjectMessages.h"
@@ -380,14 +381,14 @@ void LuaSDKPlugin::OnSDKLoginSuccess(const std::string& text)
 
 void LuaSDKPlugin::OnSDKLoginFailed(const std::string& text)
 {
-    CDebug::Log("OnSDKLoginFailed:" + text);
+    CDebug::Log("OnSDKLoginFailed:" + CorvaFramework::LogSafeText(text));
     ChannelSdk::ManagerHooks::ChangeAccount(false);
     CallLuaFunction("OnSDKLoginFailed", {Boxed(text)});
 }
 
 void LuaSDKPlugin::OnSDKLogoutSuccess(const std::string& text)
 {
-    CDebug::Log("OnSDKLogoutSuccess" + text);
+    CDebug::Log("OnSDKLogoutSuccess" + CorvaFramework::LogSafeText(text));
     ChannelSdk::ManagerHooks::ChangeAccount(false);
     CallLuaFunction("OnSDKLogoutSuccess", {Boxed(text)});
 }
@@ -402,7 +403,7 @@ void LuaSDKPlugin::OnSDKSwitchAccountSuccess(const std::string& text)
 
 void LuaSDKPlugin::OnSDKInitFailed(const std::string& text)
 {
-    CDebug::Log("OnSDKInitFailed:" + text);
+    CDebug::Log("OnSDKInitFailed:" + CorvaFramework::LogSafeText(text));
     if (!ChannelSdk::Flow::InState(GlobalAction::SelectServer))
         BackToSelectServer();
     CallLuaFunction("OnSDKInitFailed", {Boxed(text)});
@@ -415,25 +416,25 @@ void LuaSDKPlugin::OnSDKInitSuccess(const std::string& text)
 
 void LuaSDKPlugin::OnSDKPayCancel(const std::string& text)
 {
-    CDebug::Log("支付取消------------:" + text);
+    CDebug::Log("支付取消------------:" + CorvaFramework::LogSafeText(text));
     CallLuaFunction("OnSDKPayCancel", {Boxed(text)});
 }
 
 void LuaSDKPlugin::OnSDKPayFailed(const std::string& text)
 {
-    CDebug::Log("支付失败------------:" + text);
+    CDebug::Log("支付失败------------:" + CorvaFramework::LogSafeText(text));
     CallLuaFunction("OnSDKPayFailed", {Boxed(text)});
 }
 
 void LuaSDKPlugin::OnSDKPaySuccess(const std::string& text)
 {
-    CDebug::Log("支付成功-------------:" + text);
+    CDebug::Log("支付成功-------------:" + CorvaFramework::LogSafeText(text));
     CallLuaFunction("OnSDKPaySuccess", {Boxed(text)});
 }
 
 void LuaSDKPlugin::OnSDKExitSuccess(const std::string& text)
 {
-    CDebug::Log("OnSDKExitSuccess:" + text);
+    CDebug::Log("OnSDKExitSuccess:" + CorvaFramework::LogSafeText(text));
     CallLuaFunction("OnSDKExitSuccess", {Boxed(text)});
 }
 

@@ -12,6 +12,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "framework/text/LogText.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
@@ -242,7 +243,7 @@ void SYSSDKPlugin::OnSDKLoginSuccess(const UserInfo& user)
 
 void SYSSDKPlugin::OnSDKLoginFailed(const ErrorMsg& msg)
 {
-    CDebug::Log("OnSDKLoginFailed:" + msg.errMsg.value_or(""));
+    CDebug::Log("OnSDKLoginFailed:" + CorvaFramework::LogSafeText(msg.errMsg.value_or("")));
     ManagerHooks::ChangeAccount(false);
     m_isSwitchAccountSuccess = false;
     m_isLogining = false;
@@ -281,18 +282,18 @@ void SYSSDKPlugin::OnSDKInitSuccess() {}
 
 void SYSSDKPlugin::OnSDKPaySuccess(const PayResult& result)
 {
-    CDebug::Test("支付成功-------------:{0}", result.extraParam.value_or(""));
+    CDebug::Test("支付成功-------------:{0}", CorvaFramework::LogSafeText(result.extraParam.value_or("")));
 }
 
 void SYSSDKPlugin::OnSDKPayFailed(const PayResult& result)
 {
     Flow::Bubble("支付失败");
-    CDebug::Log("支付失败------------:" + result.extraParam.value_or(""));
+    CDebug::Log("支付失败------------:" + CorvaFramework::LogSafeText(result.extraParam.value_or("")));
 }
 
 void SYSSDKPlugin::OnSDKPayCancel(const PayResult& result)
 {
-    CDebug::Log("支付取消------------:" + result.extraParam.value_or(""));
+    CDebug::Log("支付取消------------:" + CorvaFramework::LogSafeText(result.extraParam.value_or("")));
 }
 
 void SYSSDKPlugin::OnSDKExitSuccess()

@@ -613,16 +613,16 @@ void SmallSevenSDKPlugin::OnPayReply(SmallSevenOrderInfo order, const SmallSeven
     m_Channel->pay(order, role);
 }
 
-void SmallSevenSDKPlugin::OnSDKInitFailed(const std::string& errorMsg)
+void SmallSevenSDKPlugin::OnSDKInitFailed(const std::string& /*errorMsg*/)
 {
-    CDebug::Log("OnSDKInitFailed {0}", errorMsg);
+    CDebug::Log("OnSDKInitFailed");
     if (State() != GlobalAction::SelectServer)
         Fire(GameState::SelectServer);
 }
 
 void SmallSevenSDKPlugin::OnSDKLoginFailed(const std::string& errorMsg)
 {
-    CDebug::Log("OnSDKLoginFailed:" + errorMsg);
+    CDebug::Log("OnSDKLoginFailed:" + CorvaFramework::LogSafeText(errorMsg));
     SetChangeAccount(true);
     Fire(GameState::SelectServer);
     Bubble(errorMsg);

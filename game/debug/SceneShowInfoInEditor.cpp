@@ -11,6 +11,8 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/config/ContentFileLookup.h"
+#include "framework/crypto/CryptoUtility.h"
+#include "framework/device/DeviceUtility.h"
 #include "framework/device/PlatformUtility.h"
 #include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
@@ -28,19 +30,19 @@
 #include "game/debug/SceneShowInfoInEditorAction.h"
 #include "game/login/LoginManager.h"
 #include "game/net/NetManager.h"
+#include "game/role/core/FeatureSupport.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneTool.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/scene/SceneData.h"
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/scene/SceneLogicData.h"
 #include "game/world/scene/SceneRoleHooks.h"
-#include "game/world/SceneTool.h"
-#include "game/role/core/FeatureSupport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -193,6 +195,8 @@ void SceneShowInfoInEditor::Start()
     m_SceneData = scene != nullptr && scene->Scene() != nullptr ? &scene->Scene()->Data() : nullptr;
     m_TextStyle.name = "label";
     m_TextStyle.fontSize = 18;
+    m_TextStyle.alignment = TextAnchor::MiddleCenter;
+    m_TextStyle.textColor = m_TextColor;
 }
 
 void SceneShowInfoInEditor::OnGUI()
@@ -205,10 +209,10 @@ void SceneShowInfoInEditor::OnGUI()
     DrawLabels(rows);
     DrawButtons(rows);
     CheckWindowKeys();
+    // The clock starts at 0, so the first count goes out on the pass after the press.
     if (rows.Button("测试挂起"))
     {
         m_TestHang = true;
-        m_TestTime0 = SceneTool::GetTickCount();
     }
     else if (m_TestHang)
     {
@@ -507,8 +511,12 @@ void SceneShowInfoInEditor::OnTestNet()
 
 std::string SceneShowInfoInEditor::OEMStFlagText()
 {
-    // The device's network address stays out of the test.
-    return "::::::::" + Application::Identifier() + "," + CorvaFramework::PlatformUtility::GetPlatformName();
+    // The same plain text as the server-list download's header, so the test reaches the same answer.
+    const std::string address = CorvaFramework::DeviceUtility::GetMACInfo();
+    const std::string device = CorvaFramework::CryptoUtility::ToBase64(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(address.data()), address.size()));
+    return device + "::::::::" + Application::Identifier() + "," +
+           CorvaFramework::PlatformUtility::GetPlatformName();
 }
 
 void SceneShowInfoInEditor::OnTestOEM()
@@ -660,9 +668,7 @@ void SceneShowInfoInEditor::DrawSceneForbids()
     const SceneLogicGrid& grid = scene->Scene()->Data().LogicData().Grid();
     constexpr auto forbid = static_cast<uint32_t>(eTilePropType::TILE_PROP_FORBID);
     constexpr auto penetrable = static_cast<uint32_t>(eTilePropType::TILE_PROP_PENETRABLE);
-    const Color before = GUI::GetColor();
-    GUI::SetColor(m_TextColor);
-    GUIStyle style = m_TextStyle;
+    const GUIStyle& style = m_TextStyle;
     for (int32_t i = 0; i < columns; ++i)
     {
         for (int32_t j = 0; j < rows; ++j)
@@ -679,7 +685,6 @@ void SceneShowInfoInEditor::DrawSceneForbids()
             GUI::Label(Rect{x, y, 20.0F, 20.0F}, "X", style);
         }
     }
-    GUI::SetColor(before);
 }
 
 } // namespace CorvaGame

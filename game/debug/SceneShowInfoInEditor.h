@@ -2,8 +2,8 @@
 // The developer's panel over the map, drawn with the immediate-mode GUI while enabled: where the own role
 // stands, the forbidden tiles marked on screen, and buttons that poke the camera, the scene, GM chat
 // commands, effects, the network and web tests. Each button works on its own; one that misses what it
-// reads does nothing in that pass. The web tests send nothing while their settings are empty, and the
-// server-list test leaves the device's network address out. Main thread (web replies are handed back).
+// reads does nothing in that pass. The web tests send nothing while their settings are empty. Main
+// thread (web replies are handed back).
 
 #include <cstdint>
 #include <functional>
@@ -63,8 +63,8 @@ public:
     static double TestZZZZ();
     static int32_t TestNum();
 
-    // The plain text of the server-list test's "stflag" header: the device's network address left empty,
-    // then "::::::::", the application id, "," and the platform name.
+    // The plain text of the server-list test's "stflag" header: the Base64 text of the device's network
+    // address, "::::::::", the application id, "," and the platform name.
     static std::string OEMStFlagText();
 
     bool ShowTerrainForbid() const { return m_ShowTerrainForbid; }

@@ -22,6 +22,11 @@
 namespace CorvaGame
 {
 
+BattleManagerSlot* Managers::BattleMgr()
+{
+    return Client::Exists() ? Get<BattleManagerSlot>(ManagerType::BattleManager) : nullptr;
+}
+
 // ---- the fighters the role layer reaches ---------------------------------------------------------------
 namespace
 {

@@ -31,8 +31,8 @@ using container_type = Logic_define::container_type;
 namespace
 {
 
-// One submission holds at most this many items: its count travels in 8 bits.
-constexpr size_t MaxSubmitEntries = 255;
+// One submission holds at most this many items: its count travels in 16 bits.
+constexpr size_t MaxSubmitEntries = 0xFFFF;
 
 using FeatureSupport::Send;
 
@@ -281,7 +281,7 @@ void GuardDataManager::OnSubmitItem(const CorvaFramework::BaseMessage& message)
         CDebug::LogError("OnSubmitItem: an amount is not a number; nothing is sent");
         return;
     }
-    // The count travels in 8 bits: a longer or uneven submission would reach the server cut or misread.
+    // The count travels in 16 bits: a longer or uneven submission would reach the server cut or misread.
     if (guids->size() != amounts->size() || guids->size() > MaxSubmitEntries)
     {
         CDebug::LogError("OnSubmitItem: {0} items and {1} amounts (at most {2} pairs); nothing is sent",

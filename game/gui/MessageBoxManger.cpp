@@ -535,6 +535,7 @@ void MessageBoxManger::SendMessageListToScript(const std::string& parameter)
 
 void MessageBoxManger::OnLoadListScript(const std::string& scriptName, const std::string& err)
 {
+    // As for ordinary boxes: a failed load must not leave the list queue waiting on a script that never ran.
     m_isLoading = false;
     if (!err.empty())
     {
@@ -648,6 +649,7 @@ void MessageBoxManger::SendServerBoxToScript(const std::string& record)
 
 void MessageBoxManger::OnLoadServerReqMessageBoxScript(const std::string& scriptName, const std::string& err)
 {
+    // As for ordinary boxes: the next server box asks for the script again.
     m_isServerReqMessageBoxScriptLoading = false;
     if (!err.empty() || scriptName != ServerReqScript)
     {

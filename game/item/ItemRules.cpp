@@ -110,6 +110,7 @@ int32_t GetEquipAttFightValue(uint16_t basicId, int32_t value, bool)
     {
         return 0;
     }
+    // The product in 64 bits: in 32 it would wrap for a large attribute and give a wrong fight value.
     return Narrow(int64_t{power->Coef} * value / 10);
 }
 

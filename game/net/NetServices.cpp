@@ -25,6 +25,11 @@ NetManager* Managers::Net()
     return Client::Exists() ? Get<NetManager>(ManagerType::NetManager) : nullptr;
 }
 
+MessageTransferManager* Managers::MessageTransfer()
+{
+    return Client::Exists() ? Get<MessageTransferManager>(ManagerType::MessageTransferManager) : nullptr;
+}
+
 void RegisterNetServices()
 {
     ManagerFactory::Register<NetManager>("CorvaGame.NetManager");

@@ -6,6 +6,7 @@
 #include "framework/gui/GUIRichText.h"
 #include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/Logic_define.h"
 #include "game/role/base/IRoleRegistry.h"
 #include "game/role/core/Role.h"
@@ -33,13 +34,6 @@ namespace
 const std::string FullOpen = "（";
 const std::string FullClose = "）";
 
-// A goal field that is present but no 32-bit number: the goal is skipped, not read as 0.
-class BadGoalField : public std::runtime_error
-{
-public:
-    explicit BadGoalField(const std::string& key) : std::runtime_error(key) {}
-};
-
 // One goal of a tracking target, read by key.
 class Goal
 {
@@ -48,7 +42,7 @@ public:
 
     bool Has(const std::string& key) const { return m_Table.Find(Boxed(key)) != nullptr; }
 
-    // A missing field reads 0.
+    // A missing field reads 0, and so does one that is no 32-bit number (logged); the goal goes on.
     int32_t Num(const std::string& key) const
     {
         const Boxed* value = m_Table.Find(Boxed(key));
@@ -59,11 +53,7 @@ public:
         if (const std::string* text = value->AsString())
         {
             int32_t number = 0;
-            if (!Platform::Runtime::TryParse(*text, number))
-            {
-                throw BadGoalField(key);
-            }
-            return number;
+            return Platform::Runtime::TryParse(*text, number) ? number : Unreadable(key);
         }
         try
         {
@@ -71,7 +61,7 @@ public:
         }
         catch (const std::exception&)
         {
-            throw BadGoalField(key);
+            return Unreadable(key);
         }
     }
 
@@ -90,6 +80,14 @@ public:
     }
 
 private:
+    static int32_t Unreadable(const std::string& key)
+    {
+        static CorvaFramework::ReceivedValueLine s_badGoal;
+        s_badGoal.Error("ParseServerSpecialSymbol: the goal field \"{0}\" is no 32-bit number; read as 0",
+                        CorvaFramework::LogSafeText(key));
+        return 0;
+    }
+
     const Platform::Runtime::BoxedDictionary& m_Table;
 };
 
@@ -548,18 +546,7 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
                     continue;
                 }
                 m_ParseData.clear();
-                try
-                {
-                    expandGoal(Goal(*table));
-                }
-                catch (const BadGoalField& error)
-                {
-                    static CorvaFramework::ReceivedValueLine s_badGoal;
-                    s_badGoal.Error(
-                        "ParseServerSpecialSymbol: the goal field \"{0}\" is no 32-bit number; goal skipped",
-                        error.what());
-                    continue;
-                }
+                expandGoal(Goal(*table));
                 append(m_ParseData);
             }
         }

@@ -1,6 +1,7 @@
 #include "game/role/RoleSceneHooks.h"
 
 #include "game/app/Managers.h"
+#include "game/role/core/FeatureSupport.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
@@ -11,12 +12,10 @@
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/role/core/RolePathfinding.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/scene/GameSceneSlot.h"
 #include "game/world/scene/SceneRoleHooks.h"
-#include "game/world/SceneTool.h"
-#include "game/role/core/FeatureSupport.h"
 #include "platform/engine/ColliderRaycaster.h"
 
 namespace CorvaGame
@@ -101,7 +100,7 @@ void InstallSceneRoleHooks()
         {
             return false;
         }
-        position = SceneTool::ChangeLogicToRolePos(target->Model()->LogicPos());
+        position = target->Model()->LocalPosition();
         return true;
     };
     hooks.StreamedRole = [](bool selfOnly, Platform::Engine::Vector3& position, CorvaFramework::Tile& cell)

@@ -20,10 +20,12 @@ using CorvaFramework::CDebug;
 namespace
 {
 
+// A number as the SDKs write it: surrounding white space and a leading "+" allowed.
 std::optional<int32_t> ParseInt(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(' ');
-    const std::size_t last = text.find_last_not_of(' ');
+    constexpr std::string_view WhiteSpace = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(WhiteSpace);
+    const std::size_t last = text.find_last_not_of(WhiteSpace);
     if (first == std::string_view::npos)
     {
         return std::nullopt;
@@ -32,6 +34,10 @@ std::optional<int32_t> ParseInt(std::string_view text)
     if (text.starts_with('+'))
     {
         text.remove_prefix(1);
+        if (text.starts_with('-'))
+        {
+            return std::nullopt;
+        }
     }
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -271,6 +271,8 @@ std::optional<std::vector<std::string>> GameScriptAPI::GetRandNames(int32_t gend
     }
     std::vector<std::string> names;
     const auto sex = static_cast<randnameDataPool::gender_type>(gender_type);
+    // Capped: a script's count of millions would hold the main thread and exhaust memory for names no
+    // creation window shows.
     if (!randnameDataPool::Instance().GetRandNames(sex, std::min(count, RandNamesCap), names))
     {
         return std::nullopt;

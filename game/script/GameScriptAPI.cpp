@@ -4,6 +4,8 @@
 #include "game/app/GameText.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/launcher/LauncherPreLoad.h"
+#include "platform/lua/LuaException.h"
+#include "platform/runtime/FormatException.h"
 
 namespace CorvaGame
 {
@@ -64,6 +66,21 @@ std::vector<Platform::Runtime::FormatArg> FormatArgsOf(const std::vector<Platfor
         formatArgs.push_back(FormatArgOf(arg));
     }
     return formatArgs;
+}
+
+// A language text filled for a script: placeholders the values cannot fill are the script's fault, so they
+// raise its error; the game's own callers keep the logged, unformatted text.
+std::string ScriptFormat(const std::string& text, const std::vector<Platform::Runtime::Boxed>& args)
+{
+    const std::vector<Platform::Runtime::FormatArg> formatArgs = FormatArgsOf(args);
+    try
+    {
+        return Platform::Runtime::Format(text, std::span<const Platform::Runtime::FormatArg>(formatArgs));
+    }
+    catch (const Platform::Runtime::FormatException& e)
+    {
+        throw Platform::Lua::LuaException(e.what());
+    }
 }
 
 } // namespace
@@ -156,7 +173,8 @@ std::string GameScriptAPI::GString(int32_t id)
 
 std::string GameScriptAPI::GString(int32_t id, const std::vector<Boxed>& args)
 {
-    return GameText::String(id, FormatArgsOf(args));
+    // A missing row's decimal text holds no placeholder, so the values are ignored as they should be.
+    return ScriptFormat(GameText::String(id), args);
 }
 
 std::string GameScriptAPI::FString(int32_t id)
@@ -166,7 +184,7 @@ std::string GameScriptAPI::FString(int32_t id)
 
 std::string GameScriptAPI::FString(int32_t id, const std::vector<Boxed>& args)
 {
-    return CorvaFramework::FrameworkText::String(id, FormatArgsOf(args));
+    return ScriptFormat(CorvaFramework::FrameworkText::String(id), args);
 }
 
 void GameScriptAPI::AddLauncherPreLoadKey(int32_t key)

@@ -19,10 +19,10 @@
 #include "game/team/TeamDataManager.h"
 #include "game/team/TeamDataManagerSupport.h"
 #include "game/team/TeamHooks.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/scene/GameSceneSlot.h"
 #include "game/world/SceneTool.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/GameSceneSlot.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -65,8 +65,9 @@ std::vector<uint16_t> ReturnItemIds()
     {
         const size_t at = list->find(',', start);
         uint16_t id = 0;
-        if (Platform::Runtime::TryParse(
-                std::string_view(*list).substr(start, at == std::string::npos ? std::string::npos : at - start), id))
+        if (Platform::Runtime::TryParse(std::string_view(*list).substr(
+                                            start, at == std::string::npos ? std::string::npos : at - start),
+                                        id))
         {
             ids.push_back(id);
         }
@@ -83,11 +84,14 @@ std::vector<uint16_t> ReturnItemIds()
 void TeamDataManager::RefreshMapTeamRelations(uint64_t teamID, int32_t type, int32_t num,
                                               const std::vector<uint64_t>& member_guid)
 {
-    const size_t listed = static_cast<size_t>(std::clamp<int64_t>(num, 0, static_cast<int64_t>(member_guid.size())));
+    const size_t listed =
+        static_cast<size_t>(std::clamp<int64_t>(num, 0, static_cast<int64_t>(member_guid.size())));
     if (num >= 0 && member_guid.size() >= static_cast<size_t>(num))
     {
-        const std::vector<uint64_t> members(member_guid.begin(), member_guid.begin() + static_cast<std::ptrdiff_t>(listed));
-        auto isListed = [&](uint64_t guid) { return std::find(members.begin(), members.end(), guid) != members.end(); };
+        const std::vector<uint64_t> members(member_guid.begin(),
+                                            member_guid.begin() + static_cast<std::ptrdiff_t>(listed));
+        auto isListed = [&](uint64_t guid)
+        { return std::find(members.begin(), members.end(), guid) != members.end(); };
         std::set<uint64_t>& set = m_TeamRoleDic[teamID];
         removeTeamMembersTmp.clear();
         for (uint64_t guid : set)
@@ -182,11 +186,6 @@ void TeamDataManager::OnRecv_TeamLeaderPosNtf(const NetworkProtocol::TeamLeaderP
     {
         return;
     }
-    // Only a member follows the leader; the leader, and a role without a team, ignore the position.
-    if (!IsHasTeam() || m_SelfTeamInfo->leader_guid == self->ID())
-    {
-        return;
-    }
     const GameSceneManager* scene = Managers::Scene();
     const bool currentMap = scene != nullptr && scene->MapID() == protocol.map_id;
     const int32_t z = SceneTool::ChangeLogicPosZ(protocol.pos_y, protocol.map_id);
@@ -221,17 +220,19 @@ void TeamDataManager::OnRecv_TeamLeaderPosNtf(const NetworkProtocol::TeamLeaderP
             const std::string key = std::to_string(item->guid) + "," + std::to_string(protocol.map_id) + "," +
                                     std::to_string(protocol.pos_x) + "," + std::to_string(z);
             boxes->SendMessageBox(MessageBoxType::NeedSure, key,
-                                  "您距离队长位置过远，是否需要消耗" + item->name + "直接回归队伍？", MainUI::Script,
-                                  MainUI::OnRoleReturnToTeamUseItemYes, MainUI::OnRoleReturnToTeamUseItemNo,
-                                  MessageBoxStyle::NoCoverClose, "确定", "取消", "提示", 130, 46, "178,92,30,255", 0,
-                                  "", MessageBoxTimeDownPosition::TopLeft);
+                                  "您距离队长位置过远，是否需要消耗" + item->name + "直接回归队伍？",
+                                  MainUI::Script, MainUI::OnRoleReturnToTeamUseItemYes,
+                                  MainUI::OnRoleReturnToTeamUseItemNo, MessageBoxStyle::NoCoverClose, "确定",
+                                  "取消", "提示", 130, 46, "178,92,30,255", 0, "",
+                                  MessageBoxTimeDownPosition::TopLeft);
         }
         return;
     }
     Bubble("缺少归队符，将寻路到队长身边");
     if (self->Controller() != nullptr)
     {
-        self->Controller()->StartAutoMove(protocol.map_id, CorvaFramework::Tile{protocol.pos_x, z}, true, true);
+        self->Controller()->StartAutoMove(protocol.map_id, CorvaFramework::Tile{protocol.pos_x, z}, true,
+                                          true);
     }
 }
 

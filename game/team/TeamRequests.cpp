@@ -15,7 +15,7 @@
 #include "game/team/TeamDataManager.h"
 #include "game/team/TeamDataManagerSupport.h"
 #include "game/team/TeamHooks.h"
-#include "platform/engine/Time.h"
+#include "game/world/SceneTool.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/activities.h"
 
@@ -61,8 +61,9 @@ constexpr uint8_t UpdateTeamInfo = 13;
 
 // ---- builders ----------------------------------------------------------------------------------------
 
-void TeamDataManager::SendTeamOperate(uint8_t eTeamOperationType, const std::string& _OperateName, uint8_t target_id,
-                                      uint8_t min_require_level, uint8_t max_require_level, uint8_t auto_match)
+void TeamDataManager::SendTeamOperate(uint8_t eTeamOperationType, const std::string& _OperateName,
+                                      uint8_t target_id, uint8_t min_require_level, uint8_t max_require_level,
+                                      uint8_t auto_match)
 {
     auto request = NetworkProtocol::TeamOperation::Create();
     request->operation = eTeamOperationType;
@@ -74,8 +75,8 @@ void TeamDataManager::SendTeamOperate(uint8_t eTeamOperationType, const std::str
     Send(request);
 }
 
-void TeamDataManager::OnReqCreateTeam(const std::string& PlayerName, int32_t target_id, int32_t min_require_level,
-                                      int32_t max_require_level, bool auto_match)
+void TeamDataManager::OnReqCreateTeam(const std::string& PlayerName, int32_t target_id,
+                                      int32_t min_require_level, int32_t max_require_level, bool auto_match)
 {
     CDebug::Log(">>> 请求创建队伍");
     SendTeamOperate(Create, PlayerName, Low8(target_id), Low8(min_require_level), Low8(max_require_level),
@@ -160,12 +161,12 @@ void TeamDataManager::OnReqAutoMatchTeam(int32_t MissionID, bool IsMatch)
     }
 }
 
-void TeamDataManager::OnReqRecruitInfo(const std::string& playerName, int32_t target_id, int32_t min_require_level,
-                                       int32_t max_require_level, bool auto_match)
+void TeamDataManager::OnReqRecruitInfo(const std::string& playerName, int32_t target_id,
+                                       int32_t min_require_level, int32_t max_require_level, bool auto_match)
 {
     CDebug::Log("队长发布招募信息");
-    SendTeamOperate(UpdateTeamInfo, playerName, Low8(target_id), Low8(min_require_level), Low8(max_require_level),
-                    auto_match ? 1 : 0);
+    SendTeamOperate(UpdateTeamInfo, playerName, Low8(target_id), Low8(min_require_level),
+                    Low8(max_require_level), auto_match ? 1 : 0);
 }
 
 void TeamDataManager::OnReqTeamInviteResponse(bool IsAccept, const std::string& Name)
@@ -234,8 +235,8 @@ void TeamDataManager::OnApplyForTeam(const CorvaFramework::BaseMessage& message)
     m_ApplyTeamMemberLevelMin = Low8(number(1));
     m_ApplyTeamMemberLevelMax = Low8(number(2));
     m_ApplyTeamMemberAutoMatch = number(3) == 1;
-    OnReqCreateTeam(SelfName(), m_ApplyTeamMemberMissionID, m_ApplyTeamMemberLevelMin, m_ApplyTeamMemberLevelMax,
-                    m_ApplyTeamMemberAutoMatch);
+    OnReqCreateTeam(SelfName(), m_ApplyTeamMemberMissionID, m_ApplyTeamMemberLevelMin,
+                    m_ApplyTeamMemberLevelMax, m_ApplyTeamMemberAutoMatch);
 }
 
 void TeamDataManager::OnReqLeaveTeam(const CorvaFramework::BaseMessage& message)
@@ -369,7 +370,8 @@ void TeamDataManager::InviteOrJoinByGuid(const std::string& guidText, const std:
         return;
     }
     const auto& friendOnline = TeamHooks::Current().FriendOnline;
-    if (const std::optional<bool> online = friendOnline ? friendOnline(*guid) : std::nullopt; online && *online)
+    if (const std::optional<bool> online = friendOnline ? friendOnline(*guid) : std::nullopt;
+        online && *online)
     {
         SendTeamOperate(Invite, name);
         return;
@@ -409,8 +411,8 @@ void TeamDataManager::PostRecruiting(int32_t target, int32_t min, int32_t max, i
         Bubble("请先设置组队招募信息");
         return;
     }
-    OnReqRecruitInfo(SelfName(), m_ApplyTeamMemberMissionID, m_ApplyTeamMemberLevelMin, m_ApplyTeamMemberLevelMax,
-                     m_ApplyTeamMemberAutoMatch);
+    OnReqRecruitInfo(SelfName(), m_ApplyTeamMemberMissionID, m_ApplyTeamMemberLevelMin,
+                     m_ApplyTeamMemberLevelMax, m_ApplyTeamMemberAutoMatch);
     OnYellRecruitInfo(m_ApplyTeamMemberMissionID, m_ApplyTeamMemberLevelMin, m_ApplyTeamMemberLevelMax);
 }
 
@@ -428,8 +430,8 @@ void TeamDataManager::RepeatRecruiting()
     {
         Bubble("请先设置组队目标");
     }
-    else if (const int64_t now = Platform::Engine::Time::TickCount();
-             m_LastYellTime == 0 || (now >= m_LastYellTime && now - m_LastYellTime > YellPauseMs))
+    else if (const int64_t now = SceneTool::GetTickCountM();
+             now >= m_LastYellTime && now - m_LastYellTime > YellPauseMs)
     {
         OnYellRecruitInfo(m_SelfTeamInfo->target_id, m_SelfTeamInfo->min_require_level,
                           m_SelfTeamInfo->max_require_level);
@@ -458,16 +460,17 @@ void TeamDataManager::OnYellRecruitInfo(uint16_t TargetMissionID, int32_t MinLev
     {
         return;
     }
-    m_LastYellTime = Platform::Engine::Time::TickCount();
+    m_LastYellTime = SceneTool::GetTickCountM();
     if (!m_SelfTeamInfo)
     {
         return;
     }
     const std::string min = std::to_string(MinLevel);
     const std::string max = std::to_string(MaxLevel);
-    const std::string text = row->Name + "（" + min + "级-" + max + "级）入队啦 #UILINK<WND:申请入队,PARAM:" +
-                             m_SelfTeamInfo->leader_name + ";" + std::to_string(TargetMissionID) + ";" + min + ";" +
-                             max + ",STR:申请入队(" + std::to_string(m_SelfTeamInfo->member_num) + "/5)>#";
+    const std::string text = row->Name + "（" + min + "级-" + max +
+                             "级）入队啦 #UILINK<WND:申请入队,PARAM:" + m_SelfTeamInfo->leader_name + ";" +
+                             std::to_string(TargetMissionID) + ";" + min + ";" + max + ",STR:申请入队(" +
+                             std::to_string(m_SelfTeamInfo->member_num) + "/5)>#";
     const char* channel = row->Prestige9 == 1 ? "9" : row->Prestige9 == 2 ? "3" : "8";
     GameGeneralScriptUtility::SendNotify(NOTIFY::SendChatMsgWithoutSave,
                                          std::vector<Boxed>{Boxed(std::string(channel)), Boxed(text)});

@@ -76,6 +76,8 @@ void GameSceneManager::OnJumpPointNtf(uint16_t jumpPointId, bool show)
 void GameSceneManager::OnClearJumpPointState()
 {
     m_JumpPointState.Clear();
+    // A new map: its first tile is checked even when the old map's last one had the same numbers.
+    m_LastJumpCheckTile = CorvaFramework::Tile::invalid();
 }
 
 std::vector<SceneDefine::JumpPointData> GameSceneManager::GetJumpPointParseLst()
@@ -105,6 +107,8 @@ void GameSceneManager::CheckJumpPoint()
     }
     CorvaFramework::Tile grid;
     const auto& selfGrid = SceneRoleHooks::Current().SelfGrid;
+    // Once per tile: the callers ask every mover update until the next position report, and the stopped
+    // role's report waits for the sync interval, so each frame on the tile would send MapJumpReq again.
     if (!selfGrid || !selfGrid(grid) || grid == m_LastJumpCheckTile)
     {
         return;

@@ -255,7 +255,7 @@ bool SceneStreamLoadAction<Flag>::RequestSliceShader(
 template <class Flag>
 typename SceneStreamLoadAction<Flag>::PictureRead
 SceneStreamLoadAction<Flag>::ReadOrFetch(const std::string& key, std::string_view postFix,
-                                         bool zipConfigCounts)
+                                         bool zipConfigCounts, bool removeDamaged)
 {
     const std::string fileName = key + std::string(postFix);
     std::string path;
@@ -280,7 +280,10 @@ SceneStreamLoadAction<Flag>::ReadOrFetch(const std::string& key, std::string_vie
         OnTerrainLoadEnd(key, bytes);
         return PictureRead::Shown;
     }
-    RemoveInvalidTerrain(path);
+    if (removeDamaged)
+    {
+        RemoveInvalidTerrain(path);
+    }
     return PictureRead::Damaged;
 }
 

@@ -62,7 +62,7 @@ protected:
     {
         Shown,
         Fetching,
-        Damaged, // removed from the device
+        Damaged, // did not read (removed from the device unless kept)
     };
 
     SceneStreamLoadAction(std::string name, const Texts& texts);
@@ -124,8 +124,10 @@ protected:
     // m_TerrainSliceShader set when it loaded. False, asking nothing, without a resource module.
     bool RequestSliceShader(int32_t key, std::function<void(const CorvaFramework::EngineAsset&)> arrived);
     // The file of `key` (with `postFix`) read from the device and handed to OnTerrainLoadEnd, or fetched
-    // when it is missing or waits for its download.
-    PictureRead ReadOrFetch(const std::string& key, std::string_view postFix, bool zipConfigCounts = true);
+    // when it is missing or waits for its download. A device file that does not read is removed unless
+    // `removeDamaged` is off.
+    PictureRead ReadOrFetch(const std::string& key, std::string_view postFix, bool zipConfigCounts = true,
+                            bool removeDamaged = true);
     void OnDisableTerrain();
     // The held slices of file `g`'s wanted zones shown again, each counted into `counted`; true when one
     // of them has no slice yet. `whileNeeded` stops the walk once nothing is left to count.

@@ -146,7 +146,8 @@ void SceneTerrainFirstViewLoadAction::OnLoadPicture(int32_t k)
         CountOffGroup(k);
         return;
     }
-    if (ReadOrFetch(name, SceneDefine::JPGPostFix, false) == PictureRead::Damaged)
+    // A device file that does not read is counted off and left in place, as the base view leaves it.
+    if (ReadOrFetch(name, SceneDefine::JPGPostFix, false, false) == PictureRead::Damaged)
     {
         CountOffGroup(k);
     }

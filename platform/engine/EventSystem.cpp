@@ -377,6 +377,13 @@ RaycastResult EventSystem::HitAt(Graphic* graphic, Vector2 point, std::size_t in
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
 {
     std::vector<RaycastResult> hits;
+    RaycastAll(screenPosition, hits);
+    return hits;
+}
+
+void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& hits) const
+{
+    hits.clear();
     CastBackToFront(screenPosition,
                     [&](Graphic* graphic, std::size_t index)
                     {
@@ -385,7 +392,6 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
                     });
     std::vector<RaycastResult> world = BaseRaycaster::RaycastAllCasters(screenPosition);
     hits.insert(hits.end(), std::make_move_iterator(world.begin()), std::make_move_iterator(world.end()));
-    return hits;
 }
 
 RaycastResult EventSystem::FirstHit(Vector2 position) const

@@ -68,6 +68,8 @@ public:
     // (BaseRaycaster::RaycastAllCasters): the screen-space canvases draw over the world. The first hit
     // takes the pointer's events.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
+    // The same into the caller's list, emptied first, so a pass made every touch keeps its storage.
+    void RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& hits) const;
     // The active and enabled graphics of the screen-space canvases, back to front.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
     // The active and enabled root canvases, back to front.

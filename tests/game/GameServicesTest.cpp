@@ -76,7 +76,10 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     // The network manager and the message transfer fill their slots; the network manager registers
     // the module handlers, and the receive thread's check takes the keep-alive return.
     EXPECT_NE(Managers::Net(), nullptr);
-    EXPECT_NE(Managers::Get<MessageTransferManager>(ManagerType::MessageTransferManager), nullptr);
+    EXPECT_NE(Managers::MessageTransfer(), nullptr);
+    EXPECT_EQ(Managers::MessageTransfer(),
+              Managers::Get<MessageTransferManager>(ManagerType::MessageTransferManager));
+    EXPECT_NE(Managers::BattleMgr(), nullptr);
     EXPECT_NE(GlobalImpl::Registered(), nullptr);
     ASSERT_TRUE(CorvaFramework::NetHooks::Current().RecvFrameCheck);
     EXPECT_TRUE(CorvaFramework::NetHooks::Current().RecvFrameCheck(3, 154));

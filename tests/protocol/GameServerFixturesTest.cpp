@@ -5,6 +5,8 @@
 #include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
 #include "tests/framework/net/NetTestSupport.h"
+#include "tests/protocol/GameServer2Samples.h"
+#include "tests/protocol/MessageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,52 +17,12 @@ using namespace NetworkProtocol;
 using NetTest::B;
 using NetTest::Bytes;
 using NetTest::Concat;
+using CatalogSamples::Encode;
+using namespace MessageTest;
 
 namespace
 {
 
-template <class T> Bytes LE(T value)
-{
-    Bytes bytes(sizeof(T));
-    std::memcpy(bytes.data(), &value, sizeof(T));
-    return bytes;
-}
-
-Bytes U64(uint64_t v)
-{
-    return LE(v);
-}
-Bytes I64(int64_t v)
-{
-    return LE(v);
-}
-Bytes U32(uint32_t v)
-{
-    return LE(v);
-}
-Bytes I32(int32_t v)
-{
-    return LE(v);
-}
-Bytes U16(uint16_t v)
-{
-    return LE(v);
-}
-
-template <class M> Bytes Encode(const M& message)
-{
-    WireWriter writer;
-    M::ToStream(writer, message);
-    return Bytes(writer.Bytes().begin(), writer.Bytes().end());
-}
-
-template <class M> typename M::Ptr Decode(const Bytes& body)
-{
-    WireReader reader(body);
-    auto message = M::FromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u) << M::protoname;
-    return message;
-}
 
 // A sword: name "剑" (GB2312 BD A3), battle site -1, two extension bytes.
 const Bytes kSword =
@@ -120,7 +82,7 @@ TEST(GameServerFixtures, ItemInfo)
     EXPECT_EQ(ITEM_INFO::MinWireSize, 39u);
     EXPECT_EQ(Encode(*Sword()), kSword);
 
-    auto item = Decode<ITEM_INFO>(kSword);
+    auto item = DecodeWhole<ITEM_INFO>(kSword);
     EXPECT_EQ(item->guid, 0x1122334455667788ull);
     EXPECT_EQ(item->name, "剑");
     EXPECT_EQ(item->site, 5);
@@ -138,7 +100,7 @@ TEST(GameServerFixtures, PetDetailInfo)
     EXPECT_EQ(PET_DETAIL_INFO::MinWireSize, 169u);
     EXPECT_EQ(SKILL_INFO::MinWireSize, 13u);
 
-    auto pet = Decode<PET_DETAIL_INFO>(wire);
+    auto pet = DecodeWhole<PET_DETAIL_INFO>(wire);
     EXPECT_EQ(pet->tid, 44);
     EXPECT_EQ(pet->level, 12u);
     EXPECT_EQ(pet->name, "ab");
@@ -170,10 +132,10 @@ TEST(GameServerFixtures, RoleAttrNtfPutsAllIdsBeforeAllValues)
     EXPECT_EQ(Encode(*ntf), wire);
     EXPECT_EQ(wire.size(), 10u + 6 * 2);
 
-    auto back = Decode<RoleAttrNtf>(wire);
+    auto back = DecodeWhole<RoleAttrNtf>(wire);
     EXPECT_EQ(back->attr_name, (std::vector<uint16_t>{18, 82}));
     EXPECT_EQ(back->attr_value, (std::vector<int32_t>{5, -1}));
-    EXPECT_EQ(Decode<RoleAttrNtf>(Concat({U64(7), U16(0)}))->attr_value.size(), 0u);
+    EXPECT_EQ(DecodeWhole<RoleAttrNtf>(Concat({U64(7), U16(0)}))->attr_value.size(), 0u);
 }
 
 TEST(GameServerFixtures, GemEmbedReq)
@@ -187,7 +149,7 @@ TEST(GameServerFixtures, GemEmbedReq)
               Concat({U64(0x0A), B({1}), U64(0x0B), B({2})})); // 18 bytes, as the client sends it
 
     const Bytes two = Concat({U64(0x0A), B({2}), U64(0x0B), U64(0x0C), B({3, 4})});
-    auto back = Decode<GemEmbedReq>(two);
+    auto back = DecodeWhole<GemEmbedReq>(two);
     EXPECT_EQ(back->gem_guid, (std::vector<uint64_t>{0x0B, 0x0C}));
     EXPECT_EQ(back->drill_index, (std::vector<uint8_t>{3, 4}));
     EXPECT_EQ(Encode(*back), two);
@@ -197,7 +159,7 @@ TEST(GameServerFixtures, TradeStallQueryNtfWithTwoItemsKeepsEachArrayWhole)
 {
     const Bytes wire = Concat({U64(0x55), B({2, 0, 'a', 'b'}), B({2}), kSword, PlainItem(0x66), I64(-1000),
                                I64(2000), U16(3), U16(4), B({0}), B({1}), U32(60)});
-    auto ntf = Decode<TradeStallQueryNtf>(wire);
+    auto ntf = DecodeWhole<TradeStallQueryNtf>(wire);
     EXPECT_EQ(ntf->stall_name, "ab");
     ASSERT_EQ(ntf->item_infos.size(), 2u);
     EXPECT_EQ(ntf->item_infos[0]->name, "剑");
@@ -212,7 +174,7 @@ TEST(GameServerFixtures, TradeStallQueryNtfWithTwoItemsKeepsEachArrayWhole)
     // An empty stall is 17 bytes.
     EXPECT_EQ(TradeStallQueryNtf::MinWireSize, 17u);
     // Two items announced but only one record and its price there.
-    EXPECT_THROW(Decode<TradeStallQueryNtf>(Concat({U64(0x55), U16(0), B({2}), kSword, I64(1)})),
+    EXPECT_THROW(DecodeWhole<TradeStallQueryNtf>(Concat({U64(0x55), U16(0), B({2}), kSword, I64(1)})),
                  WireReadError);
 }
 
@@ -223,7 +185,7 @@ TEST(GameServerFixtures, TradeP2PArrangeNtfCarriesBothRecordsWhateverItsType)
     const Bytes wire = Concat({U64(0x21), B({0, 1}), PlainItem(0), pet});
     EXPECT_EQ(wire.size(), 8u + 1 + 1 + 39 + 169);
 
-    auto ntf = Decode<TradeP2PArrangeNtf>(wire);
+    auto ntf = DecodeWhole<TradeP2PArrangeNtf>(wire);
     EXPECT_EQ(ntf->type, 1);
     ASSERT_NE(ntf->item_info, nullptr);
     ASSERT_NE(ntf->pet_info, nullptr);
@@ -240,7 +202,7 @@ TEST(GameServerFixtures, TradeP2PArrangeNtfCarriesBothRecordsWhateverItsType)
 TEST(GameServerFixtures, WarehousePasswordsShowOnlyTheirLength)
 {
     const Bytes wire = Concat({B({1}), B({6, 0}), Bytes(6, '7'), B({3, 0}), Bytes(3, '8')});
-    auto rsp = Decode<InputWareHousePswRsp>(wire);
+    auto rsp = DecodeWhole<InputWareHousePswRsp>(wire);
     EXPECT_EQ(rsp->verfiy_psw, "777777");
     EXPECT_EQ(rsp->Dump(), "InputWareHousePswRsp{type=1, verfiy_psw=<6 bytes>, modify_psw=<3 bytes>}");
     EXPECT_EQ(Encode(*rsp), wire);
@@ -303,11 +265,11 @@ TEST(GameServerFixtures, BodySizesOfCountedAndEmptyMessages)
     }
     EXPECT_EQ(Encode(*practice), Concat({B({2, 1, 3, 2, 0}), U64(0x0A), U32(0x0B), U64(0x0B), U32(0x0C)}));
 
-    auto main = Decode<MainSkillUpdateNtf>(Concat({U16(2), U16(7), U32(1), U16(8), U32(2)}));
+    auto main = DecodeWhole<MainSkillUpdateNtf>(Concat({U16(2), U16(7), U32(1), U16(8), U32(2)}));
     ASSERT_EQ(main->info.size(), 2u); // 2 + 6 * num
     EXPECT_EQ(main->info[1]->skill_lv, 2u);
     const Bytes skill = Concat({U16(9), U32(3), U16(1), U32(60), B({1})});
-    auto fight = Decode<SkillUpdateNtf>(Concat({U16(2), U16(1), skill})); // 4 + 13 * num
+    auto fight = DecodeWhole<SkillUpdateNtf>(Concat({U16(2), U16(1), skill})); // 4 + 13 * num
     ASSERT_EQ(fight->info.size(), 1u);
     EXPECT_EQ(fight->info[0]->time_cd, 60u);
 
@@ -322,9 +284,9 @@ TEST(GameServerFixtures, TextByteCountsOfTwoToThe31OrMoreAreRefused)
     for (uint32_t count : {0x80000000u, 0xFFFFFFFFu, 3u})
     {
         SCOPED_TRACE(count);
-        EXPECT_THROW(Decode<MsgDlgReq>(Concat({U32(1), U32(0), U32(count), B({'a', 'b'})})), WireReadError);
-        EXPECT_THROW(Decode<OpenWebPageNtf>(Concat({U32(count), B({'a', 'b'})})), WireReadError);
-        EXPECT_THROW(Decode<InputDlgReq>(Concat({U32(1), U32(0), U32(0), U32(count), B({'a'})})),
+        EXPECT_THROW(DecodeWhole<MsgDlgReq>(Concat({U32(1), U32(0), U32(count), B({'a', 'b'})})), WireReadError);
+        EXPECT_THROW(DecodeWhole<OpenWebPageNtf>(Concat({U32(count), B({'a', 'b'})})), WireReadError);
+        EXPECT_THROW(DecodeWhole<InputDlgReq>(Concat({U32(1), U32(0), U32(0), U32(count), B({'a'})})),
                      WireReadError);
     }
 }

@@ -1,6 +1,7 @@
 // The native-library hot update end to end against the loopback peer: the version list and packages
 // of tests/fixtures/update/native, the install into a real native folder, the restart through the
-// Android activity, and every hostile package leaving the old files as they were.
+// Android activity, and every hostile package installing nothing: a failed update removes the
+// native folder, so the next start runs the packaged pair.
 
 #include <chrono>
 #include <filesystem>
@@ -277,19 +278,19 @@ class SoDownloadHostileTest : public SoDownloadTest, public testing::WithParamIn
 {
 };
 
-TEST_P(SoDownloadHostileTest, NothingIsInstalledAndTheOldFilesStay)
+TEST_P(SoDownloadHostileTest, NothingIsInstalledAndTheNativeFolderIsRemoved)
 {
     const HostileCase& c = GetParam();
     Serve(c.folder);
     OldFiles();
-    const std::set<std::string> before = FilesOnDevice();
     int ends = 0;
     SoDownload::Instance().Start([&] { ++ends; });
     ASSERT_EQ(RunToBox(), Failed);
     EXPECT_TRUE(m_Log.Contains(c.reason)) << c.folder;
-    EXPECT_EQ(FilesOnDevice(), before) << c.folder;
-    EXPECT_EQ(ReadText(Native() / "libgame.so"), "native game-code library, build 1\n");
-    EXPECT_EQ(ReadText(Native() / "global-metadata.dat"), "game-code metadata, build 1\n");
+    // Nothing of the package, inside or outside the native folder, and no old copy either: the
+    // failure removes the temporary and the native folder before it asks.
+    EXPECT_EQ(FilesOnDevice(), std::set<std::string>{}) << c.folder;
+    EXPECT_FALSE(std::filesystem::exists(Native())) << c.folder;
     // Both packages were fetched, the second after the first failed.
     EXPECT_EQ(Requests(std::string(c.folder) + "/metadata.zip"), 1u);
     EXPECT_TRUE(m_Log.Contains("更新文件下载失败"));
@@ -331,14 +332,29 @@ TEST_F(SoDownloadTest, ConfirmingTheFailureFetchesTheListAgainAndRunsTheWholeUpd
     EXPECT_EQ(ReadText(Native() / "global-metadata.dat").substr(0, 28), "game-code metadata, build 2\n");
 }
 
-TEST_F(SoDownloadTest, AnUnreachableListFailsWithTheOldFilesKept)
+TEST_F(SoDownloadTest, AnUnreachableListFailsAndRemovesTheNativeFolder)
 {
     OldFiles();
     BootConfigDataPool::Instance().GetBoot(-1, true)->SoUrl = m_Served.Https() + "missing/";
     SoDownload::Instance().Start([] {});
     ASSERT_EQ(RunToBox(), Failed);
     EXPECT_TRUE(m_Log.Contains("更新soversion.xml失败"));
-    EXPECT_EQ(FilesOnDevice(), (std::set<std::string>{"jniLibs/libgame.so", "jniLibs/global-metadata.dat"}));
+    EXPECT_EQ(FilesOnDevice(), std::set<std::string>{});
+}
+
+TEST_F(SoDownloadTest, AFailedMetadataPackageTakesTheCurrentLibraryWithIt)
+{
+    Serve("good");
+    m_Served.Put("good/metadata.zip", std::vector<uint8_t>{'P', 'K'});
+    OldFiles();
+    // The library is current; only the metadata package is fetched, and it fails. Keeping the
+    // library would pair it with the old metadata.
+    WriteText(Native() / "libgame.so", NewLibrary());
+    SoDownload::Instance().Start([] {});
+    ASSERT_EQ(RunToBox(), Failed);
+    EXPECT_TRUE(m_Log.Contains("so更新下载失败 OnDownloadFailed"));
+    EXPECT_FALSE(m_Log.Contains("全部下载完成")) << "a failed last package goes straight to the failure";
+    EXPECT_FALSE(std::filesystem::exists(Native()));
 }
 
 TEST_F(SoDownloadTest, WithoutAnActivityOrAListAddressTheHotUpdateEndsAtOnce)

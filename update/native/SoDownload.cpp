@@ -500,6 +500,8 @@ void SoDownload::OnPackageEnded(int64_t taskID, bool installed)
     if (!installed)
     {
         CDebug::LogError("so更新下载失败 OnDownloadFailed");
+        OnDownLoadFailed();
+        return;
     }
     OnAllFetched();
 }
@@ -562,12 +564,10 @@ void SoDownload::Restart()
 void SoDownload::OnDownLoadFailed()
 {
     RemoveFolder(SoFixUtility::soDataPath());
-    // Only a native folder this update changed and could not prove is removed; the platform then
-    // starts with the packaged library.
-    if (m_NativeChanged)
-    {
-        RemoveFolder(SoFixUtility::NativeFolder());
-    }
+    // The whole native folder goes, unchanged copies too: a kept library beside an unproven or older
+    // metadata file (or the reverse) would be loaded as a mismatched pair; without the folder the
+    // platform starts with its packaged pair.
+    RemoveFolder(SoFixUtility::NativeFolder());
     CDebug::LogException(std::runtime_error("更新文件下载失败"));
     CorvaFramework::BaseSystemMessageBox::Instance().Display("更新下载失败。服务器繁忙，是否重新下载？",
                                                              [](bool confirm)

@@ -5,9 +5,9 @@
 //
 // Nothing is trusted before it is proven: a package must have its listed length and unpack cleanly
 // into a fresh folder, and every file its list names must be there with its listed digest (an empty
-// digest fails) before anything in the native folder is deleted or replaced. A failed package
-// leaves the native folder as it was; only a native folder the update has changed and cannot prove
-// is removed. The download engine reports on its threads; the package unpacking and checks run
+// digest fails) before anything in the native folder is deleted or replaced. A failed update
+// removes the temporary and the native folder, so the next start runs the packaged library and
+// metadata. The download engine reports on its threads; the package unpacking and checks run
 // there, and everything else (the version pool, the start check, the moves, the windows) is handed
 // to the main thread. The task list is locked.
 

@@ -257,6 +257,7 @@ void GUIRawImageChild::OnResourePrefab(int32_t key, SceneObject* object, EngineA
         {
             ModelTemplate::Release(object, source);
         }
+        AfterOtherArrival();
         return;
     }
     auto model = CGameObject::Create(std::to_string(key), object, false, !isCreateWithPool, isCreateWithPool);
@@ -363,6 +364,10 @@ void GUIRawImageChild::OnResoure(const std::string& key, const EngineAsset& inst
     if (IsDestroy() || !Platform::Runtime::TryParse(key, resKey) || m_AnimationDic.count(resKey) == 0)
     {
         UnLoadResource(held);
+        if (!IsDestroy())
+        {
+            AfterOtherArrival();
+        }
         return;
     }
     if (!instance || instance->Kind() != Platform::Engine::AssetKind::Clip)
@@ -629,15 +634,15 @@ bool GUIRawImageChild::OnSetMember(int32_t key, SValue& value)
 {
     if (key == EnumPrefabName)
     {
+        // Only a model that is there has anything hung on it: what was asked for a model still on its
+        // way (effects, a clip name) stays for the new one, and the old model is dropped on arrival.
         const std::string current = PrefabName();
-        if (!current.empty() && current != value.ToString())
+        const auto model = Prefab();
+        if (!current.empty() && current != value.ToString() && model)
         {
             Clear();
-            if (const auto model = Prefab())
-            {
-                model->Destroy();
-                SetMember(EnumPrefab, SValue::Nil);
-            }
+            model->Destroy();
+            SetMember(EnumPrefab, SValue::Nil);
         }
     }
     return UIElement::OnSetMember(key, value);

@@ -207,6 +207,8 @@ private:
     void DestroyDyedMaterials();
     // The effects' part of the arrival routine: the backlog loaded and the switches applied again.
     void AfterArrival();
+    // An arrival of a resource no longer asked for: the effects and switches again, onto a model only.
+    void AfterOtherArrival();
     void LoadAllRoleEffect();
     void OnSetRoleEffectVisible();
     void DelAllEffects();

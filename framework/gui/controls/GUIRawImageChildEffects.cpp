@@ -453,4 +453,14 @@ void GUIRawImageChild::AfterArrival()
     OnSetRoleEffectVisible();
 }
 
+void GUIRawImageChild::AfterOtherArrival()
+{
+    // Only onto a model: an effect loaded before the model would be dropped on arrival yet counted as
+    // loaded, so the model's own arrival would never load it again.
+    if (Prefab())
+    {
+        AfterArrival();
+    }
+}
+
 } // namespace CorvaFramework

@@ -101,4 +101,22 @@ GUIScriptAPIControls::CreateSliderLock(const std::string& key, const std::string
                                            transition, static_cast<int32_t>(dir), autoSize, autoDepth);
 }
 
+void GUIScriptAPIControls::ReplaceWeapon(const std::shared_ptr<GUIRawImage>& obj, int32_t weaponId,
+                                         eRoleMovement move, int32_t roleModelId, int64_t effectId)
+{
+    if (obj)
+    {
+        obj->ReplaceWeapon(weaponId, static_cast<int32_t>(move), roleModelId, effectId);
+    }
+}
+
+void GUIScriptAPIControls::ReplaceWeapon(const std::shared_ptr<GUIRawImageChild>& obj, int32_t weaponId,
+                                         eRoleMovement move, int32_t roleModelId, int64_t effectId)
+{
+    if (obj)
+    {
+        obj->ReplaceWeapon(weaponId, static_cast<int32_t>(move), roleModelId, effectId);
+    }
+}
+
 } // namespace CorvaFramework

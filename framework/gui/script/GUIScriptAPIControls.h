@@ -12,12 +12,15 @@
 #include "framework/gui/GUIUrlText.h"
 #include "framework/gui/controls/GUIButton.h"
 #include "framework/gui/controls/GUIInputField.h"
+#include "framework/gui/controls/GUIRawImage.h"
+#include "framework/gui/controls/GUIRawImageChild.h"
 #include "framework/gui/controls/GUIRawImageTexture.h"
 #include "framework/gui/controls/GUISlider.h"
 #include "framework/gui/controls/GUISliderLock.h"
 #include "framework/gui/controls/GUISprite.h"
 #include "platform/engine/Slider.h"
 #include "platform/lua/LuaBoxed.h"
+#include "tables/scenes.h"
 
 namespace CorvaFramework
 {
@@ -62,6 +65,13 @@ public:
                      const std::string& bg, int32_t x, int32_t y, int32_t w, int32_t h,
                      const ElementPtr& parent, bool interactable, GUISelectable::eTransition transition,
                      Platform::Engine::Slider::Direction dir, bool autoSize, bool autoDepth);
+
+    // A preview's weapon with the movement as a movement value; a script number reaches the rows bound
+    // straight to the previews. Nothing for nil.
+    static void ReplaceWeapon(const std::shared_ptr<GUIRawImage>& obj, int32_t weaponId, eRoleMovement move,
+                              int32_t roleModelId, int64_t effectId);
+    static void ReplaceWeapon(const std::shared_ptr<GUIRawImageChild>& obj, int32_t weaponId,
+                              eRoleMovement move, int32_t roleModelId, int64_t effectId);
 
     GUIScriptAPIControls() = delete;
 };

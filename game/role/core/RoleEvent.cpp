@@ -223,8 +223,7 @@ void RoleEvent::PassEvent(PointerEventData* data, HandlerKind kind)
     {
         return;
     }
-    std::vector<Platform::Engine::RaycastResult> hits = Platform::Engine::EventSystem::Current().RaycastAll(data->position);
-    shared.results.swap(hits);
+    Platform::Engine::EventSystem::Current().RaycastAll(data->position, shared.results);
     const Platform::Engine::SceneObject* current = data->pointerCurrentRaycast.sceneObject.Get();
     const Role* self = IRoleRegistry::Find(IRoleRegistry::CurrentSelfID());
     const RoleCamera* camera = self != nullptr ? self->Camera() : nullptr;

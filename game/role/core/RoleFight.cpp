@@ -182,8 +182,16 @@ void RoleFight::AddEffect(const std::string& key, std::shared_ptr<CorvaFramework
 void RoleFight::OnModelArrived()
 {
     m_IsModelCompleted = true;
-    // Effects added while the model was on its way follow the model now.
-    if (RoleActionMagic* magic = Host() != nullptr ? Host()->Ele<RoleActionMagic>() : nullptr)
+    if (Host() == nullptr)
+    {
+        return;
+    }
+    if (m_FighterInfo != nullptr)
+    {
+        PoseBySide();
+    }
+    // Effects added while the model was on its way follow the model now, at the side's height set above.
+    if (RoleActionMagic* magic = Host()->Ele<RoleActionMagic>())
     {
         for (const std::string& key : m_EffectKeys)
         {
@@ -192,10 +200,17 @@ void RoleFight::OnModelArrived()
         m_EffectKeys.clear();
     }
     // A model that arrives before the record: the record's steps wait for the next model.
-    if (m_FighterInfo == nullptr || Host() == nullptr)
+    if (m_FighterInfo == nullptr)
     {
         return;
     }
+    CreateKeZhiEffect();
+    ScaleModel(*Host(), m_FighterInfo->template_id, m_FighterInfo->type);
+    SetBloodVisible(*Host());
+}
+
+void RoleFight::PoseBySide()
+{
     const uint16_t pos = m_FighterInfo->pos;
     if (RoleModel* model = Host()->Model())
     {
@@ -232,9 +247,6 @@ void RoleFight::OnModelArrived()
                             eAnimationPriority::Default, {}, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f);
         }
     }
-    CreateKeZhiEffect();
-    ScaleModel(*Host(), m_FighterInfo->template_id, m_FighterInfo->type);
-    SetBloodVisible(*Host());
 }
 
 void RoleFight::CreateKeZhiEffect()

@@ -119,6 +119,8 @@ private:
     void ResetFightState();
     // Facing and height by side, the stance or the death pose, and the scale.
     void OnModelArrived();
+    // Facing and height by the record's side, then the stance or the death pose.
+    void PoseBySide();
     void DestroyKeZhiEffect();
 
     std::shared_ptr<FighterInfo> m_FighterInfo;

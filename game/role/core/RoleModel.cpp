@@ -386,14 +386,16 @@ void RoleModel::OnModelHandle()
 
     RemoveAll<Platform::Engine::Animator>(go);
     RemoveAll<Platform::Engine::Animation>(go);
-    SceneObject* host = go;
+    Platform::Engine::Animation* animation = nullptr;
     if (IsMarryCar(ModelID()) && go->ChildCount() > 0)
     {
-        // The car's animation drives its first child.
-        host = go->Child(0);
-        RemoveAll<Platform::Engine::Animation>(host);
+        // The car's animation drives its first child, with the clips the car brings.
+        animation = go->Child(0)->GetOrAddComponent<Platform::Engine::Animation>();
     }
-    auto* animation = host->AddComponent<Platform::Engine::Animation>();
+    else
+    {
+        animation = go->AddComponent<Platform::Engine::Animation>();
+    }
     m_Animation = animation;
     // A fighter keeps animating while out of view, so its bout's timing never stalls.
     const bool fighter = Host() != nullptr && Host()->RoleType() == eRoleType::Actor;
@@ -507,9 +509,10 @@ void RoleModel::DestroyModel()
     {
         return;
     }
-    if (SceneObject* host = m_Animation.Get() != nullptr ? &m_Animation->GetSceneObject() : nullptr)
+    // Only the model object's own: a marriage car keeps its child's animation for its next use.
+    if (SceneObject* go = m_GameObj != nullptr ? m_GameObj->Go() : nullptr)
     {
-        RemoveAll<Platform::Engine::Animation>(host);
+        RemoveAll<Platform::Engine::Animation>(go);
     }
     m_Animation.Reset();
     DetachShadow();

@@ -146,6 +146,8 @@ public:
     // Turns toward the logic position (x, z) by the attack-direction rule; from the same tile that is Up.
     void SetLookAt(int x, int z);
     void Rotate(Vector3 euler);
+    // Sets the model object's world rotation; the facing stays what it was.
+    void SetRotation(Platform::Engine::Quaternion rotation);
     void AddMonitorLocalPosition(void (*listener)(Vector3, Vector3));
     void DelMonitorLocalPosition(void (*listener)(Vector3, Vector3));
     template <class C> void AddMonitorLocalPosition(C* receiver, void (C::*method)(Vector3, Vector3))

@@ -76,6 +76,11 @@ void RoleModel::SetLocalPosition(Vector3 v)
     {
         m_GameObj->LocalPosition({v.x, SceneDefine::ROLE_HEIGHT, v.z / SceneDefine::SCALE_Z});
     }
+    // A straight walk in local positions is followed by the camera like any other placement.
+    if (Role* host = Host(); host != nullptr && host->Camera() != nullptr)
+    {
+        host->Camera()->Move(v.x, v.z, true, true);
+    }
     m_LogicPos = LogicTileOf(v.x, v.z);
     m_DetectionLogicPos.SetXZ(m_LogicPos.x, m_LogicPos.z);
 }
@@ -249,6 +254,14 @@ void RoleModel::Rotate(Vector3 euler)
     if (m_GameObj != nullptr)
     {
         m_GameObj->Rotate(euler);
+    }
+}
+
+void RoleModel::SetRotation(Platform::Engine::Quaternion rotation)
+{
+    if (m_GameObj != nullptr)
+    {
+        m_GameObj->Rotation(rotation);
     }
 }
 

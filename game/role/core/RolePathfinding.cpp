@@ -9,6 +9,8 @@
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
 #include "game/gui/GameGeneralScriptUtility.h"
+#include "game/role/base/RoleOutbox.h"
+#include "game/role/base/RoleUtility.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/IMover.h"
 #include "game/role/core/Movers.h"
@@ -18,13 +20,10 @@
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
-#include "game/role/core/RoleName.h"
 #include "game/role/core/RoleNeighbours.h"
-#include "game/role/base/RoleOutbox.h"
-#include "game/role/base/RoleUtility.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
+#include "game/world/scene/GameScene.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -207,10 +206,12 @@ void RolePathfinding::StartAutoMove(Tile TargetPos, bool bForceMove)
             SetTeamMove(TargetPos);
         }
         // A member that follows its leader walks nowhere by itself.
+
+        // The own role's walk starts without an end action; a caller that wants one sets it after.
+        m_MoveEndAction = MoveEndAction::None;
+        m_MoveEndParams.clear();
+        m_MoveEndDirection = eDirection8::Max;
     }
-    m_MoveEndAction = MoveEndAction::None;
-    m_MoveEndParams.clear();
-    m_MoveEndDirection = eDirection8::Max;
 }
 
 void RolePathfinding::StartAutoMove(uint16_t NPCID)
@@ -579,7 +580,7 @@ void RolePathfinding::StopMove(bool isServer)
     Role* host = Host();
     if (host != nullptr && host->IsSelf())
     {
-        const std::string name = host->Name() != nullptr ? host->Name()->ShownName() : std::string();
+        const std::string name = host->Data() != nullptr ? host->Data()->NickName() : std::string();
         CDebug::Log("StopMove" + name + " id:" + std::to_string(host->ID()));
     }
     if (IsDestroy())

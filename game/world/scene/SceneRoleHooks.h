@@ -40,8 +40,8 @@ struct SceneRoleHooks
     std::function<Platform::Engine::Vector3()> SelfCameraLocalPosition;
     // The first NPC role of that template id, the own role excluded: its grid tile and direction.
     std::function<bool(uint16_t templateId, CorvaFramework::Tile& grid, int32_t& dir)> FindNpc;
-    // Where the role the camera follows stands (role position): the followed role when the camera
-    // follows another one, else the own role with its model; false when there is none.
+    // Where the role the camera follows stands (its model's local position): the followed role when the
+    // camera follows another one, else the own role with its model; false when there is none.
     std::function<bool(Platform::Engine::Vector3& position)> FollowedRolePosition;
     // Terrain and shelter streaming: the model's local position and logic tile of the role the camera
     // follows (the own role unless it follows another), or of the own role with `selfOnly`; false when

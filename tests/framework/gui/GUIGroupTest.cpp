@@ -4,9 +4,11 @@
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/ColliderRaycaster.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/ObjectRef.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/RectTransformUtility.h"
+#include "platform/engine/SceneObject.h"
 #include "tests/framework/gui/GuiTestSupport.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
@@ -151,6 +153,31 @@ TEST_F(GUIGroupTest, APointerThatCannotBeConvertedLeavesTheGroupWhereItIs)
     group->OnGroupDrag(UCE::Drag, {}, &at);
     EXPECT_EQ(group->MainGo()->AnchoredPosition(), Vector2(30.0f, 0.0f));
     EXPECT_EQ(group->DragOffset(), Vector2());
+}
+
+TEST_F(GUIGroupTest, ThePointerIsConvertedThroughTheCameraOfThePress)
+{
+    // The press names its ray caster's camera; the GUI module's camera is not asked then.
+    Platform::Engine::Camera* camera = gui->Camera();
+    auto* caster = camera->GetSceneObject().AddComponent<Platform::Engine::ColliderRaycaster>();
+    ASSERT_EQ(caster->EventCamera(), camera);
+    const auto group = GUIGroup::CreateGroup("Row", 30, 0, parent, 100, 20, false);
+    PointerEventData begin = At(40.0f, 5.0f);
+    PointerEventData drag = At(140.5f, 60.25f);
+    const PointerEventData unpressed = drag;
+    begin.pointerPressRaycast.module = caster;
+    drag.pointerPressRaycast.module = caster;
+    UIElement::SetUICameraSource(nullptr);
+    group->OnGroupBeginDrag(UCE::BeginDrag, {}, &begin);
+    EXPECT_NEAR(group->DragOffset().x, -10.0f, 1e-3f);
+    EXPECT_NEAR(group->DragOffset().y, -5.0f, 1e-3f);
+    group->OnGroupDrag(UCE::Drag, {}, &drag);
+    EXPECT_NEAR(group->MainGo()->AnchoredPosition().x, 130.5f, 1e-3f);
+    EXPECT_NEAR(group->MainGo()->AnchoredPosition().y, 55.25f, 1e-3f);
+    // A press through no ray caster falls back to the GUI module's camera, here none: it stays put.
+    group->OnGroupDrag(UCE::Drag, {}, &unpressed);
+    EXPECT_NEAR(group->MainGo()->AnchoredPosition().x, 130.5f, 1e-3f);
+    Platform::Engine::Object::DestroyImmediate(caster);
 }
 
 TEST_F(GUIGroupTest, HidingAGroupPassesToItsChildrenUnlessItIgnoresThem)

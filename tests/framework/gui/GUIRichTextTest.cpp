@@ -192,6 +192,12 @@ TEST_F(GUITextElementTest, AnInlineImageIsDrawnByItsAtlasGraphicAtTheSizeOfItsSp
     EXPECT_FLOAT_EQ(chars[8].position.x, quad[1].position.x) << "c follows the image";
     EXPECT_EQ(rich->PreferredWidth(), 4 * 10 + 40 + 1);
 
+    // A pivot given to the text itself reaches its image graphic at the next build.
+    rich->mRichText()->GetRectTransform().SetPivot({1.0f, 0.0f});
+    rich->mRichText()->SetVerticesDirty();
+    Step(2);
+    EXPECT_EQ(graphic->GetRectTransform().Pivot(), (Vector2{1.0f, 0.0f}));
+
     services.unloads.clear();
     rich->Destroy();
     EXPECT_THAT(services.unloads, ElementsAre(60, 1)) << "the picture, then the font";

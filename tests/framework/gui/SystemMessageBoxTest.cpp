@@ -220,6 +220,8 @@ TEST_F(SystemMessageBoxTest, AnUndecodablePictureEmptiesItsSlot)
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->Width(), 4);
     EXPECT_EQ(slot->Height(), 2);
+    EXPECT_TRUE(slot->Linear()) << "a new slot is a linear texture without mipmaps";
+    EXPECT_FALSE(slot->MipChain());
     EXPECT_FALSE(slot->IsReadable()) << "nothing reads the pixels: only the size is kept";
     EXPECT_TRUE(slot->Applied());
     SystemMessageBox::CreateImage(slot, garbage);

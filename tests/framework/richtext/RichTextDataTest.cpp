@@ -16,9 +16,22 @@ TEST(RichTextData, ParsesRunsIntoNodesAndDumps)
     };
     const std::vector<Case> cases = {
         {"plain", "plain", {}, 0, "\nplain\n"},
-        {"a#IMAGE<ID:5>#b#IMAGE<ID:6>#", "a", {TextParserAttribute::IMAGE}, 1, "\na\nIMAGE:5\n\nb\nIMAGE:6\n"},
+        {"a#IMAGE<ID:5>#b#IMAGE<ID:6>#",
+         "a",
+         {TextParserAttribute::IMAGE},
+         1,
+         "\na\nIMAGE:5\n\nb\nIMAGE:6\n"},
         {"x#FOO#rest", "x", {}, 0, "\nx\n"}, // an unreadable attribute drops the rest
-        {"#COLORFF0000#in#COLOREND#", "", {TextParserAttribute::COLOR}, 0,
+        // Numbers are written as the run time writes them.
+        {"#OFFSET<X:0.00001,Y:-2.5>##FONTDISTANCE<DISX:12345678>#",
+         "",
+         {TextParserAttribute::OFFSET, TextParserAttribute::FONTDISTANCE},
+         0,
+         "\n\nOFFSET:1E-05,-2.5\nFONTDISTANCE:1.234568E+07\n"},
+        {"#COLORFF0000#in#COLOREND#",
+         "",
+         {TextParserAttribute::COLOR},
+         0,
          "\n\nCOLOR start\nCOLOR:0,FF0000\nin\n\nCOLOR end\n\n"},
     };
     for (const auto& c : cases)

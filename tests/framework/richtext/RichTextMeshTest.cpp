@@ -262,11 +262,22 @@ TEST(RichTextMesh, EmojiRecordsGoBackToTheirPoolsOnce)
     EXPECT_EQ(text.emojiDicTime.size(), 2u);
     EXPECT_EQ(text.emojiInfoDic.size(), 4u);
     text.SetText("");
-    // Four frame records and the second tag's record; each pool keeps at most ten.
-    EXPECT_EQ(text.EmojiPoolCount(), 5);
+    // One record per sprite number (the first tag's and three frames'); the second tag's record is
+    // let go. Each pool keeps at most ten.
+    EXPECT_EQ(text.EmojiPoolCount(), 4);
     EXPECT_EQ(text.FramePoolCount(), 2);
     text.SetSpriteSource(nullptr);
     text.SetText("#IMAGE10300#");
     text.SetText("x");
-    EXPECT_EQ(text.EmojiPoolCount(), 5);
+    EXPECT_EQ(text.EmojiPoolCount(), 4);
+
+    // A sprite named by no number keeps its room and atlas but no record, and gives none back.
+    sprites.sprites["abc"] = sprites.sprites["555"];
+    RichText named;
+    named.SetSpriteSource(&sprites);
+    named.SetText("#IMAGEabc#");
+    EXPECT_TRUE(named.emojiDic.empty());
+    EXPECT_EQ(named.atlasName, std::vector<uint64_t>{2});
+    named.SetText("");
+    EXPECT_EQ(named.EmojiPoolCount(), 0);
 }

@@ -14,6 +14,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/text/TextEncoding.h"
@@ -96,6 +97,7 @@ protected:
 
 TEST_F(GameDataManagerTest, OperatorKeyIsDecipheredAndNeverLogged)
 {
+    CorvaFramework::ReceivedValueLine::ForgetAll();
     LogLines log;
     const std::vector<uint8_t> cipher = CorvaFramework::TableCipher::Encrypt(Plain(kSecret));
     // Only the first `size` bytes are the key.
@@ -103,12 +105,20 @@ TEST_F(GameDataManagerTest, OperatorKeyIsDecipheredAndNeverLogged)
     EXPECT_EQ(data.ServerSecretKey, kSecret);
     EXPECT_FALSE(log.Contains("警告！当前服务器的Key为空！"));
 
-    // A size beyond the bytes sent, or bytes of another key: dropped with one line, no key.
+    // A size beyond the bytes sent, or bytes of another key: dropped with one line, the key of the
+    // last good answer stays.
     data.OnRecv_AgentKeyAck(AckOf(cipher, cipher.size() + 1));
-    EXPECT_EQ(data.ServerSecretKey, "");
+    EXPECT_EQ(data.ServerSecretKey, kSecret);
     EXPECT_TRUE(log.Contains("AgentKeyAck dropped"));
     data.OnRecv_AgentKeyAck(
         AckOf(CorvaFramework::TableCipher::Encrypt(Plain(kSecret), "other", "pair"), cipher.size()));
+    EXPECT_EQ(data.ServerSecretKey, kSecret);
+    EXPECT_TRUE(log.Contains("decryptByAES error"));
+    EXPECT_FALSE(log.Contains("警告！当前服务器的Key为空！"));
+
+    // An empty key replaces the last one, with the warning.
+    const std::vector<uint8_t> empty = CorvaFramework::TableCipher::Encrypt(Plain(""));
+    data.OnRecv_AgentKeyAck(AckOf(empty, empty.size()));
     EXPECT_EQ(data.ServerSecretKey, "");
     EXPECT_TRUE(log.Contains("警告！当前服务器的Key为空！"));
     EXPECT_FALSE(log.Contains(kSecret)) << log.All();

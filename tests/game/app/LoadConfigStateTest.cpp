@@ -16,6 +16,7 @@
 #include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
+#include "game/app/UserArchiveHooks.h"
 #include "platform/engine/SystemInfo.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
@@ -97,6 +98,31 @@ TEST_F(LoadConfigStateTest, PoolsAreLoadedWhenEmptyUpdatedOrTheAreaChanged)
         EXPECT_EQ(loading.Count(), c.expected);
     }
     CorvaFramework::LoadingModule::Instance().Clear();
+}
+
+// The road after the loading: the quick login only with both an account and a password stored.
+TEST_F(LoadConfigStateTest, QuickLoginNeedsBothTheStoredAccountAndPassword)
+{
+    struct Case
+    {
+        const char* account;
+        const char* password;
+        GlobalAction expected;
+    };
+    for (const Case& c : {Case{"", "", GlobalAction::Login}, Case{"lu", "", GlobalAction::Login},
+                          Case{"", "pw", GlobalAction::Login}, Case{"lu", "pw", GlobalAction::QuickLogin}})
+    {
+        SCOPED_TRACE(std::string(c.account) + "/" + c.password);
+        UserArchiveHooks::Current().StoredLogin = [&c]
+        { return std::make_pair(std::string(c.account), std::string(c.password)); };
+        GlobalFSM machine;
+        machine.Initialization();
+        machine.Transition(GameState::LoadConfig);
+        CorvaFramework::LoadingModule::Instance().Clear();
+        machine.GetState<LoadConfigState>(GlobalAction::LoadConfig)->SwitchPanel();
+        EXPECT_EQ(machine.CurrentStateID(), c.expected);
+    }
+    UserArchiveHooks::Current().StoredLogin = nullptr;
 }
 
 // The login road: the chosen server of the group is connected, and with no stored account the

@@ -530,8 +530,9 @@ TEST_F(SaveRecordArchiverTest, CountsBeyondTheBytesLeftAreRefusedAndTheFileIsKep
     }
 }
 
-// A hostile or old list longer than its archive cap keeps the cap's worth when read.
-TEST_F(SaveRecordArchiverTest, ListsLongerThanTheirCapKeepTheCapWhenRead)
+// A list longer than its archive cap is read whole; writing keeps the cap's worth (the newest chat
+// lines and messages, the first commands), which reads back as written.
+TEST_F(SaveRecordArchiverTest, ListsLongerThanTheirCapAreReadWholeAndWrittenCapped)
 {
     BinaryWriter w;
     w.WriteInt32(1);
@@ -563,23 +564,51 @@ TEST_F(SaveRecordArchiverTest, ListsLongerThanTheirCapKeepTheCapWhenRead)
         FriendChatMessage(w, 1, "a", 2, "b", "m", i);
     }
     w.WriteString("");
+    // The three sections read one after another from the same bytes.
+    struct Sections
+    {
+        SaveRecordArchiver settings;
+        CommandArchiver commands;
+        FriendChatRecordArchiver friends;
+        void Read(BinaryReader& from)
+        {
+            settings.SetArchiver(from);
+            commands.SetArchiver(from);
+            friends.SetArchiver(from);
+            EXPECT_EQ(from.Remaining(), 0U);
+        }
+    };
     BinaryReader reader(w.Bytes());
-    SaveRecordArchiver settings;
-    CommandArchiver commands;
-    FriendChatRecordArchiver friends;
-    settings.SetArchiver(reader);
-    commands.SetArchiver(reader);
-    friends.SetArchiver(reader);
-    EXPECT_EQ(reader.Remaining(), 0U);
+    Sections read;
+    read.Read(reader);
+    auto& [settings, commands, friends] = read;
     ASSERT_NE(settings.ChatHistory(), nullptr);
-    EXPECT_EQ(settings.ChatHistory()->size(), 12U);
-    EXPECT_EQ(settings.ChatHistory()->front(), "line 3");
+    EXPECT_EQ(settings.ChatHistory()->size(), 14U);
+    EXPECT_EQ(settings.ChatHistory()->front(), "line 1");
     ASSERT_NE(commands.Find("nil"), nullptr);
-    EXPECT_EQ(commands.Find("nil")->size(), 20U);
-    EXPECT_EQ(commands.Find("nil")->back(), "/c20");
+    EXPECT_EQ(commands.Find("nil")->size(), 22U);
+    EXPECT_EQ(commands.Find("nil")->back(), "/c22");
     ASSERT_NE(friends.ChatRecord("k"), nullptr);
-    EXPECT_EQ(friends.ChatRecord("k")->size(), 10U);
-    EXPECT_EQ(friends.ChatRecord("k")->front().send_time, 3U);
+    EXPECT_EQ(friends.ChatRecord("k")->size(), 12U);
+    EXPECT_EQ(friends.ChatRecord("k")->front().send_time, 1U);
+
+    BinaryWriter written;
+    settings.GetArchiver(written);
+    commands.GetArchiver(written);
+    friends.GetArchiver(written);
+    BinaryReader again(written.Bytes());
+    Sections readAgain;
+    readAgain.Read(again);
+    auto& [settingsAgain, commandsAgain, friendsAgain] = readAgain;
+    ASSERT_NE(settingsAgain.ChatHistory(), nullptr);
+    EXPECT_EQ(settingsAgain.ChatHistory()->size(), 12U);
+    EXPECT_EQ(settingsAgain.ChatHistory()->front(), "line 3");
+    ASSERT_NE(commandsAgain.Find("nil"), nullptr);
+    EXPECT_EQ(commandsAgain.Find("nil")->size(), 20U);
+    EXPECT_EQ(commandsAgain.Find("nil")->back(), "/c20");
+    ASSERT_NE(friendsAgain.ChatRecord("k"), nullptr);
+    EXPECT_EQ(friendsAgain.ChatRecord("k")->size(), 10U);
+    EXPECT_EQ(friendsAgain.ChatRecord("k")->front().send_time, 3U);
 }
 
 TEST_F(SaveRecordArchiverTest, TheFuzzSeedIsTheFixture)

@@ -1,6 +1,7 @@
 // The user archive: accounts and their enciphered passwords, the last game, the last-login servers,
 // and what survives a save and a restart.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,43 @@ TEST_F(UserArchiverTest, LastLoginServersKeepTheSixteenNewest)
     ASSERT_TRUE(restored->GetLastLoginServerList());
     EXPECT_EQ(restored->GetLastLoginServerList()->size(), 15u);
     EXPECT_EQ(restored->GetLastLoginServerList()->front().saveTime, 2000);
+}
+
+// An archived entry whose name is not its key still counts as the oldest and goes, so the list never
+// grows past sixteen.
+TEST_F(UserArchiverTest, AnArchivedServerUnderAnotherKeyIsDroppedAsTheOldest)
+{
+    CorvaFramework::BinaryWriter section;
+    section.WriteInt32(0); // accounts
+    section.WriteInt32(0); // selected account
+    section.WriteInt32(0); // password
+    for (int i = 0; i < 8; ++i)
+    {
+        section.WriteInt32(0); // login type, toggle and the last game: their defaults
+    }
+    section.WriteInt32(16);
+    for (int i = 0; i < 16; ++i)
+    {
+        const std::string name = "s" + std::to_string(i);
+        section.WriteString(i == 0 ? "renamed" : name);
+        section.WriteInt32(static_cast<int32_t>(name.size()));
+        section.WriteString(name);
+        section.WriteString("g");
+        section.WriteInt64(100 + i);
+    }
+    CorvaFramework::BinaryReader reader(section.Bytes());
+    user.SetArchiver(reader);
+    ASSERT_EQ(ServerNames().size(), 16u);
+    for (int i = 0; i < 3; ++i)
+    {
+        now = 1000 + i;
+        user.AddLastLoginServerList("new" + std::to_string(i), "g");
+        SCOPED_TRACE(i);
+        const std::vector<std::string> names = ServerNames();
+        ASSERT_EQ(names.size(), 16u);
+        EXPECT_EQ(names.front(), "new" + std::to_string(i));
+        EXPECT_EQ(std::count(names.begin(), names.end(), "s0"), 0);
+    }
 }
 
 // A server without a name is skipped in the archive instead of breaking the sections after it.

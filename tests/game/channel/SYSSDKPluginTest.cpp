@@ -70,6 +70,8 @@ TEST_F(SYSSDKPluginTest, PayJsonKeepsItsMemberOrderAndRoundsThePriceToCentsTiesT
         R"({"buyNum":2,"coinNum":0,"price":6.5,"productId":"p1","productName":"Gold","productDesc":"Gold",)"
         R"("roleId":"0","roleName":"","roleLevel":"0","serverId":"12","serverName":"S12","vip":"1",)"
         R"("extension":"^12^A42^0^sysplat^x"})");
+    // The order is logged as sent: it holds no secret.
+    EXPECT_TRUE(log.Contains("SYS RequestPay:{\"buyNum\":2,"));
 
     struct Case
     {

@@ -5,10 +5,12 @@
 // The panel's two testers log what they receive.
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/crypto/CryptoUtility.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/DebugMode.h"
 #include "framework/message/BaseMessage.h"
@@ -22,12 +24,13 @@
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleModel.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/scene/ISceneTask.h"
 #include "game/world/scene/SceneLogicData.h"
 #include "game/world/scene/SceneTerrainFlag.h"
 #include "game/world/scene/TaskRules.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ImmediateGUI.h"
 #include "platform/engine/Input.h"
@@ -275,7 +278,11 @@ TEST_F(SceneShowInfoInEditorTest, ForbiddenMarksLandOnTheForbiddenTilesInViewBut
     EXPECT_NEAR(marks[0].position.y, (100.0F * (125 * 0.16F - 20.08F) + 25 * 16.0F) / scale, 0.01);
     EXPECT_FLOAT_EQ(marks[0].position.width, 20.0F);
     EXPECT_NEAR(marks[1].position.x, (100.0F * (0.0F - 0.08F) + 79 * 16.0F) / scale, 0.01);
-    EXPECT_EQ(marks[0].color, (Platform::Engine::Color{1.0F, 0.0F, 0.0F, 0.6F}));
+    // The red text style, centred; the GUI tint stays white.
+    EXPECT_EQ(marks[0].textColor, (Platform::Engine::Color{1.0F, 0.0F, 0.0F, 0.6F}));
+    EXPECT_EQ(marks[0].alignment, Platform::Engine::TextAnchor::MiddleCenter);
+    EXPECT_EQ(marks[0].fontSize, 18);
+    EXPECT_EQ(marks[0].color, (Platform::Engine::Color{1.0F, 1.0F, 1.0F, 1.0F}));
 
     Click("不显示阻挡");
     Step();
@@ -310,17 +317,32 @@ TEST_F(SceneShowInfoInEditorTest, ChatButtonsSendTheirLinesAndTheWebTestsSendNot
         EXPECT_TRUE(log.Contains(line)) << line;
     }
 
-    // The server-list test's header text leaves the device's network address out.
+    // The server-list test's header text starts with the Base64 text of the device's network address.
     const std::string stflag = SceneShowInfoInEditor::OEMStFlagText();
-    EXPECT_EQ(stflag.rfind("::::::::", 0), 0u) << stflag;
     const std::string address = CorvaFramework::DeviceUtility::GetMACInfo();
-    EXPECT_TRUE(address.empty() || stflag.find(address) == std::string::npos) << stflag;
+    const std::string device = CorvaFramework::CryptoUtility::ToBase64(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(address.data()), address.size()));
+    EXPECT_EQ(stflag.rfind(device + "::::::::" + Platform::Engine::Application::Identifier() + ",", 0), 0u)
+        << stflag;
 
     // The keep-alive test switch flips.
     ASSERT_NE(CorvaGame::Managers::Net(), nullptr);
     const bool before = CorvaGame::Managers::Net()->TestSend();
     Click("心跳发送开关");
     EXPECT_NE(CorvaGame::Managers::Net()->TestSend(), before);
+}
+
+TEST_F(SceneShowInfoInEditorTest, TheHangTestSendsItsFirstCountOnThePassAfterThePress)
+{
+    ASSERT_NE(OpenPanel(), nullptr);
+    Click("测试挂起");
+    EXPECT_EQ(SceneShowInfoInEditor::Instance()->TestTimeTimes0(), 0) << "nothing on the pass of the press";
+    // The kept time starts at 0: the next pass is long past three seconds after it.
+    Step();
+    ASSERT_EQ(SceneShowInfoInEditor::Instance()->TestTimeTimes0(), 1);
+    Step(3);
+    EXPECT_EQ(SceneShowInfoInEditor::Instance()->TestTimeTimes0(), 1) << "the next count waits three seconds";
+    EXPECT_EQ(chat.sent, (std::vector<std::pair<std::string, std::string>>{{"1", "测试次数：1"}}));
 }
 
 TEST(SceneInfoTestersTest, TheEventTesterKeepsAndLogsTheNumberItsListenersGet)

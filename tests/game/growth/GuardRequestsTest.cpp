@@ -165,9 +165,10 @@ TEST_F(GuardRequestsTest, ASubmissionSendsMatchingPairsAndRefusesTheRest)
     EXPECT_EQ(Sent(),
               (std::vector<std::string>{"submit 1 [5] [1]", "submit 2 [5,18446744073709551615] [1,65535]"}));
 
+    // More pairs than the 16-bit count says.
     std::string many;
     std::string ones;
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 65536; ++i)
     {
         many += (i == 0 ? "" : ",") + std::to_string(i + 1);
         ones += (i == 0 ? "" : ",") + std::string("1");
@@ -183,13 +184,22 @@ TEST_F(GuardRequestsTest, ASubmissionSendsMatchingPairsAndRefusesTheRest)
     EXPECT_EQ(log.Count("OnSubmitItem num error"), 1u);
     EXPECT_EQ(log.Count("nothing is sent"), 3u) << log.Text();
 
-    // 255 pairs are the most one submission holds.
+    // 65,535 pairs are the most one submission holds; 256 are well within it.
     many = many.substr(0, many.rfind(','));
     ones = ones.substr(0, ones.rfind(','));
     Notify(NOTIFY::SubmitExpItem, {Boxed(many), Boxed(ones)});
+    std::string some;
+    std::string someOnes;
+    for (int i = 0; i < 256; ++i)
+    {
+        some += (i == 0 ? "" : ",") + std::to_string(i + 1);
+        someOnes += (i == 0 ? "" : ",") + std::string("1");
+    }
+    Notify(NOTIFY::SubmitExpItem, {Boxed(some), Boxed(someOnes)});
     const auto sent = Sent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].rfind("submit 255 ", 0), 0u);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].rfind("submit 65535 ", 0), 0u);
+    EXPECT_EQ(sent[1].rfind("submit 256 ", 0), 0u);
 }
 
 TEST_F(GuardRequestsTest, OperationAnswersShowTheServersTextFirst)

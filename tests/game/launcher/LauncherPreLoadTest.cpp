@@ -8,10 +8,12 @@
 
 #include "framework/kernel/AppServices.h"
 #include "framework/loading/LoadingServices.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/app/GameText.h"
 #include "game/launcher/LauncherPreLoad.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/settings_game.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +156,21 @@ TEST_F(GameTextTest, RowsFormattedAndMissingIdsShownAsNumbers)
                                             : GameTextLang::GString("ignored", c.id);
         EXPECT_EQ(lang, c.text) << c.id;
     }
+}
+
+// A malformed table text asked for every frame gives one error line, not one a call.
+TEST_F(GameTextTest, AMalformedTextIsLoggedOnceForAFlood)
+{
+    CorvaFramework::ReceivedValueLine::ForgetAll();
+    CorvaTest::CDebugCapture log;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        EXPECT_EQ(GameText::String(8, {30}), "Bad {x}");
+    }
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("GameText 8"), std::string::npos) << errors[0];
+    CorvaFramework::ReceivedValueLine::ForgetAll();
 }
 
 } // namespace

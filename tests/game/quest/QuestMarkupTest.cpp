@@ -178,12 +178,14 @@ TEST_F(QuestMarkupTest, PlaceholdersPastTheLimitStayAsTheyAre)
     EXPECT_EQ(capture.Errors().size(), 1u);
 }
 
-TEST_F(QuestMarkupTest, ABadGoalFieldIsLoggedOnce)
+TEST_F(QuestMarkupTest, ABadGoalFieldReadsZeroAndIsLoggedOnce)
 {
     CorvaTest::CDebugCapture capture;
-    const auto quest = AddQuest(QuestId, R"([{"winnum":1,"fight_map_id":1.5e20}])");
+    const auto quest = AddQuest(
+        QuestId, R"([{"winnum":1,"fight_map_id":1.5e20,"fight_count":"x","fight_count_required":4}])");
     ASSERT_NE(quest, nullptr);
-    EXPECT_EQ(Quests().ParseDailogueSpecialSymbol("$winnum$", quest->track_target, 0, QuestId), "$winnum$");
+    EXPECT_EQ(Quests().ParseDailogueSpecialSymbol("$winnum$", quest->track_target, 0, QuestId),
+              "#NPCLINK<STR:（0/4）>#");
     EXPECT_EQ(capture.Errors().size(), 1u);
 }
 

@@ -225,6 +225,42 @@ TEST_F(RoleFightTest, AnEffectAddedBeforeTheModelFollowsItOnceItArrivesAndTheCam
     EXPECT_EQ(CorvaGame::CameraPathGo::IdleCount(), std::max(idle, 1)) << "the path went back to its pool";
 }
 
+// An effect that rises with the model takes the height of the fighter's side, set before it is attached.
+TEST_F(RoleFightTest, AnEffectAddedBeforeTheModelRisesByTheHeightOfTheFightersSide)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t pos;
+        float height;
+    };
+    const Case cases[] = {{"our side", 3, kHeight}, {"the enemy side", 101, 2.5f}};
+    auto range = std::make_shared<ModelRange>();
+    range->ID = 1;
+    range->RightPosHeight = kHeight;
+    range->LeftPosHeight = 2.5f;
+    ModelRangeDataPool::Instance().Clear();
+    ModelRangeDataPool::Instance().Add(1, range);
+    uint64_t id = 9200;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Role* role = Add(eRoleType::Actor, id++);
+        role->Data()->SetNickName("Foe");
+        auto* magic = role->AddElement<CorvaGame::RoleActionMagic>();
+        ASSERT_NE(magic, nullptr);
+        role->Fight()->SetFighterInfo(Record(5, c.pos));
+        auto fx = CorvaFramework::ParticleCGameObject::CreateParticle("rise", "", nullptr);
+        role->Fight()->AddEffect("rise", fx, {0, 1, 0}, -1, true);
+        role->Model()->SetModel(1);
+        ASSERT_TRUE(FrameUntil([&] { return role->Fight()->IsModelCompleted(); }));
+        Frame();
+        EXPECT_FLOAT_EQ(role->Model()->ModelHeight(), c.height);
+        const Platform::Engine::Vector3 at = role->Model()->Go()->LocalPosition();
+        EXPECT_NEAR(fx->LocalPosition().y, at.y + 1.0f + c.height, 1e-4);
+    }
+}
+
 TEST_F(RoleFightTest, TheMarkerGoesWithTheModelAndWithTheElement)
 {
     Role* role = Fighter(Record(5, 101));

@@ -278,7 +278,14 @@ TEST_F(RoleModelDressTest, MarriageCarsOffsetTheirPartsPerFacingFromSixteenNumbe
         row->Value = value;
         GameGlobalConfigDataPool::Instance().Add(row->ID, row);
     }
-    AddModel(5352);
+    // The car brings its own clip on its first child.
+    AddBundle(
+        Key(5352), "Role/M5352", "Assets/Role/car_5352.template",
+        {{"template", "car", "car|Transform\ncar/body|Animation(drive=1.5)\ncar/role|SkinnedMeshRenderer"}});
+    auto car5352 = std::make_shared<AvatarModelConfig>();
+    car5352->ID = 5352;
+    car5352->ResKey = Key(5352);
+    AvatarModelConfigDataPool::Instance().Add(5352, car5352);
     AddModel(5353);
     AddBundle(Key(5354), "Role/M5354", "Assets/Role/car_5354.template",
               {{"template", "car", "car|Transform"}});
@@ -291,6 +298,7 @@ TEST_F(RoleModelDressTest, MarriageCarsOffsetTheirPartsPerFacingFromSixteenNumbe
     SceneObject* go = car->Go()->Go();
     EXPECT_EQ(&car->animation()->GetSceneObject(), go->Child(0))
         << "the car's animation is on its first child";
+    EXPECT_NE(car->animation()->GetState("drive"), nullptr) << "the child's own animation is taken";
     car->SetDir(eDirection8::RightUp);
     EXPECT_EQ(go->Child(1)->GetTransform().LocalPosition(), (Platform::Engine::Vector3{1.5f, 0.0f, -2.0f}));
     car->SetDir(eDirection8::Right);
@@ -301,6 +309,15 @@ TEST_F(RoleModelDressTest, MarriageCarsOffsetTheirPartsPerFacingFromSixteenNumbe
     short15->SetDir(eDirection8::Up);
     EXPECT_EQ(short15->Go()->Go()->Child(0)->GetTransform().LocalPosition(), (Platform::Engine::Vector3{}))
         << "fifteen numbers leave the row at zero";
+
+    // Torn down and shown again from the pool, the car still drives its child with its own clip.
+    car->SetModel(5353);
+    ASSERT_TRUE(FrameUntil([&] { return car->ModelCompleted(); }));
+    car->SetModel(5352);
+    ASSERT_TRUE(FrameUntil([&] { return car->ModelCompleted(); }));
+    EXPECT_EQ(car->Go()->Go(), go) << "the pool gives the same car back";
+    EXPECT_EQ(&car->animation()->GetSceneObject(), go->Child(0));
+    EXPECT_NE(car->animation()->GetState("drive"), nullptr) << "tear-down keeps the child's animation";
 
     RoleModel* childless = Dressed(5354);
     EXPECT_EQ(&childless->animation()->GetSceneObject(), childless->Go()->Go())

@@ -5,6 +5,7 @@
 #include "game/role/core/RoleModel.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 
+#include "game/role/core/RoleCamera.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/Transform.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -226,6 +227,14 @@ TEST_F(RoleModelTest, PlacementInLogicUnitsTilesAndFacing)
         EXPECT_FLOAT_EQ(model->LocalPositionZ(), c.z);
     }
 
+    // A full position places the same way, the camera following the own role too.
+    model->SetLocalPosition({3.0f, 5.0f, 4.0f});
+    EXPECT_FLOAT_EQ(model->Go()->LocalPositionY(), CorvaGame::SceneDefine::ROLE_HEIGHT);
+    EXPECT_FLOAT_EQ(model->Go()->LocalPositionZ(), 8.0f);
+    EXPECT_EQ(model->LogicPos(), CorvaFramework::Tile(19, 25));
+    ASSERT_NE(self->Camera(), nullptr);
+    EXPECT_EQ(self->Camera()->TargetMovePos(), (Platform::Engine::Vector2{3.0f, 4.0f}));
+
     using State = CorvaGame::SceneDefine::SceneState;
     State state = State::LoadConfig;
     CorvaGame::RoleNeighbours::Current().GetSceneState = [&] { return state; };
@@ -263,6 +272,11 @@ TEST_F(RoleModelTest, PlacementInLogicUnitsTilesAndFacing)
     EXPECT_NEAR(model->Go()->Go()->GetTransform().eulerAngles().y, 0.0f, 1e-3f);
     model->SetOppositeDir(eDirection8::Down);
     EXPECT_EQ(model->CurrentDirection(), eDirection8::Up);
+    model->SetRotation(Platform::Engine::Quaternion::Euler({0.0f, 135.0f, 0.0f}));
+    EXPECT_NEAR(turned.eulerAngles().y, 135.0f, 1e-3f);
+    EXPECT_EQ(model->CurrentDirection(), eDirection8::Up) << "a set rotation keeps the facing";
+    model->SetDir(eDirection8::Up);
+    EXPECT_NEAR(turned.eulerAngles().y, 0.0f, 1e-3f) << "facing the kept direction turns back";
 
     NetworkProtocol::NPCAppearNtf notice;
     notice.dir = 13;

@@ -12,21 +12,22 @@
 #include "framework/net/WireWriter.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/ManagerFactory.h"
+#include "game/role/RoleServices.h"
 #include "game/role/core/IMover.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/role/core/RolePathfinding.h"
-#include "game/role/RoleServices.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneTool.h"
+#include "game/world/WorldServices.h"
+#include "game/world/pathing/SearchPath.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/scene/SceneRoleHooks.h"
-#include "game/world/SceneTool.h"
-#include "game/world/pathing/SearchPath.h"
-#include "game/world/WorldServices.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
 #include "tables/skills.h"
@@ -592,6 +593,7 @@ TEST_F(RolePathfindingTest, SevenRefusalsForOneTargetResumeSixTimesThenStop)
 
 TEST_F(RolePathfindingTest, AForcedStopLogsOnlyItsOwnLineAndEndsTheWalkWithoutItsEnd)
 {
+    self->Data()->SetNickName("Wanderer");
     Walk({530, 375});
     Frame();
     ASSERT_TRUE(Answer(20005, Sent{0, 502, kRows - 1 - 375, 1}));
@@ -599,6 +601,8 @@ TEST_F(RolePathfindingTest, AForcedStopLogsOnlyItsOwnLineAndEndsTheWalkWithoutIt
     EXPECT_EQ(self->Model()->LogicPos(), (Tile{502, 375}));
     const std::vector<std::string> texts = capture.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "自己被强制停止移动！"), texts.end());
+    // The stop names the role by its nick name and id.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "StopMoveWanderer id:4294967297"), texts.end());
     EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
                              [](const std::string& t)
                              { return t.find("自己移动失败") != std::string::npos; }));

@@ -317,6 +317,11 @@ TEST_F(PaymentReportScriptTest, PaymentsAndPurchasesOnlyReachTheChannelsAnalytic
         // without coin and type.
         {R"(GameGeneralScriptUtility.OnPaySuccess("u", "o", "gem", 6, 60, "7"))", "Pay u o gem 6 60"},
         {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, "x"))", "Pay u o gem 6 0"},
+        // Read as an integer is: surrounded by white space, signed once.
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, "\t1\n"))", "Pay u o gem 6 60 WeChat"},
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, " +0 "))", "Pay u o gem 6 60 AliPay"},
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, "+-1"))", "Pay u o gem 6 0"},
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, "1.0"))", "Pay u o gem 6 0"},
         {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, PayType.QQPay))", "Pay u o gem 6 60 QQPay"},
         {R"(CL.OnPaySuccess("u", "o", "gem", 6))", "Pay u o gem 6 0"},
         {R"(CL.OnPaySuccess(6.5, PayType.WeChat, 65))", "Pay 6.500000 WeChat 65.000000"},
@@ -343,11 +348,12 @@ TEST_F(PaymentReportScriptTest, ShareTargetsPassAndPictureNamesStayInThePersiste
   {SharePlatform.QQ, SharePlatform.WEIXIN_CIRCLE})
 GameGeneralScriptUtility.OnShareWithBoard("t", "c", "", "u", {})
 CL.OnShareWithNoBoard("t", "c", "../../outside.png", "u", SharePlatform.WEIXIN)
+GameGeneralScriptUtility.OnShareWithNoBoard("t", "c", nil, "u", SharePlatform.QQ)
 return "shared")lua"),
               "shared");
     EXPECT_EQ(reports, (std::vector<std::string>{"Board 0,3, c [https://img.example.test/a.png] t u",
-                                                 "Share 2 c [] t u"}))
-        << "no targets open no board; a name leaving the folder shares no picture";
+                                                 "Share 2 c [] t u", "Share 0 c [] t u"}))
+        << "no targets open no board; a name leaving the folder, or none, shares no picture";
 }
 
 } // namespace

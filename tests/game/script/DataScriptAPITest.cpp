@@ -45,6 +45,7 @@ void ClearPools()
     LineupDataPool::Instance().Clear();
     SensitiveConfigDataPool::Instance().Clear();
     BundleDependenciesDataPool::Instance().Clear();
+    SceneLogicDataPool::Instance().Clear();
 }
 
 class DataScriptAPITest : public ::testing::Test
@@ -282,6 +283,37 @@ TEST_F(DataScriptAPITest, TwoKeyFamilyCountsFirstKeysAndPicksTheFormByArgumentCo
         {"return Try(DB.Has_guard, 10, 1, 2)", "invalid arguments to method: CorvaGame.DataScriptAPI.Has_guard"},
         {"return Try(DB.Has_guard)", "invalid arguments to method: CorvaGame.DataScriptAPI.Has_guard"},
         {"return Try(CFG.Get_Weapon, 1, 2, 3)", "invalid arguments to method: CorvaGame.GameConfigScriptAPI.Get_Weapon"},
+    };
+    for (const auto& [chunk, expected] : cases)
+    {
+        EXPECT_NE(Run(chunk).find(expected), std::string::npos) << chunk << " -> " << Run(chunk);
+    }
+}
+
+// Setting tables: a string key matches exactly; the two-key weapon table counts its first keys and
+// lists one second key per row.
+TEST_F(DataScriptAPITest, SettingKeysMatchExactlyAndWeaponsCountFirstKeys)
+{
+    SceneLogicDataPool::Instance().Add("Town01", Make<SceneLogic>([](SceneLogic& r) { r.Name = "Town01"; }));
+    for (const auto& [id, id2] : std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 2}, {1, 3}, {4, 1}})
+    {
+        WeaponDataPool::Instance().Add(id, id2,
+                                       Make<Weapon>(
+                                           [&](Weapon& r)
+                                           {
+                                               r.ID = id;
+                                               r.ID2 = id2;
+                                           }));
+    }
+    const std::map<std::string, std::string> cases = {
+        {"return Show(CFG.Has_SceneLogic('Town01'), CFG.Has_SceneLogic('town01'), "
+         "CFG.Get_SceneLogic('TOWN01'))",
+         "true,false,nil"},
+        {"return Show(CFG.GetTotalCount_Weapon(), #CFG.GetWeaponAllKey1s(), #CFG.GetWeaponAllKey2s())",
+         "2,2,4"},
+        {"return Show(CFG.Has_Weapon(4), CFG.Has_Weapon(4, 2), CFG.GetOnce_Weapon(1).ID2)", "true,false,1"},
+        {"return Try(CFG.Has_Weapon)",
+         "invalid arguments to method: CorvaGame.GameConfigScriptAPI.Has_Weapon"},
     };
     for (const auto& [chunk, expected] : cases)
     {

@@ -233,11 +233,22 @@ TEST_F(ScriptApiTest, GameTextsAreFilledWithTheValues)
 {
     auto& lang = GameLangDataPool::Instance();
     lang.Clear();
-    ASSERT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"{0} waits {1} s\"/></root>", false),
-              CorvaFramework::LoadResult::Success());
+    ASSERT_EQ(
+        lang.FromXml("<root><content ID=\"5\" Text=\"{0} waits {1} s\"/><content ID=\"6\" Text=\"bad {x\"/>"
+                     "</root>",
+                     false),
+        CorvaFramework::LoadResult::Success());
     EXPECT_EQ(Lua("return table.concat({CL.GString(777), CL.GString(777, 'x'), CL.GString(5), "
                   "CL.GString(5, 'Alia', 30)}, '|')"),
               "777|777|{0} waits {1} s|Alia waits 30 s");
+    // Placeholders the values cannot fill, or a malformed one, are the script's error.
+    for (const char* call : {"CL.GString(5, 'Alia')", "CL.GString(6, 1)", "CL.FString(-999999, 1)"})
+    {
+        const bool raises = std::string(call).find("FString") == std::string::npos;
+        EXPECT_EQ(Lua(std::string("return tostring(pcall(function() return ") + call + " end))"),
+                  raises ? "false" : "true")
+            << call;
+    }
     lang.Clear();
 }
 

@@ -12,6 +12,7 @@
 #include "game/script/ScriptServices.h"
 #include "game/world/SceneTool.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/launcher.h"
 #include "tables/presentation.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
@@ -204,6 +205,31 @@ TEST_F(TextScriptTest, VersionsAndTheWordFilterAnswerThroughBothTables)
   "[" .. CL.Version() .. "]", "[" .. CL.VersionTime() .. "]",
   CL.CheckSensitiveWord("", 0), GameGeneralScriptUtility.FilterWordsWithChar("", 42, 0, nil) == ""))lua"),
               "1.0.0.0 1.0.0.0 [] [] false true");
+}
+
+// The native library versions win when one is set; else the boot version with its revision raised.
+TEST_F(TextScriptTest, TheVersionIsTheLibrarysElseTheBootsWithItsRevisionRaised)
+{
+    BootConfigDataPool::Instance().Clear();
+    SoVersionDataPool::Instance().Clear();
+    const auto boot = BootConfigDataPool::Instance().GetBoot(-1, true);
+    ASSERT_NE(boot, nullptr);
+    boot->Version = "1.2.3.4";
+    boot->BuildTime = "2026-12-31 23:59";
+    EXPECT_EQ(Lua("return Show(CL.Version(), GameGeneralScriptUtility.Version(), CL.VersionTime())"),
+              "1.2.3.5 1.2.3.5 2026-12-31 23:59");
+    auto empty = std::make_shared<SoVersion>();
+    empty->ID = "a";
+    SoVersionDataPool::Instance().Add(empty->ID, empty);
+    EXPECT_EQ(Lua("return CL.Version()"), "1.2.3.5") << "a library row without a version is passed over";
+    auto library = std::make_shared<SoVersion>();
+    library->ID = "b";
+    library->Version = "7.0.1";
+    SoVersionDataPool::Instance().Add(library->ID, library);
+    EXPECT_EQ(Lua("return GameGeneralScriptUtility.Version()"), "7.0.1");
+    SoVersionDataPool::Instance().Clear();
+    BootConfigDataPool::Instance().Clear();
+    EXPECT_EQ(Lua("return Show('[' .. CL.Version() .. ']', '[' .. CL.VersionTime() .. ']')"), "[] []");
 }
 
 // The game's registration hands the word filter the sensitive-word table's first row, as the client

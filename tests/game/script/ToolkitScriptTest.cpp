@@ -118,6 +118,8 @@ TEST_F(ToolkitScriptTest, DeviceValuesAreTheDeviceUtilitys)
     const std::string year = Lua("return TOOLKIT.GetNowTime('yyyy')");
     EXPECT_EQ(year.size(), 4u) << year;
     EXPECT_EQ(year, DeviceUtility::GetNowTime("yyyy"));
+    EXPECT_EQ(Lua("local ok, e = pcall(TOOLKIT.GetNowTime, \"yyyy 'open\") return tostring(ok)"), "false")
+        << "an invalid pattern is an error in the calling script";
 }
 
 // A missing row gives its id, values or not; the values fill the placeholders in order.

@@ -116,13 +116,14 @@ TEST_F(TeamQueriesTest, TeamKindsFollowTheLocalClockAndZone)
     EXPECT_EQ(Kinds(), "Week:2, High:5, ");
 }
 
-TEST_F(TeamQueriesTest, ALeaderPositionIsFollowedOnlyByAFarMemberAndAnOffGridOneIsRefused)
+TEST_F(TeamQueriesTest, AFarLeaderPositionIsFollowedAndAnOffGridOneIsRefused)
 {
     const uint16_t map = CorvaGame::Managers::Scene()->MapID();
     // The own role stands on tile (500, 375), server row 1000 - 1 - 375.
     const uint16_t row = 624;
+    // Without a team the far position is followed as well: the server decides who is told.
     LeaderAt(map, 500, row + 37);
-    EXPECT_TRUE(BubbleTexts().empty()) << "without a team nothing is followed";
+    EXPECT_EQ(BubbleTexts(), std::vector<std::string>{"缺少归队符，将寻路到队长身边"});
     ReceiveTeam({{OtherId, "Bo"}, {SelfId, "Me"}});
     TakeRaised();
     struct Case
@@ -143,7 +144,8 @@ TEST_F(TeamQueriesTest, ALeaderPositionIsFollowedOnlyByAFarMemberAndAnOffGridOne
     for (const Case& c : cases)
     {
         LeaderAt(c.map, c.x, c.y);
-        EXPECT_EQ(BubbleTexts(), c.walks ? std::vector<std::string>{"缺少归队符，将寻路到队长身边"} : std::vector<std::string>{})
+        EXPECT_EQ(BubbleTexts(), c.walks ? std::vector<std::string>{"缺少归队符，将寻路到队长身边"}
+                                         : std::vector<std::string>{})
             << c.map << " " << c.x << "," << c.y;
     }
     EXPECT_TRUE(log.Contains("TeamLeaderPosNtf outside the map"));
@@ -154,8 +156,9 @@ TEST_F(TeamQueriesTest, ALeaderPositionIsFollowedOnlyByAFarMemberAndAnOffGridOne
 
     // With two return items configured and only the second in the bag, the box offers the second.
     SetGlobal("ReturnToTeamItem", "11,x,12");
-    CorvaGame::TeamHooks::Current().BagItemById = [](uint16_t id)
-    { return id == 12 ? std::optional<CorvaGame::TeamReturnItem>({555, "Scroll"}) : std::nullopt; };
+    CorvaGame::TeamHooks::Current().BagItemById = [](uint16_t id) {
+        return id == 12 ? std::optional<CorvaGame::TeamReturnItem>({555, "Scroll"}) : std::nullopt;
+    };
     LeaderAt(static_cast<uint16_t>(map + 1), 3, 4);
     EXPECT_TRUE(BubbleTexts().empty());
     const auto boxes = Boxes();
@@ -163,10 +166,13 @@ TEST_F(TeamQueriesTest, ALeaderPositionIsFollowedOnlyByAFarMemberAndAnOffGridOne
     EXPECT_NE(boxes[0].find("555," + std::to_string(map + 1) + ",3,4"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("您距离队长位置过远，是否需要消耗Scroll直接回归队伍？"), std::string::npos);
 
-    // The leader itself ignores the position.
+    // The leader is offered the item the same way.
     ReceiveTeam({{SelfId, "Me"}, {OtherId, "Bo"}});
-    LeaderAt(static_cast<uint16_t>(map + 1), 3, 4);
-    EXPECT_EQ(Boxes().size(), 1u);
+    LeaderAt(static_cast<uint16_t>(map + 1), 5, 6);
+    const auto leaderBoxes = Boxes();
+    ASSERT_EQ(leaderBoxes.size(), 2u);
+    EXPECT_NE(leaderBoxes[1].find("555," + std::to_string(map + 1) + ",5,6"), std::string::npos)
+        << leaderBoxes[1];
 }
 
 TEST_F(TeamQueriesTest, RelationsRefreshBothMapsAndTheRolesMapTeams)

@@ -2,6 +2,7 @@
 // bubbles, the recruiting post and its pacing.
 
 #include "game/gui/GameGeneralScriptUtility.h"
+#include "game/world/SceneTool.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 #include "tests/game/team/TeamTestSupport.h"
 
@@ -103,7 +104,8 @@ TEST_F(TeamRequestsTest, EachCodeSendsItsRequestOrNothing)
     for (const Case& c : cases)
     {
         Operate(c.parameters);
-        EXPECT_EQ(NextTeamRequest(), c.request) << "code " << (c.parameters.empty() ? "none" : c.parameters[0].ToString());
+        EXPECT_EQ(NextTeamRequest(), c.request)
+            << "code " << (c.parameters.empty() ? "none" : c.parameters[0].ToString());
     }
     EXPECT_TRUE(Bubbles().empty());
     EXPECT_TRUE(log.Contains("执行测试内容>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>"));
@@ -147,7 +149,8 @@ TEST_F(TeamRequestsTest, ALeaderAloneCannotLeaveForAWhileAndALinkToTheOwnPostIsR
     Operate({Boxed(18), Boxed(std::string("Me"))});
     Operate({Boxed(18), Boxed(std::string("Bo"))});
     EXPECT_EQ(NextTeamRequest(), "nothing");
-    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"您现在是队长，无法暂离", "无法申请自己发布的招募信息", "已经在队伍中"}));
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"您现在是队长，无法暂离", "无法申请自己发布的招募信息",
+                                                   "已经在队伍中"}));
     LeadTeam(1, 0);
     Operate({Boxed(2)});
     EXPECT_EQ(NextTeamRequest(), "op 6 Me 0 0 0 0");
@@ -165,41 +168,43 @@ TEST_F(TeamRequestsTest, PostingTheRecruitingTakesTheTeamsTargetAndBroadcastsOnI
     Operate({Boxed(11), Boxed(3), Boxed(1), Boxed(9), Boxed(0)});
     EXPECT_EQ(NextTeamRequest(), "op 13 Me 7 0 0 1");
     EXPECT_EQ(Team().GetTeamTarget(), (std::vector<int32_t>{7, 0, 0, 1}));
-    EXPECT_EQ(Bubbles(), (std::vector<std::string>{
-                             "chat 3 Seven（0级-0级）入队啦 #UILINK<WND:申请入队,PARAM:Me;7;0;0,STR:申请入队(2/5)>#",
-                             "消息已发布"}));
+    EXPECT_EQ(Bubbles(),
+              (std::vector<std::string>{
+                  "chat 3 Seven（0级-0级）入队啦 #UILINK<WND:申请入队,PARAM:Me;7;0;0,STR:申请入队(2/5)>#",
+                  "消息已发布"}));
 }
 
-TEST_F(TeamRequestsTest, RepeatingTheBroadcastIsPacedOnTheEngineTickAndRefusedForAFullTeam)
+TEST_F(TeamRequestsTest, RepeatingTheBroadcastIsPacedOnTheSceneClockAndRefusedForAFullTeam)
 {
     AddTeamRow(7, "Seven", 1);
     LeadTeam(1, 7);
-    const std::string line = "chat 9 Seven（0级-0级）入队啦 #UILINK<WND:申请入队,PARAM:Me;7;0;0,STR:申请入队(2/5)>#";
+    const std::string line =
+        "chat 9 Seven（0级-0级）入队啦 #UILINK<WND:申请入队,PARAM:Me;7;0;0,STR:申请入队(2/5)>#";
     Operate({Boxed(17)});
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{line, "消息已发布"}));
-    // From here frames take no time: the tick moves only by what the case adds, to the millisecond after
-    // the post (the frames that delivered it have already moved it on).
-    using Platform::Engine::Time;
+    // From here frames take no time: the scene clock moves only by what the case adds, to the millisecond
+    // after the post (the frames that delivered it have already moved it on).
+    using CorvaGame::SceneTool;
     const int64_t postedAt = Team().LastYellTime();
     const double frameDelta = harness.Clock().FrameDelta();
     harness.Clock().SetFrameDelta(0);
     const auto sincePost = [&](int64_t milliseconds)
     {
-        harness.Clock().AdvanceRealTime(static_cast<double>(milliseconds - (Time::TickCount() - postedAt)) /
-                                        1000);
+        harness.Clock().AdvanceRealTime(
+            static_cast<double>(milliseconds - (SceneTool::GetTickCountM() - postedAt)) / 1000);
     };
     sincePost(4999);
     Operate({Boxed(17)});
-    ASSERT_EQ(Time::TickCount() - postedAt, 4999);
+    ASSERT_EQ(SceneTool::GetTickCountM() - postedAt, 4999);
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{"发送过于频繁 请稍后再试"}))
         << "4999 ms is not more than 4999";
     sincePost(5000);
     Operate({Boxed(17)});
-    ASSERT_EQ(Time::TickCount() - postedAt, 5000);
+    ASSERT_EQ(SceneTool::GetTickCountM() - postedAt, 5000);
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{line, "消息已发布"}));
     harness.Clock().SetFrameDelta(frameDelta);
     // A last broadcast later than the clock now (a clock that went back) is too recent as well.
-    Team().LastYellTime(Platform::Engine::Time::TickCount() + 60000);
+    Team().LastYellTime(SceneTool::GetTickCountM() + 60000);
     Operate({Boxed(17)});
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{"发送过于频繁 请稍后再试"}));
 

@@ -381,17 +381,25 @@ TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
         int x;
         int row;
         bool jumps;
+        bool newMap = false;
     };
     const std::vector<Step> steps = {
-        {12, 22, false},                  // just right of the point
-        {11, 23, false},                  // just below it
-        {31, 21, false},                  // inside the closed point
-        {11, 22, true},  {11, 22, false}, // still on the same tile
-        {10, 20, true},                   // the next tile of the same point
+        {12, 22, false},                       // just right of the point
+        {11, 23, false},                       // just below it
+        {31, 21, false},                       // inside the closed point
+        {11, 22, true},       {11, 22, false}, // still on the same tile
+        {10, 20, true},                        // the next tile of the same point
+        {10, 20, true, true},                  // the same tile numbers after entering a map
     };
     std::vector<std::pair<int, int>> expected;
     for (const Step& step : steps)
     {
+        if (step.newMap)
+        {
+            Scene().OnClearJumpPointState();
+            Scene().OnJumpPointNtf(7, true);
+            Scene().GetJumpPointParseLst();
+        }
         self = {step.x, 29 - step.row};
         Scene().CheckJumpPoint();
         if (step.jumps)

@@ -626,11 +626,15 @@ TEST_F(TerrainStreamingTest, TheFirstViewVariantFetchesWhatItMissesWithTaskIdsOn
     AddAllPictures();
     ASSERT_TRUE(Shown("map_w"));
     const std::vector<std::string> view = ViewSlices(watched);
-    ASSERT_GE(view.size(), 2u);
+    ASSERT_GE(view.size(), 3u);
     const std::string a = Picture(std::stoi(view[0].substr(8)));
     const std::string b = Picture(std::stoi(view[1].substr(8)));
+    const std::string damaged = Picture(std::stoi(view[2].substr(8)));
     fs::remove(LocalPicture(a));
     fs::remove(LocalPicture(b));
+    // A device file that does not read is counted off and left where it is, as the base view does.
+    Write(LocalPicture(damaged), {1, 2, 3, 4});
+    const size_t damagedLines = Logged("Terrain图块异常，将被删除：");
     Serve(a, PackedPicture());
     Serve(b, PackedPicture());
     // The scene's nodes exist: its terrain node is named after the scene.
@@ -652,7 +656,11 @@ TEST_F(TerrainStreamingTest, TheFirstViewVariantFetchesWhatItMissesWithTaskIdsOn
     EXPECT_EQ(keys, wanted);
     ASSERT_TRUE(StepUntil([&] { return action->State == CorvaGame::TaskState::TS_NOTIFYEND; }));
     EXPECT_LE(action->NeedLoadCount(), 0);
-    EXPECT_EQ(SliceNames("map_w_scene").size(), view.size());
+    const std::vector<std::string> shown = SliceNames("map_w_scene");
+    EXPECT_EQ(shown.size(), view.size() - 1);
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), view[2]), shown.end());
+    EXPECT_TRUE(fs::exists(LocalPicture(damaged)));
+    EXPECT_EQ(Logged("Terrain图块异常，将被删除："), damagedLines);
     action->Stop();
 }
 

@@ -18,6 +18,14 @@ GUIDriver.BreadItem = 2001
 GUIDriver.BreadToken = "【面包】"
 GUIDriver.ItemLine = "Bread for the road " .. GUIDriver.BreadToken
 
+-- The patrol points of the sample maps by map id ("x,z" tiles joined by ";"), clear of their walls; a map
+-- without points patrols the rectangle of its patrol row.
+GUIDriver.PatrolPoints = { [1] = "8,8;40,8;8,24;40,24", [2] = "8,6;16,26;36,6;40,20" }
+
+function GUIDriver.GetAutoPatrolPointsByMapId(mapId)
+    return GUIDriver.PatrolPoints[mapId] or ""
+end
+
 local function note(line)
     table.insert(GUIDriver.Calls, line)
     print("GUIDriver: " .. line)

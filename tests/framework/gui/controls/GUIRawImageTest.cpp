@@ -341,6 +341,44 @@ TEST_F(GUIRawImageTest, RenamingTheModelReplacesIt)
     EXPECT_EQ(hero.Get(), nullptr);
 }
 
+TEST_F(GUIRawImageTest, RenamingAModelStillOnItsWayKeepsWhatWasAskedForIt)
+{
+    auto raw = Make("");
+    auto child = GUIRawImageChild::CreateRawImageChild(false, "Hero", std::to_string(HeroKey), 0, 0, raw);
+    child->UpdateRoleParticleEffect("191099,2");
+    child->AnimationName("191098");
+    ASSERT_EQ(child->Prefab(), nullptr) << "the hero is still loading";
+
+    child->PrefabName(std::to_string(PetKey));
+    ASSERT_EQ(child->m_ParticleIDMap.size(), 1u) << "nothing hung on a model yet, so nothing is torn down";
+    EXPECT_EQ(child->m_ParticleIDMap.front().second.size(), 2u);
+    EXPECT_EQ(child->AnimationName(), "191098");
+
+    ASSERT_TRUE(ModelArrived(*child));
+    EXPECT_EQ(child->Prefab()->Go()->Name(), std::to_string(PetKey)) << "the late hero is not taken";
+    Step();
+    for (SceneObject* root : Platform::Engine::SceneManager::RootObjects())
+    {
+        EXPECT_NE(root->Name(), "hero") << "the late hero went back";
+    }
+}
+
+// A resource no longer asked for still re-applies the switches onto the model that stands.
+TEST_F(GUIRawImageTest, AnArrivalNoLongerAskedForReappliesTheSwitchesToTheModel)
+{
+    auto raw = Make("");
+    auto child = GUIRawImageChild::CreateRawImageChild(false, "Hero", std::to_string(HeroKey), 0, 0, raw);
+    ASSERT_TRUE(ModelArrived(*child));
+    SceneObject* body = child->Prefab()->Go()->FindChild("body");
+    ASSERT_NE(body, nullptr);
+    child->SetRoleParticleEffectVisible("/", true, "body");
+    EXPECT_FALSE(body->ActiveSelf());
+
+    body->SetActive(true);
+    child->OnResoure("191097", EngineAsset{});
+    EXPECT_FALSE(body->ActiveSelf()) << "a clip nobody asked for";
+}
+
 TEST_F(GUIRawImageTest, AModelChildNeedsARawImageParent)
 {
     EXPECT_EQ(GUIRawImageChild::CreateRawImageChild(false, "C", std::to_string(HeroKey), 0, 0, nullptr),
