@@ -1,5 +1,7 @@
 #include "ai/RandomSource.h"
 
+#include "platform/engine/Random.h"
+
 namespace BehaviorTree
 {
 
@@ -7,8 +9,7 @@ namespace
 {
 std::unique_ptr<RandomSource>& Installed()
 {
-    static std::unique_ptr<RandomSource> source =
-        std::make_unique<SeededRandomSource>(RandomSource::DefaultSeed);
+    static std::unique_ptr<RandomSource> source = std::make_unique<EngineRandomSource>();
     return source;
 }
 } // namespace
@@ -20,7 +21,22 @@ RandomSource& RandomSource::Current()
 
 void RandomSource::Install(std::unique_ptr<RandomSource> source)
 {
-    Installed() = source ? std::move(source) : std::make_unique<SeededRandomSource>(DefaultSeed);
+    Installed() = source ? std::move(source) : std::make_unique<EngineRandomSource>();
+}
+
+float EngineRandomSource::Value()
+{
+    return Platform::Engine::Random::Value();
+}
+
+int32_t EngineRandomSource::Range(int32_t min, int32_t max)
+{
+    return Platform::Engine::Random::Range(min, max);
+}
+
+float EngineRandomSource::Range(float min, float max)
+{
+    return Platform::Engine::Random::Range(min, max);
 }
 
 void RandomSource::Seed(uint64_t seed)

@@ -1,6 +1,6 @@
 #pragma once
-// The one random source of the behaviour tree's random nodes. It is seeded, so a run with the same
-// seed draws the same values; tests and game code may install a source of their own.
+// The one random source of the behaviour tree's random nodes: the engine's random numbers unless a
+// source is installed, so seeding the engine repeats a tree's draws; tests may install a seeded one.
 
 #include <cstdint>
 #include <memory>
@@ -19,13 +19,21 @@ public:
     // Uniform in [min, max], both ends included.
     virtual float Range(float min, float max) = 0;
 
-    // The source the nodes draw from (a SeededRandomSource with DefaultSeed until one is installed).
+    // The source the nodes draw from (an EngineRandomSource until one is installed).
     static RandomSource& Current();
+    // None puts the engine's source back.
     static void Install(std::unique_ptr<RandomSource> source);
     // Installs a SeededRandomSource with `seed`.
     static void Seed(uint64_t seed);
+};
 
-    static constexpr uint64_t DefaultSeed = 0x5EED;
+// The current engine's random numbers (Platform::Engine::Random): main thread, with an engine.
+class EngineRandomSource final : public RandomSource
+{
+public:
+    float Value() override;
+    int32_t Range(int32_t min, int32_t max) override;
+    float Range(float min, float max) override;
 };
 
 // A small generator of our own (xorshift64*), so that draws are the same on every platform and library.

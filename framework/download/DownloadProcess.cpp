@@ -1,5 +1,7 @@
 #include "framework/download/DownloadProcess.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +22,10 @@ namespace
 
 using Log = DownloadModule::eLogType;
 
-// While work is held back the worker looks again this often, or at once when woken.
+// While work is held back the worker looks again this often, or at once when woken: looking again
+// without pause would hold a core busy for as long as the mirrors are unset or the limit holds.
 constexpr std::chrono::milliseconds kHoldBackSlice{20};
+constexpr size_t kReadBuffer = 8192;
 constexpr std::chrono::milliseconds kAfterTask{10};
 
 const char* WebStatus(const HttpResult& result)
@@ -117,7 +121,12 @@ void DownloadProcess::Reset()
 
 bool DownloadProcess::IsUrlStartedByHttps(const std::string& url)
 {
-    return HttpTransfer::IsHttps(url);
+    // Decides only the size query and the range; whether an address may carry a download at all is
+    // AdmitAddresses' check of the scheme.
+    std::string lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("https") != std::string::npos;
 }
 
 int DownloadProcess::TaskCount() const
@@ -317,15 +326,25 @@ DownloadProcess::Outcome DownloadProcess::Transfer(DownloadTask& task, const std
             refused = "the answer exceeds " + std::to_string(cap) + " bytes";
             return false;
         }
-        bytes.insert(bytes.end(), piece.begin(), piece.end());
-        total += static_cast<int64_t>(piece.size());
-        if (task.EventHandler)
+        // One report per read of the worker's buffer, however large the pieces the transfer hands over:
+        // handlers count the reports.
+        for (size_t at = 0; at < piece.size(); at += kReadBuffer)
         {
-            const int percent =
-                task.FileSize > 0 ? static_cast<int>(static_cast<double>(total) / static_cast<double>(task.FileSize) * 100.0) : 0;
+            const auto read = piece.subspan(at, std::min(kReadBuffer, piece.size() - at));
+            bytes.insert(bytes.end(), read.begin(), read.end());
+            total += static_cast<int64_t>(read.size());
+            if (!task.EventHandler)
+            {
+                continue;
+            }
+            const int percent = task.FileSize > 0
+                                    ? static_cast<int>(static_cast<double>(total) /
+                                                       static_cast<double>(task.FileSize) * 100.0)
+                                    : 0;
             try
             {
-                task.EventHandler->OnDownloadProcess(task.TaskID, fileName, percent, static_cast<int>(piece.size()));
+                task.EventHandler->OnDownloadProcess(task.TaskID, fileName, percent,
+                                                     static_cast<int>(read.size()));
             }
             catch (const std::exception& error)
             {
@@ -380,6 +399,8 @@ DownloadProcess::Outcome DownloadProcess::Transfer(DownloadTask& task, const std
     DownloadModule::Printf(PID(), Log::Log, "{0} download successfully", UrlForLog(url));
     if (task.EventHandler)
     {
+        // A handler that fails is logged, not answered by fetching the file again from the next address:
+        // that would tell it of the same file a second time.
         try
         {
             task.EventHandler->OnDownloadSucessed(task.TaskID, fileName, bytes);

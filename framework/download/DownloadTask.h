@@ -60,7 +60,8 @@ struct DownloadFaildTask
     int64_t Span = 0;
 
     static int64_t NowTicks();
-    // Due once more than 100 ms have passed in total since it was put aside.
+    // Due once more than 100 ms have passed in total since it was put aside. The millisecond part of the
+    // elapsed time alone would hold a task back again in the first 100 ms of every later second.
     static bool IsDue(int64_t spanTicks, int64_t nowTicks) { return (nowTicks - spanTicks) / 10000 > 100; }
 };
 

@@ -482,7 +482,8 @@ int WebRequestModule::MostWorkersAtOnce() const
 
 bool WebRequestModule::OnChoosePOSTMethod(const std::string& _Url)
 {
-    return HttpTransfer::IsHttps(_Url);
+    // Decides only the method and where the parameters go; the transfer verifies by the scheme.
+    return Lower(_Url).find("https") != std::string::npos;
 }
 
 std::string WebRequestModule::HostOf(const std::string& _Url)

@@ -105,8 +105,9 @@ public:
 
     // Form encoding of `str` in the named encoding ("utf-8", "gb2312"); none for an unknown encoding.
     static std::optional<std::string> UrlEncode(const std::string& str, const std::string& encode);
-    // An https address (by its scheme, in any letter case). Other addresses get their parameters
-    // after the address when sent as GET; a POST carries them in its body only.
+    // A secure address: "https" anywhere in it, in any letter case. Other addresses get their
+    // parameters after the address when sent as GET; a POST carries them in its body only (in its
+    // address as well they would reach every server and proxy log on the way).
     static bool OnChoosePOSTMethod(const std::string& _Url);
     // The host an address's exchange goes to, as "host:port" in lower case, the scheme's port when the
     // address names none ("[::1]:443" for "https://[::1]/"); the empty text for an address that

@@ -2,7 +2,8 @@
 // Zip archives and zlib streams over the one zip reader (ZipArchive). Every inflation is capped: the
 // in-memory forms at MaxBytes, the zlib stream at the cap given. Folder unpacking confines each entry
 // name to the target folder, checks the whole archive first, unpacks into a fresh temporary folder
-// beside the target and only then moves the files into place, so a damaged archive writes nothing.
+// beside the target and only then moves the files into place, so a damaged archive writes nothing
+// (a package half unpacked would leave its first files new beside old ones that no longer fit them).
 // In-memory forms throw std::runtime_error on damaged input; folder forms answer the error's text.
 
 #include <cstddef>
@@ -36,7 +37,8 @@ public:
                                               std::size_t maxBytes = MaxStreamBytes);
 
     // Writes the folder tree's files (names relative to the folder, "/" separated; links not followed)
-    // to strZip through a temporary file. Throws on failure.
+    // to strZip through a temporary file. Throws on failure. A name is never the file's full path: an
+    // absolute entry name is refused by standard readers, or unpacked outside their folder.
     static void CompressionFileOrDir(std::string_view strFile, std::string_view strZip);
     // " " when every entry is in place, else the error's text.
     static std::string DeCompressionFileOrDir(std::string_view TargetFile, std::string_view fileDir);

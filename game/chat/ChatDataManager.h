@@ -135,6 +135,7 @@ public:
     void OnSendMessage(const CorvaFramework::BaseMessage& message);
     void OnSendMessageWithoutSave(const CorvaFramework::BaseMessage& message);
     std::string GetRealSendContent(const std::optional<std::string>& content);
+    // `type` is the grade as a decimal byte; any other text throws FormatException (or OverflowException).
     void AddSendItemInfo(const std::string& tmpName, const std::string& name, const std::string& ownerGuid,
                          const std::string& itemGuid, const std::string& type);
     void SetCopyedName(const std::string& name);

@@ -13,7 +13,8 @@ namespace CorvaGame
 
 struct ChatHooks
 {
-    // ItemDataManager.GetItemInfoInBagByGUIDStr finds the item in the player's bag.
+    // ItemDataManager.GetItemInfoInBag finds the item in the player's bag (the chat parses the GUID text
+    // itself: one that is no number counts as not found).
     std::function<bool(uint64_t itemGuid)> IsItemInBag;
     // PetDataManager.GetPetInfo finds one of the player's pets.
     std::function<bool(uint64_t petGuid)> IsOwnPet;

@@ -214,12 +214,9 @@ void ChatDataManager::AddSendItemInfo(const std::string& tmpName, const std::str
                                       const std::string& ownerGuid, const std::string& itemGuid,
                                       const std::string& type)
 {
-    uint8_t grade = 0;
-    if (!Platform::Runtime::TryParse(type, grade))
-    {
-        CDebug::Log("ChatDataManager: the grade \"{0}\" of {1} is no byte; not registered", type, tmpName);
-        return;
-    }
+    // Parsed before anything is stored: a grade that is no byte throws to the calling script and leaves
+    // the registry as it was.
+    const auto grade = Platform::Runtime::Parse<uint8_t>(type);
     m_SendItemInfoDic[tmpName] = SendItemInfo{name, itemGuid, ownerGuid, grade};
 }
 

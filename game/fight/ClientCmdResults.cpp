@@ -4,7 +4,6 @@
 #include "game/fight/ClientCmd.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <set>
 
@@ -35,10 +34,10 @@ std::shared_ptr<ActionUnit> UnitOf(ECmdType type, int index)
     return ActionParser::GetActionUnit(static_cast<int>(type), index);
 }
 
-// A table id held wider than the unit ids: none beyond them.
-int UnitId(uint64_t id)
+// A buff's presentation columns are 64 bits wide; the unit id is their low 32 bits, signed.
+int LowUnitId(uint64_t id)
 {
-    return id <= static_cast<uint64_t>(INT_MAX) ? static_cast<int>(id) : -1;
+    return static_cast<int32_t>(static_cast<uint32_t>(id));
 }
 
 void SendPetEscape(CAction& action, bool escaped)
@@ -343,8 +342,9 @@ bool ClientCmdBuff::Parse()
     {
         return true;
     }
-    const std::shared_ptr<ActionUnit> main = ActionParser::GetActionUnitById(UnitId(row->Act));
-    const std::shared_ptr<ActionUnit> icon = ActionParser::GetActionUnitById(UnitId(row->IconMagic / 10000));
+    const std::shared_ptr<ActionUnit> main = ActionParser::GetActionUnitById(LowUnitId(row->Act));
+    const std::shared_ptr<ActionUnit> icon =
+        ActionParser::GetActionUnitById(LowUnitId(row->IconMagic) / 10000);
     const auto addGroup = [this](ActionGroup& group, const ActionBehaviorGroup* behaviours, bool isIcon)
     {
         if (behaviours == nullptr)

@@ -301,14 +301,13 @@ GuardDataManager::GuardPtr GuardDataManager::GteInfoBy_Guid(uint64_t guid) const
 GuardDataManager::AttrPtr
 GuardDataManager::GetGuardAttribute_ByGuid(const std::optional<std::string>& guid) const
 {
-    // A script face never throws on a bad text: it answers as for an unknown guard, with ParseGuid's
-    // one warning (GuardSupport::ParseGuid), as every GUID text query of the guard and pet managers does.
+    // Unlike GteInfoBy_Guid, a text that is no GUID is the calling script's mistake: the runtime's parse
+    // throws and the script sees the error. The game's own callers pass texts they wrote themselves.
     if (!guid)
     {
         return nullptr;
     }
-    const std::optional<uint64_t> parsed = ParseGuid("GetGuardAttribute_ByGuid", *guid);
-    const AttrPtr* found = parsed ? guardInfoDic.Find(*parsed) : nullptr;
+    const AttrPtr* found = guardInfoDic.Find(Platform::Runtime::Parse<uint64_t>(*guid));
     return found != nullptr ? std::make_shared<GuardInfo>(**found) : nullptr;
 }
 

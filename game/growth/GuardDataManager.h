@@ -149,7 +149,8 @@ public:
     GuardPtr GetGuardInfo_ById(uint16_t templateId) const;
     GuardPtr GteInfoBy_Guid(const std::optional<std::string>& guid) const;
     GuardPtr GteInfoBy_Guid(uint64_t guid) const;
-    // A copy of the stored record; null for a missing or bad text (a bad one with one warning).
+    // A copy of the stored record; null for a null text or an unknown GUID. A text that is no unsigned
+    // 64-bit decimal throws FormatException (or OverflowException).
     AttrPtr GetGuardAttribute_ByGuid(const std::optional<std::string>& guid) const;
     std::optional<std::vector<uint64_t>> GetGuardGuid_Active() const;
     int32_t GuardCount_Have() const;

@@ -179,12 +179,12 @@ public:
     std::vector<BriefPtr> GetGuildBriefInfoList(int32_t page, int32_t pageSize) const;
     void SearchGuildByStr(const std::string& text);
     void ClearSearchList();
-    // None for an absent guild or a text that is not a decimal number of 64 bits.
+    // None for an absent guild. The text forms parse strictly: a text that is no decimal number of their
+    // width throws FormatException (or OverflowException), which reaches a calling script as its error.
     BriefPtr GetGuildInfoByGuid(const std::string& guid) const;
     BriefPtr GetGuildInfoByGuid(uint64_t guid) const;
     uint64_t GetGuildGuid_ByName(const std::string& name) const;
     uint32_t GetGuildId_ByName(const std::string& name) const;
-    // False for a text that is not a decimal number of 32 bits.
     bool IsApplyFactionByGuid(const std::string& id) const;
     bool IsApplyFactionByGuid(uint32_t id) const;
     bool showApplyRedPoint() const { return isShowFactionApplyRedPoint; }

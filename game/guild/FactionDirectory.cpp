@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/settings/DeploymentSettings.h"
 #include "framework/log/ReceivedValueLine.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/guild/FactionDataManager.h"
 #include "game/guild/FactionSupport.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientCSMessages.h"
 
 namespace CorvaGame
@@ -179,8 +180,7 @@ void FactionDataManager::ClearSearchList()
 
 FactionDataManager::BriefPtr FactionDataManager::GetGuildInfoByGuid(const std::string& guid) const
 {
-    const std::optional<uint64_t> id = ParseNumber<uint64_t>(guid);
-    return id ? GetGuildInfoByGuid(*id) : nullptr;
+    return GetGuildInfoByGuid(Platform::Runtime::Parse<uint64_t>(guid));
 }
 
 FactionDataManager::BriefPtr FactionDataManager::GetGuildInfoByGuid(uint64_t guid) const
@@ -215,8 +215,7 @@ uint32_t FactionDataManager::GetGuildId_ByName(const std::string& name) const
 
 bool FactionDataManager::IsApplyFactionByGuid(const std::string& id) const
 {
-    const std::optional<uint32_t> number = ParseNumber<uint32_t>(id);
-    return number && IsApplyFactionByGuid(*number);
+    return IsApplyFactionByGuid(Platform::Runtime::Parse<uint32_t>(id));
 }
 
 bool FactionDataManager::IsApplyFactionByGuid(uint32_t id) const

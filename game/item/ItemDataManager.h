@@ -167,7 +167,8 @@ public:
     int32_t GetPetWareHouseMaxLimit() const { return MAX_WAREHOUSE_PET_SIZE; }
 
     ItemPtr GetItemInfoInBag(uint64_t itemGuid) const;
-    // None with one warning when the text is not a decimal GUID.
+    // A null text reads as GUID 0; a text that is no decimal GUID throws the runtime's FormatException (or
+    // OverflowException), as do the other text-GUID forms below.
     ItemPtr GetItemInfoInBagByGUIDStr(const std::optional<std::string>& guid) const;
     ItemPtr GetItemInfoInBag(int32_t index, container_type type) const;
     ItemPtr GetItemInfoInBag(item_equip_site site) const;
@@ -193,6 +194,8 @@ public:
     std::optional<std::vector<uint64_t>> GetItemGuidinBagByMatch(container_type type,
                                                                  const std::string& function);
     int32_t GetIdByKeyName(const std::string& keyName) const;
+    // The scripts' form: a nil name is refused as an invalid argument.
+    int32_t GetIdByKeyName(const std::optional<std::string>& keyName) const;
 
     static std::string GetItemAttr(int32_t kind, const m_ITEM_INFO* info, const Equip* equip,
                                    const Consumable* consumable, const ItemMaterial* material);

@@ -1,5 +1,6 @@
-// The item queries the windows and the other features ask instead of walking the containers. None of
-// them throws: a missing container, item or row answers null, 0, -1 or the empty text.
+// The item queries the windows and the other features ask instead of walking the containers. A missing
+// container, item or row answers null, 0, -1 or the empty text; only a GUID text that is no number throws,
+// since that is the calling script's own mistake.
 
 #include "game/item/ItemDataManager.h"
 
@@ -9,6 +10,7 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/net/WireReader.h"
 #include "game/item/ItemSupport.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/items.h"
 
 #include <algorithm>
@@ -82,14 +84,10 @@ int32_t AllSlots(const Bag& bag)
     return static_cast<int32_t>(bag.BagKeyNameIndexList.size());
 }
 
-std::optional<uint64_t> GuidOrWarn(std::string_view query, std::string_view text)
+// The runtime's parse: FormatException (or OverflowException) for a text that is no 64-bit GUID.
+uint64_t StrictGuid(std::string_view text)
 {
-    std::optional<uint64_t> guid = ItemSupport::ParseGuid(text);
-    if (!guid)
-    {
-        CDebug::LogWarning("{0}: \"{1}\" is not an item GUID", std::string(query), std::string(text));
-    }
-    return guid;
+    return Platform::Runtime::Parse<uint64_t>(text);
 }
 
 template <class T> std::string Number(T value)
@@ -305,8 +303,7 @@ ItemDataManager::GetItemInfoInBagByGUIDStr(const std::optional<std::string>& gui
     {
         return GetItemInfoInBag(uint64_t{0});
     }
-    const std::optional<uint64_t> parsed = GuidOrWarn("GetItemInfoInBagByGUIDStr", *guid);
-    return parsed ? GetItemInfoInBag(*parsed) : nullptr;
+    return GetItemInfoInBag(StrictGuid(*guid));
 }
 
 ItemDataManager::ItemPtr ItemDataManager::GetItemInfoInBag(int32_t index, container_type type) const
@@ -392,8 +389,7 @@ uint16_t ItemDataManager::GetItemIdByGuid(uint64_t guid) const
 
 uint16_t ItemDataManager::GetItemIdByGuid(const std::string& guid) const
 {
-    const std::optional<uint64_t> parsed = GuidOrWarn("GetItemIdByGuid", guid);
-    return parsed ? GetItemIdByGuid(*parsed) : 0;
+    return GetItemIdByGuid(StrictGuid(guid));
 }
 
 int32_t ItemDataManager::GetItemAmountByItemId(uint16_t itemId, container_type type) const
@@ -477,6 +473,16 @@ std::optional<std::vector<uint64_t>> ItemDataManager::GetItemGuidinBagByMatch(co
 int32_t ItemDataManager::GetIdByKeyName(const std::string& keyName) const
 {
     return itemDataPool::Instance().GetIdByKeyName(keyName);
+}
+
+int32_t ItemDataManager::GetIdByKeyName(const std::optional<std::string>& keyName) const
+{
+    // No text at all, unlike the empty text, is no key name: the caller's error.
+    if (!keyName)
+    {
+        throw std::invalid_argument("Value cannot be null. (Parameter 'key')");
+    }
+    return GetIdByKeyName(*keyName);
 }
 
 // ---- attribute text ------------------------------------------------------------------------------------
@@ -629,11 +635,9 @@ template <class Field> int32_t SurpriseOf(const ItemDataManager& manager, uint64
 }
 
 template <class Field>
-int32_t SurpriseOf(const ItemDataManager& manager, std::string_view query, const std::string& guid,
-                   Field field)
+int32_t SurpriseOf(const ItemDataManager& manager, const std::string& guid, Field field)
 {
-    const std::optional<uint64_t> parsed = GuidOrWarn(query, guid);
-    return parsed ? SurpriseOf(manager, *parsed, field) : 0;
+    return SurpriseOf(manager, StrictGuid(guid), field);
 }
 
 constexpr auto PosX = [](const Surprise& surprise) -> int32_t { return surprise.x; };
@@ -659,17 +663,17 @@ int32_t ItemDataManager::GetSurpriseMapIdByGuid(uint64_t guid) const
 
 int32_t ItemDataManager::GetSurprisePosXByGuid(const std::string& guid) const
 {
-    return SurpriseOf(*this, "GetSurprisePosXByGuid", guid, PosX);
+    return SurpriseOf(*this, guid, PosX);
 }
 
 int32_t ItemDataManager::GetSurprisePosYByGuid(const std::string& guid) const
 {
-    return SurpriseOf(*this, "GetSurprisePosYByGuid", guid, PosY);
+    return SurpriseOf(*this, guid, PosY);
 }
 
 int32_t ItemDataManager::GetSurpriseMapIdByGuid(const std::string& guid) const
 {
-    return SurpriseOf(*this, "GetSurpriseMapIdByGuid", guid, MapId);
+    return SurpriseOf(*this, guid, MapId);
 }
 
 int32_t ItemDataManager::GetSurprisePosXByItemInfo(const std::shared_ptr<m_ITEM_INFO>& info) const

@@ -194,7 +194,7 @@ public:
     int32_t CompareTo(uint64_t itemGuidA, uint64_t itemGuidB) const;
     static int32_t CompareTo(uint32_t itemIdM, uint32_t itemIdN);
     int32_t GetItemUseCount(uint64_t petGuid, uint16_t itemId) const;
-    // 0, with one warning, for a text that is not an unsigned 64-bit decimal.
+    // A null text or one that is no unsigned 64-bit decimal throws FormatException (or OverflowException).
     int32_t GetItemUseCount(const std::optional<std::string>& petGuid, uint16_t itemId) const;
 
 private:

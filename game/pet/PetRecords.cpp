@@ -8,6 +8,7 @@
 #include "game/item/m_ITEM_INFO.h"
 #include "game/pet/PetDataManager.h"
 #include "game/pet/PetSupport.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/skills.h"
 
@@ -152,11 +153,14 @@ std::shared_ptr<Pet_Detail_Info> Pet_Detail_Info::Create(const ClientPetInfo& in
     const std::string list = items.GetPetEquipmentList(std::to_string(info.guid));
     for (std::string_view piece : PetSupport::Split(list, ','))
     {
-        if (piece.empty())
+        // The list is the item manager's own text; the lenient parse keeps a record build from ever
+        // throwing where the script form of the look-up would.
+        uint64_t itemGuid = 0;
+        if (piece.empty() || !Platform::Runtime::TryParse(piece, itemGuid))
         {
             continue;
         }
-        const ItemDataManager::ItemPtr item = items.GetItemInfoInBagByGUIDStr(std::string(piece));
+        const ItemDataManager::ItemPtr item = items.GetItemInfoInBag(itemGuid);
         if (item != nullptr && item->Info() != nullptr)
         {
             record->equip_info->push_back(item->Info());

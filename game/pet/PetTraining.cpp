@@ -6,6 +6,7 @@
 #include "game/item/ItemDataManager.h"
 #include "game/pet/PetDataManager.h"
 #include "game/pet/PetSupport.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/items.h"
 #include "tables/skills.h"
 
@@ -300,13 +301,11 @@ int32_t PetDataManager::GetItemUseCount(uint64_t petGuid, uint16_t itemId) const
     return item != pet->second.end() ? item->second : 0;
 }
 
-// A script face never throws on a bad text: it answers as for an unknown pet, with ParseGuid's one
-// warning (GuardSupport::ParseGuid), as every GUID text query of the pet and guard managers does.
+// A text that is no GUID is the calling script's mistake: the runtime's parse throws, and the script
+// sees the error.
 int32_t PetDataManager::GetItemUseCount(const std::optional<std::string>& petGuid, uint16_t itemId) const
 {
-    const std::optional<uint64_t> guid =
-        PetSupport::ParseGuid("GetItemUseCount", petGuid.value_or(std::string()));
-    return guid ? GetItemUseCount(*guid, itemId) : 0;
+    return GetItemUseCount(Platform::Runtime::Parse<uint64_t>(petGuid.value_or(std::string())), itemId);
 }
 
 } // namespace CorvaGame

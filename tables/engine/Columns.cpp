@@ -1,8 +1,9 @@
 #include "tables/engine/Columns.h"
 
 #include "framework/serialization/BinaryExRecords.h"
-#include "framework/settings/DeploymentSettings.h"
 #include "framework/serialization/XmlIOUtility.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "framework/text/Utf16.h"
 #include "platform/runtime/Format.h"
 
 namespace CorvaFramework::Columns
@@ -47,6 +48,11 @@ void XmlWrite(pugi::xml_node element, const char* name, std::string_view text)
         return;
     }
     XmlIOUtility::Write(element, name, text);
+}
+
+std::string EntryText(const std::vector<uint8_t>& entry)
+{
+    return Utf16::Sanitize(std::string_view(reinterpret_cast<const char*>(entry.data()), entry.size()));
 }
 
 void CheckWidth(const std::vector<uint8_t>& entry, size_t width, const char* name)

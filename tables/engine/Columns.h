@@ -502,10 +502,13 @@ template <Scalar T> std::vector<uint8_t> EntryBytes(const T& value)
     }
 }
 
+// A text entry decoded as UTF-8, as the binary form reads its texts: ill-formed bytes become U+FFFD.
+std::string EntryText(const std::vector<uint8_t>& entry);
+
 template <Scalar T> T FromEntryBytes(const std::vector<uint8_t>& entry, const char* name)
 {
     if constexpr (std::is_same_v<T, std::string>)
-        return std::string(entry.begin(), entry.end());
+        return EntryText(entry);
     else
     {
         CheckWidth(entry, sizeof(T), name);

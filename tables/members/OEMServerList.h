@@ -9,10 +9,12 @@
 // No document type is read (the pool base's parser skips it and loads no entity).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -185,8 +187,61 @@ public:
     std::string ServerListTestOfficialUpdateInfo;
     std::vector<OemGroupData> GroupsData;
     std::vector<OemIpData> IPData;
-    // Keyed by the "groupid" text exactly as written.
-    std::map<std::string, std::vector<OemServerListData>> ServerListData;
+    // The servers by their "groupid" text exactly as written, walked in the order the document first
+    // names each group (the problem report lists them so), each list in document order.
+    class ServerLists
+    {
+    public:
+        using List = std::vector<OemServerListData>;
+        using Entry = std::pair<std::string, List>;
+        using iterator = std::vector<Entry>::iterator;
+        using const_iterator = std::vector<Entry>::const_iterator;
+
+        // The list of the group, added empty at the end when there is none.
+        List& operator[](std::string_view group)
+        {
+            const auto [at, added] = m_index.try_emplace(std::string(group), m_entries.size());
+            if (added)
+                m_entries.emplace_back(at->first, List());
+            return m_entries[at->second].second;
+        }
+        iterator find(std::string_view group)
+        {
+            const auto at = m_index.find(group);
+            return at == m_index.end() ? m_entries.end()
+                                       : m_entries.begin() + static_cast<ptrdiff_t>(at->second);
+        }
+        const_iterator find(std::string_view group) const
+        {
+            const auto at = m_index.find(group);
+            return at == m_index.end() ? m_entries.end()
+                                       : m_entries.begin() + static_cast<ptrdiff_t>(at->second);
+        }
+        // Raises std::out_of_range for a group that is no key.
+        const List& at(std::string_view group) const
+        {
+            const auto found = find(group);
+            if (found == end())
+                throw std::out_of_range("no server list of that group");
+            return found->second;
+        }
+        iterator begin() { return m_entries.begin(); }
+        iterator end() { return m_entries.end(); }
+        const_iterator begin() const { return m_entries.begin(); }
+        const_iterator end() const { return m_entries.end(); }
+        size_t size() const { return m_entries.size(); }
+        bool empty() const { return m_entries.empty(); }
+        void clear()
+        {
+            m_entries.clear();
+            m_index.clear();
+        }
+
+    private:
+        std::vector<Entry> m_entries;
+        std::map<std::string, size_t, std::less<>> m_index;
+    };
+    ServerLists ServerListData;
 
     // Any of the four parts is empty.
     bool Invalid() const;

@@ -32,8 +32,11 @@ std::shared_ptr<BranchNode> Make(const std::string& kind)
     return std::make_shared<MutatingSelector>();
 }
 
+// No engine runs here, so the random nodes draw from a seeded source of their own.
 class CompositeCases : public ::testing::TestWithParam<CompositeCase>
 {
+protected:
+    void SetUp() override { RandomSource::Seed(1); }
 };
 
 TEST_P(CompositeCases, YieldsOverTheChildrensResults)

@@ -22,8 +22,11 @@ struct DecoratorCase
     int starts; // how often the child was started
 };
 
+// No engine runs here, so the random nodes draw from a seeded source of their own.
 class DecoratorCases : public ::testing::TestWithParam<DecoratorCase>
 {
+protected:
+    void SetUp() override { RandomSource::Seed(1); }
 };
 
 TEST_P(DecoratorCases, ShapeTheChildsResults)

@@ -5,6 +5,7 @@
 #include "ai/NamedRoutines.h"
 #include "ai/RandomSource.h"
 #include "ai/TestNode.h"
+#include "platform/engine/Random.h"
 #include "tests/ai/ScriptedNode.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -119,6 +120,29 @@ TEST_F(TimedLeaves, SleepWaitsUntilMoreThanItsTimeHasPassed)
     }
     EXPECT_GT(immediate, 0);
     EXPECT_LT(immediate, 20);
+}
+
+// Without a source of its own the wait's spread comes from the engine's random range, so seeding the
+// engine repeats it: the first step succeeds exactly when the drawn wait is below zero.
+TEST_F(TimedLeaves, SleepDrawsItsSpreadFromTheEngine)
+{
+    RandomSource::Install(nullptr);
+    Step();
+    Sleep spread;
+    spread.seconds = 0.1f;
+    spread.variance = 10;
+    int below = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed)
+    {
+        Platform::Engine::Random::InitState(seed);
+        const float wait = spread.seconds + Platform::Engine::Random::Range(-5.0f, 5.0f);
+        below += wait < 0 ? 1 : 0;
+        Platform::Engine::Random::InitState(seed);
+        Task task = spread.GetNodeTask();
+        EXPECT_EQ(CorvaTest::Letter(task), wait < 0 ? "S" : "C") << seed;
+    }
+    EXPECT_GT(below, 0);
+    EXPECT_LT(below, 20);
 }
 
 TEST_F(TimedLeaves, StartAndStopCoroutineByName)

@@ -14,15 +14,14 @@
 
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
+using CatalogSamples::Encode;
 using NetTest::B;
 using NetTest::Bytes;
 using NetTest::Concat;
-using CatalogSamples::Encode;
 using namespace MessageTest;
 
 namespace
 {
-
 
 // A sword: name "剑" (GB2312 BD A3), battle site -1, two extension bytes.
 const Bytes kSword =
@@ -284,7 +283,8 @@ TEST(GameServerFixtures, TextByteCountsOfTwoToThe31OrMoreAreRefused)
     for (uint32_t count : {0x80000000u, 0xFFFFFFFFu, 3u})
     {
         SCOPED_TRACE(count);
-        EXPECT_THROW(DecodeWhole<MsgDlgReq>(Concat({U32(1), U32(0), U32(count), B({'a', 'b'})})), WireReadError);
+        EXPECT_THROW(DecodeWhole<MsgDlgReq>(Concat({U32(1), U32(0), U32(count), B({'a', 'b'})})),
+                     WireReadError);
         EXPECT_THROW(DecodeWhole<OpenWebPageNtf>(Concat({U32(count), B({'a', 'b'})})), WireReadError);
         EXPECT_THROW(DecodeWhole<InputDlgReq>(Concat({U32(1), U32(0), U32(0), U32(count), B({'a'})})),
                      WireReadError);

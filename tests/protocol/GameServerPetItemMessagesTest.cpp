@@ -13,11 +13,11 @@
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
 using CatalogSamples::Encode;
+using MessageTest::DecodeWhole;
+using MessageTest::U64;
 using NetTest::B;
 using NetTest::Bytes;
 using NetTest::Concat;
-using MessageTest::DecodeWhole;
-using MessageTest::U64;
 
 namespace
 {

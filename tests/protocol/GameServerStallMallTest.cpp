@@ -16,10 +16,10 @@
 
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
+using CatalogSamples::Encode;
 using NetTest::B;
 using NetTest::Bytes;
 using NetTest::Concat;
-using CatalogSamples::Encode;
 using namespace MessageTest;
 
 namespace

@@ -575,6 +575,33 @@ TEST_F(ColumnKindsTest, KeyedEntriesByWidth)
     BinaryExData empty;
     empty.Set("Type", Bytes{});
     EXPECT_THROW(row.FromBinaryEx(empty), EndOfStreamError);
+
+    // A text entry is the whole entry decoded as UTF-8, as the binary form decodes its texts.
+    struct TextCase
+    {
+        Bytes entry;
+        std::string text;
+    };
+    const TextCase texts[] = {
+        {Bytes{}, ""},
+        {Hex("20"), " "},
+        {Hex("61 2C 62"), "a,b"},
+        {Hex("E7 8C AB"), "\xE7\x8C\xAB"},
+        {Hex("FF 41"), "\xEF\xBF\xBD"
+                       "A"},
+        {Hex("41 E7 8C"), "A\xEF\xBF\xBD"},
+    };
+    for (const TextCase& c : texts)
+    {
+        formula_gem gem;
+        gem.Name = "kept";
+        gem.KeyName = "kept";
+        BinaryExData datas;
+        datas.Set("Name", c.entry);
+        gem.FromBinaryEx(datas);
+        EXPECT_EQ(gem.Name, c.text);
+        EXPECT_EQ(gem.KeyName, "kept"); // no entry: unchanged
+    }
 }
 
 TEST_F(ColumnKindsTest, TextLineSplitRules)

@@ -2,6 +2,7 @@
 // and the operator's server-list document with the server list it rebuilds.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,39 @@ TEST_F(LauncherTablesTest, OverridePairsInEveryForm)
     EXPECT_NE(std::find(pools.begin(), pools.end(), &GameOvrConfigDataPool::Instance()), pools.end());
 }
 
+// The group rows: colour attribute texts, a short text line and the keyed form.
+TEST_F(LauncherTablesTest, ServerGroupRowForms)
+{
+    const auto colours = FromXmlText<ServerList>(
+        R"(<server_info GroupID="4" ExpandColor="1,0.5,0,1" FoldColor="1,0.5"><ServerInfo ServerName="a"/></server_info>)");
+    EXPECT_EQ(std::vector<float>({colours.ExpandColor.r, colours.ExpandColor.g, colours.ExpandColor.b,
+                                  colours.ExpandColor.a}),
+              std::vector<float>({1.0f, 0.5f, 0.0f, 1.0f}));
+    EXPECT_EQ(std::vector<float>(
+                  {colours.FoldColor.r, colours.FoldColor.g, colours.FoldColor.b, colours.FoldColor.a}),
+              std::vector<float>({1.0f, 0.5f, 0.0f, 0.0f}));
+
+    ServerList keyed;
+    keyed.FromBinaryEx(ExOf(colours));
+    EXPECT_EQ(keyed.FoldColor.g, 0.5f);
+    ASSERT_EQ(keyed.ServerInfo.size(), 1u);
+    EXPECT_EQ(keyed.ServerInfo[0]->ServerName, "a");
+
+    ServerList line = colours;
+    EXPECT_EQ(line.FromString("7,(Seven),True"), 6);
+    EXPECT_EQ(line.GroupID, 7);
+    EXPECT_EQ(line.GroupName, "Seven");
+    EXPECT_TRUE(line.Expand);
+    EXPECT_EQ(line.ExpandColor.g, 0.5f);
+    EXPECT_EQ(line.ServerInfo.size(), 1u);
+    EXPECT_EQ(line.FromString("\r"), 0);
+    EXPECT_EQ(line.GroupID, 0);
+    EXPECT_EQ(line.GroupName, "");
+    EXPECT_FALSE(line.Expand);
+    EXPECT_EQ(line.ExpandColor.r, 1.0f);
+    EXPECT_EQ(line.ServerInfo.size(), 1u);
+}
+
 // ---- The operator's server-list document ------------------------------------------------------------
 
 constexpr const char* kDocument = R"(<?xml version="1.0" encoding="GB2312"?>
@@ -370,6 +404,13 @@ TEST_F(LauncherTablesTest, OperatorDocumentRebuildsTheServerList)
     EXPECT_EQ(oem->IPData[1].ip_ports.size(), 1u); // the piece behind "#" is a comment
     EXPECT_TRUE(oem->IPData[2].ip_ports.empty());
     EXPECT_EQ(oem->ServerListData.at("1").front().text, "text");
+    // The groups' server lists come in the order the document first names each group, not by their text.
+    std::vector<std::string> groups;
+    for (const auto& [group, servers] : oem->ServerListData)
+        groups.push_back(group + "x" + std::to_string(servers.size()));
+    EXPECT_EQ(groups, (std::vector<std::string>{"1x4", "02x1", "3x1"}));
+    EXPECT_EQ(oem->ServerListData.find("4"), oem->ServerListData.end());
+    EXPECT_THROW((void)oem->ServerListData.at("4"), std::out_of_range);
     EXPECT_TRUE(m_log.Contains("Gen serverlist."));
 
     ServerListDataPool& list = ServerListDataPool::Instance();

@@ -348,5 +348,81 @@ TEST_F(SettingTablesConformanceTest, ActionDefaultsAndFailures)
     EXPECT_EQ(copy.ActionUnit, (std::vector<int32_t>{4, 9}));
 }
 
+// Text lines of the manifest and presentation rows: a line of carriage returns has no items and resets
+// the plain columns to zero (not to their XML defaults) while enumerations and arrays stay.
+TEST_F(SettingTablesConformanceTest, ManifestAndPresentationTextLines)
+{
+    BundleInfo bundle;
+    bundle.Key = 9;
+    bundle.Path = "p";
+    bundle.Type = CorvaFramework::AssetType::Picture;
+    bundle.Ascription = AssetAscription::UI;
+    bundle.BytesLength = 5;
+    EXPECT_EQ(bundle.ToString(), "9,(p),(),(),(),(),Picture,(),5,UI,(),(),0,()");
+    BundleInfo reset = bundle;
+    EXPECT_EQ(reset.FromString("\r\r"), 0);
+    EXPECT_EQ(reset.ToString(), "0,(),(),(),(),(),Picture,(),0,UI,(),(),0,()");
+    BundleInfo keyOnly = bundle;
+    EXPECT_EQ(keyOnly.FromString("4"), 14);
+    EXPECT_EQ(keyOnly.ToString(), "4,(p),(),(),(),(),Picture,(),5,UI,(),(),0,()");
+    EXPECT_EQ(keyOnly.FromString("1,(),(),(),(),(),Prefab"), 14);
+    EXPECT_EQ(keyOnly.Type, CorvaFramework::AssetType::Prefab);
+    keyOnly.FromString("1,(),(),(),(),(),6"); // only a member name counts in a text line
+    EXPECT_EQ(keyOnly.Type, CorvaFramework::AssetType::Prefab);
+
+    // Without dependencies: count 0 in the byte forms, no child element, "()" in the line.
+    BundleDependencies none;
+    none.Key = 7;
+    EXPECT_EQ(BinaryOf(none), Hex("07 00 00 00  00 00 00 00"));
+    EXPECT_EQ(ExOf(none).Find("Dependencies_len")->size(), 4u);
+    EXPECT_EQ((*ExOf(none).Find("Dependencies_len"))[0], 0);
+    EXPECT_EQ(XmlOf(none), "<content Key=\"7\"/>");
+    EXPECT_EQ(none.ToString(), "7,()");
+    none.Dependencies = std::vector<int32_t>{3, 12};
+    EXPECT_EQ(none.ToString(), "7,(3,12)");
+    BundleDependencies keyed;
+    keyed.FromBinaryEx(ExOf(none));
+    EXPECT_EQ(keyed.Dependencies, (std::vector<int32_t>{3, 12}));
+    EXPECT_EQ(keyed.FromString("8,()"), 2); // no items in the array: it stays
+    EXPECT_EQ(keyed.Dependencies, (std::vector<int32_t>{3, 12}));
+    EXPECT_EQ(FromXmlText<BundleDependencies>(
+                  "<content Key=\"1\"><Dependencies>x</Dependencies><Dependencies>4</Dependencies></content>")
+                  .Dependencies,
+              (std::vector<int32_t>{0, 4}));
+
+    BundleExtInfo cache;
+    cache.ID = "a";
+    cache.Key = 5;
+    cache.Type = CacheType::Long;
+    EXPECT_EQ(cache.ToString(), "a,5,Long");
+    BundleExtInfo cacheBack;
+    EXPECT_EQ(cacheBack.FromString("a,5,Long"), 3);
+    EXPECT_EQ(cacheBack.ToString(), "a,5,Long");
+    EXPECT_ANY_THROW(cacheBack.FromString(""));
+    EXPECT_ANY_THROW(ExOf(cache));
+
+    ActionParam param;
+    param.Prop = eParameter::MagicId;
+    param.Type = eActionParameterType::INT;
+    param.Value = "300";
+    EXPECT_EQ(param.FromString("\r\r"), 0);
+    EXPECT_EQ(param.Value, "");
+    EXPECT_EQ(param.Prop, eParameter::MagicId);
+    EXPECT_EQ(param.Type, eActionParameterType::INT);
+
+    SkillConfig skill = FromXmlText<SkillConfig>(kSkillXml);
+    EXPECT_EQ(skill.ToString(),
+              "7,(s),1,True,500,2.5,False,(((g),((eSAT_MAGIC,((MagicId,INT,(300)))))),((),()))");
+    EXPECT_EQ(FromXmlText<SkillConfig>(XmlOf(skill)).ToString(), skill.ToString());
+    // The binary form writes the empty group name as a blank.
+    EXPECT_EQ(FromBytes<SkillConfig>(BinaryOf(skill)).ToString(),
+              "7,(s),1,True,500,2.5,False,(((g),((eSAT_MAGIC,((MagicId,INT,(300)))))),(( ),()))");
+    SkillConfig line;
+    EXPECT_EQ(line.FromString(skill.ToString()), 8);
+    EXPECT_EQ(line.ToString(), skill.ToString());
+    EXPECT_EQ(line.FromString("\r"), 0);
+    EXPECT_EQ(line.ToString(), "0,(),0,False,0,0,False,(((g),((eSAT_MAGIC,((MagicId,INT,(300)))))),((),()))");
+}
+
 } // namespace
 } // namespace TablesTest

@@ -127,6 +127,31 @@ TEST_F(DownloadProcessTest, HttpsFetchesWholeWithoutRangeOrSizeQuery)
     }
 }
 
+TEST_F(DownloadProcessTest, HttpsAnywhereInThePlainAddressFetchesWholeAndEachReadIsReported)
+{
+    m_Served.Put("https/a.bin", m_File);
+    const auto handler = Fetch({m_Served.Http() + "https/"}, "a.bin", 1, 300000);
+    ASSERT_EQ(handler->Succeeded().size(), 1u);
+    EXPECT_EQ(handler->Data(), m_File);
+    const auto requests = m_Served.Peer().RequestLog();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], "GET /https/a.bin");
+    // One report per read of at most 8192 bytes (a read may bring less), then the final 100 with 0.
+    const auto progress = handler->ProgressReports();
+    ASSERT_GE(progress.size(), (m_File.size() + 8191) / 8192 + 1);
+    int64_t total = 0;
+    for (size_t i = 0; i + 1 < progress.size(); ++i)
+    {
+        EXPECT_GT(progress[i].bytes, 0);
+        EXPECT_LE(progress[i].bytes, 8192);
+        total += progress[i].bytes;
+        EXPECT_EQ(progress[i].percent, static_cast<int>(static_cast<double>(total) / 300000.0 * 100.0));
+    }
+    EXPECT_EQ(total, static_cast<int64_t>(m_File.size()));
+    EXPECT_EQ(progress.back().percent, 100);
+    EXPECT_EQ(progress.back().bytes, 0);
+}
+
 TEST_F(DownloadProcessTest, ACertificateThatDoesNotVerifyIsRefused)
 {
     Settings untrusted("download.stall.timeout.ms = 200\n");
@@ -251,7 +276,8 @@ TEST(DownloadModuleUrls, TheDefaultMirrorAndTheSecureScheme)
     EXPECT_EQ(DownloadModule::Urls(), std::vector<std::string>{DownloadModule::DefaultMirror()});
     EXPECT_NE(DownloadModule::DefaultMirror().find(":9888/download/qvtestfull/0_19_0104_20780/"), std::string::npos);
     EXPECT_TRUE(DownloadProcess::IsUrlStartedByHttps("HTTPS://host/a"));
-    EXPECT_FALSE(DownloadProcess::IsUrlStartedByHttps("http://host/https/a"));
+    EXPECT_TRUE(DownloadProcess::IsUrlStartedByHttps("http://host/https/a"));
+    EXPECT_FALSE(DownloadProcess::IsUrlStartedByHttps("http://host/a"));
 }
 
 } // namespace

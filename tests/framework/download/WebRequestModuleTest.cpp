@@ -104,9 +104,9 @@ TEST_F(WebRequestModuleTest, TheSchemeChoosesTheMethodAndWhereTheParametersGo)
          "method GET\npath /echo\nquery a=1&b=2\n" + form + "body \n"},
         // GET to https: neither body nor appended parameters.
         {https + "echo", "a=1", "GET", "method GET\npath /echo\nquery \n" + form + "body \n"},
-        // "https" inside a plain address does not make it secure.
+        // "https" anywhere in the address makes it secure: POST with the parameters as body only.
         {m_Served.Http() + "echo/https", "?a=1", "",
-         "method GET\npath /echo/https\nquery a=1\n" + form + "body \n"},
+         "method POST\npath /echo/https\nquery \n" + form + "body ?a=1\n"},
         // POST named on plain http carries the parameters in its body only.
         {m_Served.Http() + "echo", "a=1", "POST", "method POST\npath /echo\nquery \n" + form + "body a=1\n"},
     };

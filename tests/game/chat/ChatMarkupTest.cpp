@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/chat/ChatMarkup.h"
+#include "platform/runtime/FormatException.h"
 #include "tables/activities.h"
 #include "tests/game/chat/ChatTestSupport.h"
 
@@ -104,13 +105,29 @@ TEST_F(ChatMarkupTest, RegisteredTokensOfOwnedItemsBecomeLinksOnceAndTheRegistry
         const char* itemGuid;
         const char* grade;
     };
-    // An item that left the bag, a guid that is no number, a grade that is no byte, a Latin name.
-    for (const Case& c : {Case{"【铁剑12】", "501", "3"}, Case{"【铁剑12】", "x", "3"}, Case{"【铁剑12】", "500", "256"},
-                          Case{"【Sword】", "500", "3"}})
+    // An item that left the bag, a guid that is no number, a Latin name.
+    for (const Case& c :
+         {Case{"【铁剑12】", "501", "3"}, Case{"【铁剑12】", "x", "3"}, Case{"【Sword】", "500", "3"}})
     {
         Chat().AddSendItemInfo(c.token, "n", "7", c.itemGuid, c.grade);
         const std::string typed = std::string("a ") + c.token;
         EXPECT_EQ(Chat().GetRealSendContent(typed), typed) << c.token << " " << c.itemGuid << " " << c.grade;
+    }
+    // A grade that is no byte throws the runtime's parse error and registers nothing.
+    for (const char* grade : {"256", "-1", "x", "", "3.0"})
+    {
+        try
+        {
+            Chat().AddSendItemInfo("【铁剑12】", "n", "7", "500", grade);
+            ADD_FAILURE() << grade << " registered";
+        }
+        catch (const Platform::Runtime::FormatException&)
+        {
+        }
+        catch (const Platform::Runtime::OverflowException&)
+        {
+        }
+        EXPECT_EQ(Chat().GetRealSendContent("a 【铁剑12】"), "a 【铁剑12】") << grade;
     }
     EXPECT_EQ(Chat().GetRealSendContent(""), "");
     EXPECT_EQ(Chat().GetRealSendContent(std::nullopt), "");

@@ -125,8 +125,9 @@ TEST_F(FightResultCommandsTest, TakingABuffOffKeepsOnlyMagicUiAndSound)
     AddUnit(91, {{Behaviour(ShowActionType::eSAT_MAGIC)}});
     auto row = std::make_shared<buff>();
     row->Id = 900;
-    row->Act = 90;
-    row->IconMagic = 910000;
+    // Only the low 32 bits of the 64-bit columns name the units.
+    row->Act = (uint64_t{1} << 32) + 90;
+    row->IconMagic = (uint64_t{1} << 32) + 910000;
     buffDataPool::Instance().Add(900, row);
     struct Case
     {

@@ -1,6 +1,7 @@
 // The guard notices through a loopback game server and the manager's own handlers: records made by
 // attribute notices, the dismissal and lineup bubbles, the stored lineups and the plain queries.
 
+#include "platform/runtime/FormatException.h"
 #include "tables/settings_game.h"
 #include "tests/game/growth/GuardTestSupport.h"
 
@@ -214,15 +215,20 @@ TEST_F(GuardNoticesTest, QueriesAnswerCopiesAndNothingForBadGuidTexts)
     copy->level = 99;
     EXPECT_EQ(Guards().GetGuardAttribute_ByGuid(std::to_string(GuardGuid(1)))->level, 0u);
 
+    // A bad text: GteInfoBy_Guid answers null with a warning, GetGuardAttribute_ByGuid throws the
+    // runtime's parse error; a null text is null for both.
     log.Clear();
-    for (const std::optional<std::string>& text :
-         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("12x"),
-          std::optional<std::string>("18446744073709551616")})
+    EXPECT_EQ(Guards().GteInfoBy_Guid(std::nullopt), nullptr);
+    EXPECT_EQ(Guards().GetGuardAttribute_ByGuid(std::nullopt), nullptr);
+    for (const std::string text : {"", "12x", "18446744073709551616"})
     {
-        EXPECT_EQ(Guards().GteInfoBy_Guid(text), nullptr);
-        EXPECT_EQ(Guards().GetGuardAttribute_ByGuid(text), nullptr);
+        EXPECT_EQ(Guards().GteInfoBy_Guid(text), nullptr) << text;
+        EXPECT_THROW(Guards().GetGuardAttribute_ByGuid(text), std::runtime_error) << text;
     }
-    EXPECT_EQ(log.Count("is not a GUID"), 5u) << log.Text();
+    EXPECT_THROW(Guards().GetGuardAttribute_ByGuid(std::string("12x")), Platform::Runtime::FormatException);
+    EXPECT_THROW(Guards().GetGuardAttribute_ByGuid(std::string("18446744073709551616")),
+                 Platform::Runtime::OverflowException);
+    EXPECT_EQ(log.Count("is not a GUID"), 2u) << log.Text(); // the empty text is null without one
 }
 
 TEST_F(GuardNoticesTest, TheGuardsEffectNodeIsThePelvisNodeOfItsModel)

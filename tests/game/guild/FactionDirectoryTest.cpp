@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "framework/settings/DeploymentSettings.h"
+#include "platform/runtime/FormatException.h"
 #include "tests/game/guild/GuildTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,9 @@ TEST_F(FactionDirectoryTest, TheLastPageRaisesOnceAndAGuildSentTwiceKeepsItsFirs
 
     EXPECT_EQ(Page(1, 10), (std::vector<std::string>{"A2", "B", "C"}));
     EXPECT_EQ(Guild().GetGuildInfoByGuid(std::string("1"))->name, "A2");
-    EXPECT_EQ(Guild().GetGuildInfoByGuid(std::string("x")), nullptr);
+    EXPECT_THROW(Guild().GetGuildInfoByGuid(std::string("x")), Platform::Runtime::FormatException);
+    EXPECT_THROW(Guild().GetGuildInfoByGuid(std::string("18446744073709551616")),
+                 Platform::Runtime::OverflowException);
     EXPECT_EQ(Guild().GetGuildInfoByGuid(uint64_t{9}), nullptr);
     EXPECT_EQ(Guild().GetGuildGuid_ByName("B"), 2u);
     EXPECT_EQ(Guild().GetGuildId_ByName("b"), 0u);
@@ -144,7 +147,10 @@ TEST_F(FactionDirectoryTest, AnAppliedGuildIsKnownUntilTheNextDownload)
     EXPECT_EQ(RaisedOf(GM::GetApplicationList).size(), 1u);
     EXPECT_TRUE(Guild().IsApplyFactionByGuid(7u));
     EXPECT_TRUE(Guild().IsApplyFactionByGuid(std::string("8")));
-    EXPECT_FALSE(Guild().IsApplyFactionByGuid(std::string("x")));
+    EXPECT_THROW(Guild().IsApplyFactionByGuid(std::string("x")), Platform::Runtime::FormatException);
+    // A guild id has 32 bits.
+    EXPECT_THROW(Guild().IsApplyFactionByGuid(std::string("4294967304")),
+                 Platform::Runtime::OverflowException);
     EXPECT_FALSE(Guild().IsApplyFactionByGuid(9u));
     EXPECT_TRUE(Guild().showApplyRedPoint());
 

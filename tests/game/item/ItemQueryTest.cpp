@@ -6,6 +6,7 @@
 #include "framework/lua/LuaModule.h"
 #include "game/item/ItemDataManager.h"
 #include "game/script/GameBindings.h"
+#include "platform/runtime/FormatException.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -498,31 +500,39 @@ TEST_F(ItemQueryTest, GuidsOfAnIdJoinTheContainersListsInCreationOrder)
     EXPECT_EQ(manager.GetItemGuidByIndex(1, kWarehouse), 0u);
 }
 
-TEST_F(ItemQueryTest, AGuidTextThatDoesNotParseAnswersEmptyWithOneWarning)
+TEST_F(ItemQueryTest, AGuidTextThatDoesNotParseThrowsTheRuntimesParseError)
 {
     Open(kBag, 20);
     Put(kBag, 12345, TreasureMapId, 1, PlaceBlock(1201, 33, 44));
-    EXPECT_EQ(manager.GetItemInfoInBagByGUIDStr(std::string("12345"))->guid, 12345u);
-    EXPECT_EQ(manager.GetItemIdByGuid(std::string("12345")), TreasureMapId);
-    EXPECT_EQ(manager.GetSurprisePosXByGuid(std::string("12345")), 33);
-    EXPECT_EQ(manager.GetSurprisePosYByGuid(std::string("12345")), 44);
-    EXPECT_EQ(manager.GetSurpriseMapIdByGuid(std::string("12345")), 1201);
-
-    for (const std::string text :
-         {"", "-1", " 12345", "12345 ", "12a", "+12345", "0x10", "18446744073709551616"})
+    // The runtime's parse allows white space and a plus sign around the digits.
+    for (const std::string text : {"12345", " 12345", "12345 ", "+12345"})
     {
-        CorvaTest::CDebugCapture logs;
-        EXPECT_EQ(manager.GetItemInfoInBagByGUIDStr(text), nullptr) << text;
-        EXPECT_EQ(manager.GetItemIdByGuid(text), 0) << text;
-        EXPECT_EQ(manager.GetSurprisePosXByGuid(text), 0) << text;
-        EXPECT_EQ(manager.GetSurprisePosYByGuid(text), 0) << text;
-        EXPECT_EQ(manager.GetSurpriseMapIdByGuid(text), 0) << text;
-        const auto lines = logs.Lines();
-        ASSERT_EQ(lines.size(), 5u) << text; // one per query
-        for (const auto& line : lines)
+        EXPECT_EQ(manager.GetItemInfoInBagByGUIDStr(text)->guid, 12345u) << text;
+        EXPECT_EQ(manager.GetItemIdByGuid(text), TreasureMapId) << text;
+        EXPECT_EQ(manager.GetSurprisePosXByGuid(text), 33) << text;
+        EXPECT_EQ(manager.GetSurprisePosYByGuid(text), 44) << text;
+        EXPECT_EQ(manager.GetSurpriseMapIdByGuid(text), 1201) << text;
+    }
+
+    struct Case
+    {
+        const char* text;
+        bool overflows;
+    };
+    for (const Case& c : {Case{"", false}, Case{"12a", false}, Case{"0x10", false}, Case{"1 2", false},
+                          Case{"-1", true}, Case{"18446744073709551616", true}})
+    {
+        const std::string text = c.text;
+        const std::vector<std::function<void()>> queries = {
+            [&] { manager.GetItemInfoInBagByGUIDStr(text); }, [&] { manager.GetItemIdByGuid(text); },
+            [&] { manager.GetSurprisePosXByGuid(text); }, [&] { manager.GetSurprisePosYByGuid(text); },
+            [&] { manager.GetSurpriseMapIdByGuid(text); }};
+        for (const auto& query : queries)
         {
-            EXPECT_EQ(line.kind, LogKind::Warning);
-            EXPECT_NE(line.text.find("\"" + text + "\""), std::string::npos) << line.text;
+            if (c.overflows)
+                EXPECT_THROW(query(), Platform::Runtime::OverflowException) << text;
+            else
+                EXPECT_THROW(query(), Platform::Runtime::FormatException) << text;
         }
     }
     CorvaTest::CDebugCapture logs;

@@ -2,8 +2,11 @@
 // kept while in game, and the agent-key row, with the states and messages they drive.
 
 #include <chrono>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "framework/crypto/TableCipher.h"
 #include "framework/net/ProtocolRouter.h"
 #include "game/app/GameDataManager.h"
 #include "game/net/ClientGSImpl.h"
@@ -214,13 +217,16 @@ TEST_F(ClientGSImplTest, TheServerClockOffsetWrapsAroundAndMayBeNegative)
 }
 
 // The row is wired by the network layer's registration: a key frame from the server reaches the game
-// data, which warns of an empty key.
+// data, which warns of an empty key (an enciphered empty text; no bytes at all do not decipher).
 TEST_F(ClientGSImplTest, TheAgentKeyAnswerReachesTheGameData)
 {
     CorvaGame::RegisterNetServices();
     CorvaTest::GameServer server;
     ASSERT_TRUE(ConnectTo(server));
-    ASSERT_TRUE(server.SendFrame(3, 383, CorvaTest::Bytes{0, 0}));
+    const std::vector<uint8_t> cipher = CorvaFramework::TableCipher::Encrypt(std::span<const uint8_t>{});
+    CorvaTest::Bytes body{static_cast<uint8_t>(cipher.size()), static_cast<uint8_t>(cipher.size() >> 8)};
+    body.insert(body.end(), cipher.begin(), cipher.end());
+    ASSERT_TRUE(server.SendFrame(3, 383, body));
     EXPECT_TRUE(NetModuleTest::PumpUntil(
         harness, log, [this] { return log.Contains("警告！当前服务器的Key为空！"); }, CorvaTest::kSoon));
     EXPECT_TRUE(CorvaGame::GameDataManager::Instance().ServerSecretKey.empty());

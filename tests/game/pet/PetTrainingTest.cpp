@@ -2,6 +2,7 @@
 // kind, the training order and the use counts.
 
 #include "framework/log/CDebug.h"
+#include "platform/runtime/FormatException.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/pet/PetEquipmentTestSupport.h"
 
@@ -229,8 +230,16 @@ TEST_F(PetTrainingTest, UseCountsOfAPetWithoutCountsOrOfABadTextAreZero)
     EXPECT_EQ(Pets().GetItemUseCount(uint64_t{20}, Exp1), 0);
     EXPECT_EQ(Pets().GetItemUseCount(std::optional<std::string>("20"), Exp1), 0);
     EXPECT_FALSE(log.Contains("is not a GUID"));
-    EXPECT_EQ(Pets().GetItemUseCount(std::optional<std::string>("2x0"), Exp1), 0);
-    EXPECT_TRUE(log.Contains("GetItemUseCount: \"2x0\" is not a GUID"));
+    // A text that is no GUID is the caller's mistake: the runtime's parse error, no warning.
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>("2x0"), std::optional<std::string>(""), std::optional<std::string>()})
+    {
+        EXPECT_THROW(Pets().GetItemUseCount(text, Exp1), Platform::Runtime::FormatException)
+            << text.value_or("nil");
+    }
+    EXPECT_THROW(Pets().GetItemUseCount(std::optional<std::string>("18446744073709551616"), Exp1),
+                 Platform::Runtime::OverflowException);
+    EXPECT_FALSE(log.Contains("is not a GUID"));
 
     // Counts of the use notice, by number and by text; an item without a count is 0.
     auto notice = NetworkProtocol::PetItemUseCntNtf::Create();

@@ -53,5 +53,26 @@ return Show(LD.GetEmojBagCount(), LD.GetEmojKeyByIndex(0), LD.GetEmojTime(1), LD
               "0 255 nil false nil -20.4 259.0 nil nil 0&hi false");
 }
 
+// Only a grade that is no byte fails in the script; the reads answer nothing for any position, and a
+// black-list line of more than six fields keeps its first six.
+TEST_F(ChatScriptTest, AGradeThatIsNoByteFailsInTheScriptWhileReadsAndTheBlackListStaySoft)
+{
+    Lua(R"lua(for i = 1, 3 do LD.AddSysMsg("line" .. i, "Lu", 10) end)lua");
+    ExpectValues("", {{"Show(pcall(LD.AddSendItemInfo, '【a】', 'a', '7', '500', 'x'))",
+                       "false Input string was not in a correct format."},
+                      {"Show(pcall(LD.AddSendItemInfo, '【a】', 'a', '7', '500', '256'))",
+                       "false Value was either too large or too small for an unsigned byte."},
+                      {"LD.GetRealSendContent('【a】')", "【a】"},
+                      {"Show(pcall(LD.AddSendItemInfo, '【a】', 'a', '7', '500', '255'))", "true"},
+                      {"LD.GetMsgByType_WithIndex(10, 0)", "nil"},
+                      {"LD.GetMsgByType_WithIndex(10, -1)", "nil"},
+                      {"LD.GetAllChannelMsgByType_WithIndex(100, 0, false)", "nil"},
+                      {"LD.GetAllChannelMsgByType_WithIndex(100, -2, true)", "nil"},
+                      {"LD.GetEmojKeyByIndex(-1)", "255"}});
+    ExpectValues(R"lua(LD.SendToBlackList("14,Cy,a,b,c,t,extra,more")
+local entry = LD.GetBlackList("Cy")[1])lua",
+                 {{"entry[1]", "14"}, {"entry[2]", "Cy"}, {"entry[5]", "c"}, {"#entry", "6"}});
+}
+
 } // namespace
 } // namespace ChatTest

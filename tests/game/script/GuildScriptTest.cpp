@@ -126,22 +126,26 @@ TEST_F(GuildScriptTest, TheDirectoryIsPagedSearchedAndLookedUpByIdTextOrNumber)
 {
     ReceiveDirectory(15);
     ReceiveApplied({3});
-    ExpectValues(R"lua(local page = LD.GetGuildBriefInfoList(2, 10))lua",
-                 {{"#page", "5"},
-                  {"page[1].name", "G11"},
-                  {"page[5].guild_id", "15"},
-                  {"#LD.GetGuildBriefInfoList(3, 10)", "0"},
-                  {"LD.GetGuildCount()", "15"},
-                  {"LD.GetGuildInfoByGuid('3').name", "G3"},
-                  {"LD.GetGuildInfoByGuid(uint64.new('4')).guild_id", "4"},
-                  {"LD.GetGuildInfoByGuid('x')", "nil"},
-                  {"LD.GetGuildGuid_ByName('G7')", "7"},
-                  {"LD.GetGuildId_ByName('G9')", "9"},
-                  {"LD.GetGuildId_ByName('none')", "0"},
-                  {"LD.IsApplyFactionByGuid('3')", "true"},
-                  {"LD.IsApplyFactionByGuid(3)", "true"},
-                  {"LD.IsApplyFactionByGuid(4)", "false"},
-                  {"LD.IsApplyFactionByGuid('x')", "false"}});
+    ExpectValues(
+        R"lua(local page = LD.GetGuildBriefInfoList(2, 10))lua",
+        {{"#page", "5"},
+         {"page[1].name", "G11"},
+         {"page[5].guild_id", "15"},
+         {"#LD.GetGuildBriefInfoList(3, 10)", "0"},
+         {"LD.GetGuildCount()", "15"},
+         {"LD.GetGuildInfoByGuid('3').name", "G3"},
+         {"LD.GetGuildInfoByGuid(uint64.new('4')).guild_id", "4"},
+         {"Show(pcall(LD.GetGuildInfoByGuid, 'x'))", "false Input string was not in a correct format."},
+         {"Show(pcall(LD.GetGuildInfoByGuid, '99'))", "true nil"},
+         {"LD.GetGuildGuid_ByName('G7')", "7"},
+         {"LD.GetGuildId_ByName('G9')", "9"},
+         {"LD.GetGuildId_ByName('none')", "0"},
+         {"LD.IsApplyFactionByGuid('3')", "true"},
+         {"LD.IsApplyFactionByGuid(3)", "true"},
+         {"LD.IsApplyFactionByGuid(4)", "false"},
+         {"Show(pcall(LD.IsApplyFactionByGuid, 'x'))", "false Input string was not in a correct format."},
+         {"Show(pcall(LD.IsApplyFactionByGuid, '4294967299'))",
+          "false Value was either too large or too small for a UInt32."}});
 
     EXPECT_EQ(Lua(R"lua(LD.SearchGuildByStr("12")
 local found = Show(LD.GetGuildCount(), LD.GetGuildBriefInfoList(1, 10)[1].name)

@@ -109,11 +109,27 @@ info.amount = 6
 return Show(LD.GetItemInfoInBag(Logic_define.item_type.item_type_equip, -1, -1).guid,
   LD.GetItemAttrByItemInfo(A.item_att_amount, info), LD.CheckRedPointCanEmbed(31), LD.CheckRedPointCanEmbed(31, 32)))lua"),
               "31 6 false false");
-    // A text that is not a GUID answers nothing with a warning, never a script error.
-    EXPECT_EQ(
-        Lua(R"lua(return Show(LD.GetItemIdByGuid("x1"), LD.GetItemInfoInBagByGUIDStr("x1"), LD.GetSurprisePosXByGuid("x1"),
-  LD.GetGuardAttribute_ByGuid("x1"), LD.GteInfoBy_Guid("x1")))lua"),
-        "0 nil 0 nil nil");
+    // A GUID text that is no number is the script's own mistake: the call fails with the runtime's parse
+    // error (GteInfoBy_Guid alone answers nil); a nil text reads as GUID 0, or nil for the guard record.
+    const std::string bad = "false Input string was not in a correct format.";
+    const std::string tooLarge = "false Value was either too large or too small for a UInt64.";
+    ExpectValues("",
+                 {{"Show(pcall(LD.GetItemIdByGuid, 'x1'))", bad},
+                  {"Show(pcall(LD.GetItemInfoInBagByGUIDStr, 'x1'))", bad},
+                  {"Show(pcall(LD.GetItemInfoInBagByGUIDStr, ''))", bad},
+                  {"Show(pcall(LD.GetSurprisePosXByGuid, 'x1'))", bad},
+                  {"Show(pcall(LD.GetSurprisePosYByGuid, '3 3'))", bad},
+                  {"Show(pcall(LD.GetSurpriseMapIdByGuid, '0x21'))", bad},
+                  {"Show(pcall(LD.GetItemIdByGuid, '18446744073709551616'))", tooLarge},
+                  {"Show(pcall(LD.GetItemInfoInBagByGUIDStr, '-1'))", tooLarge},
+                  {"Show(pcall(LD.GetGuardAttribute_ByGuid, 'x1'))", bad},
+                  {"Show(pcall(LD.GetGuardAttribute_ByGuid, nil))", "true nil"},
+                  {"Show(pcall(LD.GetItemInfoInBagByGUIDStr, nil))", "true nil"},
+                  {"Show(pcall(LD.GteInfoBy_Guid, 'x1'))", "true nil"},
+                  {"LD.GetItemIdByGuid(' 33 ')", "400"},
+                  // No key name at all is refused; an unknown one is item 0.
+                  {"Show(pcall(LD.GetIdByKeyName, nil))", "false Value cannot be null. (Parameter 'key')"},
+                  {"Show(pcall(LD.GetIdByKeyName, 'no such item'))", "true 0"}});
 }
 
 TEST_F(ItemsScriptTest, EquipmentSitesAndTheOneShotPreSelection)

@@ -61,8 +61,13 @@ local skills = LD.GetPetSkills("7"))lua",
          {"LD.GetWareHouseLastPetPageIndex()", "1"}});
     EXPECT_EQ(Lua(R"lua(LD.SetUseLuckyCharmGuid(uint64.new("18446744073709551615"))
 return Show(LD.GetUseLuckyCharmGuid(), LD.GetUseLuckyCharmGuid(), LD.GetPetDisplayStatus(), LD.IsPetInLineUp(0),
-  LD.GetPetDetailInfo("x7"), LD.GetItemUseCount("x7", 1), LD.IsPetWearOrnaments("x7"), LD.GetPetDetailInfo("7").tid))lua"),
-              "18446744073709551615 0 false false nil 0 0 3001");
+  LD.GetPetDetailInfo("x7"), LD.IsPetWearOrnaments("x7"), LD.GetPetDetailInfo("7").tid))lua"),
+              "18446744073709551615 0 false false nil 0 3001");
+    // The use count of a text that is no GUID fails in the script (the detail record above is nil).
+    ExpectValues(
+        "", {{"Show(pcall(LD.GetItemUseCount, 'x7', 1))", "false Input string was not in a correct format."},
+             {"Show(pcall(LD.GetItemUseCount, nil, 1))", "false Input string was not in a correct format."},
+             {"Show(pcall(LD.GetItemUseCount, '7', 1))", "true 0"}});
 
     Pets().Clear();
     PetDataManager::ResetInstanceForTests();
