@@ -285,6 +285,8 @@ def check(desc):
                 if kind not in desc.kinds:
                     raise DescriptionError(f"{where}: unknown kind '{kind}'")
             check_member_names(row, where)
+            if row.target.endswith(OF_SELF) and (row.what != "property" or row.setter or block.what != "class"):
+                raise DescriptionError(f"{where}: a getter given the object is a class's read-only property")
             if row.nil and (not row.params or not desc.kinds[row.params[0].kind][1].startswith("std::shared_ptr")):
                 raise DescriptionError(f"{where}: 'nil' needs an object as first parameter")
             if row.nil and row.params[-1].rest:
@@ -298,8 +300,12 @@ def check(desc):
                     raise DescriptionError(f"{where}: a data member is read without parameters or written with one")
 
 
+# "Function(self)": a read-only property's getter that is a free function given the object.
+OF_SELF = "(self)"
+
+
 def member_name(target):
-    return re.split(r"::|\.", target)[-1]
+    return re.split(r"::|\.", target.removesuffix(OF_SELF))[-1]
 
 
 def check_member_names(row, where):
@@ -392,6 +398,9 @@ def emit_rows(desc, block, out, receiver):
                 out.append(f'    {receiver}.Function("{row.name}",\n        {joined});')
         elif row.what == "property":
             getter = pick(rtype(desc, row.result), [], row.target)
+            if row.target.endswith(OF_SELF):
+                getter = pick(rtype(desc, row.result), [f"const std::shared_ptr<const {block.cpp}>&"],
+                              row.target.removesuffix(OF_SELF))
             setter = f", {pick('void', [ptype(desc, row.result)], row.setter)}" if row.setter else ""
             out.append(f'    {receiver}.Property("{row.name}", {getter}{setter});')
         elif row.what == "field":

@@ -26,7 +26,9 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
     slot      item_add_rateDataPool      the registry slot (default: the pool's name); "none": in no registry
     text      plain                      the text line joins bare values (no parentheses); "whole": a line of
                                          fewer items than columns (an empty one too) fails once the items it
-                                         has are read; both: "plain+whole"
+                                         has are read; "strict": a number, bool or enum item that does not
+                                         read as its column's type (an enum: a member's name or value) fails
+                                         instead of giving 0 or keeping the old member; joined by "+"
     keyed     none                       the keyed byte form is not supported: both ways raise
     register  HEADER FUNCTION            FUNCTION(TypeOf<row>()) runs at start-up before any table is read
                                          (a serializer of the table's own)
@@ -73,6 +75,7 @@ VALUES = {
     "quaternion": ("Platform::Engine::Quaternion", 17), "curve": ("std::shared_ptr<CorvaFramework::Curve>", None),
     "sprite": ("CorvaFramework::SpriteData", None),
 }
+TEXT_OPTIONS = {"plain", "whole", "strict"}
 OPTIONALS = {"float32?": "float", "bool?": "bool", "vector3?": "Platform::Engine::Vector3",
              "colour?": "Platform::Engine::Color"}
 FOLDERS = {"DB": ("DB", "CorvaGame::DBDataPoolsInfo", "framework/config/DBDataPoolsInfo.h"),
@@ -88,6 +91,7 @@ ARRAY = "CorvaFramework::Columns::ColumnArray"
 # A shared array column's field: a handle to such an array, which copies of the field share.
 SHARED_ARRAY = "CorvaFramework::Columns::SharedColumnArray"
 SHARED_ARRAY_HEADER = '"tables/engine/SharedColumnArray.h"'
+STRICT_TEXT_HEADER = "tables/engine/StrictText.h"
 
 
 class SchemaError(Exception):
@@ -229,8 +233,8 @@ class Model:
         unknown = set(b.header) - allowed
         if unknown:
             raise SchemaError(f"{b.where}: unknown option {sorted(unknown)[0]} of {b.name}")
-        if b.text_options() - {"plain", "whole"}:
-            raise SchemaError(f"{b.where}: text is plain, whole or plain+whole")
+        if b.text_options() - TEXT_OPTIONS:
+            raise SchemaError(f"{b.where}: text takes plain, whole and strict, joined by +")
         if b.header.get("keyed", "none") != "none":
             raise SchemaError(f"{b.where}: keyed takes only 'none'")
         if "register" in b.header and len(b.header["register"].split()) != 2:
@@ -490,9 +494,13 @@ def row_definition(model, b):
         xml_reads = f"    Columns::ReadXmlRow(element, [this](Columns::XmlRow& xml) {{\n{body}\n    }});"
     else:
         xml_reads = "    Columns::XmlRow xml(element);\n" + each(read_xml)
-    text_reads = "\n".join(f"    if (count > {i})\n        Columns::ReadText(items[{i}], {c.name});"
-                           for i, c in enumerate(b.columns))
     options = b.text_options()
+
+    def read_text(i, c):
+        if "strict" in options and (c.kind in model.enums or (c.kind in SCALARS and c.kind != "string")):
+            return f"Columns::ReadStrictText(items[{i}], {c.name}, {cpp_string(n)}, {cpp_string(c.name)});"
+        return f"Columns::ReadText(items[{i}], {c.name});"
+    text_reads = "\n".join(f"    if (count > {i})\n        {read_text(i, c)}" for i, c in enumerate(b.columns))
     append = "AppendPlainText" if "plain" in options else "AppendText"
     joins = "\n    line += ',';\n".join(f"    Columns::{append}(line, {c.name});" for c in b.columns)
     whole = "whole" in options
@@ -673,6 +681,8 @@ def source_of(model, path, blocks):
         for t in blocks if t.what == "table" and t.slot != "none")
     registries = sorted({FOLDERS[t.header['folder']][2] for t in blocks if t.what == "table" and t.slot != "none"})
     registries += sorted({b.header["register"].split()[0] for b in rows if "register" in b.header})
+    if any("strict" in b.text_options() for b in rows):
+        registries.append(STRICT_TEXT_HEADER)
     return (f"{GENERATED.format(os.path.basename(path))}\n#include \"tables/{stem}.h\"\n\n"
             + "".join(f'#include "{r}"\n' for r in registries) +
             f"\nnamespace Columns = CorvaFramework::Columns;\n\n{defs}\n{instances}\n"

@@ -128,8 +128,8 @@ void RegisterUpdateServices()
         ZRC::ZRC1::Bytes bytes(plain.begin(), plain.end());
         return ZRC::ZRC1::EncodeBase64(ZRC::ZRC1::Rc4Algorithm(bytes));
     };
-    overlay.TakeOEMReply = [](const std::string& reply, std::string& error)
-    { return OEMServerListDownload::TakeReply(reply, error); };
+    overlay.TakeOEMReply = [](const std::string& reply, std::string& error, std::string& document)
+    { return OEMServerListDownload::TakeReply(reply, error, &document); };
     // Share pictures are written only where no state of the client lives.
     SDKPluginsHooks::Current().IsClientState = &UpdateFileGuard::IsClientState;
 }

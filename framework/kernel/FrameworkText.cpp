@@ -3,7 +3,8 @@
 #include <span>
 
 #include "framework/base/ClassState.h"
-#include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "platform/runtime/FormatException.h"
 
 namespace CorvaFramework
@@ -52,7 +53,9 @@ std::string FrameworkText::String(int32_t id, const Args& args)
     }
     catch (const Platform::Runtime::FormatException& e)
     {
-        CDebug::LogError("FrameworkText {0} : {1}", id, e.what());
+        // A language text from a settings file: callers may ask for it every frame, so the line is bounded.
+        static ReceivedValueLine s_badText;
+        s_badText.Error("FrameworkText {0} : {1}", id, LogSafeText(e.what()));
         return std::move(*text);
     }
 }

@@ -519,6 +519,31 @@ std::string SceneShowInfoInEditor::OEMStFlagText()
            CorvaFramework::PlatformUtility::GetPlatformName();
 }
 
+void SceneShowInfoInEditor::OnOEMReply(const std::string& reply)
+{
+    if (reply.empty())
+    {
+        return;
+    }
+    CDebug::Log("收到数据：{0}", LoggedReply(reply));
+    const auto& take = SceneShowInfoHooks::Current().TakeOEMReply;
+    std::string error;
+    std::string document;
+    const bool taken = take && take(reply, error, document);
+    if (!document.empty())
+    {
+        CDebug::Log(" >>>>>>>> _OEMStr : " + LoggedReply(document));
+    }
+    if (!taken)
+    {
+        CDebug::LogError(" >>>>>>>> loaderror : " + error);
+        return;
+    }
+    const OEMServerListDataPool::Row oem = OEMServerListDataPool::Instance().Oem();
+    CDebug::Log(" >>>>>>>> 读取OEM : 成功，{0}",
+                static_cast<int64_t>(oem != nullptr ? oem->IPData.size() : 0));
+}
+
 void SceneShowInfoInEditor::OnTestOEM()
 {
     const auto boot = BootConfigDataPool::Instance().GetBoot(-1, false);
@@ -537,27 +562,7 @@ void SceneShowInfoInEditor::OnTestOEM()
     }
     CorvaFramework::WebRequestObj::Headers headers{{"stflag", hooks.CryptStFlag(OEMStFlagText())}};
     auto onReply = [](const std::string& reply)
-    {
-        CorvaFramework::LoomUtility::QueueOnMainThread(
-            [reply]
-            {
-                if (reply.empty())
-                {
-                    return;
-                }
-                CDebug::Log("收到数据：{0}", LoggedReply(reply));
-                const auto& take = SceneShowInfoHooks::Current().TakeOEMReply;
-                std::string error;
-                if (!take || !take(reply, error))
-                {
-                    CDebug::LogError(" >>>>>>>> loaderror : " + error);
-                    return;
-                }
-                const OEMServerListDataPool::Row oem = OEMServerListDataPool::Instance().Oem();
-                CDebug::Log(" >>>>>>>> 读取OEM : 成功，{0}",
-                            static_cast<int64_t>(oem != nullptr ? oem->IPData.size() : 0));
-            });
-    };
+    { CorvaFramework::LoomUtility::QueueOnMainThread([reply] { OnOEMReply(reply); }); };
     CorvaFramework::WebRequestModule::Instance().AddRequest(url, "", std::move(onReply), "", "",
                                                             std::move(headers));
 }

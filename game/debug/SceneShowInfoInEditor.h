@@ -38,7 +38,7 @@ struct SceneShowInfoHooks
     // The area server list's string cipher: the Base64 text of the ciphered plain text.
     std::function<std::string(const std::string& plain)> CryptStFlag;
     // Deciphers a server-list reply and loads it into the server-list table; false with the reason.
-    std::function<bool(const std::string& reply, std::string& error)> TakeOEMReply;
+    std::function<bool(const std::string& reply, std::string& error, std::string& document)> TakeOEMReply;
 
     static SceneShowInfoHooks& Current();
 };
@@ -66,6 +66,8 @@ public:
     // The plain text of the server-list test's "stflag" header: the Base64 text of the device's network
     // address, "::::::::", the application id, "," and the platform name.
     static std::string OEMStFlagText();
+    // The server-list test's reply on the main thread: logged, deciphered, logged, loaded.
+    static void OnOEMReply(const std::string& reply);
 
     bool ShowTerrainForbid() const { return m_ShowTerrainForbid; }
     const std::string& InputField() const { return m_InputField; }

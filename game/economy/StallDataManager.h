@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,9 +126,9 @@ public:
     void MoveToStallRegion();
     void MoveToChangAnStallRegion();
     // The place of a map's stall region list nearest to `here`, rows converted for the current map; the
-    // earlier of equally near places; the zero tile when the list holds no place.
-    static CorvaFramework::Tile NearestStallPlace(const std::string& region, CorvaFramework::Tile here,
-                                                  uint16_t mapId);
+    // earlier of equally near places; none when no entry of the list is a place.
+    static std::optional<CorvaFramework::Tile> NearestStallPlace(const std::string& region,
+                                                                 CorvaFramework::Tile here, uint16_t mapId);
 
     // ---- the stall being looked at (StallBrowse.cpp) -----------------------------------------------
     void OnStallClick(uint64_t guid);

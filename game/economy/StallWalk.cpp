@@ -98,9 +98,10 @@ bool MayWalk()
 
 } // namespace
 
-Tile StallDataManager::NearestStallPlace(const std::string& region, Tile here, uint16_t mapId)
+std::optional<Tile> StallDataManager::NearestStallPlace(const std::string& region, Tile here, uint16_t mapId)
 {
     Tile best = Tile::zero();
+    bool anyPlace = false;
     for (const std::string_view entry : Split(region, ','))
     {
         const auto place = Place(entry, mapId);
@@ -108,12 +109,18 @@ Tile StallDataManager::NearestStallPlace(const std::string& region, Tile here, u
         {
             continue;
         }
+        anyPlace = true;
         const Tile tile{place->first, SceneTool::ChangeLogicPosZ(place->second, 0)};
         // The zero tile counts as none chosen; on equal distances the earlier place stays.
         if (best == Tile::zero() || tile.RealDistance(here) < best.RealDistance(here))
         {
             best = tile;
         }
+    }
+    // A list with no usable place is a bad table row: no walk to the map's corner.
+    if (!anyPlace)
+    {
+        return std::nullopt;
     }
     return best;
 }
@@ -143,8 +150,12 @@ void StallDataManager::MoveToStallRegion()
         return;
     }
     const Tile here = self != nullptr && self->Model() != nullptr ? self->Model()->LogicPos() : Tile::zero();
-    const Tile best = NearestStallPlace(region, here, mapId);
-    QuestDataManager::Instance().StartAutoMove(mapId, best.x, best.z);
+    const std::optional<Tile> best = NearestStallPlace(region, here, mapId);
+    if (!best)
+    {
+        return;
+    }
+    QuestDataManager::Instance().StartAutoMove(mapId, best->x, best->z);
     EconomySupport::Bubble(Travelling);
     if (self != nullptr && self->Pathfinding() != nullptr)
     {

@@ -94,23 +94,6 @@ void SendDetailReq(const std::vector<uint64_t>& ids)
     Send(request);
 }
 
-// Walks its own copy of the group, so a Clear or a new list meanwhile changes nothing it reads.
-Platform::Routine DetailRequests(std::vector<uint64_t> ids)
-{
-    std::vector<uint64_t> batch;
-    batch.reserve(FriendDataManager::DetailBatch);
-    for (size_t i = 0; i < ids.size(); ++i)
-    {
-        batch.push_back(ids[i]);
-        if (batch.size() == FriendDataManager::DetailBatch || i + 1 == ids.size())
-        {
-            SendDetailReq(batch);
-            batch.clear();
-            co_await Platform::NextFrame{};
-        }
-    }
-}
-
 } // namespace
 
 // ---- client records ----------------------------------------------------------------------------------
@@ -213,6 +196,16 @@ void FriendDataManager::Clear()
 {
     m_FriendReddotStates.Clear();
     m_ChatRecord.Clear();
+    // A walk under way keeps the list it started on, which leaves the map here.
+    for (const std::weak_ptr<DetailWalk>& weak : m_DetailWalks)
+    {
+        if (const std::shared_ptr<DetailWalk> walk = weak.lock(); walk != nullptr && !walk->detached)
+        {
+            const GroupList* list = m_GroupGuids.Find(walk->group);
+            walk->detached = list != nullptr ? *list : GroupList{};
+        }
+    }
+    m_DetailWalks.clear();
     m_GroupGuids.Clear();
     m_MsgData.Clear();
     for (const auto& [guid, info] : m_RoleInfoData.Snapshot())
@@ -470,7 +463,36 @@ void FriendDataManager::SendRoleBriefInfoReq(int32_t group, uint64_t guid)
     }
     if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
     {
-        host->StartRoutine(DetailRequests(*list));
+        std::erase_if(m_DetailWalks, [](const std::weak_ptr<DetailWalk>& walk) { return walk.expired(); });
+        auto walk = std::make_shared<DetailWalk>(DetailWalk{group, std::nullopt});
+        m_DetailWalks.push_back(walk);
+        host->StartRoutine(DetailRequests(m_RoutineLife, std::move(walk)));
+    }
+}
+
+// The batch is sent before every wait, so a list that shrank meanwhile ends the walk with nothing held.
+Platform::Routine FriendDataManager::DetailRequests(std::weak_ptr<int> life, std::shared_ptr<DetailWalk> walk)
+{
+    std::vector<uint64_t> batch;
+    batch.reserve(DetailBatch);
+    for (size_t i = 0;; ++i)
+    {
+        if (life.expired())
+        {
+            co_return;
+        }
+        const GroupList* list = walk->detached ? &*walk->detached : Instance().m_GroupGuids.Find(walk->group);
+        if (list == nullptr || i >= list->size())
+        {
+            co_return;
+        }
+        batch.push_back((*list)[i]);
+        if (batch.size() == DetailBatch || i + 1 == list->size())
+        {
+            SendDetailReq(batch);
+            batch.clear();
+            co_await Platform::NextFrame{};
+        }
     }
 }
 

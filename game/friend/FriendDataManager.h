@@ -191,6 +191,14 @@ private:
     // Once per cap until the next Clear.
     void LogCapReached(bool& logged, std::string_view what, int64_t cap);
     static Platform::Routine DelayedDetailNotice(std::weak_ptr<int> life, int32_t count, std::string ids);
+    // A paced detail walk over one group's list: the list in the map while it is there, so a new list
+    // or an addition meanwhile is walked on from the same index; the list as Clear took it out after.
+    struct DetailWalk
+    {
+        int32_t group = 0;
+        std::optional<GroupList> detached;
+    };
+    static Platform::Routine DetailRequests(std::weak_ptr<int> life, std::shared_ptr<DetailWalk> walk);
 
     Platform::Runtime::OrderedDictionary<int32_t, GroupList> m_GroupGuids;
     ById<MessageList> m_MsgData;
@@ -213,6 +221,7 @@ private:
     bool m_ConversationsCapLogged = false;
     // The delayed notices end quietly once the manager is gone.
     std::shared_ptr<int> m_RoutineLife = std::make_shared<int>(0);
+    std::vector<std::weak_ptr<DetailWalk>> m_DetailWalks;
 };
 
 } // namespace CorvaGame

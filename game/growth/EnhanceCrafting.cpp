@@ -2,6 +2,8 @@
 // embedding or a reel's refinery could be done now with what the bag holds and the player can pay.
 // Nothing here sends anything.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "framework/log/CDebug.h"
@@ -208,6 +210,8 @@ bool EnhanceDataManager::CheckRedPointCanRepair(uint64_t guid) const
     {
         return false;
     }
+    // In 64 bits: a 32-bit product wraps negative for a dear repair of a long-lasting piece (up to
+    // 65535 x 65535) and would show the point to a player who cannot pay.
     const int64_t cost = int64_t{equipRow->RepairCost} * (int64_t{*maxDurable} - int64_t{*durable});
     return purse->gold >= cost;
 }
@@ -301,13 +305,19 @@ std::vector<uint16_t> EnhanceDataManager::GetReelsInBag(int32_t type) const
     return reels;
 }
 
+// Every bag stack, as the reel list and the GUID lookup see them: a stack past the opened slots counts too.
 int32_t EnhanceDataManager::GetReelsCountByID(int32_t reelID) const
 {
-    if (reelID < 0 || reelID > UINT16_MAX)
+    int64_t amount = 0;
+    for (const uint64_t guid : GuidsIn(container_type::container_type_bag))
     {
-        return 0;
+        const ItemDataManager::ItemPtr item = Items().GetItemInfoInBag(guid);
+        if (item && item->Info() && static_cast<int32_t>(item->Info()->id) == reelID)
+        {
+            amount += item->Info()->amount;
+        }
     }
-    return Items().GetItemAmountByItemId(static_cast<uint16_t>(reelID), container_type::container_type_bag);
+    return static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX));
 }
 
 std::optional<std::string> EnhanceDataManager::GetReelsGuidByID(int32_t reelID) const

@@ -168,7 +168,9 @@ bool Bag::removeItemInfoInBag(uint64_t guid)
         BagKeyNameIndexList[static_cast<size_t>(slot)] = 0;
         for (const auto& [waiting, record] : substituteBag)
         {
-            if (record->index == slot)
+            // A record added again over its own slot also waits for that slot; moving it back in would
+            // leave a GUID in the slot that BagData no longer holds and block the slot until a clear.
+            if (record->index == slot && waiting != guid)
             {
                 const uint64_t mover = waiting;
                 BagKeyNameIndexList[static_cast<size_t>(slot)] = mover;

@@ -109,6 +109,40 @@ std::optional<std::string> GetGameNotice()
     return notice != nullptr ? std::optional<std::string>(*notice) : std::nullopt;
 }
 
+// A null object reads as no view (nil), as the binder refuses a nil self before it calls these.
+OemValues NormalValues(const std::shared_ptr<const OEMServerList>& oem)
+{
+    return OemValues(
+        oem ? std::shared_ptr<const std::map<OEMServerList::BaseKey, std::string>>(oem, &oem->NormalValues)
+            : nullptr);
+}
+
+OemGroups GroupsData(const std::shared_ptr<const OEMServerList>& oem)
+{
+    return OemGroups(
+        oem ? std::shared_ptr<const std::vector<OEMServerList::OemGroupData>>(oem, &oem->GroupsData)
+            : nullptr);
+}
+
+OemIps IPData(const std::shared_ptr<const OEMServerList>& oem)
+{
+    return OemIps(oem ? std::shared_ptr<const std::vector<OEMServerList::OemIpData>>(oem, &oem->IPData)
+                      : nullptr);
+}
+
+OemServerLists ServerListData(const std::shared_ptr<const OEMServerList>& oem)
+{
+    return OemServerLists(oem ? std::shared_ptr<const OEMServerList::ServerLists>(oem, &oem->ServerListData)
+                              : nullptr);
+}
+
+OemIpPorts ip_ports(const std::shared_ptr<const OEMServerList::OemIpData>& entry)
+{
+    return OemIpPorts(entry ? std::shared_ptr<const std::vector<std::pair<std::string, std::string>>>(
+                                  entry, &entry->ip_ports)
+                            : nullptr);
+}
+
 void StartPay(int32_t _Type, int32_t _Amount, const std::optional<std::string>& _Param)
 {
     (void)PaymentDataManager::Instance().StartPay(static_cast<PaymentDataManager::PayType>(_Type), _Amount,

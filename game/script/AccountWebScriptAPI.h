@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "game/app/SelectAgencyState.h"
 #include "game/channel/AnalyticsPluginTools.h"
 #include "game/channel/SharePluginTools.h"
+#include "game/script/SharedMapStack.h"
 #include "tables/members/OEMServerList.h"
 
 namespace CorvaGame::AccountWebScriptAPI
@@ -30,6 +32,19 @@ std::shared_ptr<const OEMServerList> GetOEMServerList();
 // The loaded document's servers of the group, sharing the document; none for an unknown group.
 ServerRows GetOEMServerListByGroupID(const std::optional<std::string>& _ID);
 std::optional<std::string> GetGameNotice();
+
+// The document's own lists and maps, read only; each shares the document, so whatever a script keeps
+// of them keeps it alive.
+using OemValues = SharedMapView<std::map<OEMServerList::BaseKey, std::string>>;
+using OemGroups = CorvaFramework::KeyListView<OEMServerList::OemGroupData>;
+using OemIps = CorvaFramework::KeyListView<OEMServerList::OemIpData>;
+using OemIpPorts = CorvaFramework::KeyListView<std::pair<std::string, std::string>>;
+using OemServerLists = SharedMapView<OEMServerList::ServerLists>;
+OemValues NormalValues(const std::shared_ptr<const OEMServerList>& oem);
+OemGroups GroupsData(const std::shared_ptr<const OEMServerList>& oem);
+OemIps IPData(const std::shared_ptr<const OEMServerList>& oem);
+OemServerLists ServerListData(const std::shared_ptr<const OEMServerList>& oem);
+OemIpPorts ip_ports(const std::shared_ptr<const OEMServerList::OemIpData>& entry);
 
 // The payment manager's results are dropped.
 void StartPay(int32_t _Type, int32_t _Amount, const std::optional<std::string>& _Param);

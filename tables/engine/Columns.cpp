@@ -5,6 +5,7 @@
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/text/Utf16.h"
 #include "platform/runtime/Format.h"
+#include "tables/engine/StrictText.h"
 
 namespace CorvaFramework::Columns
 {
@@ -203,6 +204,12 @@ void ThrowShortLine(const char* row, size_t items, size_t needed)
     throw std::out_of_range(Platform::Runtime::Format("{0} needs {1} items in its text line, not {2}", row,
                                                       static_cast<uint64_t>(needed),
                                                       static_cast<uint64_t>(items)));
+}
+
+void ThrowUnreadItem(const char* row, const char* column, std::string_view item)
+{
+    throw std::invalid_argument(Platform::Runtime::Format("{0} cannot read '{1}' as its {2} in its text line",
+                                                          row, std::string(item), column));
 }
 
 } // namespace CorvaFramework::Columns

@@ -682,9 +682,10 @@ template <HubValue T> void ReadEx(const BinaryExData& datas, const char* name, T
     if (const std::vector<uint8_t>* entry = Entry(datas, name))
         field = DataSerializeUtil::FromBinaryEx<T>(entry);
 }
+// An item the value's reader cannot read raises out of the row's read, as the text loader expects.
 template <HubValue T> void ReadText(std::string_view item, T& field)
 {
-    field = DataSerializeUtil::FromString<T>(item, T{});
+    field = DataSerializeUtil::FromString<T>(item);
 }
 
 // ---- Arrays -----------------------------------------------------------------------------------------
@@ -881,7 +882,7 @@ template <class T> void ReadTextElement(const std::string& piece, T& value)
     else if constexpr (IsTextPair<T>)
         value = PairOfText(piece);
     else if constexpr (HubValue<T>)
-        value = DataSerializeUtil::FromString<T>(piece, T{});
+        value = DataSerializeUtil::FromString<T>(piece);
     else if constexpr (Enum<T>)
         MemberOf(piece, value);
     else

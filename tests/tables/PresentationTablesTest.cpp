@@ -341,6 +341,14 @@ TEST_F(PresentationTablesTest, ParticleOverridesWithoutAndWithValues)
     EXPECT_FALSE(keyed.StartSpeed);
     EXPECT_EQ(keyed.StartColor, full.StartColor);
 
+    // A looping item that is neither a number nor a truth word fails the row's read.
+    for (const char* line : {"1,0,(m),(2.5),(maybe)", "1,0,(m),(),(1.5.2)"})
+    {
+        ParticleCfg bad;
+        EXPECT_ANY_THROW(bad.FromString(line)) << line;
+    }
+    EXPECT_EQ(FromLine<ParticleCfg>("1,0,(m),(),(False)", 9).Looping, false);
+
     // The reset keeps the six overrides.
     ParticleCfg reset = full;
     EXPECT_EQ(reset.FromString("\r"), 0);

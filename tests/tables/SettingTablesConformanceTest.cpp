@@ -398,8 +398,88 @@ TEST_F(SettingTablesConformanceTest, ManifestAndPresentationTextLines)
     BundleExtInfo cacheBack;
     EXPECT_EQ(cacheBack.FromString("a,5,Long"), 3);
     EXPECT_EQ(cacheBack.ToString(), "a,5,Long");
-    EXPECT_ANY_THROW(cacheBack.FromString(""));
     EXPECT_ANY_THROW(ExOf(cache));
+    // The cache line must hold all three values: a number key and a member's type, by name or value.
+    const struct
+    {
+        const char* line;
+        std::optional<std::string> read; // the row's line after the read, or none when the read fails
+    } kCacheLines[] = {
+        {"b,18446744073709551615,Manual", "b,18446744073709551615,Manual"},
+        {"b, 7 ,Depend", "b,7,Depend"},
+        {"b,7,2", "b,7,Long"},
+        {"b,x,Long", std::nullopt},
+        {"b, ,Long", std::nullopt},
+        {"b,-1,Long", std::nullopt},
+        {"b,18446744073709551616,Long", std::nullopt},
+        {"b,7,long", std::nullopt},
+        {"b,7,Later", std::nullopt},
+        {"b,7,9", std::nullopt},
+        {"b,7", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : kCacheLines)
+    {
+        SCOPED_TRACE(c.line);
+        BundleExtInfo row = cache;
+        if (c.read)
+        {
+            EXPECT_EQ(row.FromString(c.line), 3);
+            EXPECT_EQ(row.ToString(), *c.read);
+        }
+        else
+            EXPECT_ANY_THROW(row.FromString(c.line));
+    }
+    try
+    {
+        BundleExtInfo row;
+        row.FromString("b,x,Long");
+        ADD_FAILURE() << "a key that is no number was read";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_STREQ(error.what(), "BundleExtInfo cannot read 'x' as its Key in its text line");
+    }
+
+    // The configured unit's line needs its three items and a decimal int32 ID; the name and groups read
+    // as any unit's do.
+    const struct
+    {
+        const char* line;
+        std::optional<int32_t> id; // the ID read, or none when the read fails
+    } kConfigLines[] = {
+        {"3,fire,()", 3},
+        {"-4,a b,((g),())", -4},
+        {"x,fire,()", std::nullopt},
+        {"3.5,fire,()", std::nullopt},
+        {"2147483648,fire,()", std::nullopt},
+        {",fire,()", std::nullopt},
+        {"3,fire", std::nullopt},
+        {"\r", std::nullopt},
+    };
+    for (const auto& c : kConfigLines)
+    {
+        SCOPED_TRACE(c.line);
+        ActionConfig row;
+        row.ID = 11;
+        if (c.id)
+        {
+            EXPECT_EQ(row.FromString(c.line), 3);
+            EXPECT_EQ(row.ID, *c.id);
+        }
+        else
+            EXPECT_ANY_THROW(row.FromString(c.line));
+    }
+    ActionConfig config;
+    config.ID = 5;
+    config.Name = "fire";
+    config.BehaviorGroups = {std::make_shared<ActionBehaviorGroup>()};
+    config.BehaviorGroups[0]->Name = "g";
+    ActionConfig configBack;
+    ASSERT_EQ(configBack.FromString(config.ToString()), 3) << config.ToString();
+    EXPECT_EQ(configBack.ToString(), config.ToString());
+    ASSERT_EQ(configBack.BehaviorGroups.size(), 1u);
+    EXPECT_EQ(configBack.BehaviorGroups[0]->Name, "g");
 
     ActionParam param;
     param.Prop = eParameter::MagicId;

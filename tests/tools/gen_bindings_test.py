@@ -22,6 +22,7 @@ class Unit = Game::Unit
     function Move(int x, int y = 0) = Game::Unit::Move
     function Hit(Unit self, float damage) -> bool = Game::Api::Hit
     property Hp -> int = Game::Unit::Hp, Game::Unit::SetHp
+    property Kin -> Unit = Game::Api::Kin(self)
     field Name -> string = Game::Unit::name renamed
 class Hero : Unit = Game::Hero
 table Api
@@ -62,6 +63,9 @@ class GenBindingsTest(unittest.TestCase):
             't.Function<Lua::Pick<bool, const std::shared_ptr<Game::Unit>&, float>::Of(&Game::Api::Hit)>("Hit");',
             't.Property("Hp", Lua::Pick<int32_t>::Of(&Game::Unit::Hp), Lua::Pick<void, int32_t>::Of(&Game::Unit::SetHp));',
             't.Property("Name", &Game::Unit::name);',
+            # A read-only property read by a free function given the object.
+            't.Property("Kin", Lua::Pick<std::shared_ptr<Game::Unit>, const std::shared_ptr<const Game::Unit>&>::Of('
+            '&Game::Api::Kin));',
             'binder.Class<Game::Hero, Game::Unit>("Hero");',
             # One overload group, in row order.
             't.Function("Find",\n        Lua::Pick<std::shared_ptr<Game::Hero>, const std::string&>::Of(&Game::Api::Find),\n'
@@ -126,6 +130,8 @@ class GenBindingsTest(unittest.TestCase):
             "whatever\n": ("Sample.bind:4", "unknown line"),
             "    function F(int a, int b) = Game::S::Instance().m_F\n": ("Sample.bind:4", "a data member is read"),
             "    function F(Unit u) -> int = Game::S::Instance().F nil\n": ("Sample.bind:4", "plain function row"),
+            "    function F(Unit u) -> int = Game::F(self)\n": ("Sample.bind:4", "a getter given the object"),
+            "    property P -> int = Game::P(self)\n": ("Sample.bind:4", "a getter given the object"),
         }
         for rows, (where, text) in cases.items():
             message = self.refused(head + rows)
@@ -144,6 +150,7 @@ class GenBindingsTest(unittest.TestCase):
             "    property Hp -> int = Game::Pet::Hp, Game::Pet::SetMp\n": "Hp is written through SetMp",
             "    property Hp -> int = Game::Pet::Hp, Game::Pet::Mp\n": "Hp is written through Mp",
             "    property Hp -> int = Game::Pet::hp\n": "Hp is bound to hp",
+            "    property Hp -> int = Game::Api::Mp(self)\n": "Hp is bound to Mp",
         }
         for row, text in cases.items():
             message = self.refused(head + row)

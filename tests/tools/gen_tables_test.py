@@ -85,6 +85,34 @@ class GenTablesTest(unittest.TestCase):
         self.assertIn("Columns::AppendPlainText(line, Id);", source)
         self.assertNotIn("Register(\"item_add_rateDataPool\"", source)  # in no registry
 
+    def test_a_strict_line_reads_its_numbers_and_members_strictly_and_its_texts_as_they_are(self):
+        columns = "    Name string\n    Kind E\n    Groups R[]\n"
+        schema = "enum E\n  A 0\nrecord R\n  X int32\n" + GOOD + columns
+
+        def from_string(text):
+            out = tempfile.TemporaryDirectory()
+            self.addCleanup(out.cleanup)
+            result = subprocess.run([sys.executable, str(GEN), "--out", out.name, str(self.schema(text))],
+                                    capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            source = (pathlib.Path(out.name) / "tables" / "t.cpp").read_text(encoding="utf-8")
+            return source, source[source.index("int32_t item_add_rate::FromString"):]
+
+        source, strict = from_string(schema.replace("  columns\n", "  text  plain+whole+strict\n  columns\n"))
+        self.assertIn('#include "tables/engine/StrictText.h"', source)
+        for index, column in ((0, "Id"), (1, "Att1"), (7, "Extra3"), (9, "Kind")):
+            self.assertIn(f'Columns::ReadStrictText(items[{index}], {column}, "item_add_rate", "{column}");', strict)
+        self.assertIn("Columns::ReadText(items[8], Name);", strict)
+        self.assertIn("Columns::ReadText(items[10], Groups);", strict)
+        self.assertIn("Columns::ThrowShortLine", strict)
+        # Without the option every item reads leniently, "whole" included.
+        for header in ("", "  text  plain+whole\n"):
+            with self.subTest(header=header):
+                source, lenient = from_string(schema.replace("  columns\n", header + "  columns\n"))
+                self.assertNotIn("StrictText", source)
+                self.assertIn("Columns::ReadText(items[0], Id);", lenient)
+                self.assertIn("Columns::ReadText(items[9], Kind);", lenient)
+
     def test_a_pool_declares_its_folders_path_type_unless_told_otherwise(self):
         for header, declared in (("", "DB"), ("  pathtype  UnKnown\n", "UnKnown")):
             with self.subTest(declared):
@@ -103,7 +131,8 @@ class GenTablesTest(unittest.TestCase):
     def test_options_are_checked(self):
         cases = {
             "record option": ("record R colour=red\n  X int32\n", "unknown option colour of R"),
-            "text": (GOOD.replace("  columns\n", "  text  fancy\n  columns\n"), "text is plain, whole or plain+whole"),
+            "text": (GOOD.replace("  columns\n", "  text  plain+fancy\n  columns\n"),
+                     "text takes plain, whole and strict, joined by +"),
             "keyed": (GOOD.replace("  columns\n", "  keyed  some\n  columns\n"), "keyed takes only 'none'"),
             "flag": (GOOD + "    Y int32 hidden\n", "[transient] [absent]"),
             "absent number": (GOOD + "    Y int32 absent\n", "absent column Y is a stored string without default"),

@@ -21,6 +21,7 @@
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/log/ReceivedValueLine.h"
+#include "game/debug/SceneShowInfoInEditor.h"
 #include "platform/engine/Application.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
@@ -29,6 +30,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/download/DownloadTestSupport.h"
+#include "update/UpdateServices.h"
 #include "update/oem/OEMServerListDownload.h"
 #include "update/oem/ZRC1.h"
 
@@ -202,6 +204,25 @@ TEST_F(OEMServerListDownloadTest, TheCipheredDocumentIsDecipheredAndReadAsGB2312
           m_Served.Https() + "fail/1/stflag/area/OEMServerList.zrc1"});
     EXPECT_EQ(Run(), std::vector<bool>{true});
     ExpectSampleTaken();
+}
+
+// The scene panel's server-list test takes a reply through the production hook: it logs the deciphered
+// document before the load's result, and the document's text comes back from the reply.
+TEST_F(OEMServerListDownloadTest, ThePanelsTestLogsTheDecipheredDocumentAndTheLoad)
+{
+    std::string error;
+    std::string document;
+    EXPECT_TRUE(OEMServerListDownload::TakeReply(m_Ciphered, error, &document)) << error;
+    EXPECT_EQ(document.rfind("<?xml", 0), 0u) << document.substr(0, 40);
+    EXPECT_NE(document.find("推荐服务器"), std::string::npos) << "read as GB2312";
+
+    ClearPools();
+    CorvaGame::RegisterUpdateServices();
+    CorvaGame::SceneShowInfoInEditor::OnOEMReply(m_Ciphered);
+    EXPECT_EQ(LinesStartingWith(" >>>>>>>> _OEMStr : <?xml"), 1u);
+    EXPECT_EQ(LinesStartingWith(" >>>>>>>> 读取OEM : 成功，"), 1u);
+    CorvaGame::SceneShowInfoInEditor::OnOEMReply(m_Ciphered.substr(0, m_Ciphered.size() / 2));
+    EXPECT_EQ(LinesStartingWith(" >>>>>>>> loaderror : "), 1u) << "a cut reply";
 }
 
 // Each unusable reply fails its address with a logged reason, and the next address is tried.

@@ -85,7 +85,7 @@ std::string OEMServerListDownload::BuildStFlag()
     return ZRC::ZRC1::EncodeBase64(ZRC::ZRC1::Rc4Algorithm(bytes));
 }
 
-bool OEMServerListDownload::TakeReply(const std::string& reply, std::string& error)
+bool OEMServerListDownload::TakeReply(const std::string& reply, std::string& error, std::string* document)
 {
     error.clear();
     if (reply.size() > kMaxReplyBytes)
@@ -109,10 +109,18 @@ bool OEMServerListDownload::TakeReply(const std::string& reply, std::string& err
             error = std::string("the ciphered reply does not decipher: ") + failure.what();
             return false;
         }
+        if (document != nullptr)
+        {
+            *document = pool.Encoding().GetString(*bytes);
+        }
         result = pool.FromDocumentBytes(*bytes);
     }
     else
     {
+        if (document != nullptr)
+        {
+            *document = reply;
+        }
         result = pool.FromDocument(reply);
     }
     if (!result.Succeeded())

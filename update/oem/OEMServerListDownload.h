@@ -59,8 +59,9 @@ public:
     static std::string BuildStFlag();
 
     // Decodes a reply (deciphering a tagged one) and gives it to the pool; true when the pool then
-    // holds a complete document. `error` receives why not.
-    static bool TakeReply(const std::string& reply, std::string& error);
+    // holds a complete document. `error` receives why not; `document`, when given, the document's text
+    // once the reply deciphered.
+    static bool TakeReply(const std::string& reply, std::string& error, std::string* document = nullptr);
     // The same for the bytes of a downloaded file, read in the pool's encoding first.
     static bool TakeReplyBytes(const std::vector<uint8_t>& reply, std::string& error);
 

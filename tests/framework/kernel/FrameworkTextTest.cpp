@@ -2,6 +2,7 @@
 #include "framework/base/ClassState.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/FrameworkScriptAPI.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/MessageIds.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/kernel/FrameworkTextScriptRecorder.h"
@@ -49,11 +50,36 @@ TEST_F(FrameworkTextTest, TextsByNumberWithArguments)
 
 TEST_F(FrameworkTextTest, AMalformedTextIsLoggedAndAnsweredRaw)
 {
-    EXPECT_EQ(FrameworkText::String(1000002, 1), "broken {0");
-    EXPECT_EQ(FrameworkText::String(1000003, 1), "{1}"); // an index past the arguments
+    const struct
+    {
+        int32_t id;
+        const char* answer;
+    } cases[] = {{1000002, "broken {0"}, {1000003, "{1}"}}; // the second: an index past the arguments
+    for (const auto& c : cases)
+    {
+        ReceivedValueLine::ForgetAll();
+        const size_t before = log.Errors().size();
+        EXPECT_EQ(FrameworkText::String(c.id, 1), c.answer);
+        const auto errors = log.Errors();
+        ASSERT_EQ(errors.size(), before + 1) << c.id;
+        const std::string& error = errors.back();
+        EXPECT_NE(error.find("FrameworkText " + std::to_string(c.id)), std::string::npos) << error;
+    }
+    ReceivedValueLine::ForgetAll();
+}
+
+// A malformed text asked for every frame gives one error line, not one a call.
+TEST_F(FrameworkTextTest, AMalformedTextIsLoggedOnceForAFlood)
+{
+    ReceivedValueLine::ForgetAll();
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        EXPECT_EQ(FrameworkText::String(1000002, 1), "broken {0");
+    }
     const auto errors = log.Errors();
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("FrameworkText 1000002"), std::string::npos) << errors[0];
+    ReceivedValueLine::ForgetAll();
 }
 
 TEST(FrameworkScriptAPITest, OnlyDefinedIdsReachTheScriptModule)

@@ -203,14 +203,14 @@ TEST_F(StallBrowseTest, TheNearestStallPlaceKeepsTheEarlierOfATieAndSkipsBadEntr
         std::string what;
         std::string region;
         Tile here;
-        Tile chosen;
+        std::optional<Tile> chosen;
         size_t warnings;
     } cases[] = {
-        {"nearer the second", "10-20,40-50", {38, 48}, {40, 50}, 0},
-        {"as near to both", "10-20,40-50", {25, 35}, {10, 20}, 0},
-        {"the zero tile counts as none", "0-0,90-90", {0, 0}, {90, 90}, 0},
-        {"a malformed entry", "1x-2,5-5,7", {0, 0}, {5, 5}, 2},
-        {"nothing usable", "a-b", {0, 0}, {0, 0}, 1},
+        {"nearer the second", "10-20,40-50", {38, 48}, Tile{40, 50}, 0},
+        {"as near to both", "10-20,40-50", {25, 35}, Tile{10, 20}, 0},
+        {"the zero tile counts as none", "0-0,90-90", {0, 0}, Tile{90, 90}, 0},
+        {"a malformed entry", "1x-2,5-5,7", {0, 0}, Tile{5, 5}, 2},
+        {"nothing usable", "a-b", {0, 0}, std::nullopt, 1},
     };
     for (const auto& c : cases)
     {
@@ -228,6 +228,12 @@ TEST_F(StallBrowseTest, TheWalkCarriesTheChosenItemAndStopsWhereThereIsNoStallPl
     Stall().SetDefaultPutAwayItemGuid(77);
     Stall().MoveToStallRegion();
     EXPECT_TRUE(TakeRaised().empty()) << "no stall place: no walk, no bubble";
+    EXPECT_EQ(self->Pathfinding()->PendingMoveEndAction(), CorvaGame::MoveEndAction::None);
+
+    mapDataPool::Instance().Clear();
+    AddMapRow(0, "a-b,7");
+    Stall().MoveToStallRegion();
+    EXPECT_TRUE(TakeRaised().empty()) << "no usable stall place: no walk to the map's corner, no bubble";
     EXPECT_EQ(self->Pathfinding()->PendingMoveEndAction(), CorvaGame::MoveEndAction::None);
 
     mapDataPool::Instance().Clear();

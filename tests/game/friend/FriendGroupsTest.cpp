@@ -101,13 +101,39 @@ TEST_F(FriendGroupsTest, ClearWhileTheDetailRoutineWalksAGroupLeavesItWalkingIts
     Friends().SendRoleBriefInfoReq(2, 0);
     Friends().Clear();
     EXPECT_EQ(Friends().GetGroupGuids(2, ""), std::nullopt);
-    // A new list of the group meanwhile changes nothing the routine reads.
+    // A list made after Clear is another list: the routine walks the one Clear took out.
     ReceiveGroup(2, {1, 2, 3});
     Step(3);
     const std::vector<uint64_t> second(ids.begin() + 20, ids.begin() + 40);
     const std::vector<uint64_t> third(ids.begin() + 40, ids.end());
     EXPECT_THAT(Sent(), ElementsAre("detail 20 " + Ids(std::vector<uint64_t>(ids.begin(), ids.begin() + 20)),
                                     "detail 20 " + Ids(second), "detail 5 " + Ids(third)));
+}
+
+TEST_F(FriendGroupsTest, TheDetailRoutineWalksOnOverTheGroupsOwnListWhileItStaysInTheMap)
+{
+    ReceiveGroup(2, Range(500, 25));
+    Friends().SendRoleBriefInfoReq(2, 0);
+    // A new list of the group while the walk waits: the walk goes on over it from the same index.
+    auto renewed = ContactGuidListNtf::Create();
+    renewed->contact_type = 2;
+    renewed->guid_num = 30;
+    renewed->guid_list = Range(700, 30);
+    Friends().OnRecv_ContactGuidListNtf(*renewed);
+    // An addition meanwhile is walked too, after the single request of its answer.
+    Friends().OnRecv_ContactOperateAck(*OperateAck(900, 1, 2, 1));
+    Step(3);
+    std::vector<uint64_t> rest = Range(720, 10);
+    rest.push_back(900);
+    EXPECT_THAT(Sent(),
+                ElementsAre("detail 20 " + Ids(Range(500, 20)), "detail 1 900", "detail 11 " + Ids(rest)));
+
+    // A removal that leaves the list shorter than the walk's index ends it.
+    ReceiveGroup(2, Range(300, 21));
+    Friends().SendRoleBriefInfoReq(2, 0);
+    Friends().OnRecv_ContactOperateAck(*OperateAck(320, 2, 2, 1));
+    Step(3);
+    EXPECT_THAT(Sent(), ElementsAre("detail 20 " + Ids(Range(300, 20)), "detail 1 320"));
 }
 
 TEST_F(FriendGroupsTest, DetailAnswersCloseTogetherGiveOneNoticeThreeTenthsOfASecondAfterTheFirst)

@@ -10,6 +10,7 @@ using namespace EnhanceTest;
 
 constexpr uint16_t Sword = 1001; // enhanceable up to 2, repairable at 10 a point
 constexpr uint16_t Hat = 1002;   // neither
+constexpr uint16_t Plate = 1003; // a dear repair, added where it is used
 constexpr uint16_t Ore = 2001;
 constexpr uint16_t Herb = 2002;
 constexpr uint16_t GemLow = 2101; // level 1, merged into GemHigh
@@ -115,6 +116,16 @@ TEST_F(EnhanceCraftTest, RepairShowsAtExactlyAFifthWhenAffordableAndNeverInTheBa
     Wear(600, Sword, 0, {.durable = 0, .maxDurable = 0});
     EXPECT_FALSE(Enhance().CheckRedPointCanRepair(600)); // a negative purse never suffices
     EXPECT_FALSE(Enhance().CheckRedPointCanRepair(601)); // no such item
+
+    // 40000 x 60000 lies beyond 32 bits: the cost stays 2.4e9, never a wrapped negative one.
+    AddEquip(Plate, 1, 0)->RepairCost = 40000;
+    Wear(602, Plate, 1, {.durable = 0, .maxDurable = 60000});
+    for (const auto& [gold, red] : {std::pair{int64_t{0}, false}, std::pair{int64_t{2399999999}, false},
+                                    std::pair{int64_t{2400000000}, true}})
+    {
+        SetPurse(30, 100, gold);
+        EXPECT_EQ(Enhance().CheckRedPointCanRepair(602), red) << gold;
+    }
 }
 
 TEST_F(EnhanceCraftTest, EnhanceNeedsTheStepsMaterialAndGoldBelowTheMaximum)
@@ -225,6 +236,12 @@ TEST_F(EnhanceCraftTest, ReelsAreListedByKindAndARefineryNeedsACandidateWithAnot
     EXPECT_EQ(Enhance().GetReelsCountByID(-1), 0);
     EXPECT_EQ(Enhance().GetReelsGuidByID(ManualReel), std::optional<std::string>("22"));
     EXPECT_EQ(Enhance().GetReelsGuidByID(Ore), std::nullopt);
+    // A stack past the opened slots (40) is listed, counted and found like the others.
+    Put(container_type::container_type_bag, 23, ManualReel, 50, 4);
+    EXPECT_EQ(Enhance().GetReelsInBag(0), (std::vector<uint16_t>{ManualReel, ManualReel, ManualReel}));
+    EXPECT_EQ(Enhance().GetReelsCountByID(ManualReel), 9);
+    EXPECT_EQ(Enhance().GetReelsGuidByID(ManualReel), std::optional<std::string>("23"));
+    Items().RemoveItemInfoInBag(23);
 
     // No worn candidate yet; one whose first skill is already the reel's answers false.
     EXPECT_FALSE(Enhance().CheckRedPointCanRefineryReel(1, 1));

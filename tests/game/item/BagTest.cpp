@@ -75,6 +75,23 @@ TEST_F(BagTest, ReaddingTheRecordOfItsOwnSlotReplacesItsEntry)
     EXPECT_EQ(bag->getItemCount(), 1);
     EXPECT_EQ(Order(bag->substituteBag), std::vector<uint64_t>{11});
     EXPECT_EQ(bag->getItemInfoByIndex(1), record);
+
+    // Removing it frees the slot for a real substitute, never for itself.
+    auto waiting = Item(22, 1);
+    bag->addItemInfoInBag(1, waiting);
+    EXPECT_TRUE(bag->removeItemInfoInBag(11));
+    EXPECT_EQ(bag->BagKeyNameIndexList[1], 22u);
+    EXPECT_EQ(bag->getItemInfoByIndex(1), waiting);
+    EXPECT_EQ(Order(bag->substituteBag), std::vector<uint64_t>{});
+    EXPECT_TRUE(bag->removeItemInfoInBag(22));
+    EXPECT_EQ(bag->BagKeyNameIndexList[1], 0u) << "no GUID left in a slot that BagData lost";
+    EXPECT_EQ(bag->getItemCount(), 0);
+    EXPECT_TRUE(bag->addItemInfoInBag(1, Item(33, 1)));
+    EXPECT_EQ(bag->BagKeyNameIndexList[1], 33u);
+    EXPECT_FALSE(bag->addItemInfoInBag(1, Item(33, 1))); // the same item again, as a repeated notice
+    EXPECT_TRUE(bag->removeItemInfoInBag(33));
+    EXPECT_EQ(bag->BagKeyNameIndexList[1], 0u);
+    EXPECT_EQ(bag->substituteBag.Count(), 0);
 }
 
 TEST_F(BagTest, LookupsFollowTheDictionaryOrderAfterRemovals)

@@ -27,8 +27,8 @@
 #include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/gui/MessageBoxTestSupport.h"
-#include "tests/game/script/ScriptFaceTestSupport.h"
 #include "tests/game/login/AccountServiceSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +190,73 @@ return Show(#rows, rows[1].id, rows[2].clientname, rows[1].testMode, CL.GetOEMSe
     OEMServerListDataPool::Instance().Clear();
     EXPECT_EQ(Lua(R"lua(return Show(KEPT[1].id, CL.GetOEMServerListByGroupID("1")))lua"), "7 nil");
     BootConfigDataPool::Instance().Clear();
+}
+
+// The document's own lists and maps, as a script walks them: every field, groups of servers in the
+// order the document first names them, and nil for what is absent.
+TEST_F(AccountScriptTest, ScriptsReadEveryFieldOfTheAreaServerListDocument)
+{
+    ASSERT_TRUE(OEMServerListDataPool::Instance()
+                    .FromDocument(R"(<root><config><notice>停服</notice><miniclient></miniclient></config>
+<groups><group id="9" expand="True" fcolor="#ff0000" hcolor="00ff00">南区</group><group id="1" expand="False" fcolor="0000ff" hcolor="ffffff"/></groups>
+<ips><ip id="a">10.0.0.1:7000;10.0.0.2:7001</ip><ip>nohost</ip></ips>
+<serverlistfortest><officialupinfo>http://up</officialupinfo></serverlistfortest>
+<serverlistv2><server id="3" realareaid="30" ip="a" flag="新" groupid="9" clientname="甲" res="r" clientverno="1">t</server>
+<server id="1" ip="a" groupid="1" clientname="乙"/><server id="4" ip="a" groupid="9" clientname="丙"/></serverlistv2></root>)")
+                    .Succeeded());
+    ASSERT_NE(OEMServerListDataPool::Instance().Oem(), nullptr);
+    const struct
+    {
+        const char* code;
+        const char* shown;
+    } cases[] = {
+        {"local v = CL.GetOEMServerList().NormalValues return Show(#v, "
+         "v[OEMServerList.BaseKey.config_notice], "
+         "'[' .. v[OEMServerList.BaseKey.config_miniclient] .. ']', v[OEMServerList.BaseKey.config_agentid], "
+         "v[13])",
+         "2 停服 [] nil nil"},
+        {"local keys = {} for i, e in ipairs(CL.GetOEMServerList().NormalValues) do keys[i] = "
+         "tostring(e.Key) .. '=' "
+         ".. e.Value end return table.concat(keys, ',')",
+         "config_miniclient=,config_notice=停服"},
+        {"return CL.GetOEMServerList().ServerListTestOfficialUpdateInfo", "http://up"},
+        {"local g = CL.GetOEMServerList().GroupsData return Show(#g, g[1].id, g[1].expand, g[1].fcolor, "
+         "g[1].hcolor, "
+         "g[1].name, g[2].id, g[2].expand, g[2].fcolor, g[2].name, g[3])",
+         "2 9 True #ff0000 00ff00 南区 1 False 0000ff nil nil"},
+        {"local ips = CL.GetOEMServerList().IPData local p = ips[1].ip_ports return Show(#ips, ips[1].id, "
+         "#p, "
+         "p[1].Key, p[1].Value, p[2].Key, p[2].Value, ips[2].id, #ips[2].ip_ports)",
+         "2 a 2 10.0.0.1 7000 10.0.0.2 7001 nil 0"},
+        {"local s = CL.GetOEMServerList().ServerListData local r = s['9'][1] return Show(#s, #s['9'], r.id, "
+         "r.realareaid, r.ip, r.flag, r.groupid, r.clientname, r.res, r.text, r.testMode, r.istest, "
+         "s['9'][2].id, "
+         "s['9'][2].realareaid, s['9'][2].testMode)",
+         "2 2 3 30 a 新 9 甲 r t true false 4 nil false"},
+        // Walked in the order the document first names each group.
+        {"local order = {} for i, e in ipairs(CL.GetOEMServerList().ServerListData) do order[i] = e.Key .. "
+         "':' .. "
+         "#e.Value .. ':' .. e.Value[1].clientname end return table.concat(order, ',')",
+         "9:2:甲,1:1:乙"},
+        {"local s = CL.GetOEMServerList().ServerListData return Show(s['7'], s[9], s.Count, s[nil])",
+         "nil nil nil nil"},
+        {"return Show((pcall(function() CL.GetOEMServerList().ServerListData['9'] = {} end)))", "false"},
+        {"return Show((pcall(function() CL.GetOEMServerList().GroupsData[1] = 1 end)))", "false"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Lua(c.code), c.shown) << c.code;
+    }
+    // What a script keeps of the document keeps it after the pool lets it go.
+    EXPECT_EQ(
+        Lua(R"lua(KEPT_LISTS = CL.GetOEMServerList().ServerListData KEPT_PORTS = CL.GetOEMServerList().IPData[1].ip_ports
+KEPT_GROUP = CL.GetOEMServerList().GroupsData[1] return "kept")lua"),
+        "kept");
+    OEMServerListDataPool::Instance().Clear();
+    EXPECT_EQ(
+        Lua(R"lua(return Show(KEPT_LISTS['1'][1].clientname, KEPT_PORTS[2].Value, KEPT_GROUP.name, CL.GetOEMServerList()))lua"),
+        "乙 7001 南区 nil");
+    ServerListDataPool::Instance().Clear();
 }
 
 // The analytics reports a channel plug-in's tools receive.
