@@ -2,6 +2,7 @@
 // members and their order, the sign, the answers 200, 500 and no JSON, the basic information with and
 // without the operator list, the plain address refused, the archive name, and what the log never holds.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,9 +79,44 @@ protected:
     void UploadAndSettle()
     {
         const size_t before = Answers();
+        const size_t queued = Lines("得到日志提交请求的返回了");
+        const size_t handled = MainThreadAnswers();
         Manager().UploadMsgReport(MsgType::GetLog);
         ASSERT_TRUE(CorvaTest::PollUntil([this, before] { return Answers() > before; }));
-        Step(2);
+        if (Lines("得到日志提交请求的返回了") == queued)
+        {
+            Step(2); // an empty answer goes no further
+            return;
+        }
+        // The worker logs the answer before it queues it for the main thread: step until that is done.
+        ASSERT_TRUE(CorvaTest::PollUntil(
+            [this, handled]
+            {
+                Step();
+                return MainThreadAnswers() > handled;
+            }));
+        Step();
+    }
+
+    size_t Lines(const std::string& text) const
+    {
+        const auto texts = capture.Texts();
+        return static_cast<size_t>(std::count(texts.begin(), texts.end(), text));
+    }
+
+    // The answers the main thread has taken so far (each logs one of these).
+    size_t MainThreadAnswers() const
+    {
+        size_t count = 0;
+        for (const std::string& line : capture.Texts())
+        {
+            count += line.starts_with("提交日志请求返回成功：") ||
+                             line.starts_with("提交日志请求返回失败：") ||
+                             line.starts_with("提交日志得到的数据不是Json格式！")
+                         ? 1
+                         : 0;
+        }
+        return count;
     }
 
     // The answers the worker has handed on (or found empty) so far.
