@@ -21,11 +21,13 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/native/NativeRuntime.h"
 #include "framework/net/NetTester.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "game/app/Managers.h"
 #include "game/debug/SceneShowInfoInEditorAction.h"
 #include "game/login/LoginManager.h"
@@ -536,7 +538,9 @@ void SceneShowInfoInEditor::OnOEMReply(const std::string& reply)
     }
     if (!taken)
     {
-        CDebug::LogError(" >>>>>>>> loaderror : " + error);
+        // The load's reason may quote the peer's document.
+        static CorvaFramework::ReceivedValueLine s_loadError;
+        s_loadError.Error(" >>>>>>>> loaderror : {0}", CorvaFramework::LogSafeText(error));
         return;
     }
     const OEMServerListDataPool::Row oem = OEMServerListDataPool::Instance().Oem();

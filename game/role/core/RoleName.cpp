@@ -830,7 +830,8 @@ void RoleName::LoadNameFont()
         if (!plates.fontRowLogged)
         {
             plates.fontRowLogged = true;
-            CDebug::LogError("RoleName: the font table has no row system; names get no font");
+            static CorvaFramework::ReceivedValueLine s_noFontRow;
+            s_noFontRow.Error("RoleName: the font table has no row system; names get no font");
         }
         return;
     }
@@ -840,7 +841,8 @@ void RoleName::LoadNameFont()
         if (!plates.fontModuleLogged)
         {
             plates.fontModuleLogged = true;
-            CDebug::LogWarning("RoleName: no resource module to load the name font {0}", row->ResKey);
+            static CorvaFramework::ReceivedValueLine s_noResources;
+            s_noResources.Warning("RoleName: no resource module to load the name font {0}", row->ResKey);
         }
         return;
     }
