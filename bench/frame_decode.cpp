@@ -482,9 +482,9 @@ void BM_FrameDecode_HandWritten(benchmark::State& state)
 // What the reader and the dispatch routine keep across batches.
 struct SlabPath
 {
-    explicit SlabPath(size_t batchSize) : batchSize(batchSize), receive(kRecvPoolSpares), slab(receive)
+    explicit SlabPath(size_t batchSize) : batchSize(batchSize), receive(kRecvPoolPackages), slab(receive)
     {
-        receive.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
+        receive.SetBufferPoolCount(kRecvPoolBuffers, kRecvPoolSpareBytes);
         batch.reserve(batchSize);
         taken.reserve(batchSize);
     }

@@ -166,7 +166,7 @@ template <class Pool> int64_t OwnSizeOf(const Pool& pool)
         entry.second->VisitColumns(
             [&](const char*, const char*, const auto& field)
             {
-                if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
+                if constexpr (std::is_base_of_v<std::string, std::decay_t<decltype(field)>>)
                     if (field.capacity() > std::string().capacity())
                         size += static_cast<int64_t>(field.capacity() + 1);
             });
@@ -452,7 +452,7 @@ template <class Row> size_t ReadTextByHand(const std::vector<uint8_t>& bytes)
             {
                 const std::string_view item = NextItem(line);
                 using T = std::decay_t<decltype(field)>;
-                if constexpr (std::is_same_v<T, std::string>)
+                if constexpr (std::is_base_of_v<std::string, T>)
                     field.assign(item);
                 else if (std::from_chars(item.data(), item.data() + item.size(), field).ec != std::errc())
                     field = T{};

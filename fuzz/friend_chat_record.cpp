@@ -1,6 +1,7 @@
 // The friend chat-record file and the auto-reply file: each reader reads the bytes or refuses them,
 // never crashing or holding more records than the bytes could; what it reads writes back in a form that
 // reads again to the same messages and writes to the same bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -21,7 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         const auto written = FriendChatRecordStore::RecordFileBytes(*records);
         const auto again = FriendChatRecordStore::ParseRecordFile(written);
-        if (!again || *again != *records || FriendChatRecordStore::RecordFileBytes(*again) != written)
+        const auto sameMessage = [](const auto& a, const auto& b) { return *a == *b; };
+        if (!again ||
+            !std::equal(again->begin(), again->end(), records->begin(), records->end(), sameMessage) ||
+            FriendChatRecordStore::RecordFileBytes(*again) != written)
         {
             std::abort();
         }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,8 +148,8 @@ void WalkRichText(std::string_view text)
     url.OnPopulateMesh(generator, 1.0f, settings.fontSize);
     (void)url.OnPointerClick({1.0f, -1.0f});
 
-    const RichTextData tree(text);
-    (void)tree.ToString();
+    const std::shared_ptr<RichTextData> tree = RichTextData::Create(text);
+    (void)tree->ToString();
 
     const std::vector<uint8_t> bytes(text.begin(), text.end());
     std::vector<char16_t> chars(bytes.size());

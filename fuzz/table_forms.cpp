@@ -51,7 +51,7 @@ template <class Pool> void Load(uint8_t selector, std::span<const uint8_t> bytes
     }
     else
     {
-        pool.FromPlainBytes(bytes, "", false);
+        pool.FromBytesDecrypt(bytes, "", false);
     }
     BinaryWriter writer;
     pool.ToBinary(writer);

@@ -5,5 +5,5 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     return TableRowsFuzz::Run(data, size, [](CorvaFramework::IDataPool& pool, std::span<const uint8_t> bytes)
-                              { pool.FromPlainBytes(bytes, "", false); }, TableRowsFuzz::PickAny);
+                              { pool.FromBytesDecrypt(bytes, "", false); }, TableRowsFuzz::PickAny);
 }

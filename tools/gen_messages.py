@@ -492,15 +492,13 @@ def class_defs(proto, klass):
     name, pool = klass.name, module_of(proto, klass).name
     used = "" if klass.fields else " /*unused*/"
     out = [f"{name}::~{name}() = default;", "",
-           # The module's pools live as long as the program: held once found, as every decode takes them.
+           # The module's pool as it stands now: a setter may have replaced it.
            f"{name}::Ptr {name}::Create()", "{",
-           f"    static CorvaFramework::ProtocolObjectPool& pools = ::{pool}::Pools();",
-           f"    return pools.Pop<{name}>();", "}", "",
+           f"    return ::{pool}::Pools().Pop<{name}>();", "}", "",
            f"{name}::Ptr {name}::FromStream(CorvaFramework::WireReader&{' reader' if klass.fields else used})",
            # Create's pop in line: a decode takes one object per message and record, and the call costs
            # as much as the pop.
-           "{", f"    static CorvaFramework::ProtocolObjectPool& pools = ::{pool}::Pools();",
-           f"    Ptr protocol = pools.Pop<{name}>();"]
+           "{", f"    Ptr protocol = ::{pool}::Pools().Pop<{name}>();"]
     out += ["    " + line for line in read_stmts(proto, klass)]
     out += ["    return protocol;", "}", ""]
     params = "CorvaFramework::WireWriter& writer, const {}& protocol".format(name) if klass.fields else \
@@ -604,7 +602,8 @@ def module_files(proto, module):
     messages = module_messages(proto, module)
     name = module.name
     origin = HEADER_LINE.format("protocol/messages/*.msg")
-    header = [origin, "#pragma once", "", '#include "framework/net/IProtocolMoudle.h"', "", "#include <cstdint>", "",
+    header = [origin, "#pragma once", "", '#include "framework/net/IProtocolMoudle.h"', "", "#include <cstdint>",
+              "#include <memory>", "",
               "namespace CorvaFramework", "{", "class WireReader;", "} // namespace CorvaFramework", "",
               "namespace NetworkProtocol", "{"]
     header += [f"class {k.name};" for k in messages]
@@ -612,12 +611,20 @@ def module_files(proto, module):
                f"// Dispatcher of wire module {module.id}: owns the module's message and package pools, decodes",
                "// each package into its pooled message and calls the message's handler, which does nothing",
                "// until a derived handler class overrides it.",
+               "// The body is read in place through a bounded reader, so there is no copy stream (dePackMemStream).",
+               "// A handler gets the message itself, not the variable holding it, and so cannot clear it; the",
+               "// message is held by an owning handle, so it goes back to its pool on every path, also when its",
+               "// decode or its handler threw or its body was short (a dropped object would only be made anew).",
                f"class {name} : public CorvaFramework::IProtocolMoudle", "{", "public:",
                f"    static constexpr uint16_t ModuleId = {module.id};",
                "    static constexpr int32_t PoolMaxCount = 150;",
                "    static constexpr int32_t PackagePoolMaxCount = 50;", "",
+               "    // The module's pools; a setter replaces one for the messages taken from then on (null is",
+               "    // ignored). A replaced pool is kept, so that a message or package it lent still goes back to it.",
                "    static CorvaFramework::ProtocolObjectPool& Pools();",
-               "    static CorvaFramework::ProtocolPackagePool& PackagePools();", "",
+               "    static void SetPools(std::unique_ptr<CorvaFramework::ProtocolObjectPool> pools);",
+               "    static CorvaFramework::ProtocolPackagePool& PackagePools();",
+               "    static void SetPackagePools(std::unique_ptr<CorvaFramework::ProtocolPackagePool> pools);", "",
                "    uint16_t moudleid() const final { return ModuleId; }",
                "    bool Dispatch(CorvaFramework::ProtocolPackage& package) final;",
                "    CorvaFramework::ProtocolObjectPool& GetPools() final { return Pools(); }",
@@ -635,14 +642,32 @@ def module_files(proto, module):
     source = [origin, f'#include "protocol/dispatch/{name}.h"', "",
               f'#include "protocol/messages/{name}Messages.h"', '#include "framework/net/ProtocolObjectPool.h"',
               '#include "framework/net/ProtocolPackagePool.h"', '#include "framework/net/WireReader.h"', "",
-              "// Kept for the life of the program: pooled objects may still come back during exit.",
-              f"CorvaFramework::ProtocolObjectPool& {name}::Pools()", "{",
-              "    static auto* pools = new CorvaFramework::ProtocolObjectPool(PoolMaxCount);", "    return *pools;", "}", "",
-              f"CorvaFramework::ProtocolPackagePool& {name}::PackagePools()", "{",
-              "    // Only the main thread builds and returns a module's packages.",
-              "    static auto* pools = new CorvaFramework::ProtocolPackagePool(",
-              "        PackagePoolMaxCount, CorvaFramework::ProtocolPackagePool::Sharing::MainThread);",
-              "    return *pools;", "}", "",
+              "#include <utility>", "#include <vector>", "",
+              "namespace", "{",
+              "// Kept for the life of the program, with every pool they replaced: pooled objects may still",
+              "// come back during exit.",
+              "struct PoolSlots", "{",
+              "    CorvaFramework::ProtocolObjectPool* objects = nullptr;",
+              "    CorvaFramework::ProtocolPackagePool* packages = nullptr;",
+              "    std::vector<std::unique_ptr<CorvaFramework::ProtocolObjectPool>> replacedObjects;",
+              "    std::vector<std::unique_ptr<CorvaFramework::ProtocolPackagePool>> replacedPackages;",
+              "};",
+              "PoolSlots& Slots()", "{",
+              "    static auto* slots = new PoolSlots{",
+              f"        new CorvaFramework::ProtocolObjectPool({name}::PoolMaxCount),",
+              "        // Only the main thread builds and returns a module's packages.",
+              "        new CorvaFramework::ProtocolPackagePool(",
+              f"            {name}::PackagePoolMaxCount, CorvaFramework::ProtocolPackagePool::Sharing::MainThread),",
+              "        {}, {}};",
+              "    return *slots;", "}", "} // namespace", "",
+              f"CorvaFramework::ProtocolObjectPool& {name}::Pools()", "{", "    return *Slots().objects;", "}", "",
+              f"void {name}::SetPools(std::unique_ptr<CorvaFramework::ProtocolObjectPool> pools)", "{",
+              "    if (pools)", "    {", "        Slots().replacedObjects.emplace_back(std::exchange(Slots().objects, pools.release()));",
+              "    }", "}", "",
+              f"CorvaFramework::ProtocolPackagePool& {name}::PackagePools()", "{", "    return *Slots().packages;", "}", "",
+              f"void {name}::SetPackagePools(std::unique_ptr<CorvaFramework::ProtocolPackagePool> pools)", "{",
+              "    if (pools)", "    {", "        Slots().replacedPackages.emplace_back(std::exchange(Slots().packages, pools.release()));",
+              "    }", "}", "",
               f"bool {name}::Dispatch(CorvaFramework::ProtocolPackage& package)", "{",
               "    if (package.moudleid != ModuleId)", "    {", "        return false;", "    }",
               "    CorvaFramework::WireReader reader(package.Body());",

@@ -13,7 +13,9 @@ keyed byte form as a table of column name to bytes); its text form is also "__to
 get are the pool's own, so a script that writes a column of one changes it for every reader. A row's
 hand-written queries (ROW_FUNCTIONS) are bound as its functions. A column of records reads as a list of
 the row's records, and an array column that a row holds none of (a fresh row's, or one its text line
-left unset) reads as nil; the value forms of the engine's types are in tables/engine/RowScriptStack.h.
+left unset) reads as nil, as does a text column that holds no text (a fresh row's, or one an XML row left
+out), which nil written makes again; the value forms of the engine's types are in
+tables/engine/RowScriptStack.h.
 Below --out it writes:
   game/script/DataScriptAPITables.h         the table headers both classes need
   game/script/<Class>Families.inc           the accessors, included inside each class
@@ -47,12 +49,15 @@ VALUE_KINDS = {"std::optional<float>": "optfloat", "std::optional<bool>": "optbo
                "Platform::Engine::Vector2": "vec2", "Platform::Engine::Vector3": "vec3",
                "std::optional<Platform::Engine::Vector3>": "optvec3", "Platform::Engine::Quaternion": "quaternion",
                "std::shared_ptr<CorvaFramework::Curve>": "curve"}
+# Text columns that may hold no text (nil in scripts).
+TEXT_KIND = "columntext"
 # Array columns of values with a table form of their own: element C++ type -> description kind.
 ARRAY_VALUE_KINDS = {"CorvaFramework::SpriteData": "sprites", "CorvaFramework::Columns::TextPair": "pairs"}
 EXTRA_KINDS = ["uint8 = uint8_t", "int8 = int8_t", "uint16 = uint16_t", "int16 = int16_t",
                "bytes = const std::vector<uint8_t>& | std::vector<uint8_t>",
                "byteentries = const CorvaFramework::RowScript::ByteEntries& | CorvaFramework::RowScript::ByteEntries"] + \
     [f"{kind} = {cpp}" for cpp, kind in VALUE_KINDS.items()] + \
+    [f"{TEXT_KIND} = const {gen_tables.TEXT}& | {gen_tables.TEXT}"] + \
     [f"{kind} = const {gen_tables.ARRAY}<{cpp}>& | {gen_tables.ARRAY}<{cpp}>" for cpp, kind in ARRAY_VALUE_KINDS.items()]
 FACES = {"DB": ("DataScriptAPI", "DB"), "GameSetting": ("GameConfigScriptAPI", "CFG"),
          "FrameworkSetting": ("GameConfigScriptAPI", "CFG")}
@@ -115,6 +120,8 @@ def column_kind(model, column):
         return column.kind
     if column.kind.endswith("[]") and column.kind[:-2] in model.records:
         return record_list_kind(column.kind[:-2])
+    if column.text_field:
+        return TEXT_KIND
     cpp = model.cpp_type(column.kind)
     if cpp in SCALAR_KINDS:
         return SCALAR_KINDS[cpp][0]
@@ -226,6 +233,7 @@ def description(model):
              "include game/script/DataScriptAPI.h", "include game/script/GameConfigScriptAPI.h",
              "include game/script/PoolGroupStack.h", "include game/script/PoolKeyListStack.h",
              "include platform/lua/LuaEngineValues.h", "include tables/engine/ColumnArrayStack.h",
+             "include tables/engine/ColumnTextStack.h",
              "include tables/engine/RowScript.h", "include tables/engine/RowScriptStack.h", ""]
     lines += [f"kind {k}" for k in EXTRA_KINDS]
     lines += [f"kind {kind}s = const {column_array(cpp)}& | {column_array(cpp)}"

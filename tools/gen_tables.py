@@ -32,6 +32,7 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
     keyed     none                       the keyed byte form is not supported: both ways raise
     register  HEADER FUNCTION            FUNCTION(TypeOf<row>()) runs at start-up before any table is read
                                          (a serializer of the table's own)
+    texts     empty                      a fresh row's texts are empty texts (std::string fields), not absent
     members   HEADER                     hand-written members of the row class, included inside it
     pool-members HEADER                  the same for the pool class
     columns
@@ -46,8 +47,10 @@ values, or of a record's name), and pair[]: key and value texts (XML: one child 
 attributes "Key" and "Value"; binary and text: "Key,Value", read back cut at the first comma). An enum
 column without default= fails its row when the XML attribute is missing. A transient column is a field that
 no form stores (set at run time); default= is its initial value, and the column metadata leaves it out.
-An absent string column is one whose text a file may leave out altogether (no text, not the empty text):
-it reads as the empty text in every form and takes no default=; the column metadata marks it.
+A string column's field is a ColumnText (tables/engine/ColumnText.h): a fresh row holds no text, which
+every form writes as the empty text and scripts read as nil; every read gives a text. An absent string
+column is one whose text a file may leave out altogether: a missing XML value leaves it without text
+(not the empty text); it takes no default=, and the column metadata marks it.
 host= gives a string default that is a web address whose host is a deployment setting: the default is
 the setting KEY's value (FALLBACK when unset) followed by default=, the address's path and query.
 A shared array column is one whose array rows hand on by reference: copying the field (or the row) shares
@@ -88,6 +91,8 @@ PATH_TYPES = ["UnKnown", *FOLDERS]
 ENCODINGS = {"UTF-8": "UTF8", "GB2312": "GB2312"}
 # An array column's field: a vector that may also be absent (a fresh row's, or one a text line left unset).
 ARRAY = "CorvaFramework::Columns::ColumnArray"
+# A text column's field: a string that may also be absent (a fresh row's, or one an XML row left out).
+TEXT = "CorvaFramework::Columns::ColumnText"
 # A shared array column's field: a handle to such an array, which copies of the field share.
 SHARED_ARRAY = "CorvaFramework::Columns::SharedColumnArray"
 SHARED_ARRAY_HEADER = '"tables/engine/SharedColumnArray.h"'
@@ -102,6 +107,12 @@ class Column:
     def __init__(self, name, kind, xml, default, transient=False, absent=False, host=None, shared=False):
         self.name, self.kind, self.xml, self.default, self.transient = name, kind, xml, default, transient
         self.absent, self.host, self.shared = absent, host, shared
+        self.plain_text = False  # a string column of a block whose fresh texts are empty
+
+    @property
+    def text_field(self):
+        """Whether the column's field is a text that may be absent."""
+        return self.kind == "string" and not self.plain_text
 
 
 class Block:
@@ -220,8 +231,10 @@ class Model:
                 raise SchemaError(f"{b.where}: a C++ enum names its 'type' and its 'header'")
             b.cpp = b.header.get("type", b.name)
         for b in self.records.values():
-            self.check_options(b, {"text", "keyed", "members"})
+            self.check_options(b, {"text", "keyed", "members", "texts"})
         for b in list(self.records.values()) + self.tables:
+            for c in b.fields:
+                c.plain_text = "texts" in b.header
             self.check_columns(b)
         for t in self.tables:
             self.check_table(t)
@@ -239,6 +252,8 @@ class Model:
             raise SchemaError(f"{b.where}: keyed takes only 'none'")
         if "register" in b.header and len(b.header["register"].split()) != 2:
             raise SchemaError(f"{b.where}: register is 'HEADER FUNCTION'")
+        if b.header.get("texts", "empty") != "empty":
+            raise SchemaError(f"{b.where}: texts takes only 'empty'")
 
     def check_columns(self, b):
         if not b.columns:
@@ -253,7 +268,7 @@ class Model:
                 raise SchemaError(f"{b.where}: array column {c.name} takes no default")
             if c.host and (c.kind != "string" or c.default is None or c.transient):
                 raise SchemaError(f"{b.where}: host= of {c.name} needs a stored string column with default=")
-            if c.absent and (c.kind != "string" or c.default is not None or c.transient):
+            if c.absent and (c.kind != "string" or c.default is not None or c.transient or c.plain_text):
                 raise SchemaError(f"{b.where}: absent column {c.name} is a stored string without default")
             if c.shared and (not c.kind.endswith("[]") or c.transient):
                 raise SchemaError(f"{b.where}: shared column {c.name} is a stored array")
@@ -264,7 +279,7 @@ class Model:
     def check_table(self, t):
         h = t.header
         unknown = set(h) - {"folder", "pathtype", "file", "item", "encoding", "pool", "hash", "slot", "text",
-                            "keyed", "register", "members", "pool-members"}
+                            "keyed", "register", "members", "pool-members", "texts"}
         if unknown:
             raise SchemaError(f"{t.where}: unknown header line {sorted(unknown)[0]}")
         self.check_options(t, set(h))
@@ -308,6 +323,8 @@ class Model:
         """The C++ type of a column's field in its row."""
         if column.shared:
             return f"{SHARED_ARRAY}<{self.element_type(column.kind[:-2])}>"
+        if column.text_field:
+            return TEXT
         return self.cpp_type(column.kind)
 
     def element_type(self, inner, where=""):
@@ -355,7 +372,7 @@ def default_value(model, c):
     if c.kind.endswith("[]") or c.kind in model.enums:
         return None
     if d is None:
-        return f"{cpp}{{}}"
+        return "Columns::NoText{}" if c.absent else f"{cpp}{{}}"
     if c.kind == "string" and c.host:
         return f"Columns::SettingHost({cpp_string(c.host[0])}, {cpp_string(c.host[1])}) + {cpp_string(d)}"
     if c.kind == "string":
@@ -375,8 +392,10 @@ def row_declaration(model, b):
             " = false" if c.kind == "bool" else f" = {cpp}(0)" if c.kind in model.enums else ""
         if c.transient and c.default is not None:
             init = f" = {default_value(model, c) if c.kind not in model.enums else cpp + '::' + c.default}"
+            if c.text_field:
+                init = f"{{{default_value(model, c)}}}"
         note = "  // stored in no form" if c.transient else \
-            "  // absent in a file: the empty text" if c.absent else ""
+            "  // a file may leave it out: no text" if c.absent else ""
         fields.append(f"    {cpp} {c.name}{init};{note}")
     members = b.header.get("members")
     hand = f'\n    // Hand-written members.\n#include "{members}"\n' if members else ""
@@ -460,7 +479,7 @@ def binary_reads(model, b):
         elif c.kind == "string":
             flush_run()
             flush_other()
-            lines.append(f"    at = br.ReadStringAt(at, {c.name});")
+            lines.append(f"    at = br.ReadStringAt(at, {c.name}{'.Set()' if c.text_field else ''});")
         else:
             flush_run()
             other.append(c)

@@ -29,21 +29,14 @@ ToolkitState& State()
     return ClassStatic<ToolkitState>();
 }
 
-// Finds the running activity once. A failure is logged and thrown on; the next call tries again.
+// Finds the running activity once. A failure is thrown on for the caller to log, once; the next call
+// tries again.
 MainActivity& Context()
 {
     ToolkitState& state = State();
     if (!state.m_ContentActivity)
     {
-        try
-        {
-            state.m_ContentActivity = AndroidToolkit::RequireRunningActivity();
-        }
-        catch (const std::exception& error)
-        {
-            CDebug::LogError(error.what());
-            throw;
-        }
+        state.m_ContentActivity = AndroidToolkit::RequireRunningActivity();
     }
     return *state.m_ContentActivity;
 }

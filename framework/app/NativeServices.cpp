@@ -1,6 +1,5 @@
 #include "framework/app/NativeServices.h"
 
-#include <cstring>
 #include <memory>
 
 #include "framework/app/GameApp.h"
@@ -34,20 +33,23 @@ std::vector<uint8_t> Copy(const NativeByteArray& data)
     return std::vector<uint8_t>(data.Bytes().begin(), data.Bytes().end());
 }
 
-// Library buffers go back to the library; the receiver gets its own copy.
+void FreeLibraryBuffer(uint8_t* bytes, int32_t size)
+{
+    NativeRuntime::Free(bytes, size);
+}
+
+// The library's buffer itself goes to the receiver (no copy: what the unsafe reads are for); it goes
+// back to the library when the receiver drops it.
 NativeBuffer Hand(bool ok, uint8_t* buffer, int32_t size)
 {
     NativeBuffer out;
-    if (ok)
+    if (!ok || buffer == nullptr)
     {
-        out.bytes = std::make_unique<uint8_t[]>(size > 0 ? static_cast<size_t>(size) : 1);
-        out.size = size;
-        if (size > 0)
-        {
-            std::memcpy(out.bytes.get(), buffer, static_cast<size_t>(size));
-        }
+        NativeRuntime::Free(buffer, size);
+        return out;
     }
-    NativeRuntime::Free(buffer, size);
+    out.bytes = NativeBytes(buffer, NativeBufferRelease{&FreeLibraryBuffer, size});
+    out.size = size;
     return out;
 }
 

@@ -209,7 +209,7 @@ LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<st
             result = pool.FromXmlBytes(*bytes, false);
             break;
         case FormBinary:
-            result = isDecrypt ? pool.FromPlainBytes(*bytes, {}, false) : pool.FromBytes(*bytes, {}, false);
+            result = isDecrypt ? pool.FromBytesDecrypt(*bytes, {}, false) : pool.FromBytes(*bytes, {}, false);
             break;
         case FormText:
             result = pool.FromStringFileByDatas(*bytes, false);
@@ -220,8 +220,9 @@ LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<st
     }
     catch (const std::exception& e)
     {
-        // A table's own code refused its rows.
-        result = LoadResult::Failure(LoadKind::DamagedRow, std::string(e.what()));
+        // A table's own code refused its rows: the line gives the failure's description, its type
+        // with its message.
+        result = LoadResult::Failure(LoadKind::DamagedRow, DataPoolRows::Describe(e));
     }
     if (!result.Succeeded() && result.Text())
     {
@@ -273,7 +274,9 @@ void ConfigFileManager::OnThreadReadConfig()
             request = std::move(m_ReadQueue.front());
             m_ReadQueue.pop_front();
         }
-        // The queue stays open while a request is read, so LoadAsyn never waits for a read or a pause.
+        // The queue's lock is not held while a request is read, its end callback runs or the thread
+        // pauses (held throughout, an end callback that queues a load on this thread would deadlock on
+        // the plain mutex, and LoadAsyn on the main thread would wait out a whole read and pause).
         try
         {
             const std::optional<std::vector<uint8_t>> bytes =
@@ -302,6 +305,7 @@ void ConfigFileManager::OnThreadReadConfig()
             }
             catch (const std::exception& e)
             {
+                // Caught: uncaught, it would end the reader thread and with it the process.
                 CDebug::LogException(e);
             }
         }

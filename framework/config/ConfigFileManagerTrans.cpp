@@ -25,6 +25,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/ObjectBytesFile.h"
+#include "framework/text/TextCase.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/Format.h"
@@ -161,7 +162,7 @@ std::recursive_mutex& ConfigFileManager::ArchiveLock()
 
 std::string ConfigFileManager::TableKey(const std::string& path)
 {
-    return ConfigText::LowerAscii(ConfigText::ReplaceAll(path, "../../", ""));
+    return TextCase::ToLower(ConfigText::ReplaceAll(path, "../../", ""));
 }
 
 void ConfigFileManager::ClassificationDataPool(std::map<std::string, IDataPool*>& _temppool,
@@ -209,7 +210,7 @@ void ConfigFileManager::TransOneFile(const std::string& file, const TransFile& p
         kind = SourceKind::Text;
         path = ConfigText::ReplaceAll(path, ConfigDefine::CFGFILE_J_EXT, ".xml");
     }
-    const std::string key = ConfigText::LowerAscii(ConfigText::ReplaceAll(path, pass.saveDir, ""));
+    const std::string key = TextCase::ToLower(ConfigText::ReplaceAll(path, pass.saveDir, ""));
     const std::string name = PathUtility::GetFileNameWithoutExtension(file);
     const std::string archiveKey = Platform::Runtime::Format("{0}_{1}_{2}", EnvKey, pass.areaId, name);
     const auto found = pools.find(key);

@@ -128,7 +128,7 @@ public:
     // Deciphers the bytes; the path is not used.
     LoadResult FromBytes(std::span<const uint8_t> bytes, std::string_view path, bool append);
     // The bytes are already deciphered; the path is not used.
-    LoadResult FromPlainBytes(std::span<const uint8_t> bytes, std::string_view path, bool append);
+    LoadResult FromBytesDecrypt(std::span<const uint8_t> bytes, std::string_view path, bool append);
     LoadResult FromOriginalBytes(std::span<const uint8_t> bytes, std::string_view path, bool append);
     // The text asset "Assets/runtime/<path>.bytes" (lower case) of the bundle: the plain binary form.
     LoadResult FromBundle(const TextAssetLoader& bundle, std::string_view path, bool append);

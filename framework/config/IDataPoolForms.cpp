@@ -18,6 +18,7 @@
 #include "framework/serialization/SerializeUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
 #include "framework/text/LogText.h"
+#include "framework/text/TextCase.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Application.h"
@@ -257,9 +258,16 @@ LoadResult IDataPool::DecryptError() const
 LoadResult IDataPool::FromPlainBinary(std::optional<std::span<const uint8_t>> plain, bool append)
 {
     IdentificationVersion(plain);
+    if (!plain && IsVersionExempt())
+    {
+        // No header to check: the failed decryption is the failure.
+        return DecryptError();
+    }
+    // Undecipherable bytes hold no header: version 0 with its line, as a file without one.
     if (!plain)
     {
-        return DecryptError();
+        DataVersionVerification();
+        return LoadResult::Failure(LoadKind::Cipher, std::string(VER_ERR));
     }
     if (!DataVersionVerification())
     {
@@ -277,6 +285,8 @@ LoadResult IDataPool::FromPlainBinary(std::optional<std::span<const uint8_t>> pl
                 reader.ReadBytes(static_cast<size_t>(std::max(length, 0)));
             }
             FromBinary(reader, append);
+            // Bytes after the rows the body declared fail the load rather than being ignored: they come
+            // from a cut or mis-versioned file whose row count cannot be trusted.
             return AfterLastRow(reader.Remaining(), "bytes");
         },
         nullptr, nullptr, [&] { return reader.Position(); });
@@ -304,22 +314,20 @@ LoadResult IDataPool::FromBytes(std::span<const uint8_t> bytes, std::string_view
     return FromPlainBinary(plain ? std::optional(View(*plain)) : std::nullopt, append);
 }
 
-LoadResult IDataPool::FromPlainBytes(std::span<const uint8_t> bytes, std::string_view, bool append)
+LoadResult IDataPool::FromBytesDecrypt(std::span<const uint8_t> bytes, std::string_view, bool append)
 {
     return FromPlainBinary(bytes, append);
 }
 
 LoadResult IDataPool::FromOriginalBytes(std::span<const uint8_t> bytes, std::string_view path, bool append)
 {
-    return FromPlainBytes(bytes, path, append);
+    return FromBytesDecrypt(bytes, path, append);
 }
 
 LoadResult IDataPool::FromBundle(const TextAssetLoader& bundle, std::string_view path, bool append)
 {
     const std::string table = path.empty() ? Path() : std::string(path);
-    std::string name = "Assets/runtime/" + table + ".bytes";
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::string name = TextCase::ToLower("Assets/runtime/" + table + ".bytes");
     const auto asset = bundle ? bundle(name) : std::nullopt;
     if (!asset)
     {

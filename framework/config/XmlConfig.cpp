@@ -8,6 +8,7 @@
 #include "framework/config/XmlEleMark.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/XmlIOUtility.h"
+#include "framework/text/TextCase.h"
 #include "framework/text/TextEncoding.h"
 #include "framework/utility/PathUtility.h"
 
@@ -218,9 +219,9 @@ std::vector<XmlDB> XmlConfigMapping::GetDB(const TypeInfo& type) const
     return records;
 }
 
-std::vector<pugi::xml_node> XmlConfigMapping::GetAllNodes(std::string_view nodePath) const
+std::vector<pugi::xpath_node> XmlConfigMapping::GetAllNodes(std::string_view nodePath) const
 {
-    return m_XmlIO ? m_XmlIO->GetNodes(nodePath) : std::vector<pugi::xml_node>();
+    return m_XmlIO ? m_XmlIO->GetNodes(nodePath) : std::vector<pugi::xpath_node>();
 }
 
 void XmlConfigMapping::GetAllNodes(std::vector<pugi::xml_node>& lst, pugi::xml_node first, bool bOnlyChild,
@@ -290,7 +291,7 @@ std::string XmlConfigMapping::GetClassName(std::string_view path)
         std::string part(path.substr(start, end - start));
         if (!part.empty())
         {
-            part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+            part = TextCase::UpperFirst(part);
         }
         name += (start == 0 ? "" : "_") + part;
         start = end + 1;

@@ -81,7 +81,7 @@ public:
     }
 
     // XPath from the root element.
-    std::vector<pugi::xml_node> GetAllNodes(std::string_view nodePath) const;
+    std::vector<pugi::xpath_node> GetAllNodes(std::string_view nodePath) const;
     // Appends nodes of the whole document: with bOnlyChild the leaves, else (with bFilterNullAtt only
     // those of the top level that carry attributes) every node.
     void GetAllNodes(std::vector<pugi::xml_node>& lst, bool bOnlyChild, bool bFilterNullAtt) const;

@@ -285,26 +285,19 @@ pugi::xpath_node_set XmlFile::Select(std::string_view xPath) const
     return nodes;
 }
 
-pugi::xml_node XmlFile::GetNode(std::string_view xPath) const
+pugi::xpath_node XmlFile::GetNode(std::string_view xPath) const
 {
     for (const pugi::xpath_node& node : Select(xPath))
     {
-        return node.node();
+        return node;
     }
     return {};
 }
 
-std::vector<pugi::xml_node> XmlFile::GetNodes(std::string_view xPath) const
+std::vector<pugi::xpath_node> XmlFile::GetNodes(std::string_view xPath) const
 {
-    std::vector<pugi::xml_node> nodes;
-    for (const pugi::xpath_node& node : Select(xPath))
-    {
-        if (node.node())
-        {
-            nodes.push_back(node.node());
-        }
-    }
-    return nodes;
+    const pugi::xpath_node_set selected = Select(xPath);
+    return std::vector<pugi::xpath_node>(selected.begin(), selected.end());
 }
 
 std::string XmlFile::InnerText(const pugi::xpath_node& node)
@@ -357,7 +350,7 @@ std::string RequiredAttribute(pugi::xml_node node, std::string_view xPath, std::
 
 std::string XmlFile::GetAttributeValue(std::string_view xPath, std::string_view attributeName) const
 {
-    const pugi::xml_node node = GetNode(xPath);
+    const pugi::xml_node node = GetNode(xPath).node(); // a selected attribute has no attributes
     if (!node)
     {
         throw XmlException("no node at " + std::string(xPath));
@@ -369,9 +362,12 @@ std::vector<std::string> XmlFile::GetAttributeValues(std::string_view xPath,
                                                      std::string_view attributeName) const
 {
     std::vector<std::string> values;
-    for (pugi::xml_node node : GetNodes(xPath))
+    for (const pugi::xpath_node& found : GetNodes(xPath))
     {
-        values.push_back(RequiredAttribute(node, xPath, attributeName));
+        if (found.node())
+        {
+            values.push_back(RequiredAttribute(found.node(), xPath, attributeName));
+        }
     }
     return values;
 }

@@ -51,8 +51,10 @@ public:
     // Drops the document and the root element; the path stays.
     void Release();
 
-    pugi::xml_node GetNode(std::string_view xPath) const;
-    std::vector<pugi::xml_node> GetNodes(std::string_view xPath) const;
+    // The matches as XPath nodes (an element, text or other node, or an attribute that the XPath
+    // selects), in document order; none or empty when nothing matches.
+    pugi::xpath_node GetNode(std::string_view xPath) const;
+    std::vector<pugi::xpath_node> GetNodes(std::string_view xPath) const;
     // Inner text of the first match; XmlException when nothing matches.
     std::string GetValue(std::string_view xPath) const;
     std::vector<std::string> GetValues(std::string_view xPath) const;

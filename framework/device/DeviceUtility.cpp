@@ -2,13 +2,20 @@
 
 #include "framework/utility/GUIDUtility.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include "framework/base/ClassStatic.h"
 #include "framework/device/PlatformUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/text/TextCase.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTimeText.h"
 #include "platform/engine/QualitySettings.h"
@@ -133,6 +140,43 @@ std::string DeviceUtility::GetMACInfo()
     return state.mMacInfo;
 }
 
+std::string DeviceUtility::GetMacAddress()
+{
+    std::string mac;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+    {
+        CDebug::Log("Mac = ");
+        return mac;
+    }
+    for (const ifaddrs* entry = list; entry != nullptr && mac.empty(); entry = entry->ifa_next)
+    {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_PACKET)
+        {
+            continue;
+        }
+        const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+        const bool loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        const size_t length = loopback ? 0 : std::min<size_t>(link->sll_halen, sizeof(link->sll_addr));
+        static constexpr char Digits[] = "0123456789ABCDEF";
+        std::string plain;
+        for (size_t i = 0; i < length; ++i)
+        {
+            plain += Digits[link->sll_addr[i] >> 4];
+            plain += Digits[link->sll_addr[i] & 0x0F];
+        }
+        CDebug::Log("Mac = " + plain);
+        for (size_t i = 0; i < length; ++i)
+        {
+            mac += (i == 0 ? "" : "-") + plain.substr(i * 2, 2);
+        }
+        mac = TextCase::ToLower(mac);
+    }
+    freeifaddrs(list);
+    CDebug::Log("Mac = " + mac);
+    return mac;
+}
+
 float DeviceUtility::GetBatteryLevel()
 {
     return Platform::Engine::SystemInfo::Values().batteryLevel;
@@ -150,7 +194,50 @@ std::string DeviceUtility::GetPersistentDataPath()
 
 std::string DeviceUtility::GetNowTime(const std::string& format)
 {
-    return Platform::Engine::FormatDateTime(Platform::Engine::Time::LocalNow(), format);
+    using Platform::Engine::Time;
+    // The standard patterns of the invariant culture; "U" is the full pattern in universal time.
+    struct Standard
+    {
+        char letter;
+        std::string_view pattern;
+    };
+    static constexpr Standard standards[] = {
+        {'d', "MM/dd/yyyy"},
+        {'D', "dddd, dd MMMM yyyy"},
+        {'f', "dddd, dd MMMM yyyy HH:mm"},
+        {'F', "dddd, dd MMMM yyyy HH:mm:ss"},
+        {'g', "MM/dd/yyyy HH:mm"},
+        {'G', "MM/dd/yyyy HH:mm:ss"},
+        {'m', "MMMM dd"},
+        {'M', "MMMM dd"},
+        {'o', "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK"},
+        {'O', "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK"},
+        {'r', "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'"},
+        {'R', "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'"},
+        {'s', "yyyy'-'MM'-'dd'T'HH':'mm':'ss"},
+        {'t', "HH:mm"},
+        {'T', "HH:mm:ss"},
+        {'u', "yyyy'-'MM'-'dd HH':'mm':'ss'Z'"},
+        {'U', "dddd, dd MMMM yyyy HH:mm:ss"},
+        {'y', "yyyy MMMM"},
+        {'Y', "yyyy MMMM"},
+    };
+    const Platform::Engine::DateTimeZone local{Time::UtcOffsetMinutes(), false};
+    if (format.size() > 1)
+    {
+        return Platform::Engine::FormatDateTime(Time::LocalNow(), format, local);
+    }
+    const char letter = format.empty() ? 'G' : format[0];
+    for (const Standard& standard : standards)
+    {
+        if (standard.letter == letter)
+        {
+            return letter == 'U'
+                       ? Platform::Engine::FormatDateTime(Time::UtcNow(), standard.pattern, {0, true})
+                       : Platform::Engine::FormatDateTime(Time::LocalNow(), standard.pattern, local);
+        }
+    }
+    throw Platform::Runtime::FormatException();
 }
 
 std::string DeviceUtility::GetPlatformName()

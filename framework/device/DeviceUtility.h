@@ -48,8 +48,11 @@ public:
     // 0 none reported, 1 charging, 2 discharging, 3 not charging, 4 full.
     static int32_t GetBatteryState();
     static std::string GetPersistentDataPath();
-    // The local time now, written with a custom date-and-time pattern ("yyyy-MM-dd HH:mm:ss").
-    // Platform::Runtime::FormatException for a malformed pattern.
+    // The local time now, written with a date-and-time pattern as the runtime writes a local time: a
+    // custom pattern ("yyyy-MM-dd HH:mm:ss"), or one letter naming a standard pattern ("d" the short
+    // date, "G" the general date and time, "" as "G"), in the invariant culture as every other number
+    // and date text of the client; "z", "zz", "zzz" and "K" write the device's offset from UTC.
+    // Platform::Runtime::FormatException for a malformed pattern or a letter that names none.
     static std::string GetNowTime(const std::string& format);
     static std::string GetPlatformName();
 
@@ -59,9 +62,9 @@ public:
     static QualityLv GetQualityLevel();
     // Fewer than 4 processor cores, or a frequency below 2500 MHz.
     static bool IsLowComputer();
-    // The whole screen as it was at the first call, kept for the run, unless the platform side has
-    // reported the device's safe area (cut-outs) with SetSafeArea.
+    // The whole screen as it was at the first call, kept for the run.
     static Platform::Engine::Rect SafeArea();
+    // A seam only tests call, standing for a device with cut-outs: no platform side reports a safe area.
     static void SetSafeArea(Platform::Engine::Rect area);
 
     // Always 0.5; the platform is not asked.
@@ -75,6 +78,13 @@ public:
     static void SetAndroidSide(AndroidSide side);
 
     DeviceUtility() = delete;
+
+private:
+    // The network-interface form of the MAC address: the physical address of the first interface, in
+    // the system's order, that has one (a loopback interface has none), its bytes as two hexadecimal
+    // digits each joined by "-" and lower-cased; "" when none has. Each interface and the result are
+    // logged. Nothing calls it: the identifier comes from the Android side (GetMACInfo).
+    static std::string GetMacAddress();
 };
 
 } // namespace CorvaFramework

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
+#include <stdexcept>
 
 #include "framework/download/DownloadModule.h"
 #include "framework/download/DownloadSettings.h"
@@ -27,23 +28,6 @@ using Log = DownloadModule::eLogType;
 constexpr std::chrono::milliseconds kHoldBackSlice{20};
 constexpr size_t kReadBuffer = 8192;
 constexpr std::chrono::milliseconds kAfterTask{10};
-
-const char* WebStatus(const HttpResult& result)
-{
-    if (result.status >= 400)
-    {
-        return "ProtocolError";
-    }
-    if (result.timedOut)
-    {
-        return "Timeout";
-    }
-    if (result.cancelled)
-    {
-        return "RequestCanceled";
-    }
-    return "ConnectFailure";
-}
 
 std::string UrlForLog(const std::string& url)
 {
@@ -306,6 +290,7 @@ DownloadProcess::Outcome DownloadProcess::Transfer(DownloadTask& task, const std
     request.cancel = &m_Cancel;
     if (!https)
     {
+        // The range goes out in 64 bits: cut to 32, a file past 2 GiB would ask for a wrapped range.
         request.range = std::make_pair(task.BeginBlock, task.EndBlock);
     }
     std::vector<uint8_t> bytes;
@@ -364,12 +349,18 @@ DownloadProcess::Outcome DownloadProcess::Transfer(DownloadTask& task, const std
         Warn(url, refused);
         return Outcome::Failed;
     }
+    if (result.badAddress)
+    {
+        // No request could be made of the address: not a web error.
+        Warn(url, result.error);
+        return Outcome::Failed;
+    }
     if (!result.ok)
     {
         CDebug::Log("WebException : " + UrlForLog(url) + result.error);
         DownloadModule::Printf(PID(), Log::Warning,
                                "{0} . Exception in file download, Try to continue processing .[ {1} : {2} ]",
-                               UrlForLog(url), WebStatus(result), result.error);
+                               UrlForLog(url), result.webStatus, result.error);
         return Outcome::Failed;
     }
     if (task.EventHandler)
@@ -433,6 +424,7 @@ bool DownloadProcess::GetSize(const std::string& url, int64_t& size)
         return true;
     }
     CDebug::Log("GetSize error  ：" + result.error + " file :" + UrlForLog(url));
+    CDebug::LogException(std::runtime_error(result.error));
     DownloadModule::Printf(PID(), Log::Error, "{0} Failed to get file size from server .[ {1}]", UrlForLog(url),
                            result.error);
     return false;

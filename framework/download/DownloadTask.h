@@ -60,9 +60,9 @@ struct DownloadFaildTask
     int64_t Span = 0;
 
     static int64_t NowTicks();
-    // Due once more than 100 ms have passed in total since it was put aside. The millisecond part of the
-    // elapsed time alone would hold a task back again in the first 100 ms of every later second.
-    static bool IsDue(int64_t spanTicks, int64_t nowTicks) { return (nowTicks - spanTicks) / 10000 > 100; }
+    // Due when the millisecond part (0 to 999) of the time elapsed since it was put aside is above 100:
+    // held back in the first 100 ms of every second, which delays a retry by at most that much.
+    static bool IsDue(int64_t spanTicks, int64_t nowTicks) { return (nowTicks - spanTicks) / 10000 % 1000 > 100; }
 };
 
 // Moves the due put-aside tasks (walked from the last to the first) to the end of the queue, taking the

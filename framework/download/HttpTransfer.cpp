@@ -17,6 +17,8 @@ namespace
 
 // How often a running exchange looks at its cancel flag and its stall limit.
 constexpr int kPollSliceMs = 20;
+// Redirects are followed as the runtime's HTTP client does by default: at most this many in a row.
+constexpr long kMaxRedirects = 50;
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,6 +36,8 @@ struct Exchange
     Clock::time_point lastActivity;
     bool headSeen = false;
     bool headStopped = false;
+    // The head being read names a further address (Location): a redirect the engine follows.
+    bool locationSeen = false;
     bool dataRefused = false;
     // What a receiver threw, for the error text.
     std::string thrown;
@@ -72,7 +76,8 @@ struct Exchange
         curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         result->status = status;
         result->contentLength = length;
-        if (status >= 400)
+        // An error status, or a redirect that names no address to follow, is no answer.
+        if (status >= 300)
         {
             return false;
         }
@@ -85,17 +90,86 @@ struct Exchange
     }
 };
 
+// Schemes and header names compare in ASCII case folding.
+bool StartsFolded(std::string_view text, std::string_view lower)
+{
+    return text.size() >= lower.size() &&
+           std::equal(lower.begin(), lower.end(), text.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// "Location:" with an address after it (the engine follows only a non-empty one).
+bool IsLocationLine(std::string_view line)
+{
+    constexpr std::string_view name = "location:";
+    return StartsFolded(line, name) &&
+           line.substr(name.size()).find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
+// The runtime HTTP client's name for why an exchange failed (its web error status).
+const char* WebStatusOf(CURLcode code)
+{
+    switch (code)
+    {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "NameResolutionFailure";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "ProxyNameResolutionFailure";
+    case CURLE_COULDNT_CONNECT:
+        return "ConnectFailure";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "Timeout";
+    case CURLE_SSL_CONNECT_ERROR:
+        return "SecureChannelFailure";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return "TrustFailure";
+    case CURLE_SEND_ERROR:
+        return "SendFailure";
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return "ReceiveFailure";
+    case CURLE_GOT_NOTHING:
+        return "ConnectionClosed";
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return "ServerProtocolViolation";
+    case CURLE_TOO_MANY_REDIRECTS:
+        return "ProtocolError";
+    case CURLE_FILESIZE_EXCEEDED:
+        return "MessageLengthLimitExceeded";
+    default:
+        return "UnknownError";
+    }
+}
+
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* user)
 {
     auto* exchange = static_cast<Exchange*>(user);
     exchange->lastActivity = Clock::now();
     const size_t bytes = size * count;
-    // The empty line ends a head; a final (non-1xx) head lets the caller look at it before the body.
+    const std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/"))
+    {
+        exchange->locationSeen = false;
+    }
+    else if (IsLocationLine(line))
+    {
+        exchange->locationSeen = true;
+    }
+    // The empty line ends a head; a final (non-1xx) head lets the caller look at it before the body. A
+    // redirect's head is not the answer: the engine follows it (or fails the exchange past the limit or
+    // at a refused scheme), and its length is not the file's.
     if (bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n'))
     {
         long status = 0;
         curl_easy_getinfo(exchange->easy, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 200 && !exchange->Guarded([exchange] { return exchange->DeliverHead(); }))
+        const bool redirect = status >= 300 && status < 400 && exchange->locationSeen;
+        if (status >= 200 && !redirect && !exchange->Guarded([exchange] { return exchange->DeliverHead(); }))
         {
             return 0;
         }
@@ -156,6 +230,10 @@ void Configure(EasyHandle& handle, const HttpRequest& request, Exchange& exchang
     CURL* easy = handle.easy;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // An exchange begun over https stays on https: a redirect to a plain address fails it.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, HttpTransfer::IsHttps(request.url) ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -251,6 +329,7 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
         if (request.cancel != nullptr && request.cancel->load(std::memory_order_acquire))
         {
             result.cancelled = true;
+            result.webStatus = "RequestCanceled";
             result.error = "cancelled";
             return result;
         }
@@ -269,18 +348,21 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
         if (request.headTimeout && !exchange.headSeen && now - start > *request.headTimeout)
         {
             result.timedOut = true;
+            result.webStatus = "Timeout";
             result.error = "no answer within " + std::to_string(request.headTimeout->count()) + " ms";
             return result;
         }
         if (now - start > request.totalTimeout)
         {
             result.timedOut = true;
+            result.webStatus = "Timeout";
             result.error = "not done within " + std::to_string(request.totalTimeout.count()) + " ms";
             return result;
         }
         if (connected && now - exchange.lastActivity > request.stallTimeout)
         {
             result.timedOut = true;
+            result.webStatus = "Timeout";
             result.error = "nothing received for " + std::to_string(request.stallTimeout.count()) + " ms";
             return result;
         }
@@ -302,21 +384,35 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
     if (exchange.headStopped)
     {
         result.ok = true;
+        result.webStatus = "Success";
         return result;
     }
-    if (result.status >= 400)
+    if (result.status >= 300)
     {
+        result.webStatus = "ProtocolError";
         result.error = "HTTP status " + std::to_string(result.status);
         return result;
     }
     if (code != CURLE_OK)
     {
+        long redirects = 0;
+        curl_easy_getinfo(handle.easy, CURLINFO_REDIRECT_COUNT, &redirects);
         result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+        result.webStatus = WebStatusOf(code);
+        if (redirects > 0 && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT))
+        {
+            // The address was good; the server redirected to one the exchange may not go to.
+            result.webStatus = "ProtocolError";
+            result.error = IsHttps(request.url) ? "refused a redirect from https to another scheme"
+                                                : "refused a redirect to an address that cannot be requested";
+            return result;
+        }
         result.badAddress = code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT;
         result.error = exchange.dataRefused ? "the receiver refused the data" : curl_easy_strerror(code);
         return result;
     }
     result.ok = true;
+    result.webStatus = "Success";
     return result;
 }
 
@@ -351,13 +447,7 @@ std::string HttpTransfer::LogAddress(std::string_view url)
 
 bool HttpTransfer::IsHttps(std::string_view url)
 {
-    constexpr std::string_view scheme = "https://";
-    if (url.size() < scheme.size())
-    {
-        return false;
-    }
-    return std::equal(scheme.begin(), scheme.end(), url.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return StartsFolded(url, "https://");
 }
 
 bool HttpTransfer::AdmitsAddress(std::string_view url)

@@ -4,7 +4,11 @@
 // the system's store, or the file of the setting "download.ca.file"). No exchange can hang its thread:
 // connecting is bounded by its time limit, an exchange that receives nothing for the stall limit fails,
 // and one that is not done by its total limit fails however steadily it trickles; a cancel flag ends it
-// within a short poll slice. Redirects are not followed.
+// within a short poll slice. Redirects are followed as the runtime's HTTP client does by default (at
+// most 50 in a row; a POST becomes a GET after 301, 302 and 303), all within the one exchange's limits,
+// and never from https to a plain address; a redirect not followed (past the limit, to a refused
+// scheme, or a 3xx naming no address) fails the exchange, and only the final answer reaches onHead and
+// onData.
 
 #include <atomic>
 #include <chrono>
@@ -46,8 +50,9 @@ struct HttpRequest
 
 struct HttpResult
 {
-    // The whole answer arrived with a status below 400 (or onHead stopped it on purpose).
+    // The whole final answer arrived with a status below 300 (or onHead stopped it on purpose).
     bool ok = false;
+    // The final answer's status (0 when none arrived).
     long status = 0;
     int64_t contentLength = -1;
     bool cancelled = false;
@@ -56,6 +61,10 @@ struct HttpResult
     bool badAddress = false;
     // Why it failed, for logs.
     std::string error;
+    // The runtime HTTP client's name for the outcome (its web error status): "Success", "ProtocolError"
+    // for an error status or a redirect not followed, "Timeout", "ConnectFailure", "RequestCanceled" ...;
+    // "UnknownError" when the exchange failed outside the HTTP engine (a receiver that threw).
+    std::string webStatus = "UnknownError";
 };
 
 class HttpTransfer

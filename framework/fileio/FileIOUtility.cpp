@@ -238,7 +238,7 @@ void FileIOUtility::Write(const std::string& path, LoadedFileBytes bytes, OnWrit
         CDebug::LogError("Write {0} refused: no file IO utility", path);
         return;
     }
-    current->Enqueue(WriteItem{std::move(action), *target, std::move(bytes)});
+    current->Enqueue(WriteItem{std::move(action), *target, std::move(bytes), path});
 }
 
 std::optional<std::string> FileIOUtility::PersistentWritePath(std::string_view path)
@@ -320,7 +320,7 @@ void FileIOUtility::Written(WriteItem& item)
     {
         {
             std::lock_guard guard(m_WriteResultLock);
-            m_WriteResult.push_back(WriteItem{std::move(item.action), item.path, std::nullopt});
+            m_WriteResult.push_back(WriteItem{std::move(item.action), item.path, std::nullopt, item.requested});
         }
         MainThreadHandOver::Notify();
     }
@@ -452,7 +452,7 @@ Platform::Routine FileIOUtility::OnUpdate()
         }
         if (written)
         {
-            RunLogged([&] { written->action(written->path); });
+            RunLogged([&] { written->action(written->requested); });
         }
         co_await Platform::NextFrame{};
     }

@@ -2,7 +2,8 @@
 // Whole-file reads and writes off the caller's path. Reads and writes each pass through a FIFO queue that
 // an IO thread ("file_io_read", "file_io_write") or a per-frame routine on the main thread works off;
 // by default reads run in the routine and writes on the write thread. What a thread finishes waits until
-// the hand-back routine delivers it on the main thread, one read and one write per frame. Callbacks
+// the hand-back routine delivers it on the main thread, one read and one write per frame (this
+// utility's rule holds over the bundle loader's wish for a whole batch per frame). Callbacks
 // always run on the main thread. Writes go only below the persistent data folder, through a temporary
 // file and a rename. Requests come from the main thread.
 
@@ -29,8 +30,8 @@ using LoadedFileBytes = std::optional<std::vector<uint8_t>>;
 using OnLoadDataCall =
     std::function<void(const std::string& path, const LoadedFileBytes& datas, const std::string& error)>;
 // (path as requested, buffer now owned by the receiver or null, its size, error text).
-using OnLoadDataCallUnSafe = std::function<void(const std::string& url, std::unique_ptr<uint8_t[]> bytes,
-                                                int32_t size, const std::string& error)>;
+using OnLoadDataCallUnSafe =
+    std::function<void(const std::string& url, NativeBytes bytes, int32_t size, const std::string& error)>;
 using OnWriteDataCall = std::function<void(const std::string& path)>;
 
 class FileIOUtility : public Platform::Engine::Behaviour
@@ -46,7 +47,11 @@ public:
     static void SetIsWriteThread(bool value);
 
     // The key and IV a read uses when it is given none: deployment settings (secret), with the shipped
-    // values as defaults. Never log them.
+    // values as defaults. Never log them. They default to the table-file pair, not to the updater's
+    // file-list key and the archive key text: every enciphered read passes its own pair (the bundle
+    // loader the bundle key, as the bundle module's rule has it; the script manager the script pair),
+    // and the table files are the one other enciphered form this layer reads, so tying the default to
+    // two higher layers' secrets would decipher nothing more.
     static constexpr std::string_view KeySetting = "file.io.key";
     static constexpr std::string_view IvSetting = "file.io.iv";
     static std::string DefaultKey();
@@ -97,8 +102,9 @@ private:
     struct WriteItem
     {
         OnWriteDataCall action;
-        std::string path;
+        std::string path; // confined below the persistent data folder
         LoadedFileBytes datas;
+        std::string requested; // the caller's own text, handed to the callback
     };
     // One request queue with the thread that may serve it.
     template <class Item> struct Side

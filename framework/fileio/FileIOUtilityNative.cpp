@@ -42,7 +42,7 @@ NativeBuffer ToBuffer(std::optional<std::vector<uint8_t>> bytes)
         return buffer;
     }
     buffer.size = static_cast<int32_t>(bytes->size());
-    buffer.bytes = std::make_unique<uint8_t[]>(bytes->size());
+    buffer.bytes = NativeBytes(new uint8_t[bytes->empty() ? 1 : bytes->size()]);
     if (!bytes->empty())
     {
         std::memcpy(buffer.bytes.get(), bytes->data(), bytes->size());

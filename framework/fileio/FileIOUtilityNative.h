@@ -15,10 +15,36 @@
 namespace CorvaFramework
 {
 
-// A native buffer handed to its receiver, who then owns it.
+// Gives a handed-over buffer back to whoever made it: the maker's release (the native library's Free,
+// with the buffer's size), or delete[] for a buffer made here.
+struct NativeBufferRelease
+{
+    NativeBufferRelease() = default;
+    NativeBufferRelease(void (*releaseBy)(uint8_t*, int32_t), int32_t bytes) : release(releaseBy), size(bytes) {}
+    // A buffer made with new[] (std::make_unique) converts.
+    NativeBufferRelease(std::default_delete<uint8_t[]>) {}
+
+    void (*release)(uint8_t* bytes, int32_t size) = nullptr;
+    int32_t size = 0;
+    void operator()(uint8_t* bytes) const
+    {
+        if (release != nullptr)
+        {
+            release(bytes, size);
+        }
+        else
+        {
+            delete[] bytes;
+        }
+    }
+};
+using NativeBytes = std::unique_ptr<uint8_t[], NativeBufferRelease>;
+
+// A native buffer handed to its receiver, who then owns it: the unsafe reads hand the maker's buffer
+// itself, without a copy.
 struct NativeBuffer
 {
-    std::unique_ptr<uint8_t[]> bytes;
+    NativeBytes bytes;
     int32_t size = 0;
 
     explicit operator bool() const { return static_cast<bool>(bytes); }

@@ -43,8 +43,8 @@ const SValue& BaseElementObject::GetMember(int32_t key) const
 std::optional<std::string> BaseElementObject::GetMemberString(int32_t key) const
 {
     const SValue* found = m_Members.Find(key);
-    // A text member written as null reads as null, not as the empty text.
-    if (found == nullptr || (found->type == SValue::Type::String && (!found->obj || found->obj->IsNull())))
+    // Only an absent member reads as null; a present one, nil included, reads as its text form.
+    if (found == nullptr)
     {
         return std::nullopt;
     }

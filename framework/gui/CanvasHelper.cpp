@@ -6,8 +6,10 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/device/SafeArea.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasScaler.h"
+#include "platform/engine/ObjectRef.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
 
@@ -26,6 +28,7 @@ struct HelperState
     std::vector<CanvasHelper*> helpers;
     std::optional<Rect> safeArea;
     Vector2 wantedReferenceResolution = CanvasHelper::DefaultReferenceResolution;
+    Platform::Engine::ObjectRef<Platform::Engine::Camera> wantedCanvasCamera;
     bool recorded = false;
     ScreenOrientation lastOrientation = ScreenOrientation::Unknown;
     Vector2 lastResolution;
@@ -58,6 +61,16 @@ void Record(HelperState& state)
 Vector2 CanvasHelper::GetReferenceResolution()
 {
     return State().wantedReferenceResolution;
+}
+
+Platform::Engine::Camera* CanvasHelper::WantedCanvasCamera()
+{
+    return State().wantedCanvasCamera.Get();
+}
+
+void CanvasHelper::SetWantedCanvasCamera(Platform::Engine::Camera* camera)
+{
+    State().wantedCanvasCamera = camera;
 }
 
 void CanvasHelper::SetReferenceResolution(Vector2 resolution)
@@ -95,6 +108,11 @@ void CanvasHelper::Awake()
     if (scaler != nullptr && scaler->ReferenceResolution() != state.wantedReferenceResolution)
     {
         scaler->SetReferenceResolution(state.wantedReferenceResolution);
+    }
+    if (Platform::Engine::Camera* wanted = state.wantedCanvasCamera.Get();
+        canvas != nullptr && canvas->WorldCamera() == nullptr && wanted != nullptr)
+    {
+        canvas->SetWorldCamera(wanted);
     }
     if (Platform::Engine::SceneObject* child = object.FindChild("SafeArea"))
     {

@@ -11,6 +11,7 @@
 
 namespace Platform::Engine
 {
+class Camera;
 class Canvas;
 class CanvasScaler;
 class RectTransform;
@@ -28,6 +29,9 @@ public:
     static Platform::Engine::Vector2 GetReferenceResolution();
     // For helpers created from now on.
     static void SetReferenceResolution(Platform::Engine::Vector2 resolution);
+    // The camera a helper created from now on gives its canvas when that has none; none by default.
+    static Platform::Engine::Camera* WantedCanvasCamera();
+    static void SetWantedCanvasCamera(Platform::Engine::Camera* camera);
     // Every live helper, in creation order.
     static const std::vector<CanvasHelper*>& Helpers();
     // The device's safe area trimmed to the sides, computed once and kept until the orientation changes.

@@ -104,7 +104,8 @@ std::optional<std::string> ChannelDefTextureLoad::PicturePath(const ChannelDefAt
 
 void ChannelDefTextureLoad::PreLoadRes(EndCall endCall, bool inLoading)
 {
-    // Once only: every further registration would copy the rows once more per reload.
+    // Once only: the message bus keeps duplicate registrations, so registering on every call would run
+    // the copy (which begins by clearing) once more per call at each reload.
     if (!m_Registered)
     {
         if (MessageModule* bus = Modules::Message())

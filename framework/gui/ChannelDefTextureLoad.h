@@ -23,7 +23,8 @@ public:
 
     static constexpr const char* FolderName = "ChannelDefTexture";
     static constexpr const char* AtlasFile = "ChannelDefAtlas.xml";
-    // Pictures above this size are refused before they are read.
+    // Pictures and the description file above this size are refused before they are read: a bound on
+    // outside files, which are read and decoded whole (the buffer the reader fills is this size).
     static constexpr std::size_t MaxPictureBytes = 0x2000000;
 
     ChannelDefTextureLoad() = default;

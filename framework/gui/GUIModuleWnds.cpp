@@ -4,12 +4,17 @@
 #include "framework/gui/GUIModule.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "framework/gui/GUIPanel.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
@@ -20,6 +25,28 @@ namespace CorvaFramework
 
 namespace
 {
+
+// A cached window file's load completes at once, inside the call, and the completion runs script: a
+// script that loads a window from that window's own completion would recurse natively without end.
+// Past this depth the completion is dropped with one script error. Main thread.
+constexpr int kMaxScriptReentry = 32;
+int g_ScriptReentry = 0;
+
+// The window files whose load failed in this module's run, by name: a script opening one again is
+// counted, not read again (each read of a missing file writes the reader's lines). A new module (its
+// own root) starts with none. Main thread.
+std::set<std::string, std::less<>>& FailedWindows(const GUIModule& gui)
+{
+    static std::weak_ptr<const GUIPanelGroup> s_root;
+    static std::set<std::string, std::less<>> s_names;
+    const std::shared_ptr<GUIPanelGroup>& root = gui.GetRootGroup(eCanvasGroup::Main);
+    if (!root || s_root.lock() != root)
+    {
+        s_names.clear();
+        s_root = root;
+    }
+    return s_names;
+}
 
 std::string WithLua(std::string name)
 {
@@ -343,10 +370,51 @@ void GUIModule::LoadScript(const std::string& scriptName, const Boxed& parameter
     const std::string file = WithLua(scriptName);
     if (!reload && LuaFileManager::Instance().HasFile(file))
     {
+        if (g_ScriptReentry >= kMaxScriptReentry)
+        {
+            static ReceivedValueLine s_tooDeep;
+            s_tooDeep.Error("GUI.LoadScript: {0} is loaded {1} calls deep from its own scripts; the script "
+                            "it would run now is not run",
+                            LogSafeText(WithoutLua(file), 96), static_cast<int64_t>(g_ScriptReentry));
+            return;
+        }
+        struct Depth
+        {
+            Depth() { ++g_ScriptReentry; }
+            ~Depth() { --g_ScriptReentry; }
+            Depth(const Depth&) = delete;
+            Depth& operator=(const Depth&) = delete;
+        } depth;
         completion(WithoutLua(file), std::string());
         return;
     }
-    LuaFileManager::Instance().Load(file, std::move(completion), PathType::GUIScript, reload);
+    const std::string bare = WithoutLua(file);
+    if (reload)
+    {
+        FailedWindows(*this).erase(bare);
+    }
+    else if (FailedWindows(*this).contains(bare))
+    {
+        // Opened again after its file failed this run: counted, one line a second at most.
+        static ReceivedValueLine s_failedAgain;
+        s_failedAgain.ErrorFor(std::hash<std::string>{}(bare),
+                               "GUI: the window script {0} failed to load in this run and is not read again",
+                               LogSafeText(bare, 96));
+        completion(bare, "the window script failed to load in this run");
+        return;
+    }
+    LuaFileManager::Instance().Load(
+        file,
+        [completion = std::move(completion)](const std::string& script, const std::string& error)
+        {
+            GUIModule* gui = Modules::GUI();
+            if (!error.empty() && gui != nullptr)
+            {
+                FailedWindows(*gui).insert(LuaFileManager::BareName(script));
+            }
+            completion(script, error);
+        },
+        PathType::GUIScript, reload);
 }
 
 void GUIModule::OnLoadScript(const std::string& scriptName, const std::string& error, const Boxed& parameter)

@@ -10,6 +10,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasRaycaster.h"
 #include "platform/engine/CanvasScaler.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
@@ -105,6 +106,7 @@ void GUIPanel::OnCreate(int32_t, int32_t, int32_t, int32_t)
     // A root canvas drawn by its sorting order, in the UI camera's view (GUIModule::FitCameraToScreen).
     auto* canvas = go->AddComponent<Platform::Engine::Canvas>();
     auto* scaler = go->AddComponent<Platform::Engine::CanvasScaler>();
+    go->AddComponent<Platform::Engine::CanvasRaycaster>();
     if (GUIModule* gui = Modules::GUI(); gui != nullptr && gui->RootObject())
     {
         go->SetParent(gui->RootObject());
@@ -245,6 +247,12 @@ Platform::Engine::CanvasScaler* GUIPanel::Scaler() const
     return go && go->Go() != nullptr ? go->Go()->GetComponent<Platform::Engine::CanvasScaler>() : nullptr;
 }
 
+Platform::Engine::CanvasRaycaster* GUIPanel::Raycaster() const
+{
+    const std::shared_ptr<CGameObject> go = MainGo();
+    return go && go->Go() != nullptr ? go->Go()->GetComponent<Platform::Engine::CanvasRaycaster>() : nullptr;
+}
+
 void GUIPanel::CreateSafeArea()
 {
     if (Safe())
@@ -300,18 +308,19 @@ void GUIPanel::OnVisible(bool value)
 
 void GUIPanel::ApplyVisible(bool value)
 {
-    if (!IgnoreChild_OnVisible())
-    {
-        // Activates the main object, then passes the visibility to the children.
-        UIElement::OnVisible(value);
-    }
-    else if (const std::shared_ptr<CGameObject> go = MainGo())
+    // The main object and its canvas first, so children shown see their canvas on.
+    if (const std::shared_ptr<CGameObject> go = MainGo())
     {
         go->Active(value);
     }
     if (Platform::Engine::Canvas* canvas = PanelUI())
     {
         canvas->SetEnabled(value);
+    }
+    if (!IgnoreChild_OnVisible())
+    {
+        // The main object again (already so), then the visibility passes to the children.
+        UIElement::OnVisible(value);
     }
     GUIModule* gui = Modules::GUI();
     if (value && IsInitialize() && gui != nullptr)

@@ -1,7 +1,9 @@
 #pragma once
-// A window: an element whose scene object carries its own canvas and canvas scaler, on the layer canvas
-// of its eCanvasGroup. Its depth is its canvas sorting order. Hiding completes in the window's next
-// update, so a window hidden and shown again within one frame stays shown.
+// A window: an element whose scene object carries its own canvas, canvas scaler and graphic ray caster,
+// on the layer canvas of its eCanvasGroup. Its depth is its canvas sorting order. Hiding completes in the
+// window's next update, so a window hidden and shown again within one frame stays shown.
+// The engine stand-in's event system casts into screen-space canvases itself; the window's ray caster
+// (the canvas's graphic ray caster) adds hits only for a canvas in world space.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 namespace Platform::Engine
 {
 class Canvas;
+class CanvasRaycaster;
 class CanvasScaler;
 } // namespace Platform::Engine
 
@@ -53,6 +56,7 @@ public:
 
     Platform::Engine::Canvas* PanelUI() const;
     Platform::Engine::CanvasScaler* Scaler() const;
+    Platform::Engine::CanvasRaycaster* Raycaster() const;
 
     void AddChild(const ElementPtr& child) override;
 

@@ -140,7 +140,7 @@ void GUISpriteManager::LoadCustomRes()
         {
             continue;
         }
-        auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::ARGB4444, false);
+        auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::ARGB4444, false, true);
         if (!Platform::Engine::ImageConversion::LoadImage(*texture, bytes->Bytes(), true))
         {
             continue;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,8 +98,9 @@ class GUISpriteManager : public Singleton<GUISpriteManager>
 public:
     using AtlasRow = std::shared_ptr<GUIAtlas>;
 
-    // Atlas keys kept for reference; nothing reads them.
+    // Atlas keys kept for reference, and a sprite-name set left none; nothing reads them.
     static const std::set<int32_t> readonlyAtlas;
+    static inline const std::optional<std::set<std::string>> readonlySprite;
 
     GUISpriteManager() = default;
     GUISpriteManager(const GUISpriteManager&) = delete;

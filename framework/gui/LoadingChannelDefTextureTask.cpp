@@ -40,13 +40,6 @@ NativeRuntime::ByteArray ReadCapped(const std::string& path)
     return data;
 }
 
-bool InsideTexture(const Platform::Engine::Rect& rect, const Platform::Engine::Texture2D& texture)
-{
-    return rect.x >= 0.0f && rect.y >= 0.0f && rect.width > 0.0f && rect.height > 0.0f &&
-           rect.xMax() <= static_cast<float>(texture.Width()) &&
-           rect.yMax() <= static_cast<float>(texture.Height());
-}
-
 } // namespace
 
 void LoadingChannelDefTextureTask::Set(const std::string& tpsheetPath, const std::string& pngPath,
@@ -180,14 +173,9 @@ bool LoadingChannelDefTextureTask::LoadRow(const ChannelDefAtlas& row)
     }
     textures[row.Key] = texture;
     CDebug::Log("read {0}.png end", row.Key);
+    // The GUI module judges each rectangle (one leaving the picture is its "LoadSprite error" line).
     for (const SpriteData& sprite : row.Sprites)
     {
-        if (!InsideTexture(sprite.rect, *texture))
-        {
-            CDebug::LogWarning("ChannelDefAtlas {0}: sprite {1} leaves the picture", row.Key,
-                               sprite.name.value_or(std::string()));
-            continue;
-        }
         sprites.AddSpriteFromTexture(sprite.name.value_or(std::string()), texture, sprite.border,
                                      sprite.pivot, sprite.rect, sprite.atlasKey, kPixelsPerUnit, 0,
                                      SpriteMeshType::Tight);

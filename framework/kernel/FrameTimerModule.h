@@ -50,6 +50,7 @@ public:
     FrameTimerModule();
     ~FrameTimerModule() override;
 
+    static constexpr ModuleAttribute Attribute{ModuleType::FrameTimerModule};
     ModuleType Type() const override { return ModuleType::FrameTimerModule; }
     bool IsRunning() const { return m_IsRunning; }
 

@@ -19,7 +19,10 @@ public:
     using Args = std::vector<Platform::Runtime::FormatArg>;
 
     static std::string String(int32_t id);
-    // A malformed text is logged and answered as it is.
+    // A malformed text is logged and answered as it is. Framework code asks here for the texts of its
+    // own boxes and lines (a connection failure among them), where a thrown format error would cut
+    // that path short over one bad settings row; the script face (FString) keeps the script rule and
+    // raises the failure as a script error.
     static std::string String(int32_t id, const Args& args);
     template <class A0, class... A> static std::string String(int32_t id, const A0& a0, const A&... rest)
     {

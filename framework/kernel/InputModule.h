@@ -11,6 +11,7 @@ namespace CorvaFramework
 class InputModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::InputModule};
     ModuleType Type() const override { return ModuleType::InputModule; }
 
     // Called when the back key goes down; set to the module's quit handler by its initialisation.

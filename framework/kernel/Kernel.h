@@ -47,8 +47,9 @@ public:
 
 protected:
     void SetTotalCount(int count) { m_TotalCount = count; }
-    // Kept for the kernels' trace points; prints nothing.
+    // Kept for the kernels' trace points (a text, or a format with its arguments); print nothing.
     void DebugPrintf(std::string_view) const {}
+    template <class... A> void DebugPrintf(std::string_view, const A&...) const {}
 
 private:
     int m_TotalCount = 0;

@@ -34,6 +34,7 @@ public:
     MessageModule();
     ~MessageModule() override;
 
+    static constexpr ModuleAttribute Attribute{ModuleType::MessageModule};
     ModuleType Type() const override { return ModuleType::MessageModule; }
 
     // Appends the handler (duplicates allowed; each is called once per registration). An empty

@@ -2,6 +2,8 @@
 // Base of the framework modules: a small lifecycle (initialise, start, update, stop, reset, release)
 // with state flags and an optional hidden behaviour that hosts the module's frame routines.
 
+#include <cstdint>
+
 #include "framework/base/NoneBehaviour.h"
 #include "framework/kernel/Lifecycle.h"
 #include "framework/kernel/ModuleType.h"
@@ -10,6 +12,14 @@
 
 namespace CorvaFramework
 {
+
+// Marks a module class with its module type number; the registry does not consult it. C++ has no
+// attributes on classes, so a module class carries the mark as its static member `Attribute`.
+struct ModuleAttribute
+{
+    constexpr explicit ModuleAttribute(ModuleType modelType) : ModelType(static_cast<int32_t>(modelType)) {}
+    int32_t ModelType;
+};
 
 class IModule
 {

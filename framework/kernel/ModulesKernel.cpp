@@ -1,6 +1,7 @@
 #include "framework/kernel/ModulesKernel.h"
 
 #include <string>
+#include <vector>
 
 #include "framework/kernel/FrameworkFactory.h"
 
@@ -32,6 +33,7 @@ void ModulesKernel::Register(std::unique_ptr<IModule> module)
     {
         return;
     }
+    DropReleased();
     UnRegister(module.get());
     IModule* added = module.get();
     m_ModulesTypes.push_back(module->Type());
@@ -50,23 +52,50 @@ void ModulesKernel::UnRegister(const IModule* module)
 void ModulesKernel::UnRegisterType(ModuleType type)
 {
     IModule* old = Module(type);
-    if (old == nullptr || old->IsReleasing())
+    if (old == nullptr)
     {
-        return; // a module that unregisters itself while releasing goes when its release ends
+        return;
+    }
+    if (old->IsReleasing())
+    {
+        // Unregistered from inside its own release: no type finds it any more, so a later Register of
+        // its type cannot release it a second time; the object lives until that release has returned.
+        m_Unregistered.push_back(Detach(old));
+        return;
     }
     // Still registered while it releases, so that its OnRelease reaches itself through the accessors.
     old->Release();
-    // The release may have registered or dropped others; find it again.
+    // The release may have registered or dropped others, or unregistered itself.
+    Detach(old);
+}
+
+std::unique_ptr<IModule> ModulesKernel::Detach(const IModule* module)
+{
     for (size_t i = 0; i < m_Modules.size(); ++i)
     {
-        if (m_Modules[i].get() == old)
+        if (m_Modules[i].get() == module)
         {
             std::unique_ptr<IModule> gone = std::move(m_Modules[i]);
             m_Modules.erase(m_Modules.begin() + static_cast<std::ptrdiff_t>(i));
             m_ModulesTypes.erase(m_ModulesTypes.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
+            return gone;
         }
     }
+    for (size_t i = 0; i < m_Unregistered.size(); ++i)
+    {
+        if (m_Unregistered[i].get() == module)
+        {
+            std::unique_ptr<IModule> gone = std::move(m_Unregistered[i]);
+            m_Unregistered.erase(m_Unregistered.begin() + static_cast<std::ptrdiff_t>(i));
+            return gone;
+        }
+    }
+    return nullptr;
+}
+
+void ModulesKernel::DropReleased()
+{
+    std::erase_if(m_Unregistered, [](const std::unique_ptr<IModule>& module) { return !module->IsReleasing(); });
 }
 
 IModule* ModulesKernel::Module(ModuleType type) const

@@ -21,7 +21,7 @@ public:
     // Replaces (releasing it) a module of the same type; the new one goes last and is initialised.
     void Register(std::unique_ptr<IModule> module);
     // Releases the module registered under the module's type (still registered during its OnRelease),
-    // then drops it.
+    // then drops it. Called for a module whose release is under way, it only takes it off the lists.
     void UnRegister(const IModule* module);
 
     // The registered module of that type, or none; a module of another class is a bad_cast.
@@ -49,9 +49,15 @@ protected:
 
 private:
     void UnRegisterType(ModuleType type);
+    // Takes the module off the lists (or out of m_Unregistered); none when it is in neither.
+    std::unique_ptr<IModule> Detach(const IModule* module);
+    // Frees the unregistered modules whose release has ended.
+    void DropReleased();
 
     std::vector<std::unique_ptr<IModule>> m_Modules;
     std::vector<ModuleType> m_ModulesTypes;
+    // Unregistered while releasing, kept alive until their release returns.
+    std::vector<std::unique_ptr<IModule>> m_Unregistered;
 };
 
 } // namespace CorvaFramework

@@ -48,6 +48,7 @@ public:
     explicit TimerModule(std::unique_ptr<ITimerTickSource> source);
     ~TimerModule() override;
 
+    static constexpr ModuleAttribute Attribute{ModuleType::TimerModule};
     ModuleType Type() const override { return ModuleType::TimerModule; }
     bool IsRunning() const { return m_IsRunning; }
 

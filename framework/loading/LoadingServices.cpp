@@ -9,6 +9,8 @@ namespace CorvaFramework
 LoadingServices::LoadingServices()
     : BundleAssetType([](int32_t) { return std::optional<int32_t>(); }),
       LoadResource([](int32_t key, int32_t, AssetCall done) { done(key, nullptr); }),
+      LoadResourceQueued([](int32_t key, int32_t cacheType, AssetCall done)
+                         { LoadingServices::Current().LoadResource(key, cacheType, std::move(done)); }),
       CleanupCachedBundle([] {}),
       UnloadUnusedAssets([] { return Platform::Engine::Application::UnloadUnusedAssets(); }),
       CreateModel([](int32_t key, AssetCall done) { done(key, nullptr); }),

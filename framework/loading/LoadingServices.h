@@ -46,6 +46,9 @@ struct LoadingServices
     // The resource layer's load (no extra data, immediate); answers on the main thread, also for a key
     // it cannot load (with the none asset).
     std::function<void(int32_t key, int32_t cacheType, AssetCall done)> LoadResource;
+    // The same load without priority (the grouped queue), for the launcher's preload; unset, it is
+    // LoadResource.
+    std::function<void(int32_t key, int32_t cacheType, AssetCall done)> LoadResourceQueued;
     // Clears the bundle caches and starts the engine's unloading of unused assets.
     std::function<void()> CleanupCachedBundle;
     // The engine's unloading of unused assets, started now.

@@ -50,6 +50,11 @@ public:
     {
         Write(LogKind::Error, &key, format, args...);
     }
+    // A plain line per key, bounded as ErrorFor is: the per-object lines of valid traffic.
+    template <class... A> void LogFor(uint64_t key, std::string_view format, const A&... args)
+    {
+        Write(LogKind::Log, &key, format, args...);
+    }
     // A test-level line (CDebug::Test): written only while CDebug::IsTestState is set.
     template <class... A> void Test(std::string_view format, const A&... args)
     {

@@ -189,7 +189,7 @@ int32_t LuaFileManager::GetFile(std::string_view fileName, const uint8_t*& fileP
     return it->second.size;
 }
 
-void LuaFileManager::AddFile(std::string_view name, std::unique_ptr<uint8_t[]> datas, int32_t size)
+void LuaFileManager::AddFile(std::string_view name, NativeBytes datas, int32_t size)
 {
     m_Files[BareName(name)] = CachedFile{std::move(datas), std::max(size, 0)};
 }
@@ -384,11 +384,11 @@ void LuaFileManager::Load(const std::string& luaScriptIn, OnScriptLoadCall callb
     }
     FileIOUtility::Read(
         location, nullptr, true, LuaDefine::DEFULT_KEY(), LuaDefine::DEFULT_IV(),
-        [](const std::string& url, std::unique_ptr<uint8_t[]> bytes, int32_t size, const std::string& error)
+        [](const std::string& url, NativeBytes bytes, int32_t size, const std::string& error)
         { LuaFileManager::Instance().OnLoadDataCall(url, std::move(bytes), size, error); });
 }
 
-void LuaFileManager::OnLoadDataCall(const std::string& url, std::unique_ptr<uint8_t[]> buffer, int32_t size,
+void LuaFileManager::OnLoadDataCall(const std::string& url, NativeBytes buffer, int32_t size,
                                     const std::string& error)
 {
     const auto it = m_UrlCorrespondence.find(url);

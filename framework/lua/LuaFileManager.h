@@ -19,6 +19,7 @@
 
 #include "framework/base/Singleton.h"
 #include "framework/config/PathType.h"
+#include "framework/fileio/FileIOUtilityNative.h"
 
 namespace CorvaFramework
 {
@@ -41,7 +42,7 @@ public:
     // The size and buffer of the cached file; 0 and null when absent.
     int32_t GetFile(std::string_view fileName, const uint8_t*& filePtr) const;
     // Replaces any older buffer of the bare name.
-    void AddFile(std::string_view name, std::unique_ptr<uint8_t[]> datas, int32_t size);
+    void AddFile(std::string_view name, NativeBytes datas, int32_t size);
     void ClearFile(std::string_view name);
     void ClearAllFile();
     // Clears the cached scripts of the deferred list (the script module's), except those whose bare
@@ -77,14 +78,14 @@ private:
     };
     struct CachedFile
     {
-        std::unique_ptr<uint8_t[]> bytes;
+        NativeBytes bytes;
         int32_t size = 0;
     };
 
     // The override location when its digest matches `digest`; "" otherwise (logged).
     std::string CheckedOutsidePath(const std::string& stored, const std::string& srcPath,
                                    const std::string& digest) const;
-    void OnLoadDataCall(const std::string& url, std::unique_ptr<uint8_t[]> buffer, int32_t size,
+    void OnLoadDataCall(const std::string& url, NativeBytes buffer, int32_t size,
                         const std::string& error);
 
     std::map<std::string, InFlight> m_UrlCorrespondence;

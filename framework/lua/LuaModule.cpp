@@ -87,6 +87,11 @@ void LuaModule::SetWindowVisibility(WindowVisibility visibility)
     TheHooks().windows = std::move(visibility);
 }
 
+void LuaModule::SetWindowRegistered(WindowRegistered registered)
+{
+    TheHooks().registered = std::move(registered);
+}
+
 // ---- life -----------------------------------------------------------------------------------------
 
 bool LuaModule::OnInitialization()

@@ -42,6 +42,8 @@ public:
     using Binder = std::function<void(Platform::Lua::LuaState& state)>;
     // Whether the window of a script (bare name) is visible; none when it has no window.
     using WindowVisibility = std::function<std::optional<bool>(const std::string& scriptName)>;
+    // Whether the GUI has a window registered for a script (bare name), destroyed or not.
+    using WindowRegistered = std::function<bool(const std::string& scriptName)>;
 
     LuaModule();
     ~LuaModule() override;
@@ -54,6 +56,8 @@ public:
     static void AddBinder(Binder binder);
     // The GUI's answer about script windows; without one no script has a window.
     static void SetWindowVisibility(WindowVisibility visibility);
+    // The GUI's window registry, which ReloadAll sorts the open window scripts by.
+    static void SetWindowRegistered(WindowRegistered registered);
 
     static ScriptType GetScriptType(std::string_view file) { return LuaDefine::GetScriptType(file); }
     static PathType GetPathType(ScriptType type) { return LuaDefine::GetPathType(type); }
@@ -112,6 +116,8 @@ public:
     // ---- calls -------------------------------------------------------------------------------------
     void CallFunction(const std::string& funName);
     void CallFunction(bool beLogMiss, const std::string& funName);
+    // Two string literals would take the first as beLogMiss.
+    void CallFunction(const char* funName, const std::string& other) = delete;
     // False when the function is missing. Arrays (lists) arrive as one text joined by "#"; values
     // without a Lua form (null, characters, narrow or unsigned 32-bit integers, decimals, objects) are
     // left out.

@@ -8,6 +8,7 @@
 #include "framework/lua/LuaModuleShared.h"
 #include "platform/lua/LuaBoxed.h"
 #include "platform/runtime/BoxedList.h"
+#include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework
 {
@@ -186,12 +187,22 @@ void LuaModule::PushArgs(const Args* pars, bool arraysAsText, int32_t& count)
         {
             // A script value passed through native code (a window's open parameter) goes back as itself.
         }
-        else if (const auto list = value.AsList(); list && arraysAsText)
+        else if (const auto list = value.AsList(); list && list->IsArray() && arraysAsText)
         {
+            // Only arrays are joined; another collection is an object like any other and is skipped.
             std::string text;
             for (size_t at = 0; at < list->Count(); ++at)
             {
                 text += (at == 0 ? "" : "#") + list->At(at).ToString();
+            }
+            lua_pushlstring(L, text.data(), text.size());
+        }
+        else if (const std::vector<uint8_t>* bytes = value.AsBytes(); bytes != nullptr && arraysAsText)
+        {
+            std::string text;
+            for (size_t at = 0; at < bytes->size(); ++at)
+            {
+                text += (at == 0 ? "" : "#") + Platform::Runtime::ToString((*bytes)[at]);
             }
             lua_pushlstring(L, text.data(), text.size());
         }

@@ -278,7 +278,7 @@ void LuaModule::ReloadAll()
     std::vector<Entry> others;
     if (luaState)
     {
-        const WindowVisibility& hasWindow = TheHooks().windows;
+        const WindowRegistered& hasWindow = TheHooks().registered;
         for (const auto& [key, row] : ::LuaFileDataPool::Instance().Data())
         {
             const int32_t type = row->scriptType;
@@ -292,7 +292,7 @@ void LuaModule::ReloadAll()
             {
                 required.push_back(std::move(entry));
             }
-            else if (hasWindow && hasWindow(entry.second).has_value())
+            else if (hasWindow && hasWindow(entry.second))
             {
                 windows.push_back(std::move(entry));
             }

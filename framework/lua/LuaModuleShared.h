@@ -18,6 +18,7 @@ struct Hooks
 {
     std::vector<LuaModule::Binder> binders;
     LuaModule::WindowVisibility windows;
+    LuaModule::WindowRegistered registered;
 };
 
 inline Hooks& TheHooks()
@@ -25,7 +26,12 @@ inline Hooks& TheHooks()
     static Hooks* hooks = []
     {
         static Hooks h;
-        ClassState::Register([] { h.windows = nullptr; });
+        ClassState::Register(
+            []
+            {
+                h.windows = nullptr;
+                h.registered = nullptr;
+            });
         return &h;
     }();
     return *hooks;

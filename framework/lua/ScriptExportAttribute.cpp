@@ -1,5 +1,6 @@
 #include "framework/lua/ScriptExportAttribute.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/runtime/Format.h"
@@ -24,7 +25,8 @@ bool IsNull(const std::any& value)
     return false;
 }
 
-int32_t AsInt32(const std::any& value, const std::string& argumentName)
+// Wider integers are compared whole, never narrowed: 4294967299 is out of range, not 3.
+int64_t AsInteger(const std::any& value, const std::string& argumentName)
 {
     if (const auto* v = std::any_cast<int32_t>(&value))
     {
@@ -32,11 +34,15 @@ int32_t AsInt32(const std::any& value, const std::string& argumentName)
     }
     if (const auto* v = std::any_cast<int64_t>(&value))
     {
-        return static_cast<int32_t>(*v);
+        return *v;
     }
     if (const auto* v = std::any_cast<uint32_t>(&value))
     {
-        return static_cast<int32_t>(*v);
+        return *v;
+    }
+    if (const auto* v = std::any_cast<uint64_t>(&value))
+    {
+        return *v > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(*v);
     }
     if (const auto* v = std::any_cast<int16_t>(&value))
     {
@@ -57,7 +63,7 @@ void NotNullAttribute::Validate(const std::any& value, const std::string& argume
 
 void InRangeAttribute::Validate(const std::any& value, const std::string& argumentName) const
 {
-    const int32_t number = AsInt32(value, argumentName);
+    const int64_t number = AsInteger(value, argumentName);
     if (number < min || number > max)
     {
         throw std::out_of_range(Platform::Runtime::Format("min={0},max={1}", min, max) +

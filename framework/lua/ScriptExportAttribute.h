@@ -5,6 +5,7 @@
 // names of the items they mark. The two argument rules check a value each.
 
 #include <any>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ enum class ScriptExportType : int32_t
     Toolkit = 4,
 };
 
+// A switch parameter that takes a bool only: a string literal (a pointer, which converts to bool ahead
+// of any text) never picks a switch form over the text forms beside it.
+template <class B>
+concept ExportSwitch = std::same_as<B, bool>;
+
 struct ScriptExportBaseAttribute
 {
     ScriptExportBaseAttribute() = default;
@@ -29,15 +35,18 @@ struct ScriptExportBaseAttribute
         : Name(std::move(rename)), Tag(std::move(tag))
     {
     }
-    explicit ScriptExportBaseAttribute(bool notAdditionalClassName)
+    template <ExportSwitch B>
+    explicit ScriptExportBaseAttribute(B notAdditionalClassName)
         : NotAdditionalClassName(notAdditionalClassName)
     {
     }
-    ScriptExportBaseAttribute(bool notAdditionalClassName, std::string rename)
+    template <ExportSwitch B>
+    ScriptExportBaseAttribute(B notAdditionalClassName, std::string rename)
         : Name(std::move(rename)), NotAdditionalClassName(notAdditionalClassName)
     {
     }
-    ScriptExportBaseAttribute(bool notAdditionalClassName, std::string rename, std::string tag)
+    template <ExportSwitch B>
+    ScriptExportBaseAttribute(B notAdditionalClassName, std::string rename, std::string tag)
         : Name(std::move(rename)), NotAdditionalClassName(notAdditionalClassName), Tag(std::move(tag))
     {
     }
@@ -68,7 +77,8 @@ struct ScriptClassExportAttribute : ScriptExportBaseAttribute
 // rename).
 struct ScriptEnumExportAttribute : ScriptExportBaseAttribute
 {
-    explicit ScriptEnumExportAttribute(bool notAdditionalClassName)
+    template <ExportSwitch B>
+    explicit ScriptEnumExportAttribute(B notAdditionalClassName)
         : ScriptExportBaseAttribute(notAdditionalClassName)
     {
     }
@@ -77,7 +87,8 @@ struct ScriptEnumExportAttribute : ScriptExportBaseAttribute
         : ScriptExportBaseAttribute(std::move(rename), std::move(tag))
     {
     }
-    ScriptEnumExportAttribute(bool notAdditionalClassName, std::string rename)
+    template <ExportSwitch B>
+    ScriptEnumExportAttribute(B notAdditionalClassName, std::string rename)
         : ScriptExportBaseAttribute(notAdditionalClassName, std::move(rename))
     {
     }
@@ -90,14 +101,16 @@ struct ScriptMethodExportAttribute : ScriptEnumExportAttribute
 
 struct ScriptInterfaceExportAttribute : ScriptExportBaseAttribute
 {
-    explicit ScriptInterfaceExportAttribute(bool notAdditionalClassName)
+    template <ExportSwitch B>
+    explicit ScriptInterfaceExportAttribute(B notAdditionalClassName)
         : ScriptExportBaseAttribute(notAdditionalClassName)
     {
     }
     explicit ScriptInterfaceExportAttribute(std::string rename) : ScriptExportBaseAttribute(std::move(rename))
     {
     }
-    ScriptInterfaceExportAttribute(bool notAdditionalClassName, std::string rename)
+    template <ExportSwitch B>
+    ScriptInterfaceExportAttribute(B notAdditionalClassName, std::string rename)
         : ScriptExportBaseAttribute(notAdditionalClassName, std::move(rename))
     {
     }
@@ -107,7 +120,8 @@ struct ScriptInterfaceExportAttribute : ScriptExportBaseAttribute
 struct ScriptPropertyExportAttribute : ScriptEnumExportAttribute
 {
     using ScriptEnumExportAttribute::ScriptEnumExportAttribute;
-    ScriptPropertyExportAttribute(bool notAdditionalClassName, std::string rename, bool notAdditionalSetName,
+    template <ExportSwitch B>
+    ScriptPropertyExportAttribute(B notAdditionalClassName, std::string rename, bool notAdditionalSetName,
                                   bool notAdditionalGetName)
         : ScriptEnumExportAttribute(notAdditionalClassName, std::move(rename)),
           NotAdditionalSetName(notAdditionalSetName), NotAdditionalGetName(notAdditionalGetName)

@@ -233,6 +233,28 @@ void CGameObject::DestroyForModel()
     m_ResKey = 0;
 }
 
+Platform::Engine::Component* CGameObject::AddComponent(const ComponentClass& type, ComponentKey key,
+                                                      const std::string& path, bool bAddMiss)
+{
+    if (key.IsNone() || key == ComponentKey(std::string()))
+    {
+        key = ComponentKey(GetType(type));
+    }
+    Components& components = UseComponents();
+    components.Attach(m_gameObject.Get(), key, type, path, bAddMiss);
+    return components.Get(key);
+}
+
+Platform::Engine::Component* CGameObject::GetComponent(ComponentKey key, const ComponentClass* type,
+                                                      const std::string& path, bool bAddMiss)
+{
+    if (type == nullptr)
+    {
+        return key.IsNone() ? nullptr : UseComponents().Get(key);
+    }
+    return AddComponent(*type, std::move(key), path, bAddMiss);
+}
+
 std::string CGameObject::TypeNameOf(const std::type_info& type)
 {
     static std::unordered_map<std::type_index, std::string> componentsTypeName;

@@ -201,6 +201,7 @@ public:
     // On a bound rect transform; the bag is not updated.
     void SetInsetAndSizeFromParentEdge(RectTransform::Edge edge, float inset, float size);
     void SetSizeWithCurrentAnchors(RectTransform::Axis axis, float size);
+    void ForceRebuildLayoutImmediate();
     // Turn the bound transform (by Euler angles in its own space, or to face a world point); the rotation
     // members keep what was last written.
     void Rotate(Vector3 eulerAngles);
@@ -222,6 +223,22 @@ public:
     T* GetComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = false)
     {
         return AddComponent<T>(std::move(key), path, bAddMiss);
+    }
+    // The same with the component class as a value. A none or empty text key is the class's name; the
+    // form taking a key first answers none when key and class are both none, and without a class only
+    // looks the key up.
+    Platform::Engine::Component* AddComponent(const ComponentClass& type, ComponentKey key = {},
+                                              const std::string& path = {}, bool bAddMiss = true);
+    Platform::Engine::Component* GetComponent(ComponentKey key, const ComponentClass* type,
+                                              const std::string& path = {}, bool bAddMiss = false);
+    Platform::Engine::Component* GetComponent(const ComponentClass& type, ComponentKey key = {},
+                                              const std::string& path = {}, bool bAddMiss = false)
+    {
+        return AddComponent(type, std::move(key), path, bAddMiss);
+    }
+    static std::string GetType(const ComponentClass& type)
+    {
+        return type.type != nullptr ? TypeNameOf(*type.type) : std::string();
     }
     // Only a none key stands for the type's name here: an empty text key is looked up as it is.
     template <class T> bool HasComponent(ComponentKey key = {}) const

@@ -2,6 +2,7 @@
 // the transform operations that act on the engine object at once.
 
 #include "framework/model/CGameObject.h"
+#include "platform/engine/LayoutGroup.h"
 
 #include "platform/runtime/TypeRegistryBuilder.h"
 
@@ -262,6 +263,14 @@ void CGameObject::SetSizeWithCurrentAnchors(RectTransform::Axis axis, float size
     if (RectTransform* rect = UITransform())
     {
         rect->SetSizeWithCurrentAnchors(axis, size);
+    }
+}
+
+void CGameObject::ForceRebuildLayoutImmediate()
+{
+    if (RectTransform* rect = UITransform())
+    {
+        Platform::Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
     }
 }
 

@@ -5,6 +5,10 @@ namespace CorvaFramework
 
 void DelayActiveSwitch::Start()
 {
+    if (target.Get() == nullptr && !targetPath.empty())
+    {
+        target = GetSceneObject().FindChild(targetPath);
+    }
     if (target.Get() == nullptr)
     {
         target = &GetSceneObject();

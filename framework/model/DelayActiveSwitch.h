@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ObjectRef.h"
 
@@ -14,6 +16,9 @@ class DelayActiveSwitch : public Platform::Engine::Behaviour
 public:
     float delayTime = 1.0F;
     Platform::Engine::ObjectRef<Platform::Engine::SceneObject> target;
+    // The template's form of `target`: a child path of the own object, looked up when the behaviour
+    // starts (a template makes the children on later lines). Used only while `target` is not set.
+    std::string targetPath;
 
     // Whether the target is shown at the start (and hidden after the delay).
     bool ShowsFirst() const { return m_ShowFirst; }

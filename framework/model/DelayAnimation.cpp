@@ -14,8 +14,9 @@ void DelayAnimation::Start()
     }
     if (ExcuteAnimation.Get() == nullptr)
     {
-        Platform::Engine::EngineLog::LogWarning("The gameobject does not have a animation. (" +
-                                                GetSceneObject().Name() + ")");
+        // The engine's log line names the object as its context, outside the text; the stand-in's log
+        // has no context, so the object is not named.
+        Platform::Engine::EngineLog::LogWarning("The gameobject does not have a animation.");
         Destroy(this);
         return;
     }

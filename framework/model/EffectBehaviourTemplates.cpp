@@ -131,13 +131,25 @@ struct DelayAnimationSettings
 
 struct DelaySwitchSettings
 {
+    static constexpr std::size_t LongestTargetPath = 256;
+
     float delayTime = 1.0F;
+    std::string_view target;
 
     bool Rule(std::string_view key, std::string_view value)
     {
+        if (key == "target")
+        {
+            target = value;
+            return !value.empty() && value.size() <= LongestTargetPath;
+        }
         return key == "delayTime" && ReadTime(value, delayTime);
     }
-    void Assign(SceneObject&, DelayActiveSwitch& behaviour) const { behaviour.delayTime = delayTime; }
+    void Assign(SceneObject&, DelayActiveSwitch& behaviour) const
+    {
+        behaviour.delayTime = delayTime;
+        behaviour.targetPath = std::string(target);
+    }
 };
 
 } // namespace

@@ -110,7 +110,7 @@ void EffectPerformance::Update()
         m_Effect->LocalPosition(Vector3::Lerp(m_StartPos, m_TargetPos, fraction));
         return;
     }
-    if (std::shared_ptr<CGameObject> target = m_FollowTarget.lock())
+    if (const std::shared_ptr<CGameObject>& target = m_FollowTarget)
     {
         if (m_OnlyPos)
         {

@@ -63,8 +63,10 @@ private:
     EffectPerformanceType m_Type = EffectPerformanceType::FOLLOW_TARGET;
     bool m_IsFinished = false;
     std::shared_ptr<ParticleCGameObject> m_Effect;
-    // The owner keeps the targets; a target gone meanwhile makes a step do nothing.
-    std::weak_ptr<CGameObject> m_FollowTarget;
+    // The wrapper is held, not watched: once a watched wrapper went, a step fell through to a plain
+    // target left from an earlier use of this pooled instance. A plain target gone meanwhile makes a
+    // step do nothing.
+    std::shared_ptr<CGameObject> m_FollowTarget;
     Platform::Engine::ObjectRef<SceneObject> m_FollowTargetGo;
     Vector3 m_StartPos{};
     Vector3 m_TargetPos{};

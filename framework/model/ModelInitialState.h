@@ -27,6 +27,15 @@ struct ModelInitialState
     Platform::Engine::Vector3 LocalEulerAngles{};
     bool IsStatic = false;
 
+    // Before anything is collected the model object's local scale reads zero and the pool record's
+    // one, as each class defaults it.
+    static ModelInitialState WithLocalScale(Platform::Engine::Vector3 localScale)
+    {
+        ModelInitialState state;
+        state.LocalScale = localScale;
+        return state;
+    }
+
     void Collect(const Platform::Engine::SceneObject& go);
     // Activity, name and static flag only where they differ (a change of activity runs hooks); the ten
     // placement values always, in the engine's order, so the last (local Euler angles) decides.

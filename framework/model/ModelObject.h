@@ -183,7 +183,7 @@ private:
     EngineAsset m_Source;
     std::vector<ComponentKey> m_NewAddTransKey;
     Platform::Runtime::Boxed m_Parameter;
-    ModelInitialState m_Initial;
+    ModelInitialState m_Initial = ModelInitialState::WithLocalScale(Vector3{});
 };
 
 template <class T> T* ModelObject::GetComponentInChildren(bool includeInactive) const

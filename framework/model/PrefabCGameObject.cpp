@@ -200,15 +200,8 @@ void PrefabCGameObject::OnChangedMember(int32_t key, const SValue& value)
         {
             return;
         }
-        int32_t resKey = 0;
-        // The key comes from a window's table or script: a bad one is logged and dropped rather than
-        // thrown through the member write that carries it.
-        if (!Platform::Runtime::TryParse(text, resKey))
-        {
-            CDebug::LogError("PrefabCGameObject {0}: asset key {1} is not a decimal number", Key(), text);
-            return;
-        }
-        LoadResoure(resKey);
+        // A key that is no decimal number raises FormatException to the writer; nothing is loaded.
+        LoadResoure(Platform::Runtime::Parse<int32_t>(text));
         return;
     }
     case ePrefabMember::parent:

@@ -34,12 +34,13 @@ public:
                                                            const std::string& AssetKey,
                                                            const std::shared_ptr<CGameObject>& parent);
 
-    std::string Key() const { return GetMember(Member(ePrefabMember::key)).ToString(); }
-    void Key(const std::string& value) { SetMember(Member(ePrefabMember::key), SValue::Ctor(value)); }
+    virtual std::string Key() const { return GetMember(Member(ePrefabMember::key)).ToString(); }
+    virtual void Key(const std::string& value) { SetMember(Member(ePrefabMember::key), SValue::Ctor(value)); }
     // The resource key in decimal; writing gives the shown instance back first and loads the new key
-    // (an empty text loads nothing).
-    std::string AssetKey() const { return GetMember(Member(ePrefabMember::assetKey)).ToString(); }
-    void AssetKey(const std::string& value);
+    // (an empty text loads nothing; a key that is no decimal number raises
+    // Platform::Runtime::FormatException and loads nothing).
+    virtual std::string AssetKey() const { return GetMember(Member(ePrefabMember::assetKey)).ToString(); }
+    virtual void AssetKey(const std::string& value);
 
     // The wrapper of the shown instance. Writing none destroys the current one.
     std::shared_ptr<CGameObject> MainGO() const;

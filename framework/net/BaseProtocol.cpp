@@ -1,8 +1,8 @@
 #include "framework/net/BaseProtocol.h"
 
-#include "framework/log/CDebug.h"
 #include "framework/net/ProtocolPackagePool.h"
 #include "framework/net/WireWriter.h"
+#include "platform/runtime/Format.h"
 
 namespace CorvaFramework
 {
@@ -27,8 +27,9 @@ PackagePtr BaseProtocol::BuildPackage(ProtocolPackagePool& pool) const
     }
     catch (const WireWriteError& e)
     {
-        CDebug::LogError("Cannot encode message {0}.{1}: {2}", GetMoudleID(), GetProtocolID(), e.what());
-        return nullptr;
+        // The sender gets the error and nothing is sent; its text names the message.
+        throw WireWriteError(Platform::Runtime::Format("Cannot encode message {0}.{1}: {2}", GetMoudleID(),
+                                                       GetProtocolID(), e.what()));
     }
     PackagePtr package = pool.Pop(GetMoudleID(), GetProtocolID());
     auto bytes = writer.Bytes();

@@ -22,8 +22,8 @@ public:
     virtual uint16_t GetProtocolID() const { return 0; }
     // Puts every field back to its empty value and returns held records to their pool.
     virtual void Reset() {}
-    // The message encoded into a package of its module's package pool; null for a record, and for
-    // a message that cannot be encoded (logged once).
+    // The message encoded into a package of its module's package pool; null for a record. A message
+    // that cannot be encoded throws WireWriteError ("Cannot encode message M.P: ...") to its sender.
     virtual PackagePtr ToPackage() const { return nullptr; }
 
     // Writes the fields in wire order, as the class's ToStream does.

@@ -60,7 +60,7 @@ NetModule::~NetModule()
 bool NetModule::OnInitialization()
 {
     EnableMono();
-    m_RecvPackagePools.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
+    m_RecvPackagePools.SetBufferPoolCount(kRecvPoolBuffers, kRecvPoolSpareBytes);
     return true;
 }
 
@@ -322,6 +322,7 @@ void NetModule::OnExcuteConnect()
         previous->Cancel();
     }
     m_NetStatus = NetStatus::NETSTATE_CONNECTING;
+    m_ConnectTimeout = NetworkUtility::GetTickCountM() + CONNECT_WAIT_TIME;
     CDebug::Log("开始连接[" + std::to_string(NetworkUtility::GetTickCountM()) + "]：" + setup.ip + ":" +
                 std::to_string(setup.port));
     std::thread(&NetModule::RunAttempt, this, attempt, std::move(setup)).detach();
@@ -368,6 +369,7 @@ void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, AttemptSetup
         }
         setup.ip = m_CurrentIP;
         setup.port = m_CurrentPort;
+        m_ConnectTimeout = NetworkUtility::GetTickCountM() + CONNECT_WAIT_TIME;
         CDebug::Log("开始连接[" + std::to_string(NetworkUtility::GetTickCountM()) + "]：" + setup.ip + ":" +
                     std::to_string(setup.port));
     }
@@ -559,6 +561,7 @@ void NetModule::OnEndConnect(bool _bEndConnect)
     try
     {
         m_IPPortChooseLoop.Stop();
+        m_ConnectTimeout = 0;
         std::shared_ptr<ConnectAttempt> attempt;
         {
             std::lock_guard<std::mutex> guard(m_Lock);
@@ -595,10 +598,16 @@ void NetModule::ReportConnectFail(bool _AllIPInvalid)
     // Called with m_Lock held, so that a cancelled attempt reports nothing.
     m_NetStatus = NetStatus::NETSTATE_TEST_FAILED;
     ++m_FailIPCount;
+    const uint64_t disconnects = m_DisconnectCount.load();
     QueueOnMainThread(
-        [this, _AllIPInvalid]
+        [this, _AllIPInvalid, disconnects]
         {
-            OnEndConnect(true);
+            // A Disconnect since (a Connect begins with one) has ended this attempt already; ending the
+            // attempt now could end the next one.
+            if (m_DisconnectCount.load() == disconnects)
+            {
+                OnEndConnect(true);
+            }
             Post(NetNotice::NoNet, {0, _AllIPInvalid ? 1 : 0});
             if (!AppServices::Client().IsInGame())
             {
@@ -624,7 +633,8 @@ void NetModule::ReportConnectFail(bool _AllIPInvalid)
                 CDebug::Log("当前在游戏中....");
                 m_IPChooseStateParam.clear();
             }
-        });
+        },
+        true);
 }
 
 void NetModule::OnTick()
@@ -743,8 +753,10 @@ void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
         m_IsExitThread = true;
         connection = std::move(m_TcpClient);
         recvThread = std::move(m_RecvThread);
+        // The connection's own queued steps go with it; a failure report already queued stays, so
+        // that FM.NoNet and the failure box are not lost to a Disconnect in the same frame.
         std::lock_guard<std::mutex> actions(m_ActionLock);
-        m_MainThreadActions.clear();
+        std::erase_if(m_MainThreadActions, [](const MainThreadAction& action) { return !action.keepOnDisconnect; });
     }
     if (connection)
     {
@@ -790,18 +802,18 @@ void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
     }
 }
 
-void NetModule::QueueOnMainThread(std::function<void()> action)
+void NetModule::QueueOnMainThread(std::function<void()> action, bool keepOnDisconnect)
 {
     {
         std::lock_guard<std::mutex> guard(m_ActionLock);
-        m_MainThreadActions.push_back(std::move(action));
+        m_MainThreadActions.push_back(MainThreadAction{std::move(action), keepOnDisconnect});
     }
     MainThreadHandOver::Notify();
 }
 
 void NetModule::RunMainThreadActions()
 {
-    std::vector<std::function<void()>> actions;
+    std::vector<MainThreadAction> actions;
     {
         std::lock_guard<std::mutex> guard(m_ActionLock);
         actions.swap(m_MainThreadActions);
@@ -810,7 +822,7 @@ void NetModule::RunMainThreadActions()
     {
         try
         {
-            action();
+            action.run();
         }
         catch (const std::exception& e)
         {

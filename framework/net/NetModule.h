@@ -83,6 +83,7 @@ public:
     // Registers the class under "CorvaFramework.NetModule" for the kernel; the client's start-up calls it.
     static void RegisterFactory();
 
+    static constexpr ModuleAttribute Attribute{ModuleType::NetModule};
     ModuleType Type() const override { return ModuleType::NetModule; }
 
     // The zone (area) id the hand packet carries.
@@ -121,10 +122,22 @@ public:
     bool TestConnect();
     bool IsSocketConnected();
 
-    // Queues the message; on true it has gone back to its pool (reset), on false the caller keeps it.
+    // Queues the message; on true it has gone back to its pool (reset). A refused message is dropped,
+    // not pooled: the sender must not touch it after Send, either way. A message that cannot be
+    // encoded throws (WireWriteError) and stays with the sender.
     template <class T> bool Send(ProtocolPtr<T>& message)
     {
-        return message && QueueMessage(*message) && (message.reset(), true);
+        if (!message)
+        {
+            return false;
+        }
+        if (QueueMessage(*message))
+        {
+            message.reset();
+            return true;
+        }
+        delete message.release();
+        return false;
     }
     // Writes the keep-alive request at once, before anything queued; true once it was encoded.
     template <class T> bool SendKeepAlive(ProtocolPtr<T>& message)
@@ -159,6 +172,8 @@ public:
     // Counts the Disconnect calls: a handler that closes the connection ends the frame's dispatch, so
     // no later frame of the closed connection reaches a handler.
     uint64_t DisconnectCount() const { return m_DisconnectCount.load(); }
+    // The current connect attempt's deadline (tick count, ms), 0 when none is under way.
+    int64_t ConnectTimeout() const { return m_ConnectTimeout.load(); }
 
     // Waits until at least `count` received packages are queued (for tests and the benchmark).
     bool WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const;
@@ -206,7 +221,8 @@ private:
     void ReportConnectFail(bool _AllIPInvalid);
     void OnTick();
     void StopConnecting();
-    void QueueOnMainThread(std::function<void()> action);
+    // keepOnDisconnect: the action survives a Disconnect (a failure report), else it is dropped there.
+    void QueueOnMainThread(std::function<void()> action, bool keepOnDisconnect = false);
     void RunMainThreadActions();
     void Post(NetNotice notice, const std::vector<int32_t>& args) const;
     std::shared_ptr<NetConnection> Connection() const;
@@ -253,7 +269,7 @@ private:
     void RefuseSend(uint16_t moudleid, uint16_t protocolid, size_t bytes);
 
     // Received frames; declared first, so that it outlives every package taken from it.
-    ProtocolPackagePool m_RecvPackagePools{kRecvPoolSpares};
+    ProtocolPackagePool m_RecvPackagePools{kRecvPoolPackages};
 
     std::atomic<uint32_t> m_ZoneID{0};
     bool m_InGame = false;
@@ -294,6 +310,11 @@ private:
     std::atomic<int32_t> m_IPChooseState{0};
     std::string m_IPChooseStateParam;
     int64_t m_StartLinkTime = 0;
+    // Milliseconds added to the start of an attempt for m_ConnectTimeout.
+    static constexpr int32_t CONNECT_WAIT_TIME = 1000;
+    // The current attempt's deadline on the tick count, 0 once the attempt ended. Nothing enforces it:
+    // an attempt ends by its own connect and hand-packet limits (the worker thread sets it too).
+    std::atomic<int64_t> m_ConnectTimeout{0};
     NetRoutine m_SendDispatchEnumerator;
     NetRoutine m_RecvDispatchEnumerator;
     NetRoutine m_ConnectTick;
@@ -324,7 +345,12 @@ private:
     std::condition_variable m_PauseWake;
 
     std::mutex m_ActionLock;
-    std::vector<std::function<void()>> m_MainThreadActions;
+    struct MainThreadAction
+    {
+        std::function<void()> run;
+        bool keepOnDisconnect = false;
+    };
+    std::vector<MainThreadAction> m_MainThreadActions;
 };
 
 } // namespace CorvaFramework

@@ -78,11 +78,11 @@ ConnectThrough(const NetConnector& connector, const Platform::Net::Endpoint& to,
 int64_t NetNowMs();
 // The profiler's per-frame budget of packages (main thread).
 size_t NetBudget();
-// Spare packages and body buffers a connection's receive pool keeps: the budget of the first frame,
-// so that a full frame's packages are lent again instead of made on the reader thread and freed on
-// the main thread. The spare bodies are bounded in bytes too: by count alone a peer sending bodies of
-// the largest accepted size (64 KiB) would have the client hold 1000 of them (64 MiB) for good.
-constexpr int32_t kRecvPoolSpares = 1000;
+// Spare packages (200) and body buffers (300) a connection's receive pool keeps. The spare bodies are
+// bounded in bytes too: by count alone a peer sending bodies of the largest accepted size (64 KiB)
+// would have the client hold 300 of them (19 MiB) for good.
+constexpr int32_t kRecvPoolPackages = 200;
+constexpr int32_t kRecvPoolBuffers = 300;
 constexpr size_t kRecvPoolSpareBytes = size_t{1} << 20;
 
 } // namespace CorvaFramework

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 #include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
@@ -61,7 +63,7 @@ NetSession::NetSession(int32_t protocolType, int32_t recvBufferSize, int32_t sen
     : m_ID(GUIDUtility::Generate_Int64())
 {
     // Received bodies come from pooled buffers; the net module keeps as many.
-    m_RecvPackagePools.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
+    m_RecvPackagePools.SetBufferPoolCount(kRecvPoolBuffers, kRecvPoolSpareBytes);
     m_FlowLimits = NetFlowLimits::FromSettings();
     m_RecvPackageQueue.SetLimits(m_FlowLimits);
     OnCreate(protocolType, recvBufferSize, sendBufferSize, recvTimeOut, headLen);
@@ -236,8 +238,23 @@ void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::Tc
     {
         socket = std::make_shared<Platform::Net::TcpSocket>(result.TakeValue());
     }
-    // The session counts as connected once the hand packet is out.
-    if (socket && OnConnected(*socket))
+    // The session counts as connected once the hand packet is out. A failed write is the failure
+    // "raised while finishing": its state line first, then its text.
+    std::optional<std::string> handFailure;
+    bool handed = false;
+    if (socket)
+    {
+        try
+        {
+            OnConnected(*socket);
+            handed = true;
+        }
+        catch (const std::exception& e)
+        {
+            handFailure = e.what();
+        }
+    }
+    if (handed)
     {
         {
             std::lock_guard<std::mutex> guard(m_Socket->lock);
@@ -259,11 +276,15 @@ void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::Tc
     else
     {
         CDebug::LogError("NETSTATE_CONNECTFAILED");
+        m_NetStatus = NetStatus::NETSTATE_CONNECTFAILED;
         if (!result.Ok())
         {
             CDebug::LogError(result.Error().Text());
         }
-        m_NetStatus = NetStatus::NETSTATE_CONNECTFAILED;
+        else if (handFailure)
+        {
+            CDebug::LogError(*handFailure);
+        }
     }
     {
         std::lock_guard<std::mutex> guard(m_ConnectLock);
@@ -272,15 +293,14 @@ void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::Tc
     m_ConnectTimeoutObject.notify_all();
 }
 
-bool NetSession::OnConnected(Platform::Net::TcpSocket& socket)
+void NetSession::OnConnected(Platform::Net::TcpSocket& socket)
 {
     const Platform::Net::SocketError error =
         socket.SendAll(SCliHandPkg{1, m_ZoneID}.Encode(), kStreamTimeout);
     if (!error.Ok())
     {
-        CDebug::LogError(error.Text());
+        throw std::runtime_error(error.Text());
     }
-    return error.Ok();
 }
 
 void NetSession::OnRecv(std::shared_ptr<Platform::Net::TcpSocket> socket)

@@ -117,8 +117,9 @@ protected:
     // constructor, where no derived class is reached yet, so it is not virtual.
     void OnCreate(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize, int32_t recvTimeOut,
                   int32_t headLen);
-    // On the connect worker, before the session counts as connected: writes the hand packet.
-    virtual bool OnConnected(Platform::Net::TcpSocket& socket);
+    // On the connect worker, before the session counts as connected: writes the hand packet; a failed
+    // write throws.
+    virtual void OnConnected(Platform::Net::TcpSocket& socket);
 
     // How long Connect waits for the connect to complete, in milliseconds.
     int32_t m_ConnectTimeoutMSec = 5;

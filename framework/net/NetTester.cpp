@@ -23,6 +23,10 @@ namespace
 
 // The probe connection's read and write time-outs.
 constexpr std::chrono::milliseconds kStreamTimeout{15000};
+// How much longer than the main thread's time-out the thread's own connect may take. The main thread
+// checks its deadline once a frame, so a connect bounded by the same wait would give up first and be
+// told as one that could not connect; the thread's bound only keeps a probe from waiting for good.
+constexpr std::chrono::milliseconds kConnectBackstop{2000};
 constexpr int kSocketBufferSize = 65535;
 
 int64_t NowMs()
@@ -84,7 +88,9 @@ void NetTester::Start(const std::string& ip, const std::string& port, uint32_t a
 void NetTester::Run(std::string ip, uint16_t port, NetConnector connector, NetTlsSettings tls)
 {
     SetCurrentThreadName(ip + ":" + std::to_string(port));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CONNECT_WAIT_TIME);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(CONNECT_WAIT_TIME) + kConnectBackstop;
+    bool timedOut = false;
     try
     {
         std::shared_ptr<Platform::Net::TcpSocket> socket;
@@ -105,10 +111,15 @@ void NetTester::Run(std::string ip, uint16_t port, NetConnector connector, NetTl
             {
                 socket = std::make_shared<Platform::Net::TcpSocket>(connected.TakeValue());
             }
+            else
+            {
+                timedOut = connected.Error().Kind() == Platform::Net::SocketErrorKind::TimedOut;
+            }
         }
         if (!socket)
         {
-            OnConnectFail(false);
+            // A connect that never completed is a time-out, whichever side saw it first.
+            OnConnectFail(timedOut);
         }
         else
         {

@@ -2,6 +2,7 @@
 
 #include "framework/net/WireText.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_set>
 
@@ -62,16 +63,13 @@ void WriteMap(WireWriter& writer, const Map* map, WriteValue writeValue)
 
 } // namespace
 
-// A count past the end of the body is a damaged frame: the read fails and the message is dropped with
-// its one line, rather than handing a handler a cut name or text.
+// A count past the end of the body gives the bytes present, as the stream reader delivers them: the
+// text decodes from those, and a field after it finds the body ended.
 std::string NetworkBinaryUtility::ReadGB2312String(WireReader& reader)
 {
-    const uint16_t length = reader.Read<uint16_t>();
-    if (length == 0)
-    {
-        return std::string();
-    }
-    return WireText::Decode(reader.ReadSpan(length));
+    std::string text;
+    ReadGB2312String(reader, text);
+    return text;
 }
 
 void NetworkBinaryUtility::ReadGB2312String(WireReader& reader, std::string& text)
@@ -82,7 +80,7 @@ void NetworkBinaryUtility::ReadGB2312String(WireReader& reader, std::string& tex
         text.clear();
         return;
     }
-    WireText::Decode(reader.ReadSpan(length), text);
+    WireText::Decode(reader.ReadSpan(std::min<size_t>(length, reader.Remaining())), text);
 }
 
 void NetworkBinaryUtility::WriteGB2312String(WireWriter& writer, std::string_view text)

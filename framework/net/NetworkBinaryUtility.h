@@ -92,7 +92,10 @@ public:
     {
         return InRange(array, index) ? (*array)[static_cast<size_t>(index)] : fallback;
     }
-    // Shallow copies through the class's copy operations.
+    // Copies through the class's copy operations. Not shallow: a list is copied (a C++ vector is owned,
+    // never shared), and a message with a nested record has no copy operations, since its records are
+    // pooled under one owning handle (a shared copy would give one record back to its pool twice), so
+    // MemberClone and MemberCopy do not compile for it.
     template <class T> static std::unique_ptr<T> MemberClone(const T* object)
     {
         return object == nullptr ? nullptr : std::make_unique<T>(*object);

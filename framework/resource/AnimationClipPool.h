@@ -2,6 +2,9 @@
 // Animation clips pooled by resource key: a caller asks for the clip of a key and gets it through a
 // resume callback with a parameter of its own, gives it back with Destroy, and the pool keeps it for the
 // next request of the key. Class-level; main thread.
+// The engine stand-in's clips are shared values, not scene-bound engine objects: no scene load destroys
+// them, so nothing marks them to survive one, and they have no deferred destroy, so a clip that is not
+// the pool's is destroyed at once.
 
 #include <any>
 #include <cstdint>

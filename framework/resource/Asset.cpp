@@ -116,7 +116,7 @@ EngineAsset Asset::InstantiateFirst() const
 
 std::optional<std::vector<EngineAsset>> Asset::Instantiates() const
 {
-    if (!m_Assets)
+    if (!m_Assets || m_IsInvalid)
     {
         return std::nullopt;
     }

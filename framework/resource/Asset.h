@@ -41,8 +41,14 @@ public:
     EngineAsset Instantiate() const;
     // The object, or without one the first element of a non-empty array; null otherwise or when invalid.
     EngineAsset InstantiateFirst() const;
-    // Null without an array; else one instance per element, in order.
+    // Null without an array or when invalid; else one instance per element, in order.
     std::optional<std::vector<EngineAsset>> Instantiates() const;
+    // The held object's component of kind T when the object is a scene object, else null (false). The
+    // engine stand-in loads every bundle entry, templates included, as an engine asset that becomes a
+    // scene object only when instantiated, so a held object is never one and these answer null and
+    // false.
+    template <class T> T* GetComponent() const { return nullptr; }
+    template <class T> bool HasComponent() const { return GetComponent<T>() != nullptr; }
     // An instance of the first array element of that name; null without an array or a match.
     EngineAsset InstantiatesSprite(const std::string& name) const;
     // Through the resource module's books; the reference is cleared.

@@ -5,6 +5,7 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/config/FrameworkConfig.h"
+#include "framework/text/TextCase.h"
 #include "framework/utility/PathUtility.h"
 
 namespace CorvaFramework
@@ -34,10 +35,7 @@ VariantState& State()
 
 std::string Lower(std::string_view text)
 {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
+    return TextCase::ToLower(text);
 }
 
 const std::vector<std::string> Pictures{".png", ".exr", ".tga", ".dds", ".psd", ".tif", ".bmp", ".jpg"};
@@ -49,15 +47,16 @@ bool Has(const std::vector<std::string>& list, const std::string& value)
 }
 
 // Whether the path lies under the source folder of the kind ("../../ArtResource/UIAtlas/" is matched as
-// "ArtResource/UIAtlas/"), letter case aside.
-bool UnderSourceFolder(const std::string& lowerPath, PathType type)
+// "ArtResource/UIAtlas/"); the folder's letter case counts, only the extension's is folded.
+bool UnderSourceFolder(std::string_view path, PathType type)
 {
-    std::string folder = Lower(FrameworkConfig::Instance().GetSrcPath(type));
+    std::string folder = FrameworkConfig::Instance().GetSrcPath(type);
     while (folder.starts_with("../") || folder.starts_with("./"))
     {
         folder.erase(0, folder.find('/') + 1);
     }
-    return !folder.empty() && PathUtility::FixedPathSeparators(lowerPath, false).find(folder) != std::string::npos;
+    return !folder.empty() &&
+           PathUtility::FixedPathSeparators(path, false).find(folder) != std::string::npos;
 }
 
 } // namespace
@@ -138,8 +137,7 @@ AssetKind AssetVariants::GetAssetTypeByPath(std::string_view assetPath)
     }
     if (Has(Pictures, extension))
     {
-        const std::string lowerPath = Lower(assetPath);
-        return UnderSourceFolder(lowerPath, PathType::UIAltas) || UnderSourceFolder(lowerPath, PathType::Scene)
+        return UnderSourceFolder(assetPath, PathType::UIAltas) || UnderSourceFolder(assetPath, PathType::Scene)
                    ? AssetKind::Sprite
                    : AssetKind::Texture;
     }

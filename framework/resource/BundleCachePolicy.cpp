@@ -75,6 +75,8 @@ void BundleCachePolicy::ModifyCacheType(int32_t key, CacheType type)
     {
         if ((*it)->Key == key)
         {
+            // The entry's own type moves with it: the sweep reads it, and an entry that kept `Depend`
+            // in another type's list would never be released outside the strict model.
             (*it)->Type = type;
             m_CacheInfos[type].push_back(std::move(*it));
             entries.erase(it);

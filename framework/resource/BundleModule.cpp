@@ -14,6 +14,7 @@
 #include "framework/resource/BundleUnPackThreadHandle.h"
 #include "framework/resource/BundleUtility.h"
 #include "framework/resource/AssetVariants.h"
+#include "framework/text/TextCase.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Application.h"
@@ -31,11 +32,9 @@ std::shared_ptr<const BundleInfo> FindRow(int32_t key)
     return BundleInfoDataPool::Instance().Get(key);
 }
 
-std::string Lower(std::string text)
+std::string Lower(const std::string& text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+    return TextCase::ToLower(text);
 }
 
 } // namespace
@@ -383,11 +382,7 @@ void BundleModule::OnLoadOneGroupBundle(bool immediate)
         const auto* manifest = dynamic_cast<const BundleLoadManifestOperation*>(operation.get());
         if (manifest != nullptr && manifest->Name() == ManifestName)
         {
-            // A manifest load that failed keeps the manifest already held rather than leaving none.
-            if (EngineAsset loaded = manifest->Get())
-            {
-                m_AssetBundleManifest = std::move(loaded);
-            }
+            m_AssetBundleManifest = manifest->Get();
         }
     }
 }
@@ -492,7 +487,7 @@ bool BundleModule::UnloadBundleInternal(int32_t key)
     }
     if (bundle->RefCount() < 0)
     {
-        CDebug::LogError(std::to_string(key) + " :  is an error bundle deletion operation!");
+        Log(Platform::Engine::LogType::Error, "{0} :  is an error bundle deletion operation!", key);
     }
     return false;
 }

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "framework/kernel/Module.h"
+#include "framework/log/CDebug.h"
 #include "framework/resource/BundleCachePolicy.h"
 #include "framework/resource/BundleLoader.h"
 #include "framework/resource/BundleObject.h"
 #include "framework/resource/BundleOperation.h"
 #include "framework/resource/BundleResult.h"
+#include "platform/engine/EngineLog.h"
 
 namespace CorvaFramework
 {
@@ -46,9 +48,28 @@ public:
     void SetIsClearDep(bool value) noexcept { m_IsClearDep = value; }
     BundleCachePolicy& CachePolicy() noexcept { return m_BundleCachePolicy; }
     const std::map<int32_t, std::shared_ptr<BundleLoader>>& BundleLoads() const noexcept { return m_BundleLoads; }
-    // The manifest, set here or taken from a manifest operation that finished with it.
+    // The manifest, set here or taken from the result of a manifest operation once it ends (none when
+    // that load failed).
     void SetManifestObject(EngineAsset manifest) { m_AssetBundleManifest = std::move(manifest); }
     const EngineAsset& ManifestObject() const noexcept { return m_AssetBundleManifest; }
+
+    // Only the error level reaches the log; every other level is dropped.
+    template <class... A>
+    static void Log(Platform::Engine::LogType level, std::string_view format, const A&... args)
+    {
+        if (level != Platform::Engine::LogType::Error)
+        {
+            return;
+        }
+        if constexpr (sizeof...(A) == 0)
+        {
+            CDebug::LogError(format);
+        }
+        else
+        {
+            CDebug::LogError(format, args...);
+        }
+    }
 
     // Null for a key without a table row.
     std::shared_ptr<BundleAssetBaseOperation> LoadAsync(int32_t key, CacheType cacheType, const std::string& assetName,

@@ -9,16 +9,22 @@
 
 #include "framework/resource/BundleObject.h"
 #include "framework/resource/BundleResult.h"
+#include "platform/runtime/Boxed.h"
 
 namespace CorvaFramework
 {
 
 class BundleModule;
 
+// The enumerator form the engine's routines wait on: MoveNext is true while the operation is not done,
+// so a routine waits with WaitWhile over it; Current is always nothing and Reset does nothing here.
 class BundleOperation
 {
 public:
     virtual ~BundleOperation() = default;
+    virtual Platform::Runtime::Boxed Current() const { return {}; }
+    virtual bool MoveNext() { return !IsDone(); }
+    virtual void Reset() {}
     virtual float progress() const = 0;
     // True keeps the operation in the module's list.
     virtual bool Update() = 0;
@@ -60,7 +66,8 @@ public:
     float progress() const override;
     EngineAsset Get() const override;
     std::vector<EngineAsset> GetObjects() const override;
-    void Reset() { m_BundleObject.Clear(); }
+    // Drops the weak bundle reference.
+    void Reset() override { m_BundleObject.Clear(); }
 
 private:
     std::shared_ptr<MyAssetBundleRequest> AliveRequest() const;

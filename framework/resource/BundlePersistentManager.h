@@ -1,6 +1,9 @@
 #pragma once
 // Copies bundle bytes into the persistent resource folder at a pace of at most one file per half second,
 // each written to a temporary file and renamed into place. Main thread.
+// Tasks are moved into the queue and freed once written, so there is no task pool (it only saved the
+// allocations of the original's arrays). Empty data is copied as an empty file, as any other bytes are
+// (a span cannot be the null array the original fails on).
 
 #include <cstdint>
 #include <deque>

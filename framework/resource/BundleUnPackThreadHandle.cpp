@@ -78,6 +78,12 @@ bool BundleUnPackThreadHandle::IsRunning() const
 
 void BundleUnPackThreadHandle::OnHandle()
 {
+    HandleTasks();
+    m_ThreadLastTick.store(0);
+}
+
+void BundleUnPackThreadHandle::HandleTasks()
+{
     while (true)
     {
         std::pair<std::string, std::vector<uint8_t>> task;

@@ -2,7 +2,10 @@
 // Deciphers bundle bytes off the main thread and hands the results back on the main thread. The worker
 // waits on a condition variable for tasks, pauses the profiler's file interval between two, and Exit
 // stops and joins it. Tasks and results have a lock each, never held together.
+// Start and Exit are not the empty hooks of the original: this class owns its std::thread, which nobody
+// else starts and which must be joined before the instance goes, so Start runs it and Exit joins it.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -42,6 +45,7 @@ public:
 
 private:
     void OnHandle();
+    void HandleTasks();
 
     std::mutex m_TasksLock;
     std::deque<std::pair<std::string, std::vector<uint8_t>>> m_Tasks;
@@ -50,6 +54,8 @@ private:
     std::map<std::string, std::vector<CallBack>> m_CallBack;
     std::condition_variable m_ThreadEvent;
     bool m_IsExitThread = false;
+    // Set to 0 when the worker loop ends.
+    std::atomic<int> m_ThreadLastTick{0};
     std::thread m_Thread;
 };
 

@@ -33,11 +33,38 @@ private:
 };
 
 // A reference that does not keep its target; Target is null once the target is gone.
+// Shared ownership has no finalisation step, so a target is gone once its last owner lets go whether or
+// not resurrection is tracked: the flag is kept and reported only. The platform has no formatter, so the
+// serialisation form is the plain record `SerializationInfo` that `GetObjectData` fills.
 template <class T> class WeakObject
 {
 public:
+    struct SerializationInfo
+    {
+        std::weak_ptr<T> target;
+        bool set = false;
+        bool trackResurrection = false;
+    };
+
     WeakObject() = default;
     explicit WeakObject(const std::shared_ptr<T>& target) : m_Target(target), m_Set(target != nullptr) {}
+    WeakObject(const std::shared_ptr<T>& target, bool trackResurrection)
+        : m_Target(target), m_Set(target != nullptr), m_TrackResurrection(trackResurrection)
+    {
+    }
+    explicit WeakObject(const SerializationInfo& info)
+        : m_Target(info.target), m_Set(info.set), m_TrackResurrection(info.trackResurrection)
+    {
+    }
+
+    void GetObjectData(SerializationInfo& info) const
+    {
+        info.target = m_Target;
+        info.set = m_Set;
+        info.trackResurrection = m_TrackResurrection;
+    }
+    bool TrackResurrection() const noexcept { return m_TrackResurrection; }
+    bool IsAlive() const noexcept { return !m_Target.expired(); }
 
     std::shared_ptr<T> Target() const { return m_Target.lock(); }
     void SetTarget(const std::shared_ptr<T>& target)
@@ -56,6 +83,7 @@ public:
 private:
     std::weak_ptr<T> m_Target;
     bool m_Set = false;
+    bool m_TrackResurrection = false;
 };
 
 // A pool of objects that follow the pool object contract (Initialization, Reset, Release), created on

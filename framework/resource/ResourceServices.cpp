@@ -31,20 +31,25 @@ void InstallResourceServices()
             bundles->CleanupCachedBundle();
         }
     };
-    services.LoadResource = [](int32_t key, int32_t cacheType, AssetCall done)
+    const auto load = [](bool immediate)
     {
-        ResourceModule* resources = Modules::Resource();
-        if (resources == nullptr)
+        return [immediate](int32_t key, int32_t cacheType, AssetCall done)
         {
-            done(key, nullptr);
-            return;
-        }
-        resources->Load(
-            key,
-            [done](int32_t loaded, Asset& asset)
-            { done(loaded, asset.IsInvalid() ? nullptr : AssetRef(asset.shared_from_this())); },
-            static_cast<CacheType>(cacheType), {}, true);
+            ResourceModule* resources = Modules::Resource();
+            if (resources == nullptr)
+            {
+                done(key, nullptr);
+                return;
+            }
+            resources->Load(
+                key,
+                [done](int32_t loaded, Asset& asset)
+                { done(loaded, asset.IsInvalid() ? nullptr : AssetRef(asset.shared_from_this())); },
+                static_cast<CacheType>(cacheType), {}, immediate);
+        };
     };
+    services.LoadResource = load(true);
+    services.LoadResourceQueued = load(false);
     services.UnloadUnusedAssets = [] { return Platform::Engine::Application::UnloadUnusedAssets(); };
 }
 

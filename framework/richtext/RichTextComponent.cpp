@@ -196,6 +196,8 @@ void RichTextComponent::Update()
     }
 }
 
+// Every graphic is emptied before it takes this build's quads, so the graphic of an atlas the new text
+// no longer uses shows nothing instead of its last quads.
 void RichTextComponent::SetSpriteGraphicVerticesDirty()
 {
     for (const auto& [atlas, graphic] : m_SpriteGraphicList)
@@ -219,6 +221,25 @@ void RichTextComponent::SetSpriteGraphicVerticesDirty()
     }
 }
 
+void RichTextComponent::UpdateVisible()
+{
+    // The stand-in's canvas registry rebuilds the graphics marked dirty: marking is the registration.
+    SetVerticesDirty();
+}
+
+Vector2 RichTextComponent::RoundingOffset(const Platform::Engine::Rect& rect) const
+{
+    // The point of the rectangle that the alignment names: x by its column, y by its row from the top.
+    const int anchor = static_cast<int>(Alignment());
+    const float pivotX = static_cast<float>(anchor % 3) * 0.5f;
+    const float pivotY = 1.0f - static_cast<float>(anchor / 3) * 0.5f;
+    const Vector2 reference{rect.x + rect.width * pivotX, rect.y + rect.height * pivotY};
+    // The engine snaps a point to whole pixels only on a pixel-perfect canvas; the stand-in's canvases
+    // never are, so the point stays where it is and the offset is zero.
+    const Vector2 snapped = reference;
+    return {snapped.x - reference.x, snapped.y - reference.y};
+}
+
 void RichTextComponent::OnRebuild()
 {
     if (!GetFont())
@@ -232,7 +253,7 @@ void RichTextComponent::OnRebuild()
     }
     const Platform::Engine::Rect rect = GetRectTransform().GetRect();
     m_MeshGenerator.Populate(m_Model.GetOutputTextValue(), GetGenerationSettings({rect.width, rect.height}));
-    m_Model.BuildMesh(m_MeshGenerator, PixelsPerUnit(), FontSize());
+    m_Model.BuildMesh(m_MeshGenerator, PixelsPerUnit(), FontSize(), RoundingOffset(rect));
     // A graphic draws its quads in this text's space only with this text's pivot.
     for (const auto& [atlas, verts] : m_Model.spriteGraphicVerts)
     {

@@ -42,6 +42,8 @@ public:
     void SetLinkColor(Platform::Engine::Color color);
     // Marks the text and its children for rebuilding (a new own link colour, an atlas picture arrived).
     void SetAllDirty();
+    // Registers the text with the canvas for a graphic rebuild.
+    void UpdateVisible();
 
     const std::map<uint64_t, Platform::Engine::ObjectRef<SpriteGraphic>>& SpriteGraphicList() const noexcept
     {
@@ -65,6 +67,8 @@ protected:
     void OnRebuild() override;
 
 private:
+    // The pixel-snapped reference point of the text's alignment less the point itself.
+    Platform::Engine::Vector2 RoundingOffset(const Platform::Engine::Rect& rect) const;
     void CreatSpriteGraphic();
     // A child covering this text exactly, with this text's pivot.
     Platform::Engine::SceneObject& CreateCoveringChild(const std::string& name);

@@ -54,7 +54,7 @@ void Colours(std::string& out, const std::string& name, const std::optional<std:
 }
 } // namespace
 
-RichTextData::RichTextData(Unparsed, int depth) : m_Depth(depth)
+RichTextData::RichTextData(int depth) : m_Depth(depth)
 {
     for (int32_t code = 0; code < static_cast<int32_t>(TextParserAttribute::Total); ++code)
     {
@@ -62,13 +62,20 @@ RichTextData::RichTextData(Unparsed, int depth) : m_Depth(depth)
     }
 }
 
-RichTextData::RichTextData(std::string_view text, int depth) : RichTextData(Unparsed{}, depth)
+std::shared_ptr<RichTextData> RichTextData::Create(std::string_view text, int depth)
+{
+    auto data = std::make_shared<RichTextData>(depth);
+    data->Parse(text);
+    return data;
+}
+
+void RichTextData::Parse(std::string_view text)
 {
     RichTextData* node = this;
     std::optional<std::string_view> rest = node->GetOutputText(text);
     while (rest)
     {
-        auto child = std::shared_ptr<RichTextData>(new RichTextData(Unparsed{}, depth));
+        auto child = std::make_shared<RichTextData>(m_Depth);
         node->richText.push_back(child);
         node = child.get();
         rest = node->GetOutputText(*rest);
@@ -77,6 +84,7 @@ RichTextData::RichTextData(std::string_view text, int depth) : RichTextData(Unpa
 
 std::optional<std::string_view> RichTextData::GetOutputText(std::string_view text)
 {
+    s_TextBuilder.clear();
     attrDataIndex.clear();
     const size_t hash = text.find('#');
     if (hash == std::string_view::npos)
@@ -95,6 +103,7 @@ std::optional<std::string_view> RichTextData::GetOutputText(std::string_view tex
         const TextParserAttribute code = TextParser::ParseAttribute(rest, index, inner, data);
         if (code == TextParserAttribute::None)
         {
+            attrData[TextParserAttribute::None] = std::nullopt;
             unreadable = true; // the rest of the text is dropped
             break;
         }
@@ -105,7 +114,7 @@ std::optional<std::string_view> RichTextData::GetOutputText(std::string_view tex
             data.LinkSTR = inner;
             if (m_Depth < MaxDepth)
             {
-                data.content = std::make_shared<RichTextData>(inner, m_Depth + 1);
+                data.content = Create(inner, m_Depth + 1);
             }
         }
         attrData[code] = std::move(data);
@@ -160,9 +169,9 @@ void RichTextData::DumpNode(std::string& out) const
     for (const TextParserAttribute code : attrDataIndex)
     {
         const auto it = attrData.find(code);
-        if (it != attrData.end())
+        if (it != attrData.end() && it->second)
         {
-            const RichData& data = it->second;
+            const RichData& data = *it->second;
             const std::string name = Name(code);
             const std::string inner = data.content ? data.content->ToString() : std::string();
             switch (code)

@@ -21,15 +21,25 @@ public:
     // nodes of the text after a run are built in a loop, so long texts need no deep recursion.
     static constexpr int MaxDepth = 16;
 
-    explicit RichTextData(std::string_view text, int depth = 0);
+    // Create, then parse: the parse a derived class replaces (GetOutputText) is never run from a
+    // constructor, where its override would not be reached yet.
+    explicit RichTextData(int depth = 0);
+    static std::shared_ptr<RichTextData> Create(std::string_view text, int depth = 0);
     virtual ~RichTextData();
+    // Parses `text` into this node and the chain of its children.
+    void Parse(std::string_view text);
 
     const std::string& Content() const { return content; }
     void SetContent(std::string value) { content = std::move(value); }
     std::string ToString() const;
 
+    // Unused class-wide state kept as the class has it: the builder is emptied at each parse.
+    static inline std::string testStr;
+    static inline thread_local std::string s_TextBuilder;
+
     std::vector<TextParserAttribute> attrDataIndex;
-    std::map<TextParserAttribute, RichData> attrData;
+    // An attribute that could not be read leaves its entry under None holding nothing.
+    std::map<TextParserAttribute, std::optional<RichData>> attrData;
     std::vector<std::shared_ptr<RichTextData>> richText;
 
 protected:
@@ -37,10 +47,6 @@ protected:
     virtual std::optional<std::string_view> GetOutputText(std::string_view text);
 
 private:
-    struct Unparsed
-    {
-    };
-    RichTextData(Unparsed, int depth);
     void DumpNode(std::string& out) const;
 
     std::string content;

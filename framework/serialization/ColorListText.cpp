@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/serialization/FloatFieldsSerialize.h"
+#include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework::ColorListText
 {
@@ -14,23 +15,10 @@ namespace CorvaFramework::ColorListText
 namespace
 {
 
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-    {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 float ColorByte(std::string_view part)
 {
-    const std::string_view number = Trimmed(part);
     float value = 0.0f;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size())
+    if (!Platform::Runtime::TryParse(part, value))
     {
         throw std::invalid_argument("StringToColor: a colour part is not a number");
     }

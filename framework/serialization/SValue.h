@@ -133,6 +133,15 @@ struct SValue
     SValue(Platform::Engine::Color value) : SValue(Ctor(value)) {}
     SValue(std::optional<Platform::Engine::Color> value) : SValue(Ctor(value)) {}
     SValue(float value) : SValue(Ctor(value)) {}
+    // No implicit conversion from the 8- and 16-bit integers and characters (make them with Ctor and
+    // read them with ToInt8 .. ToChar), nor from a pointer, which would become a Boolean.
+    SValue(int8_t) = delete;
+    SValue(uint8_t) = delete;
+    SValue(int16_t) = delete;
+    SValue(uint16_t) = delete;
+    SValue(char) = delete;
+    SValue(char16_t) = delete;
+    template <class T> SValue(T*) = delete;
 
     // Readings: a kind that a reading does not accept gives the zero of the result type.
     bool ToBoolean() const;

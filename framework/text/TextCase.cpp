@@ -8,22 +8,20 @@
 namespace CorvaFramework::TextCase
 {
 
-char32_t ToLower(char32_t codePoint) noexcept
+namespace
 {
-    if (codePoint < 0x80)
-    {
-        return codePoint >= U'A' && codePoint <= U'Z' ? codePoint + (U'a' - U'A') : codePoint;
-    }
-    const std::span<const Detail::LowerCaseRun> runs(Detail::kLowerCaseRuns, Detail::kLowerCaseRunCount);
+
+char32_t Map(std::span<const Detail::CaseRun> runs, char32_t codePoint) noexcept
+{
     // The last run that starts at or before the code point.
     const auto after =
         std::upper_bound(runs.begin(), runs.end(), codePoint,
-                         [](char32_t point, const Detail::LowerCaseRun& run) { return point < run.first; });
+                         [](char32_t point, const Detail::CaseRun& run) { return point < run.first; });
     if (after == runs.begin())
     {
         return codePoint;
     }
-    const Detail::LowerCaseRun& run = *(after - 1);
+    const Detail::CaseRun& run = *(after - 1);
     if (codePoint > run.last || (codePoint - run.first) % run.stride != 0)
     {
         return codePoint;
@@ -31,26 +29,67 @@ char32_t ToLower(char32_t codePoint) noexcept
     return static_cast<char32_t>(static_cast<int64_t>(codePoint) + run.delta);
 }
 
-std::string ToLower(std::string_view utf8)
+// Maps the characters of [from, end) of the text; the bytes before from are copied.
+template <class MapPoint> std::string MapText(std::string_view utf8, size_t from, size_t end, MapPoint map)
 {
-    std::string lower;
-    lower.reserve(utf8.size());
-    size_t at = 0;
+    std::string mapped(utf8.substr(0, from));
+    mapped.reserve(utf8.size());
+    size_t at = from;
     while (at < utf8.size())
     {
-        const Utf16::DecodedChar decoded = Utf16::DecodeAt(utf8, at);
-        const char32_t mapped = decoded.wellFormed ? ToLower(decoded.codePoint) : decoded.codePoint;
-        if (!decoded.wellFormed || mapped == decoded.codePoint)
+        if (at >= end)
         {
-            lower.append(utf8.substr(at, decoded.byteLength));
+            mapped.append(utf8.substr(at));
+            break;
+        }
+        const Utf16::DecodedChar decoded = Utf16::DecodeAt(utf8, at);
+        const char32_t result = decoded.wellFormed ? map(decoded.codePoint) : decoded.codePoint;
+        if (!decoded.wellFormed || result == decoded.codePoint)
+        {
+            mapped.append(utf8.substr(at, decoded.byteLength));
         }
         else
         {
-            Utf16::AppendUtf8(lower, mapped);
+            Utf16::AppendUtf8(mapped, result);
         }
         at += decoded.byteLength;
     }
-    return lower;
+    return mapped;
+}
+
+} // namespace
+
+char32_t ToLower(char32_t codePoint) noexcept
+{
+    if (codePoint < 0x80)
+    {
+        return codePoint >= U'A' && codePoint <= U'Z' ? codePoint + (U'a' - U'A') : codePoint;
+    }
+    return Map({Detail::kLowerCaseRuns, Detail::kLowerCaseRunCount}, codePoint);
+}
+
+char32_t ToUpper(char32_t codePoint) noexcept
+{
+    if (codePoint < 0x80)
+    {
+        return codePoint >= U'a' && codePoint <= U'z' ? codePoint - (U'a' - U'A') : codePoint;
+    }
+    return Map({Detail::kUpperCaseRuns, Detail::kUpperCaseRunCount}, codePoint);
+}
+
+std::string ToLower(std::string_view utf8)
+{
+    return MapText(utf8, 0, utf8.size(), [](char32_t point) { return ToLower(point); });
+}
+
+std::string ToUpper(std::string_view utf8)
+{
+    return MapText(utf8, 0, utf8.size(), [](char32_t point) { return ToUpper(point); });
+}
+
+std::string UpperFirst(std::string_view utf8)
+{
+    return MapText(utf8, 0, utf8.empty() ? 0 : 1, [](char32_t point) { return ToUpper(point); });
 }
 
 } // namespace CorvaFramework::TextCase

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "framework/text/Utf16.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/ZipArchive.h"
@@ -104,6 +105,8 @@ std::vector<uint8_t> GZipUtility::DeCompressionGZip(std::span<const uint8_t> bin
 
 std::vector<uint8_t> GZipUtility::ZipBytes(std::span<const uint8_t> byteArray)
 {
+    // Capped as UnZipBytes is (against hostile inflation): a larger packing could not be read back, and
+    // the stored data it holds would be lost at the next load.
     if (byteArray.size() > MaxBytes)
     {
         throw std::length_error("too large to zip");
@@ -142,6 +145,8 @@ std::vector<uint8_t> GZipUtility::DeCompression(std::span<const uint8_t> binary,
     stream.next_in = const_cast<Bytef*>(binary.data());
     stream.avail_in = static_cast<uInt>(std::min<size_t>(binary.size(), UINT32_MAX));
     std::vector<uint8_t> out;
+    // A scratch buffer per call in place of the shared static one: the native library's unpacking runs
+    // this on the reader threads at once.
     std::array<uint8_t, 1024> piece{};
     int result = Z_OK;
     while (result != Z_STREAM_END)
@@ -168,6 +173,7 @@ void GZipUtility::CompressionFileOrDir(std::string_view strFile, std::string_vie
 {
     const fs::path root(strFile);
     std::vector<ZipArchive::Entry> entries;
+    // In the platform's listing order, each folder's files where the folder stands in its parent.
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
     {
@@ -176,7 +182,6 @@ void GZipUtility::CompressionFileOrDir(std::string_view strFile, std::string_vie
             files.push_back(it->path());
         }
     }
-    std::sort(files.begin(), files.end());
     for (const fs::path& file : files)
     {
         auto bytes = FileUtility::ReadAllBytes(file.string());
@@ -194,11 +199,7 @@ std::string GZipUtility::DeCompressionFileOrDir(std::string_view TargetFile, std
 {
     try
     {
-        std::string_view path = TargetFile;
-        while (!path.empty() && (path.front() == ' ' || path.front() == '\t'))
-            path.remove_prefix(1);
-        while (!path.empty() && (path.back() == ' ' || path.back() == '\t'))
-            path.remove_suffix(1);
+        const std::string_view path = Utf16::TrimWhiteSpace(TargetFile);
         auto bytes = FileUtility::ReadAllBytes(path);
         if (!bytes)
         {

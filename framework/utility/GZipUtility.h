@@ -5,6 +5,7 @@
 // beside the target and only then moves the files into place, so a damaged archive writes nothing
 // (a package half unpacked would leave its first files new beside old ones that no longer fit them).
 // In-memory forms throw std::runtime_error on damaged input; folder forms answer the error's text.
+// The zlib stream form keeps no static scratch buffer (DeCompressionData): it runs on several threads.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,7 @@ public:
     // to strZip through a temporary file. Throws on failure. A name is never the file's full path: an
     // absolute entry name is refused by standard readers, or unpacked outside their folder.
     static void CompressionFileOrDir(std::string_view strFile, std::string_view strZip);
-    // " " when every entry is in place, else the error's text.
+    // " " when every entry is in place, else the error's text. The file's path is trimmed of white space.
     static std::string DeCompressionFileOrDir(std::string_view TargetFile, std::string_view fileDir);
     static std::string DeCompressionFileOrDirFromBytes(std::span<const uint8_t> TargetFileData,
                                                        std::string_view fileDir);

@@ -9,6 +9,9 @@ namespace CorvaFramework
 {
 
 // Small records of two to five values. The member names are also attribute names of the settings files.
+// Where a user keeps one of its own entries (a queue's request, a pooled change or path record), it
+// holds a small named record of its own shape instead of a Pair: the fields say what they hold, and
+// nothing shares such an entry, so the Pair's reference sharing would add nothing.
 // They have no equality of their own; where a record must be shared, hold it through a shared_ptr, and
 // two records are then the same only when they are the same object.
 

@@ -100,7 +100,7 @@ void LadderDataManager::Initialization()
 void LadderDataManager::Clear()
 {
     m_LadderData.reset();
-    m_RecordList.clear();
+    m_RecordList->clear();
     if (CorvaFramework::MessageModule* bus = Bus())
     {
         using CorvaFramework::OnMessage;
@@ -112,7 +112,7 @@ void LadderDataManager::Clear()
 void LadderDataManager::OnExitGame(const CorvaFramework::BaseMessage& /*message*/)
 {
     m_LadderData.reset();
-    m_RecordList.clear();
+    m_RecordList->clear();
 }
 
 // ---- requests ------------------------------------------------------------------------------------------
@@ -238,7 +238,7 @@ void LadderDataManager::OnRecv_LadderRecordNtf(const NetworkProtocol::LadderReco
         copy->type = record->type;
         copy->rank = record->rank;
         copy->time = record->time;
-        m_RecordList.push_back(std::move(copy));
+        m_RecordList->push_back(std::move(copy));
     }
 }
 

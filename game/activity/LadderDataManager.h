@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "game/app/BaseDataManager.h"
 #include "game/app/GameDataManager.h"
 
@@ -150,7 +151,12 @@ public:
     static std::shared_ptr<seat> GetSeatByID(uint16_t seatId);
     const std::vector<std::shared_ptr<Ladder_Record_Info>>& GetLadderRecordList() const
     {
-        return m_RecordList;
+        return *m_RecordList;
+    }
+    // The live record list as scripts keep it: records are added to it in place.
+    CorvaFramework::KeyListView<std::shared_ptr<Ladder_Record_Info>> SharedLadderRecordList() const
+    {
+        return CorvaFramework::KeyListView<std::shared_ptr<Ladder_Record_Info>>(m_RecordList);
     }
     uint32_t GetLastRefreshTime() const { return m_LastRefreshTime; }
     void SetLastRefreshTime(uint32_t time) { m_LastRefreshTime = time; }
@@ -166,7 +172,8 @@ public:
 
 private:
     std::shared_ptr<LadderBeatPlayersInfo> m_LadderData;
-    std::vector<std::shared_ptr<Ladder_Record_Info>> m_RecordList;
+    std::shared_ptr<std::vector<std::shared_ptr<Ladder_Record_Info>>> m_RecordList =
+        std::make_shared<std::vector<std::shared_ptr<Ladder_Record_Info>>>();
     uint32_t m_LastRefreshTime = 0;
 };
 

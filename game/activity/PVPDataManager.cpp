@@ -23,6 +23,7 @@
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/SceneTool.h"
 #include "platform/engine/math/Quaternion.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
@@ -60,8 +61,7 @@ std::optional<std::pair<int32_t, int32_t>> ParseCell(const std::string& text)
     const auto number = [](std::string_view piece) -> std::optional<int32_t>
     {
         int32_t value = 0;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size())
+        if (!Platform::Runtime::TryParse(piece, value))
         {
             return std::nullopt;
         }

@@ -176,7 +176,8 @@ void GameDataManager::OnRecv_AgentKeyAck(const NetworkProtocol::AgentKeyAck& pro
     {
         return; // the cipher has logged why
     }
-    ServerSecretKey.assign(plain->begin(), plain->end());
+    // The key is a text: its bytes read as UTF-8, an ill-formed sequence as U+FFFD.
+    ServerSecretKey = CorvaFramework::TextEncoding::UTF8().GetString(*plain);
     if (ServerSecretKey.empty())
     {
         static CorvaFramework::ReceivedValueLine s_emptyKey;

@@ -34,6 +34,37 @@ struct Dye_Info
     uint32_t color_plan2 = 0;
 };
 
+// An array that may be absent, as the login data keeps the account's role summaries: scripts hold the
+// array itself, so an entry replaced in place shows in what they hold, while a new array (the next role
+// list) leaves a held one as it was. The members of std::optional<std::vector<T>> that callers use keep
+// their form; the storage is shared because scripts keep the array.
+template <class T> class SharedArray
+{
+public:
+    using Array = std::vector<T>;
+
+    SharedArray() = default;
+    SharedArray(std::nullopt_t) {}
+    SharedArray(Array array) : m_array(std::make_shared<Array>(std::move(array))) {}
+    SharedArray(std::optional<Array> array)
+        : m_array(array ? std::make_shared<Array>(std::move(*array)) : nullptr)
+    {
+    }
+
+    bool has_value() const { return m_array != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    Array& operator*() const { return *m_array; }
+    Array* operator->() const { return m_array.get(); }
+    void reset() { m_array.reset(); }
+    Array& emplace() { return *(m_array = std::make_shared<Array>()); }
+    Array value_or(Array fallback) const { return m_array ? *m_array : std::move(fallback); }
+    // The array itself, for those who keep it; null when absent.
+    const std::shared_ptr<Array>& Shared() const { return m_array; }
+
+private:
+    std::shared_ptr<Array> m_array;
+};
+
 // The client's form of a role summary; scripts may hold it.
 struct Role_Brief_Info
 {
@@ -72,7 +103,7 @@ public:
     std::vector<uint8_t> RandKey = std::vector<uint8_t>(1);
     uint32_t LoginUserID = 0;
     uint64_t LastSelectRole = 0;
-    std::optional<std::vector<RoleBrief>> RoleBriefInfos;
+    SharedArray<RoleBrief> RoleBriefInfos;
     std::string CurrentEnterPlayer;
     bool FangChenMi = false;
     uint64_t LastEnterRole = 0;

@@ -123,13 +123,16 @@ LauncherMaskBack::Picture LauncherMaskBack::CreateImage(const std::string& file,
     {
         return nullptr;
     }
+    // As the splash makes it: a file that does not decode keeps its 1 x 1 picture, with one error line.
     auto picture = std::make_shared<Texture2D>(1, 1, TextureFormat::ARGB4444, false, true);
-    if (!ImageConversion::LoadImage(*picture, data->Bytes(), true))
+    if (ImageConversion::LoadImage(*picture, data->Bytes(), true))
+    {
+        picture->Apply();
+    }
+    else
     {
         CDebug::LogError("LauncherMaskBack: {0} is not a picture", file);
-        return nullptr;
     }
-    picture->Apply();
     picture->SetName(name);
     return picture;
 }

@@ -130,6 +130,7 @@ void LoadConfigState::Next()
     if (channelPlatform != 0)
     {
         const auto& platformName = GameStateHooks::Current().GetPlatformName;
+        // A line of the client's own: the run and its road test read which login the build takes.
         CDebug::Log("channel platform {0}: {1} login", channelPlatform,
                     platformName ? platformName() : std::string("channel"));
         if (FSM() != nullptr)
@@ -179,7 +180,6 @@ void LoadConfigState::OnConnectServer()
 void LoadConfigState::ShowNoNetworkBox()
 {
     constexpr const char* kText = "无可用网络，请联网后再试。";
-    CDebug::Log(kText);
     // The message-box manager makes a notified box with the basic style, the buttons "确定" and "取消", the
     // title "提示", 130 by 46, colour "178,92,30,255" and no count-down.
     constexpr int32_t kDonotNeedSure = 0; // MessageBoxType.DonotNeedSure

@@ -10,7 +10,7 @@ namespace CorvaGame
 {
 
 class ArchiverManager;
-class BattleManagerSlot;
+class BattleManager;
 class GameSceneManager;
 class MessageBoxManger;
 class MessageBubbleManager;
@@ -32,8 +32,8 @@ public:
     // Defined beside the managers (game/net).
     static NetManager* Net();
     static MessageTransferManager* MessageTransfer();
-    // Defined beside the manager (game/fight): the slot of the fight roles' manager.
-    static BattleManagerSlot* BattleMgr();
+    // Defined beside the manager (game/fight): the fight roles' manager, once its slot is created.
+    static BattleManager* BattleMgr();
     // Defined beside the manager (game/role).
     static RoleManager* Role();
     // Defined beside the manager (game/world).

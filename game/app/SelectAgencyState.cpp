@@ -20,6 +20,7 @@
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/FormatException.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/members/OEMServerList.h"
 #include "tables/settings_framework.h"
 
@@ -47,21 +48,8 @@ std::optional<std::string> GlobalConfig(const std::string& key)
 // A decimal 32-bit number; 0 for anything else.
 int32_t ToInt(const char* text)
 {
-    try
-    {
-        size_t used = 0;
-        const std::string value(text);
-        const long long number = std::stoll(value, &used);
-        if (used != value.size() || number < INT32_MIN || number > INT32_MAX)
-        {
-            return 0;
-        }
-        return static_cast<int32_t>(number);
-    }
-    catch (const std::exception&)
-    {
-        return 0;
-    }
+    int32_t number = 0;
+    return Platform::Runtime::TryParse(std::string_view(text), number) ? number : 0;
 }
 
 std::optional<std::string> Attribute(pugi::xml_node element, const char* name)
@@ -327,16 +315,16 @@ void SelectAgencyState::OnRequestAgencyListCallBack(const std::string& reply)
                                 const int32_t id = ToInt(element.attribute("GroupID").value());
                                 if (auto known = m_AgencyMap.find(id); known != m_AgencyMap.end())
                                 {
-                                    m_AgencyInfos[known->second]->UpdateInfo(element);
+                                    (*m_AgencyInfos)[known->second]->UpdateInfo(element);
                                 }
                                 else
                                 {
-                                    m_AgencyInfos.push_back(std::make_shared<AgencyInfo>(element));
-                                    m_AgencyMap.emplace(id, m_AgencyInfos.size() - 1);
+                                    m_AgencyInfos->push_back(std::make_shared<AgencyInfo>(element));
+                                    m_AgencyMap.emplace(id, m_AgencyInfos->size() - 1);
                                 }
                             });
     }
-    CDebug::Log("得到代理列表个数：{0}", static_cast<int32_t>(m_AgencyInfos.size()));
+    CDebug::Log("得到代理列表个数：{0}", static_cast<int32_t>(m_AgencyInfos->size()));
     if (CorvaFramework::MessageModule* bus = Bus())
     {
         bus->Send(GM::OnLoadAgencyInfo);
@@ -347,11 +335,11 @@ void SelectAgencyState::SelectAgencyEnd(const BaseMessage& msg)
 {
     const int32_t id = msg.Get<int32_t>(0);
     const auto known = m_AgencyMap.find(id);
-    if (known == m_AgencyMap.end() || m_AgencyInfos[known->second]->m_OEMUrls.empty())
+    if (known == m_AgencyMap.end() || (*m_AgencyInfos)[known->second]->m_OEMUrls.empty())
     {
         return;
     }
-    Request(m_AgencyInfos[known->second]->m_OEMUrls.front(), "",
+    Request((*m_AgencyInfos)[known->second]->m_OEMUrls.front(), "",
             &SelectAgencyState::OnRequestAgencyOEMListCallBack);
 }
 

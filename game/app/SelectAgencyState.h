@@ -61,7 +61,10 @@ public:
     void OnRequestAgencyListCallBack(const std::string& reply);
     void SelectAgencyEnd(const CorvaFramework::BaseMessage& msg);
     void OnRequestAgencyOEMListCallBack(const std::string& reply);
-    const std::vector<std::shared_ptr<AgencyInfo>>& GetAgencyInfo() const { return m_AgencyInfos; }
+    using AgencyList = std::vector<std::shared_ptr<AgencyInfo>>;
+    const AgencyList& GetAgencyInfo() const { return *m_AgencyInfos; }
+    // The state's own list, which each reply fills in place: a list taken before a reply shows it.
+    const std::shared_ptr<AgencyList>& SharedAgencyInfo() const { return m_AgencyInfos; }
 
     // The agency web service's reply: a JSON object whose "state" is 1 and whose "data" is the URL-escaped
     // list document; each agency element goes to `item` in document order. False, logged, otherwise.
@@ -80,7 +83,7 @@ private:
     void Request(const std::string& url, const std::string& param,
                  void (SelectAgencyState::*handle)(const std::string&));
 
-    std::vector<std::shared_ptr<AgencyInfo>> m_AgencyInfos;
+    std::shared_ptr<AgencyList> m_AgencyInfos = std::make_shared<AgencyList>();
     std::map<int32_t, size_t> m_AgencyMap;
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };

@@ -19,6 +19,7 @@
 #include "game/app/Managers.h"
 #include "game/app/UserArchiveHooks.h"
 #include "platform/engine/Application.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
 
@@ -34,29 +35,12 @@ using FeatureSupport::Bus;
 
 std::optional<int32_t> ParseLogLevel(const std::string& text)
 {
-    if (text.empty())
+    int32_t value = 0;
+    if (!Platform::Runtime::TryParse(text, value))
     {
         return std::nullopt;
     }
-    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (i == text.size())
-    {
-        return std::nullopt;
-    }
-    int64_t value = 0;
-    for (; i < text.size(); ++i)
-    {
-        if (text[i] < '0' || text[i] > '9')
-        {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-        if (value > INT32_MAX)
-        {
-            return std::nullopt;
-        }
-    }
-    return static_cast<int32_t>(text[0] == '-' ? -value : value);
+    return value;
 }
 } // namespace
 

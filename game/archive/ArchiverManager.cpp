@@ -81,21 +81,50 @@ Archiver* ArchiverManager::Get(const std::type_info& type) const
     return archiver != nullptr && typeid(*archiver) == type ? archiver : nullptr;
 }
 
+namespace
+{
+std::vector<std::unique_ptr<Archiver>> FreshArchivers()
+{
+    std::vector<std::unique_ptr<Archiver>> archivers;
+    archivers.push_back(std::make_unique<UserArchiver>());
+    archivers.push_back(std::make_unique<SaveRecordArchiver>());
+    archivers.push_back(std::make_unique<CommandArchiver>());
+    archivers.push_back(std::make_unique<FriendChatRecordArchiver>());
+    archivers.push_back(std::make_unique<LocalArchiver>());
+    archivers.push_back(std::make_unique<ChannelDataArchiver>());
+    return archivers;
+}
+} // namespace
+
 bool ArchiverManager::RegisterArchivers()
 {
     std::lock_guard guard(Lock());
     m_Archivers.clear();
     m_LocalData = nullptr;
-    auto local = std::make_unique<LocalArchiver>();
-    LocalArchiver* localData = local.get();
-    bool added = Add(std::make_unique<UserArchiver>());
-    added = Add(std::make_unique<SaveRecordArchiver>()) && added;
-    added = Add(std::make_unique<CommandArchiver>()) && added;
-    added = Add(std::make_unique<FriendChatRecordArchiver>()) && added;
-    added = Add(std::move(local)) && added;
-    added = Add(std::make_unique<ChannelDataArchiver>()) && added;
-    m_LocalData = localData;
+    bool added = true;
+    for (std::unique_ptr<Archiver>& archiver : FreshArchivers())
+    {
+        added = Add(std::move(archiver)) && added;
+    }
+    m_LocalData = Get<LocalArchiver>();
     return added;
+}
+
+void ArchiverManager::ResetFrom(std::size_t first)
+{
+    for (std::unique_ptr<Archiver>& fresh : FreshArchivers())
+    {
+        const std::string name = ShortName(typeid(*fresh));
+        for (std::size_t at = first; at < m_Archivers.size(); ++at)
+        {
+            if (m_Archivers[at].first == name)
+            {
+                m_Archivers[at].second = std::move(fresh);
+                break;
+            }
+        }
+    }
+    m_LocalData = Get<LocalArchiver>();
 }
 
 bool ArchiverManager::OnInitialization()
@@ -197,22 +226,28 @@ void ArchiverManager::Load()
             CDebug::LogWarning("archive version {0} is older than {1}; not read", head, CompatibleMinVersion);
             return;
         }
-        for (const Entry& entry : m_Archivers)
+        for (std::size_t at = 0; at < m_Archivers.size(); ++at)
         {
             try
             {
-                entry.second->SetArchiver(reader);
+                m_Archivers[at].second->SetArchiver(reader);
             }
             catch (const std::exception& e)
             {
-                throw CorvaFramework::InvalidDataError("section " + entry.first + ": " + e.what());
+                // Sections read before the damage stay; the damaged one, half read, and the rest go
+                // back to their defaults.
+                CDebug::LogException("archive load failed: ",
+                                     CorvaFramework::InvalidDataError("section " + m_Archivers[at].first + ": " +
+                                                                      e.what()));
+                ResetFrom(at);
+                SetAside(path);
+                return;
             }
         }
     }
     catch (const std::exception& e)
     {
         CDebug::LogException("archive load failed: ", e);
-        RegisterArchivers();
         SetAside(path);
     }
 }
@@ -239,7 +274,7 @@ void ArchiverManager::SetAside(const std::string& path)
         fs::rename(path, target, error);
         if (!error)
         {
-            CDebug::LogError("unreadable archive set aside as {0}; starting as on a first run", target);
+            CDebug::LogError("unreadable archive set aside as {0}; sections read before the damage are kept", target);
             return;
         }
         break;

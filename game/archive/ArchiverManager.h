@@ -4,8 +4,9 @@
 // are enciphered with the framework AES pair and packed in the length-prefixed zip form. Loaded once
 // when the game starts; every save rewrites the whole file through a temporary file and a rename.
 //
-// A file that cannot be read (damaged, truncated, wrong key) is renamed aside with one error line and
-// the client starts as on a first run; the set-aside file is never written to, and if it cannot be
+// A file that cannot be read (damaged, truncated, wrong key) is renamed aside with one error line; the
+// archivers whose sections were read before the damage keep what they read, the others their
+// defaults (nothing is read from a file that does not decipher). The set-aside file is never written to, and if it cannot be
 // renamed no save replaces it in this run. Main thread; saves and loads hold the config file
 // manager's archive lock, which the local archive's users on other threads take too.
 
@@ -80,6 +81,8 @@ private:
     Archiver* Find(const std::string& name) const;
     // The six archivers in their section order, freshly constructed.
     bool RegisterArchivers();
+    // The six archivers from position `first` on constructed afresh.
+    void ResetFrom(std::size_t first);
     void SetAside(const std::string& path);
 
     std::vector<Entry> m_Archivers;

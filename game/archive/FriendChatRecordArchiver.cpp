@@ -25,10 +25,12 @@ namespace
 constexpr size_t KeyBytes = 1 + 4;
 constexpr int64_t LargestMemoryMax = 1'000'000;
 
-// The messages of a boxed list of ClientContactMsg records; null for any other value. A boxed list holds
-// boxed records, values of their own, so it cannot itself be a key's list: the key gets a list of the
-// same messages (SetChatRecord shares a typed list).
-FriendChatRecordArchiver::MessageList MessagesOf(const Platform::Runtime::Boxed& value)
+} // namespace
+
+// The records of a boxed list of ClientContactMsg records, null entries left out; null for any other
+// value. A boxed list is a list of boxes, so it cannot itself be a key's list: the key gets a list of
+// the same records (SetChatRecord shares a typed list).
+std::shared_ptr<ContactMsgList> ContactMessagesOf(const Platform::Runtime::Boxed& value)
 {
     if (value.AsList() == nullptr)
     {
@@ -37,14 +39,18 @@ FriendChatRecordArchiver::MessageList MessagesOf(const Platform::Runtime::Boxed&
     RegisterContactMsgType();
     try
     {
-        return std::make_shared<FriendChatRecordArchiver::Messages>(
-            value.Get<FriendChatRecordArchiver::Messages>());
+        auto list = std::make_shared<ContactMsgList>(value.Get<ContactMsgList>());
+        std::erase(*list, nullptr);
+        return list;
     }
     catch (const Platform::Runtime::BoxedCastError&)
     {
         return nullptr;
     }
 }
+
+namespace
+{
 
 // Drops the oldest messages beyond `cap`.
 void KeepNewest(FriendChatRecordArchiver::Messages& messages, size_t cap)
@@ -67,7 +73,7 @@ void RegisterContactMsgType()
                        {
                            return;
                        }
-                       Platform::Runtime::DefineStruct<ClientContactMsg>("CorvaGame.ClientContactMsg")
+                       Platform::Runtime::DefineClass<ClientContactMsg>("CorvaGame.ClientContactMsg")
                            .Field("sender_guid", &ClientContactMsg::sender_guid)
                            .Field("sender_name", &ClientContactMsg::sender_name)
                            .Field("sender_role", &ClientContactMsg::sender_role)
@@ -122,10 +128,14 @@ std::string FriendChatRecordArchiver::ChatKey(uint64_t guid)
                                      role ? role() : std::string("nil"), std::to_string(guid));
 }
 
-void FriendChatRecordArchiver::AddChatRecord(uint64_t guid, const ClientContactMsg& msg)
+void FriendChatRecordArchiver::AddChatRecord(uint64_t guid, ContactMsgPtr msg)
 {
+    if (msg == nullptr)
+    {
+        return;
+    }
     Messages& list = ListOf(ChatKey(guid));
-    list.push_back(msg);
+    list.push_back(std::move(msg));
     KeepNewest(list, m_MemoryMax);
 }
 
@@ -165,7 +175,7 @@ void FriendChatRecordArchiver::SetData(const std::string& key, const Boxed& valu
 {
     if (key != AutoReplyKey)
     {
-        if (MessageList list = MessagesOf(value))
+        if (MessageList list = ContactMessagesOf(value))
         {
             SetChatRecord(key, std::move(list));
         }
@@ -219,7 +229,7 @@ void FriendChatRecordArchiver::GetArchiver(BinaryWriter& writer)
         writer.WriteInt32(static_cast<int32_t>(kept));
         for (size_t i = list->size() - kept; i < list->size(); ++i)
         {
-            WriteContactMsg(writer, (*list)[i]);
+            WriteContactMsg(writer, *(*list)[i]);
         }
     }
     writer.WriteString(m_AutoReplyContent);
@@ -234,7 +244,7 @@ void FriendChatRecordArchiver::SetArchiver(BinaryReader& reader)
         const int32_t count = ArchiveSection::ReadCount(reader, ContactMsgLeastBytes, "friend chat message");
         for (int32_t i = 0; i < count; ++i)
         {
-            ClientContactMsg msg = ReadContactMsg(reader);
+            auto msg = std::make_shared<ClientContactMsg>(ReadContactMsg(reader));
             Messages& list = ListOf(key);
             list.push_back(std::move(msg));
             // Memory keeps every message read, up to its cap; only the written form holds the newest

@@ -30,19 +30,27 @@ struct ClientContactMsg
     friend bool operator==(const ClientContactMsg&, const ClientContactMsg&) = default;
 };
 
+// Messages are shared records: the archive, the friend manager's lists and the scripts hold the same
+// objects, so a window's write to one reaches every list that holds it.
+using ContactMsgPtr = std::shared_ptr<ClientContactMsg>;
+using ContactMsgList = std::vector<ContactMsgPtr>;
+
 // One message in the byte layout the archive and the friend manager's record files share: the fields in
 // declaration order, texts as 7-bit length-prefixed UTF-8.
 void WriteContactMsg(CorvaFramework::BinaryWriter& writer, const ClientContactMsg& msg);
 ClientContactMsg ReadContactMsg(CorvaFramework::BinaryReader& reader);
 // The fewest bytes a message takes: its fixed fields and the length bytes of its three texts.
 inline constexpr size_t ContactMsgLeastBytes = 8 + 1 + 1 + 8 + 1 + 1 + 4 + 1 + 1;
-// Lists of messages reach the script faces as boxed records: registers the record type once.
+// Lists of messages reach the script faces as boxed shared records: registers the class once.
 void RegisterContactMsgType();
+// The records of a boxed list of ClientContactMsg records (the same objects, null entries left out);
+// null for any other value.
+std::shared_ptr<ContactMsgList> ContactMessagesOf(const Platform::Runtime::Boxed& value);
 
 class FriendChatRecordArchiver : public Archiver
 {
 public:
-    using Messages = std::vector<ClientContactMsg>;
+    using Messages = ContactMsgList;
     using MessageList = std::shared_ptr<Messages>;
 
     static constexpr int32_t MAX_RECORD_NUM = 10;
@@ -55,18 +63,19 @@ public:
     void GetArchiver(CorvaFramework::BinaryWriter& writer) override;
     void SetArchiver(CorvaFramework::BinaryReader& reader) override;
     // "autoReply" with a text: stores it and hands it to the friend manager. Another key with a boxed
-    // list of ClientContactMsg records: a list of those messages becomes the key's list. Anything else:
-    // nothing.
+    // list of ClientContactMsg records: a list of those same records becomes the key's list. Anything
+    // else: nothing.
     void SetData(const std::string& key, const Boxed& value) override;
-    // "autoReply": the friend manager's current text; else the key's list as boxed records (a copy of
-    // the messages), or null when the key has none.
+    // "autoReply": the friend manager's current text; else the key's list as boxed records (the
+    // records themselves), or null when the key has none.
     Boxed GetData(const std::string& key) override;
     // Forgets every friend's history, whatever the key.
     void UnRemindPwd(const std::string& key) override;
 
     // "server,role,guid" of the current server and role.
     static std::string ChatKey(uint64_t guid);
-    void AddChatRecord(uint64_t guid, const ClientContactMsg& msg);
+    // The list holds `msg` itself; a null message is not added.
+    void AddChatRecord(uint64_t guid, ContactMsgPtr msg);
     // guid 0: every friend's history; else the friend's on the current server and role.
     void ClearChatRecord(uint64_t guid);
     // The key's list, shared; null when there is none.

@@ -1,11 +1,11 @@
 #include "game/channel/AggregatorSDKPlugin.h"
 
-#include <charconv>
 #include <cmath>
 #include <set>
 #include <string_view>
 
 #include "framework/device/DeviceUtility.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoomUtility.h"
@@ -34,6 +34,7 @@
 #include "platform/engine/Application.h"
 #include "platform/runtime/Boxed.h"
 #include "platform/runtime/BoxedDictionary.h"
+#include "platform/runtime/NumberText.h"
 
 namespace CorvaGame
 {
@@ -100,8 +101,7 @@ void QuitApplication()
 std::optional<int64_t> ParseInt64(std::string_view text)
 {
     int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (!Platform::Runtime::TryParse(text, value))
         return std::nullopt;
     return value;
 }
@@ -248,8 +248,7 @@ uint8_t AggregatorSDKPlugin::AskQuickLoginType() const
         answer = lua->CallFunctionAndReturn<std::string>("SdkLoginUI.GetQuickLoginType", &args);
     }
     uint8_t type = 0;
-    const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), type);
-    if (error != std::errc() || end != answer.data() + answer.size())
+    if (!Platform::Runtime::TryParse(answer, type))
         type = 0;
     CDebug::Log("loginType------------------:{0}", static_cast<int32_t>(type));
     return type;
@@ -311,7 +310,7 @@ void AggregatorSDKPlugin::OnSDKLoginSuccess(const Platform::Sdk::AggregatorUser*
     CDebug::Log("---------------------分割线");
     if (m_ChannelID != 0)
     {
-        if (!CorvaFramework::WebRequestModule::OnChoosePOSTMethod(m_Callback_Url))
+        if (!CorvaFramework::HttpTransfer::IsHttps(m_Callback_Url))
         {
             CDebug::LogError("Channel provider-id address refused: it must be https");
             return;

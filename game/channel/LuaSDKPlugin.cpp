@@ -150,9 +150,9 @@ void LuaSDKPlugin::InitializationPlugin()
 void LuaSDKPlugin::OnScriptLoaded(const std::string& script, const std::string& error)
 {
     CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
+    // The file manager has logged the failed load; the plugin stays uninitialised.
     if (!error.empty() || lua == nullptr)
     {
-        CDebug::LogError("LuaSDKPlugin: the SDK script " + script + " did not load");
         return;
     }
     lua->LoadScript(script);
@@ -335,8 +335,7 @@ std::optional<std::string> LuaSDKPlugin::GetUserName()
 void LuaSDKPlugin::RequestPay(const std::string& id, const std::string& name, double amount, int32_t count,
                               const std::string& parms)
 {
-    if (!ChannelSdk::PayArgumentsValid("RequestPay", amount, count, parms))
-        return;
+    // The script gets the extra text as it is, so the other plugins' check of it does not apply here.
     CDebug::Log("RequestPay");
     if (CallFunctionAndReturn<bool>("RequestPay",
                                     {Boxed(id), Boxed(name), Boxed(amount), Boxed(count), Boxed(parms)}))

@@ -1,8 +1,7 @@
 #include "game/channel/SDKPluginControl.h"
 
+#include "platform/runtime/NumberText.h"
 #include "tables/members/OEMServerList.h"
-
-#include <charconv>
 
 namespace CorvaGame
 {
@@ -93,10 +92,8 @@ void SDKPluginControl::ParseOutLong(const std::vector<std::string>& paras, size_
     ++index;
     if (index >= paras.size())
         return;
-    const std::string& text = paras[index];
     int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    target = error == std::errc() && end == text.data() + text.size() ? value : 0;
+    target = Platform::Runtime::TryParse(paras[index], value) ? value : 0;
 }
 
 SDKPluginRegistry& SDKPluginRegistry::Instance()

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -27,6 +26,7 @@
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/world/SceneTool.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/launcher.h"
 #include "tables/world.h"
 
@@ -48,8 +48,7 @@ constexpr const char* NoneText = "无";
 std::optional<int64_t> ParseInt64(const std::string& text)
 {
     int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (!Platform::Runtime::TryParse(text, value))
         return std::nullopt;
     return value;
 }
@@ -168,6 +167,7 @@ std::optional<std::string> SDKPluginsManager::SelfGuildName()
 
 bool SDKPluginsManager::OnInitialization()
 {
+    EnableMono();
     m_ChannelPlatform = 0;
     return true;
 }

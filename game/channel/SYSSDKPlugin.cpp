@@ -13,6 +13,7 @@
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/text/LogText.h"
+#include "framework/text/TextCase.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
@@ -132,10 +133,7 @@ std::optional<std::string> SYSSDKPlugin::GetUserName()
 {
     if (!m_Info)
         return std::string();
-    std::string uid = m_Info->uid.value_or("");
-    std::transform(uid.begin(), uid.end(), uid.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return uid;
+    return CorvaFramework::TextCase::ToLower(m_Info->uid.value_or(""));
 }
 
 // ---- Login ------------------------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "game/role/core/RoleData.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/BoxedDictionary.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientDBMessages.h"
 
 namespace CorvaGame
@@ -355,7 +356,7 @@ void SmallSevenSDKPlugin::RequestLogin()
 
 bool SmallSevenSDKPlugin::PrefixAllowed(const std::string& prefix)
 {
-    if (CorvaFramework::WebRequestModule::OnChoosePOSTMethod(prefix))
+    if (CorvaFramework::HttpTransfer::IsHttps(prefix))
         return true;
     const bool http = prefix.size() >= 7 && (prefix.compare(0, 7, "http://") == 0 || prefix.compare(0, 7, "HTTP://") == 0);
     return http && CorvaFramework::DeploymentSettings::GetBool(AllowHttpSetting, false);
@@ -392,16 +393,26 @@ bool SmallSevenSDKPlugin::SendVerify(const std::string& prefix, const std::strin
     return true;
 }
 
-std::optional<SmallSevenReply> SmallSevenSDKPlugin::ReadReply(std::string_view text, std::string& error)
+bool SmallSevenSDKPlugin::ReplyWithinBounds(std::string_view text, std::string& error)
 {
     if (text.size() > MaxReplyBytes)
     {
         error = "over " + std::to_string(MaxReplyBytes) + " bytes";
-        return std::nullopt;
+        return false;
     }
     if (NestingDepth(text) > MaxReplyDepth)
     {
         error = "nested deeper than " + std::to_string(MaxReplyDepth);
+        return false;
+    }
+    return true;
+}
+
+std::optional<SmallSevenReply> SmallSevenSDKPlugin::ReadReply(std::string_view text, std::string& error)
+{
+    error.clear();
+    if (!ReplyWithinBounds(text, error))
+    {
         return std::nullopt;
     }
     bool success = false;
@@ -409,7 +420,6 @@ std::optional<SmallSevenReply> SmallSevenSDKPlugin::ReadReply(std::string_view t
     const auto object = success ? json.AsDictionary() : nullptr;
     if (!object)
     {
-        error = "no JSON object";
         return std::nullopt;
     }
     SmallSevenReply reply;
@@ -421,9 +431,8 @@ std::optional<SmallSevenReply> SmallSevenSDKPlugin::ReadReply(std::string_view t
     }
     if (state)
     {
-        char* end = nullptr;
-        const long long value = std::strtoll(state->c_str(), &end, 10);
-        if (state->empty() || end != state->c_str() + state->size())
+        int64_t value = 0;
+        if (!Platform::Runtime::TryParse(*state, value))
         {
             error = "\"state\" is no number";
             return std::nullopt;
@@ -470,12 +479,18 @@ void SmallSevenSDKPlugin::OnSDKLoginSuccess(const SmallSevenUserInfo& user)
 void SmallSevenSDKPlugin::OnLoginReply(const SmallSevenUserInfo& user, const std::string& text)
 {
     std::string error;
+    if (!ReplyWithinBounds(text, error))
+    {
+        CDebug::LogWarning("The login verification reply is dropped: {0}", error);
+        return;
+    }
     const std::optional<SmallSevenReply> reply = ReadReply(text, error);
     if (!reply)
     {
-        // An empty text is a failed or timed-out exchange: the player stays in the channel login.
-        if (!text.empty())
-            CDebug::LogWarning("The login verification reply is dropped: {0}", error);
+        // No JSON object (an empty text is a failed or timed-out exchange): nothing more happens, and
+        // the player stays in the channel login. A member that cannot be read is the reader's warning.
+        if (!error.empty())
+            CDebug::LogWarning("json = {0}\n{1}", CorvaFramework::LogSafeText(text), error);
         return;
     }
     if (reply->state != 1)
@@ -486,7 +501,7 @@ void SmallSevenSDKPlugin::OnLoginReply(const SmallSevenUserInfo& user, const std
     }
     if (!reply->hasBusdata)
     {
-        CDebug::LogWarning("json = {0}", "the login verification reply holds no \"busdata\" object");
+        CDebug::LogWarning("json = {0}\n{1}", CorvaFramework::LogSafeText(text), "no \"busdata\" object");
         return;
     }
     GameStateSupport::SendGM(GM::SdkLoginSuccess);
@@ -543,9 +558,16 @@ std::string SmallSevenSDKPlugin::AmountText(double amount)
 void SmallSevenSDKPlugin::RequestPay(const std::string& id, const std::string& name, double amount, int32_t count,
                                      const std::string& parms)
 {
-    if (!std::isfinite(amount) || amount <= 0 || amount > 1.0e12 || count < 1)
+    // Guards of the client's: the extra text is joined into the "^"-separated text the verification
+    // server signs and splits, an amount beyond 1e12 has no "f2" form the server reads, and without the
+    // channel user the order id (its uid) cannot be made at all.
+    if (!ChannelSdk::PayArgumentsValid("SmallSeven RequestPay", amount, count, parms))
     {
-        CDebug::LogError("A payment needs a finite amount above 0 and a count of at least 1; refused");
+        return;
+    }
+    if (amount > 1.0e12)
+    {
+        CDebug::LogError("SmallSeven RequestPay refused: the amount is above 1e12");
         return;
     }
     if (!m_Info)
@@ -584,12 +606,16 @@ void SmallSevenSDKPlugin::RequestPay(const std::string& id, const std::string& n
 void SmallSevenSDKPlugin::OnPayReply(SmallSevenOrderInfo order, const SmallSevenRoleInfo& role, const std::string& text)
 {
     std::string error;
-    const std::optional<SmallSevenReply> reply = ReadReply(text, error);
+    if (!ReplyWithinBounds(text, error))
+    {
+        CDebug::LogWarning("The pay verification reply is dropped: {0}", error);
+    }
+    const std::optional<SmallSevenReply> reply = error.empty() ? ReadReply(text, error) : std::nullopt;
     if (!reply)
     {
-        if (!text.empty())
-            CDebug::LogWarning("The pay verification reply is dropped: {0}", error);
-        OnSDKPayFailed("后台支付验证请求错误 msg=" + (text.size() <= 256 ? text : text.substr(0, 256)));
+        // No JSON object, or one whose members cannot be read: the pay fails with the whole reply, which
+        // only the log line shows (cut there by the log's line length).
+        OnSDKPayFailed("后台支付验证请求错误 msg=" + text);
         return;
     }
     order.sign.clear();

@@ -177,8 +177,12 @@ public:
     void OnSDKPayCancel(const std::string& extraParam);
     void OnSDKExitSuccess();
 
-    // The verification reply's reader (main thread; also the fuzz target's entry).
+    // The verification reply's reader (main thread; also the fuzz target's entry). None with the reason in
+    // `error`, which stays empty for a text that is no JSON object (the exchange's own failure form).
     static std::optional<SmallSevenReply> ReadReply(std::string_view text, std::string& error);
+    // A reply over MaxReplyBytes or nested deeper than MaxReplyDepth is dropped before it is read: a
+    // guard of the client's, with its one line, against a reply that would hold the main thread.
+    static bool ReplyWithinBounds(std::string_view text, std::string& error);
     // "f2": two decimals.
     static std::string AmountText(double amount);
     // A prefix the exchange may use: https, or http when the development setting allows it.

@@ -5,7 +5,6 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
-#include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
@@ -20,8 +19,6 @@
 
 namespace CorvaGame
 {
-
-using CorvaFramework::CDebug;
 
 namespace
 {
@@ -44,29 +41,25 @@ void ChatDataManager::SetBlackListStr(const std::string& str)
     m_BlackListStale = true;
 }
 
-const std::vector<ChatDataManager::BlackEntry>& ChatDataManager::GetBlackListData()
+const ChatDataManager::BlackList& ChatDataManager::GetBlackListData()
 {
-    m_BlackListInfos.clear();
+    m_BlackListInfos = std::make_shared<BlackList>();
     m_BlackListStale = false;
     if (m_BlackListStr.empty())
     {
-        return m_BlackListInfos;
+        return *m_BlackListInfos;
     }
+    // A last group of fewer than six pieces makes no entry.
     const std::vector<std::string> pieces = ChatSplit(m_BlackListStr, ",", false);
     for (size_t at = 0; at + EntryPieces <= pieces.size(); at += EntryPieces)
     {
-        m_BlackListInfos.emplace_back(pieces.begin() + static_cast<std::ptrdiff_t>(at),
-                                      pieces.begin() + static_cast<std::ptrdiff_t>(at + EntryPieces));
+        m_BlackListInfos->emplace_back(pieces.begin() + static_cast<std::ptrdiff_t>(at),
+                                       pieces.begin() + static_cast<std::ptrdiff_t>(at + EntryPieces));
     }
-    if (pieces.size() % EntryPieces != 0)
-    {
-        CDebug::Log("ChatDataManager: the black list's last {0} pieces make no entry",
-                    static_cast<int64_t>(pieces.size() % EntryPieces));
-    }
-    return m_BlackListInfos;
+    return *m_BlackListInfos;
 }
 
-std::vector<ChatDataManager::BlackEntry> ChatDataManager::GetBlackList(const std::optional<std::string>& searchContent)
+ChatDataManager::BlackListView ChatDataManager::GetBlackList(const std::optional<std::string>& searchContent)
 {
     if (m_BlackListStale)
     {
@@ -74,17 +67,17 @@ std::vector<ChatDataManager::BlackEntry> ChatDataManager::GetBlackList(const std
     }
     if (!searchContent || searchContent->empty())
     {
-        return m_BlackListInfos;
+        return BlackListView(m_BlackListInfos);
     }
-    std::vector<BlackEntry> found;
-    for (const BlackEntry& entry : m_BlackListInfos)
+    auto found = std::make_shared<BlackList>();
+    for (const BlackEntry& entry : *m_BlackListInfos)
     {
         if (entry.size() > 1 && entry[1] && entry[1]->find(*searchContent) != std::string::npos)
         {
-            found.push_back(entry);
+            found->push_back(entry);
         }
     }
-    return found;
+    return BlackListView(std::move(found));
 }
 
 bool ChatDataManager::IsRoleInBlackList(const std::optional<std::string>& name)
@@ -94,11 +87,11 @@ bool ChatDataManager::IsRoleInBlackList(const std::optional<std::string>& name)
         return false;
     }
     // A list the windows emptied comes back from the last form, so those players stay silenced.
-    if (m_BlackListStale || m_BlackListInfos.empty())
+    if (m_BlackListStale || m_BlackListInfos->empty())
     {
         GetBlackListData();
     }
-    return std::any_of(m_BlackListInfos.begin(), m_BlackListInfos.end(),
+    return std::any_of(m_BlackListInfos->begin(), m_BlackListInfos->end(),
                        [&](const BlackEntry& entry) { return entry.size() > 1 && entry[1] == *name; });
 }
 
@@ -112,19 +105,21 @@ void ChatDataManager::SendToBlackList(const std::string& info)
     const std::string& name = pieces[1];
     if (IsRoleInBlackList(name))
     {
-        const auto last = std::find_if(m_BlackListInfos.rbegin(), m_BlackListInfos.rend(),
+        const auto last = std::find_if(m_BlackListInfos->rbegin(), m_BlackListInfos->rend(),
                                        [&](const BlackEntry& entry) { return entry[1] == name; });
-        m_BlackListInfos.erase(std::next(last).base());
+        m_BlackListInfos->erase(std::next(last).base());
     }
     else
     {
+        // Pieces past the sixth are dropped: the black list's own rule holds over the script face's
+        // error for a longer line.
         BlackEntry entry(EntryPieces);
         for (size_t i = 0; i < EntryPieces && i < pieces.size(); ++i)
         {
             entry[i] = pieces[i];
         }
         entry[5] = std::to_string(ServerSeconds());
-        m_BlackListInfos.push_back(std::move(entry));
+        m_BlackListInfos->push_back(std::move(entry));
     }
     if (CorvaFramework::MessageModule* bus = Bus())
     {
@@ -142,7 +137,7 @@ std::optional<std::string> ChatDataManager::GetBlackPlayerGuidByName(const std::
     {
         GetBlackListData();
     }
-    for (auto entry = m_BlackListInfos.rbegin(); entry != m_BlackListInfos.rend(); ++entry)
+    for (auto entry = m_BlackListInfos->rbegin(); entry != m_BlackListInfos->rend(); ++entry)
     {
         if ((*entry)[1] == name)
         {
@@ -156,14 +151,11 @@ std::optional<std::string> ChatDataManager::GetBlackPlayerGuidByName(const std::
 
 void ChatDataManager::OnQueryPlayerInfo(const CorvaFramework::BaseMessage& message)
 {
-    if (message.Get(0).IsNull())
-    {
-        return;
-    }
+    // Without a name the query still goes out, with an empty one.
     if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         auto request = NetworkProtocol::PlayerQuery::Create();
-        request->player_name = message.Get<std::string>(0);
+        request->player_name = message.Get(0).IsNull() ? std::string() : message.Get<std::string>(0);
         net->Send(request);
     }
 }

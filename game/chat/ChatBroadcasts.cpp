@@ -146,6 +146,7 @@ void ChatDataManager::OnRecv_EmojiBagInfoNtf(const NetworkProtocol::EmojiBagInfo
 
 int32_t ChatDataManager::GetEmojKeyByIndex(int32_t index) const
 {
+    // A negative place answers 255 too: the emoji bags' own rule holds over the script face's error.
     if (index < 0 || index >= emoj_Owner.Count())
     {
         return 255;

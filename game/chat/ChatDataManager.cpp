@@ -401,7 +401,9 @@ const std::deque<ChatDataManager::MsgPtr>* ChatDataManager::View(uint8_t type)
 namespace
 {
 
-// The zero-based place of position `index` among `count` lines under the lock; none for no line.
+// The zero-based place of position `index` among `count` lines under the lock; none for no line. A
+// position below 1 reads no line, never an error: the chat store's rule holds over the script face's
+// error for it.
 std::optional<size_t> PlaceOf(size_t count, int32_t index, int32_t lock)
 {
     if (index < 1 || static_cast<size_t>(index) > count)

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "game/app/BaseDataManager.h"
 #include "game/chat/ChatChannel.h"
 #include "game/chat/QueryRoleAttr.h"
@@ -89,6 +90,8 @@ public:
     using MsgPtr = std::shared_ptr<Chat_Msg>;
     using DataPtr = std::shared_ptr<ChatMsgData>;
     using BlackEntry = std::vector<std::optional<std::string>>;
+    using BlackList = std::vector<BlackEntry>;
+    using BlackListView = CorvaFramework::KeyListView<BlackEntry>;
 
     struct topMsgNtf
     {
@@ -165,8 +168,11 @@ public:
 
     // ---- black list and player queries (ChatBlackList.cpp) -------------------------------------------
     void SetBlackListStr(const std::string& str);
-    const std::vector<BlackEntry>& GetBlackListData();
-    std::vector<BlackEntry> GetBlackList(const std::optional<std::string>& searchContent);
+    // Rebuilds the list from the last form's text into a new list; one kept earlier keeps its entries.
+    const BlackList& GetBlackListData();
+    // For an empty search the list itself, which a kept view follows through the windows' edits until
+    // the next rebuild; otherwise a new list of the matches.
+    BlackListView GetBlackList(const std::optional<std::string>& searchContent);
     bool IsRoleInBlackList(const std::optional<std::string>& name);
     void SendToBlackList(const std::string& info);
     std::optional<std::string> GetBlackPlayerGuidByName(const std::string& name);
@@ -214,7 +220,7 @@ private:
     Platform::Runtime::OrderedDictionary<int32_t, std::string> emoj_Owner;
 
     std::string m_BlackListStr;
-    std::vector<BlackEntry> m_BlackListInfos;
+    std::shared_ptr<BlackList> m_BlackListInfos = std::make_shared<BlackList>();
     // A form arrived that the list has not been rebuilt from yet.
     bool m_BlackListStale = false;
     std::unordered_map<std::string, std::shared_ptr<QueryRoleAttr>> m_QueryPlayerInfoDic;

@@ -48,6 +48,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
 
@@ -401,8 +402,9 @@ void SceneShowInfoInEditor::OnLogicY(double step)
         return;
     }
     OverlayStatics& statics = Statics();
+    // Only the upward step takes up a camera that has moved far from the kept value.
     const double z = camera->LocalPosition().z;
-    if (std::fabs(z - statics.m_TestZZZZ) > 80.0)
+    if (step > 0.0 && std::fabs(z - statics.m_TestZZZZ) > 80.0)
     {
         statics.m_TestZZZZ = z;
     }
@@ -484,9 +486,7 @@ void SceneShowInfoInEditor::OnRoleEffects(bool particle, bool add)
     if (particle)
     {
         int64_t id = 0;
-        const char* end = m_InputField.data() + m_InputField.size();
-        const auto parsed = std::from_chars(m_InputField.data(), end, id);
-        if (m_InputField.empty() || parsed.ec != std::errc() || parsed.ptr != end || id > INT64_MAX - 100)
+        if (!Platform::Runtime::TryParse(m_InputField, id) || id > INT64_MAX - 100)
         {
             CDebug::LogWarning("测试特效: the input is no effect id");
             return;

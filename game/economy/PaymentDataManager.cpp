@@ -8,6 +8,7 @@
 
 #include "framework/android/AndroidToolkit.h"
 #include "framework/crypto/CryptoUtility.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/gui/GUIScript.h"
 #include "framework/kernel/LoomUtility.h"
@@ -70,7 +71,8 @@ std::string Encoded(const std::string& value)
 
 bool IsHttps(const std::string& url)
 {
-    return CorvaFramework::WebRequestModule::OnChoosePOSTMethod(url);
+    // The leading scheme alone decides: "https" elsewhere in a plain address admits nothing.
+    return CorvaFramework::HttpTransfer::IsHttps(url);
 }
 
 Role* SelfRole()

@@ -22,6 +22,7 @@
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
 #include "platform/engine/Random.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/world.h"
 
 namespace CorvaGame
@@ -55,15 +56,16 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
 std::optional<int32_t> Integer(std::string_view text)
 {
     int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    if (!Platform::Runtime::TryParse(text, value))
     {
         return std::nullopt;
     }
     return value;
 }
 
-// The place of an entry "x-row"; none, with one warning naming the map, for any other form.
+// The place of an entry "x-row"; none, with one warning naming the map, for any other form. The runtime's
+// parse would throw and end the walk; an entry of another form is a damaged table row, which the client
+// reports and skips so that the map's other places still serve.
 std::optional<std::pair<int32_t, int32_t>> Place(std::string_view entry, uint16_t mapId)
 {
     const std::vector<std::string_view> parts = Split(entry, '-');

@@ -11,6 +11,7 @@
 
 #include "framework/base/Singleton.h"
 #include "game/app/Manager.h"
+#include "game/role/core/RoleFight.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaFramework
@@ -52,6 +53,8 @@ public:
     static std::optional<std::vector<int>> GetGuardAllEffectIds(uint16_t guardId);
     static std::optional<std::vector<int>> GetPetAllEffectIds(uint16_t petId);
 
+    // The renderers whose shared material a fight shader took, by model id (the fight view's map).
+    RoleFight::SharedRendererMap& sharedMaterialDic = RoleFight::SharedRenderers();
     std::map<uint64_t, std::map<int64_t, int32_t>> PetEffectCache;
     std::map<uint64_t, std::map<int64_t, int32_t>> GuardQualityEffectCache;
     // The pet manager's skill ids of a pet template, installed by the pet manager; none without a list.
@@ -65,8 +68,9 @@ private:
 
 // The battle manager's place in the client kernel's slot 7 ("CorvaGame.BattleManager"): the kernel
 // creates it with the other managers, which initialises the one battle manager (its click message), and
-// releases it at shutdown (ids cleared, message unregistered). The fight layer and the scripts reach the
-// battle manager itself through BattleManager::Instance().
+// releases it at shutdown (ids cleared, message unregistered). The battle manager is a plain single
+// instance, since the fight layer reaches it before and after the kernel's managers live, so the slot
+// holds this stand-in; Managers::BattleMgr answers the battle manager itself while the slot is created.
 class BattleManagerSlot final : public Manager
 {
 protected:

@@ -137,16 +137,7 @@ void FightDataManager::AddClientCmd(Pooled<ActionsControl> tree)
 
 void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
 {
-    if (!m_ActionCtrls.empty())
-    {
-        // The bout still playing is cut; the server still hears that it is over, once, before the next.
-        static CorvaFramework::ReceivedValueLine s_cut;
-        s_cut.Warning("FightDataManager: a fight script came before the {0} trees of the bout playing "
-                      "were shown; that bout ends",
-                      m_ActionCtrls.size());
-        SendBoutEnd();
-        ClearActionControl();
-    }
+    // A bout still playing is cut: its queued trees are dropped, and its end is never sent.
     Send(NetworkProtocol::FightBuffReportReq::Create());
     ClearActionControl();
     ClearAllCmdState();

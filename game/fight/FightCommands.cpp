@@ -15,6 +15,7 @@
 #include "game/role/core/FeatureSupport.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
+#include "game/role/core/RoleFight.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleName.h"
@@ -35,6 +36,9 @@ using FeatureSupport::Send;
 
 namespace
 {
+
+// FIGHTER_TYPE_PET of the fighter kinds a fighter record carries.
+constexpr uint8_t FighterTypePet = 1;
 
 // A GUID or id the window sends as decimal text; none (logged) when it is not one.
 std::optional<uint64_t> DecimalParameter(const CorvaFramework::BaseMessage& message, int32_t index)
@@ -373,8 +377,10 @@ bool FightDataManager::CheckSelectableFighter(uint16_t id) const
         case 4: return IsOwnSpouse(id);
         case 5:
         {
+            // Every fight role is made as an actor, so a pet is told by its fighter record's kind.
             const Role* role = BattleManager::Instance().GetRoleByBattleID(id);
-            return ours && role != nullptr && role->RoleType() != eRoleType::Pet;
+            const std::shared_ptr<FighterInfo> info = TryGetFightInfo(id);
+            return ours && role != nullptr && info != nullptr && info->type != FighterTypePet;
         }
         default: return false;
         }

@@ -32,6 +32,9 @@
 #include "game/role/core/RoleName.h"
 #include "game/role/core/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Shader.h"
 #include "platform/runtime/NumberText.h"
 
 #if defined(__GLIBC__)
@@ -49,6 +52,29 @@ using FeatureSupport::Send;
 using CorvaFramework::FM;
 namespace
 {
+
+// The shared materials the fight shader took go back to the roles' shader, and the table empties.
+void RestoreSharedMaterials()
+{
+    RoleFight::SharedRendererMap& renderers = BattleManager::Instance().sharedMaterialDic;
+    if (renderers.empty())
+    {
+        return;
+    }
+    const std::shared_ptr<Platform::Engine::Shader> shader =
+        Platform::Engine::Shader::Find("Customer/RoleAlpha/Raw");
+    for (const auto& [modelId, renderer] : renderers)
+    {
+        Platform::Engine::Renderer* kept = renderer.Get();
+        const std::shared_ptr<Platform::Engine::Material> material =
+            kept != nullptr ? kept->SharedMaterial() : nullptr;
+        if (material != nullptr && shader != nullptr)
+        {
+            material->SetShader(shader);
+        }
+    }
+    renderers.clear();
+}
 
 std::string FightSpeedText()
 {
@@ -467,6 +493,7 @@ void FightDataManager::OnExitFightHandle(int32_t result)
     }
     if (IsFighting())
     {
+        RestoreSharedMaterials();
         ExitFight();
     }
     if (const std::function<void()>& reset = FightSkillHooks::Current().ResetInFightSkillCd)

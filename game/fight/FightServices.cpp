@@ -22,9 +22,11 @@
 namespace CorvaGame
 {
 
-BattleManagerSlot* Managers::BattleMgr()
+BattleManager* Managers::BattleMgr()
 {
-    return Client::Exists() ? Get<BattleManagerSlot>(ManagerType::BattleManager) : nullptr;
+    return Client::Exists() && Get<BattleManagerSlot>(ManagerType::BattleManager) != nullptr
+               ? &BattleManager::Instance()
+               : nullptr;
 }
 
 // ---- the fighters the role layer reaches ---------------------------------------------------------------

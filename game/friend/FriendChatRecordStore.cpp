@@ -148,14 +148,14 @@ ListOf(Platform::Runtime::OrderedDictionary<std::string, FriendChatRecordStore::
 
 } // namespace
 
-ClientContactMsg FriendChatRecordStore::MarkerLine(uint64_t contact, uint64_t selfRoleId)
+ContactMsgPtr FriendChatRecordStore::MarkerLine(uint64_t contact, uint64_t selfRoleId)
 {
-    ClientContactMsg marker;
-    marker.sender_guid = contact;
-    marker.receiver_guid = selfRoleId;
-    marker.sender_name = CHAT_RECORD_MARK;
-    marker.send_message = CHAT_RECORD_MARK_TEXT;
-    marker.is_show = true;
+    auto marker = std::make_shared<ClientContactMsg>();
+    marker->sender_guid = contact;
+    marker->receiver_guid = selfRoleId;
+    marker->sender_name = CHAT_RECORD_MARK;
+    marker->send_message = CHAT_RECORD_MARK_TEXT;
+    marker->is_show = true;
     return marker;
 }
 
@@ -185,7 +185,7 @@ FriendChatRecordStore::ParseRecordFile(std::span<const uint8_t> bytes, std::stri
         records.reserve(taken);
         for (size_t i = 0; i < taken; ++i)
         {
-            records.push_back(ReadContactMsg(reader));
+            records.push_back(std::make_shared<ClientContactMsg>(ReadContactMsg(reader)));
         }
         return records;
     }
@@ -203,9 +203,9 @@ std::vector<uint8_t> FriendChatRecordStore::RecordFileBytes(const Messages& reco
 {
     BinaryWriter writer;
     writer.WriteInt32(static_cast<int32_t>(records.size()));
-    for (const ClientContactMsg& msg : records)
+    for (const ContactMsgPtr& msg : records)
     {
-        WriteContactMsg(writer, msg);
+        WriteContactMsg(writer, *msg);
     }
     return writer.TakeBytes();
 }
@@ -285,9 +285,9 @@ void FriendChatRecordStore::ReadChatRecord(uint64_t selfRoleId)
             continue;
         }
         // Files saved before every message passed the gate hold other players' text as it came.
-        for (ClientContactMsg& record : *records)
+        for (const ContactMsgPtr& record : *records)
         {
-            record.send_message = PlayerTextGate::Pass(record.send_message);
+            record->send_message = PlayerTextGate::Pass(record->send_message);
         }
         Messages& list = ListOf(m_ChatRecord, file.key);
         list.insert(list.end(), std::make_move_iterator(records->begin()),
@@ -343,7 +343,7 @@ void FriendChatRecordStore::SaveChatRecordByKey(uint64_t contact, const Messages
         const size_t m = stored->size();
         for (size_t i = m > room ? m - room : 0; i < m; ++i)
         {
-            if ((*stored)[i].sender_name != CHAT_RECORD_MARK)
+            if ((*stored)[i]->sender_name != CHAT_RECORD_MARK)
             {
                 content.push_back((*stored)[i]);
             }
@@ -403,25 +403,20 @@ void FriendChatRecordStore::SetChatRecordData(const std::string& key, const Boxe
         }
         return;
     }
-    if (value.AsList() == nullptr)
+    if (MessageList list = ContactMessagesOf(value))
     {
-        return;
-    }
-    RegisterContactMsgType();
-    try
-    {
-        m_ChatRecord.Set(key, std::make_shared<Messages>(value.Get<Messages>()));
-    }
-    catch (const Platform::Runtime::BoxedCastError&)
-    {
-        // A list of something else: ignored.
+        m_ChatRecord.Set(key, std::move(list));
     }
 }
 
-void FriendChatRecordStore::AddChatRecord(int64_t contact, const ClientContactMsg& message)
+void FriendChatRecordStore::AddChatRecord(int64_t contact, ContactMsgPtr message)
 {
+    if (message == nullptr)
+    {
+        return;
+    }
     // The same 64 bits as the unsigned ids the files and the saves use.
-    ListOf(m_ChatRecord, std::to_string(static_cast<uint64_t>(contact))).push_back(message);
+    ListOf(m_ChatRecord, std::to_string(static_cast<uint64_t>(contact))).push_back(std::move(message));
 }
 
 FriendChatRecordStore::MessageList FriendChatRecordStore::ChatRecord(const std::string& key) const

@@ -23,7 +23,7 @@ namespace CorvaGame
 class FriendChatRecordStore
 {
 public:
-    using Messages = std::vector<ClientContactMsg>;
+    using Messages = ContactMsgList;
     using MessageList = std::shared_ptr<Messages>;
     using Boxed = Platform::Runtime::Boxed;
 
@@ -35,7 +35,7 @@ public:
     static constexpr std::string_view AutoReplyKey = "autoReply";
 
     // The marker line closing a contact's stored list: sender the contact, receiver the own role.
-    static ClientContactMsg MarkerLine(uint64_t contact, uint64_t selfRoleId);
+    static ContactMsgPtr MarkerLine(uint64_t contact, uint64_t selfRoleId);
 
     // A record file's messages, at most MAX_RECORD_NUM (empty for a count of 0 or less); none, with the
     // reason in `why`, when the bytes cannot be read whole or their count runs beyond them.
@@ -66,13 +66,14 @@ public:
     const std::string& GetAutoReplyContent() const { return m_AutoReplyContent; }
     // Stores the text and writes the auto-reply file.
     void SetAutoReplyContent(const std::string& text);
-    // "autoReply": the text; else the stored list under the key as a boxed list of records (a copy), or
-    // null.
+    // "autoReply": the text; else the stored list under the key as a boxed list of its records (the
+    // records themselves), or null.
     Boxed GetChatRecordData(const std::string& key) const;
-    // "autoReply" with a text: the text, not written; another key with a boxed list of messages: a copy
-    // becomes the key's list. Other values are ignored.
+    // "autoReply" with a text: the text, not written; another key with a boxed list of messages: a list
+    // of those same records becomes the key's list. Other values are ignored.
     void SetChatRecordData(const std::string& key, const Boxed& value);
-    void AddChatRecord(int64_t contact, const ClientContactMsg& message);
+    // The list holds `message` itself; a null message is not added.
+    void AddChatRecord(int64_t contact, ContactMsgPtr message);
     // Kept for the script faces; contacts are saved as their messages arrive.
     void SaveFriendChatRecord() {}
 

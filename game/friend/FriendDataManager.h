@@ -129,7 +129,8 @@ public:
     // A line addressed to the own role (the chat manager's private chats).
     void SendContactMessageReq(const std::string& msg);
     void OnRequestContactMessage(const CorvaFramework::BaseMessage& message);
-    // The archived records and a marker line, the stored list, then the current messages.
+    // A new list of the archived records and a marker line, the stored list, then the current messages:
+    // the records themselves, so a kept one sees later changes and a write to one reaches its list.
     Messages GetMsgDataByGuid(uint64_t guid) const;
     Messages GetMsgDataByGuid(const std::string& guid) const;
     // Id 0 clears every archived and stored list, and contact 0's current messages.
@@ -187,7 +188,7 @@ private:
     void StoreRoleInfo(uint64_t guid, RoleInfoPtr info);
     // The contact's current list, made (under the conversation cap) when missing.
     Messages& CurrentList(uint64_t contact);
-    void AppendMessage(Messages& list, ClientContactMsg message);
+    void AppendMessage(Messages& list, ContactMsgPtr message);
     // Once per cap until the next Clear.
     void LogCapReached(bool& logged, std::string_view what, int64_t cap);
     static Platform::Routine DelayedDetailNotice(std::weak_ptr<int> life, int32_t count, std::string ids);

@@ -38,17 +38,17 @@ uint32_t ServerNow()
     return static_cast<uint32_t>(SceneTool::GetTickCount() + FactionDataManager::Instance().m_timeInternal);
 }
 
-ClientContactMsg TimeLine(const ClientContactMsg& before, uint32_t sendTime)
+ContactMsgPtr TimeLine(const ClientContactMsg& before, uint32_t sendTime)
 {
-    ClientContactMsg line;
-    line.sender_guid = before.sender_guid;
-    line.receiver_guid = before.receiver_guid;
-    line.send_message =
+    auto line = std::make_shared<ClientContactMsg>();
+    line->sender_guid = before.sender_guid;
+    line->receiver_guid = before.receiver_guid;
+    line->send_message =
         Platform::Engine::FormatDateTime(Platform::Engine::Time::LocalNow(), "yyyy/MM/dd HH:mm:ss");
-    std::transform(line.send_message.begin(), line.send_message.end(), line.send_message.begin(),
+    std::transform(line->send_message.begin(), line->send_message.end(), line->send_message.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    line.send_time = sendTime;
-    line.is_show = true;
+    line->send_time = sendTime;
+    line->is_show = true;
     return line;
 }
 
@@ -83,7 +83,7 @@ FriendDataManager::Messages& FriendDataManager::CurrentList(uint64_t contact)
     return made;
 }
 
-void FriendDataManager::AppendMessage(Messages& list, ClientContactMsg message)
+void FriendDataManager::AppendMessage(Messages& list, ContactMsgPtr message)
 {
     if (list.size() >= m_MessagesMax)
     {
@@ -101,19 +101,19 @@ void FriendDataManager::OnRecv_ContactMessageNtf(const NetworkProtocol::ContactM
         s_noMessage.Error("ContactMessageNtf without a message dropped");
         return;
     }
-    const ClientContactMsg message = MakeContactMsg(*protocol.send_message);
+    const auto message = std::make_shared<ClientContactMsg>(MakeContactMsg(*protocol.send_message));
     const uint64_t self = SelfId();
-    const bool fromSelf = message.sender_guid == self;
-    const uint64_t contact = fromSelf ? message.receiver_guid : message.sender_guid;
+    const bool fromSelf = message->sender_guid == self;
+    const uint64_t contact = fromSelf ? message->receiver_guid : message->sender_guid;
     Messages& list = CurrentList(contact);
     const uint32_t now = ServerNow();
     if (list.empty())
     {
-        AppendMessage(list, TimeLine(message, now));
+        AppendMessage(list, TimeLine(*message, now));
     }
-    else if (const uint32_t last = list.back().send_time; int64_t{now} >= int64_t{last} + MESSAGE_INTEV_TIME)
+    else if (const uint32_t last = list.back()->send_time; int64_t{now} >= int64_t{last} + MESSAGE_INTEV_TIME)
     {
-        AppendMessage(list, TimeLine(message, last));
+        AppendMessage(list, TimeLine(*message, last));
     }
     AppendMessage(list, message);
     m_ChatRecord.SaveChatRecordByKey(contact, &list);
@@ -121,11 +121,11 @@ void FriendDataManager::OnRecv_ContactMessageNtf(const NetworkProtocol::ContactM
     {
         const int32_t config = SelfAttr(static_cast<int>(Logic_define::role_attr::role_contact_config));
         SetFriendReddotState(contact, true);
-        if ((config & NetworkProtocol::CONTACT_CONFIG_AUTO_REPLY_MESSAGE) != 0 && message.sender_guid != 0 &&
-            message.auto_reply == 0)
+        if ((config & NetworkProtocol::CONTACT_CONFIG_AUTO_REPLY_MESSAGE) != 0 && message->sender_guid != 0 &&
+            message->auto_reply == 0)
         {
             const std::string& reply = m_ChatRecord.GetAutoReplyContent();
-            SendContactMessageReq(message.sender_guid, reply.empty() ? std::string(DefaultAutoReply) : reply,
+            SendContactMessageReq(message->sender_guid, reply.empty() ? std::string(DefaultAutoReply) : reply,
                                   1, 1);
         }
     }

@@ -39,7 +39,8 @@ constexpr uint8_t PetEquipType = 7;  // equip_pet_equip
 constexpr uint16_t EquipPageFunction = 33;
 constexpr uint16_t GemPageFunction = 49;
 
-// A row a check needs is missing: that recipe or piece answers false, with one line.
+// A row a check needs is missing: that recipe or piece answers false, with one line (bounded), since a
+// table that lacks a row it names is a damaged table file, which the client reports once and drops.
 template <class Row> bool Present(const Row& row, const char* table, uint32_t key)
 {
     if (row == nullptr)
@@ -180,6 +181,8 @@ bool EnhanceDataManager::CheckRedPointCanEnhance(uint64_t guid) const
     const std::optional<int32_t> level = IntAttr(item_attr::item_equip_enhance, guid);
     const uint16_t itemId = Items().GetItemIdByGuid(guid);
     const auto equipRow = item_equipDataPool::Instance().Get(itemId);
+    // The steps are keyed by one byte: a level outside 0..255 (from the server's attribute text) has no
+    // step, where narrowing it would read another level's step and could show a false red point.
     if (!purse || !level || !Present(equipRow, "item_equip", itemId) || *level >= equipRow->EnhanceMax ||
         *level < 0 || *level > 255)
     {

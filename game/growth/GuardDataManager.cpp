@@ -302,7 +302,8 @@ GuardDataManager::AttrPtr
 GuardDataManager::GetGuardAttribute_ByGuid(const std::optional<std::string>& guid) const
 {
     // Unlike GteInfoBy_Guid, a text that is no GUID is the calling script's mistake: the runtime's parse
-    // throws and the script sees the error. The game's own callers pass texts they wrote themselves.
+    // throws and the script sees the error. The game's own callers pass texts they wrote themselves. A nil
+    // text answers nil: the guard manager's rule holds over the script face's, which raises for it.
     if (!guid)
     {
         return nullptr;

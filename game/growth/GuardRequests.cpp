@@ -281,10 +281,11 @@ void GuardDataManager::OnSubmitItem(const CorvaFramework::BaseMessage& message)
         CDebug::LogError("OnSubmitItem: an amount is not a number; nothing is sent");
         return;
     }
-    // The count travels in 16 bits: a longer or uneven submission would reach the server cut or misread.
-    if (guids->size() != amounts->size() || guids->size() > MaxSubmitEntries)
+    // The count, of the items, travels in 16 bits and describes both lists: the wire carries that many
+    // amounts, so amounts past it are never read, while fewer amounts, or more items, cannot be written.
+    if (amounts->size() < guids->size() || guids->size() > MaxSubmitEntries)
     {
-        CDebug::LogError("OnSubmitItem: {0} items and {1} amounts (at most {2} pairs); nothing is sent",
+        CDebug::LogError("OnSubmitItem: {0} items and {1} amounts (at most {2} items); nothing is sent",
                          static_cast<int64_t>(guids->size()), static_cast<int64_t>(amounts->size()),
                          static_cast<int64_t>(MaxSubmitEntries));
         return;
@@ -292,7 +293,7 @@ void GuardDataManager::OnSubmitItem(const CorvaFramework::BaseMessage& message)
     auto request = NetworkProtocol::ExchangeAdventureReq::Create();
     request->num = static_cast<uint16_t>(guids->size());
     request->item_guid = *guids;
-    request->item_count = *amounts;
+    request->item_count.assign(amounts->begin(), amounts->begin() + static_cast<std::ptrdiff_t>(guids->size()));
     Send(request);
 }
 

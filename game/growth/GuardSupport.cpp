@@ -25,6 +25,8 @@ bool IsWndOpen(const std::string& name)
     return CorvaFramework::Modules::GUI() != nullptr && CorvaFramework::GUIScript::HasWnd(name);
 }
 
+// The one warning is the client's own: the lookups answer as for a missing record, as the managers say,
+// and the line names the caller, so the window script that passed a text that is no GUID can be found.
 std::optional<uint64_t> ParseGuid(std::string_view caller, std::string_view text)
 {
     uint64_t value = 0;

@@ -60,7 +60,7 @@ void FactionDataManager::Clear()
 {
     m_selfMemberInfo = nullptr;
     m_FactionInfo = nullptr;
-    m_MemberGuidList.clear();
+    m_MemberGuidList->clear();
     m_MemberListInfo.Clear();
     m_ApplicationList.clear();
     m_Member_OnLine.clear();
@@ -228,7 +228,7 @@ void FactionDataManager::OnRecv_InviteJoinNtf(const NetworkProtocol::GuildInvite
 
 uint64_t FactionDataManager::GetGuidByIndex(int32_t index) const
 {
-    return At(m_MemberGuidList, index);
+    return At(*m_MemberGuidList, index);
 }
 
 uint64_t FactionDataManager::GetOnlineGuidByIndex(int32_t index) const

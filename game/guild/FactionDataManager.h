@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/BaseDataManager.h"
 #include "game/guild/FactionMemberSort.h"
@@ -74,7 +75,8 @@ public:
 
     MemberPtr m_selfMemberInfo;
     GuildPtr m_FactionInfo;
-    std::vector<uint64_t> m_MemberGuidList;
+    // Refilled in place by each member announcement, so a list a script keeps follows it.
+    std::shared_ptr<std::vector<uint64_t>> m_MemberGuidList = std::make_shared<std::vector<uint64_t>>();
     std::vector<uint64_t> m_Member_OnLine;
     ById<MemberPtr> m_MemberListInfo;
     std::vector<ApplicantPtr> m_ApplicationList;
@@ -137,7 +139,12 @@ public:
     GuildPtr GetSelfGuildInfo() const { return m_FactionInfo; }
     const std::string& GetSelfGuildLeaderGuid() const { return selfGuildLeader_Guid; }
     bool showImpeachRedPoint() const { return isShowFactionImpeachRedPoint; }
-    const std::vector<uint64_t>& GetGuildGuidList() const { return m_MemberGuidList; }
+    const std::vector<uint64_t>& GetGuildGuidList() const { return *m_MemberGuidList; }
+    // The live member list as scripts keep it.
+    CorvaFramework::KeyListView<uint64_t> SharedGuildGuidList() const
+    {
+        return CorvaFramework::KeyListView<uint64_t>(m_MemberGuidList);
+    }
     uint64_t GetGuidByIndex(int32_t index) const;
     int32_t GetGuildOnlineCount() const { return static_cast<int32_t>(m_Member_OnLine.size()); }
     uint64_t GetOnlineGuidByIndex(int32_t index) const;

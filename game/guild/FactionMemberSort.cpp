@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include "framework/text/Utf16.h"
 #include "game/guild/GuildPinYin.h"
@@ -12,16 +18,6 @@ namespace CorvaGame
 
 namespace
 {
-
-char FoldLetter(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // The five groups of the name order, by the first byte of the name as 7-bit ASCII: every character
 // above 127 reads as "?", which files the name with the Chinese names, as a real question mark does.
@@ -63,6 +59,7 @@ struct KeyedMember
     std::optional<std::string> key;
     size_t order = 0;
     std::shared_ptr<const Guild_Member_Info> member;
+    std::string sortKey; // the key's collation key, made once per sort
 };
 
 std::string FirstCharacter(const std::string& name)
@@ -82,7 +79,8 @@ GuildMemberList ChineseGroup(const GuildMemberList& members, bool descending)
     for (const auto& member : members)
     {
         ++counter;
-        KeyedMember entry{GuildPinYin::GetPY_ByChinese(FirstCharacter(member->player_name)), counter, member};
+        KeyedMember entry{
+            GuildPinYin::GetPY_ByChinese(FirstCharacter(member->player_name)), counter, member, {}};
         if (entry.key.has_value())
         {
             if (std::find(bareKeys.begin(), bareKeys.end(), *entry.key) != bareKeys.end())
@@ -94,6 +92,10 @@ GuildMemberList ChineseGroup(const GuildMemberList& members, bool descending)
                 bareKeys.push_back(*entry.key);
             }
         }
+        if (entry.key.has_value())
+        {
+            entry.sortKey = GuildCollationKey(*entry.key);
+        }
         keyed.push_back(std::move(entry));
     }
     std::sort(keyed.begin(), keyed.end(),
@@ -103,7 +105,7 @@ GuildMemberList ChineseGroup(const GuildMemberList& members, bool descending)
                   {
                       return a.key.has_value();
                   }
-                  const int byKey = a.key.has_value() ? GuildCollationCompare(*a.key, *b.key) : 0;
+                  const int byKey = a.sortKey.compare(b.sortKey);
                   if (byKey != 0)
                   {
                       return descending ? byKey > 0 : byKey < 0;
@@ -119,14 +121,22 @@ GuildMemberList ChineseGroup(const GuildMemberList& members, bool descending)
     return group;
 }
 
+// Each name's collation key is made once, then the keys are compared as bytes.
 void SortByName(GuildMemberList& group, bool descending)
 {
-    std::stable_sort(group.begin(), group.end(),
+    std::vector<std::pair<std::string, std::shared_ptr<const Guild_Member_Info>>> keyed;
+    keyed.reserve(group.size());
+    for (auto& member : group)
+    {
+        keyed.emplace_back(GuildCollationKey(member->player_name), std::move(member));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
                      [descending](const auto& a, const auto& b)
-                     {
-                         const int order = GuildCollationCompare(a->player_name, b->player_name);
-                         return descending ? order > 0 : order < 0;
-                     });
+                     { return descending ? a.first > b.first : a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+    {
+        group[i] = std::move(keyed[i].second);
+    }
 }
 
 void Append(GuildMemberList& view, const GuildMemberList& group)
@@ -280,32 +290,42 @@ GuildMemberList FactionMemberSort::Filtered(const GuildMemberList& members, std:
     return view;
 }
 
+// The comparison of the runtime's current culture, which the client takes as the invariant one everywhere
+// (numbers, dates): the root collation, at its default strength (tertiary, punctuation not ignored).
 int GuildCollationCompare(std::string_view a, std::string_view b)
 {
-    // First as if every ASCII letter were lower case; UTF-8 bytes keep the code point order.
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i)
+    return GuildCollationKey(a).compare(GuildCollationKey(b));
+}
+
+std::string GuildCollationKey(std::string_view text)
+{
+    // Made once: a collator is costly to open, and its const use needs no lock.
+    static const std::unique_ptr<const icu::Collator> collator = []
     {
-        const auto x = static_cast<unsigned char>(FoldLetter(a[i]));
-        const auto y = static_cast<unsigned char>(FoldLetter(b[i]));
-        if (x != y)
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        return std::unique_ptr<const icu::Collator>(U_SUCCESS(status) ? made.release() : nullptr);
+    }();
+    if (collator == nullptr)
+    {
+        // Only without ICU's data, which the library carries: code-point order still sorts.
+        return std::string(text);
+    }
+    const icu::UnicodeString utf16 =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    std::string key(std::max<size_t>(text.size() * 4, 32), '\0');
+    for (;;)
+    {
+        const int32_t length = collator->getSortKey(utf16, reinterpret_cast<uint8_t*>(key.data()),
+                                                    static_cast<int32_t>(key.size()));
+        if (length <= static_cast<int32_t>(key.size()))
         {
-            return x < y ? -1 : 1;
+            // The length counts the closing zero byte, which the byte comparison does not need.
+            key.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
+            return key;
         }
+        key.resize(static_cast<size_t>(length));
     }
-    if (a.size() != b.size())
-    {
-        return a.size() < b.size() ? -1 : 1;
-    }
-    // Equal but for case: the first letter that differs decides, lower case first.
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        if (a[i] != b[i] && IsAsciiLetter(a[i]))
-        {
-            return a[i] > b[i] ? -1 : 1;
-        }
-    }
-    return 0;
 }
 
 } // namespace CorvaGame

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,8 +42,11 @@ public:
     static GuildMemberList Filtered(const GuildMemberList& members, std::string_view text);
 };
 
-// The one collation of member names and pinyin keys: ASCII letters compare case-insensitively first
-// and lower case first on a tie, everything else by code point. Negative, zero or positive.
+// The one collation of member names and pinyin keys: ICU's root collation, the invariant culture's
+// (letters by the alphabet first, then accents, then case with lower case first). Negative, zero or
+// positive; texts that differ only in ignorable characters compare equal.
 int GuildCollationCompare(std::string_view a, std::string_view b);
+// The collation key of `text`: two keys compare as bytes (std::string's order) as their texts collate.
+std::string GuildCollationKey(std::string_view text);
 
 } // namespace CorvaGame

@@ -36,7 +36,7 @@ template <class List> size_t Counted(uint64_t count, const List& list)
 
 void FactionDataManager::OnRecv_GuildMemberListntf(const NetworkProtocol::GuildMemberListntf& protocol)
 {
-    m_MemberGuidList.clear();
+    m_MemberGuidList->clear();
     const size_t count = Counted(protocol.guid_num, protocol.guid_list);
     // A set, so that a long announcement costs no more than its length.
     std::unordered_set<uint64_t> announced;
@@ -45,7 +45,7 @@ void FactionDataManager::OnRecv_GuildMemberListntf(const NetworkProtocol::GuildM
         const uint64_t id = protocol.guid_list[i];
         if (announced.insert(id).second)
         {
-            m_MemberGuidList.push_back(id);
+            m_MemberGuidList->push_back(id);
         }
     }
     ReqGuildMemberListInfo();
@@ -144,7 +144,7 @@ void FactionDataManager::OnRecv_GuildMemberListAck(const NetworkProtocol::GuildM
         std::stable_sort(m_Member_OnLine.begin(), m_Member_OnLine.end(),
                          [&](uint64_t x, uint64_t y) { return login(y) < login(x); });
     }
-    if (static_cast<size_t>(m_reqMemberInfoCount) >= m_MemberGuidList.size())
+    if (static_cast<size_t>(m_reqMemberInfoCount) >= m_MemberGuidList->size())
     {
         Raise(GM::FactionInfoRecved);
     }

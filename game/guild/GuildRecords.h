@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace NetworkProtocol
@@ -83,12 +84,12 @@ struct Guild_Member_Info
     bool IsOnline() const { return last_logout_time < last_login_time; }
 };
 
-// The wire record's applicant_role is not kept.
+// The wire record's applicant_role is not kept. A new record has no name (nil for scripts).
 struct Application_Info
 {
     uint64_t applicant_guid = 0;
     uint32_t applicant_sn = 0;
-    std::string applicant_name;
+    std::optional<std::string> applicant_name;
     uint32_t applicant_level = 0;
     uint8_t applicant_job = 0;
     uint64_t reference_guid = 0;

@@ -232,8 +232,6 @@ void ItemDataManager::WareHouseInfo(const NetworkProtocol::WareHouseInfo& proto)
     Role* self = ItemSupport::Self();
     if (self == nullptr || self->Attribute() == nullptr)
     {
-        static CorvaFramework::ReceivedValueLine s_noSelf;
-        s_noSelf.Warning("WareHouseInfo without the own role; dropped");
         return;
     }
     // The stored value keeps the wire's 64 bits unchanged.

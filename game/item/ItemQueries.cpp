@@ -299,6 +299,8 @@ ItemDataManager::ItemPtr ItemDataManager::GetItemInfoInBag(uint64_t itemGuid) co
 ItemDataManager::ItemPtr
 ItemDataManager::GetItemInfoInBagByGUIDStr(const std::optional<std::string>& guid) const
 {
+    // A nil text reads as GUID 0 rather than failing the calling script: the item manager's rule holds
+    // over the script face's (which raises for any text that is no number).
     if (!guid)
     {
         return GetItemInfoInBag(uint64_t{0});

@@ -7,6 +7,7 @@
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleManager.h"
+#include "platform/runtime/NumberText.h"
 
 namespace CorvaGame::ItemSupport
 {
@@ -25,9 +26,7 @@ namespace
 template <class T> std::optional<T> ParseDecimal(std::string_view text)
 {
     T value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || at != end)
+    if (!Platform::Runtime::TryParse(text, value))
     {
         return std::nullopt;
     }

@@ -16,6 +16,7 @@
 #include "game/item/ItemRules.h"
 #include "game/item/ItemSupport.h"
 #include "game/role/core/Role.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/messages/gs_item_ops.h"
 #include "protocol/messages/gs_items.h"
 #include "tables/items.h"
@@ -250,10 +251,7 @@ void ItemDataManager::InitNeedNotifyChangeItems()
     {
         const size_t comma = std::min(value.find(',', start), value.size());
         uint16_t id = 0;
-        const char* first = value.data() + start;
-        const char* last = value.data() + comma;
-        const auto [at, error] = std::from_chars(first, last, id);
-        if (first != last && error == std::errc{} && at == last)
+        if (Platform::Runtime::TryParse(std::string_view(value).substr(start, comma - start), id))
         {
             watched.try_emplace(id, message);
         }

@@ -33,7 +33,8 @@ void LauncherPreLoad::Run(std::function<void()> endCall)
     const std::vector<int32_t> keys = m_Preloads;
     for (int32_t key : keys)
     {
-        CorvaFramework::LoadingServices::Current().LoadResource(
+        // No priority: the preloads join the grouped queue.
+        CorvaFramework::LoadingServices::Current().LoadResourceQueued(
             key, CorvaFramework::LoadingValues::CacheTypeNormal,
             [this](int32_t loaded, const CorvaFramework::AssetRef& asset) { OnResourceLoad(loaded, asset); });
     }

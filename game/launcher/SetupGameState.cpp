@@ -1,6 +1,5 @@
 #include "game/launcher/SetupGameState.h"
 
-#include <charconv>
 #include <string>
 
 #include "framework/app/GameApp.h"
@@ -13,6 +12,7 @@
 #include "game/app/Client.h"
 #include "game/app/LauncherProgress.h"
 #include "platform/engine/Application.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/members/OEMServerList.h"
 
 namespace CorvaGame
@@ -40,14 +40,7 @@ void StartOnHost(Platform::Routine routine)
 std::optional<int32_t> ParseInt32(const std::string& text)
 {
     int32_t value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-    {
-        ++begin;
-    }
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (begin == end || ec != std::errc() || ptr != end)
+    if (!Platform::Runtime::TryParse(text, value))
     {
         return std::nullopt;
     }

@@ -395,7 +395,7 @@ void ClientDBImpl::OnRecv_RecoverRoleAck(NetworkProtocol::RecoverRoleAck& protoc
         return;
     }
     const NetworkProtocol::ROLE_BRIEF_INFO& recovered = *protocol.recoverrole;
-    bool replaced = false;
+    // A recovered role the list does not hold changes nothing, silently.
     if (std::vector<GameDataManager::RoleBrief>* roles = RoleBriefs())
     {
         for (auto& role : *roles)
@@ -404,15 +404,9 @@ void ClientDBImpl::OnRecv_RecoverRoleAck(NetworkProtocol::RecoverRoleAck& protoc
             {
                 role = GameDataManager::GetRole_Brief_Info(recovered);
                 CDebug::Log("角色状态:" + std::to_string(role->status));
-                replaced = true;
                 break;
             }
         }
-    }
-    if (!replaced)
-    {
-        static CorvaFramework::ReceivedValueLine s_unknownRole;
-        s_unknownRole.Error("恢复角色返回的角色不在角色列表中：{0}", recovered.guid);
     }
     CDebug::Test("恢复角色成功:" + std::to_string(recovered.delete_time));
     Raise(GM::RecoverRoleSucessed, recovered.guid, protocol.errmsg);

@@ -17,6 +17,7 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/text/LogText.h"
+#include "framework/text/TextCase.h"
 #include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "platform/engine/Application.h"
@@ -36,19 +37,6 @@ namespace
 {
 
 using FeatureSupport::Raise;
-
-// The account service folds names in ASCII only; other letters keep their case on both sides.
-std::string AsciiLower(std::string text)
-{
-    for (char& c : text)
-    {
-        if (c >= 'A' && c <= 'Z')
-        {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
 
 std::string Encoded(const std::string& value, const char* encoding)
 {
@@ -502,8 +490,8 @@ std::optional<std::string> LoginManager::GetOperationParam(Operation operation)
         break;
     case Operation::BindPhoneNum:
         AppendIfSet("username", m_UserName);
-        AppendValue("password",
-                    CorvaFramework::CryptoUtility::MD5Encrypt(AsciiLower(m_UserName) + m_Password));
+        AppendValue("password", CorvaFramework::CryptoUtility::MD5Encrypt(
+                                    CorvaFramework::TextCase::ToLower(m_UserName) + m_Password));
         AppendIfSet("phonenumber", m_PhoneNum);
         AppendIfSet("verycode", m_VeriCode);
         break;

@@ -107,7 +107,8 @@ void MailDataManager::OnRecv_MaillistAck(const NetworkProtocol::MaillistAck& pro
         {
             SendRoleBaseInfoQueryReq(header->sender, 0, header->senderGuid);
         }
-        // Any kind counts, also one held in neither mailbox; the first of equal times wins.
+        // Any kind counts, also one held in neither mailbox; the first of equal times wins, and a time of
+        // 0 never wins. The mailbox's own rule holds over the message's looser "greatest time".
         if ((header->status & MailRules::StatusUnread) != 0 && header->send_time > newest)
         {
             newest = header->send_time;

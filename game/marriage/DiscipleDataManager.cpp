@@ -35,7 +35,7 @@ DiscipleDataManager::CopyPlayerVoteInfo(const NetworkProtocol::PLAYER_VOET_INFO&
 
 void DiscipleDataManager::OnRecv_DeclarationInfoNtf(const NetworkProtocol::DeclarationInfoNtf& protocol)
 {
-    m_PlayerVoteList.clear();
+    m_PlayerVoteList->clear();
     const size_t count = std::min<size_t>(protocol.cnt, protocol.player_infos.size());
     if (count != protocol.cnt)
     {
@@ -48,7 +48,7 @@ void DiscipleDataManager::OnRecv_DeclarationInfoNtf(const NetworkProtocol::Decla
     {
         if (protocol.player_infos[i])
         {
-            m_PlayerVoteList.push_back(CopyPlayerVoteInfo(*protocol.player_infos[i]));
+            m_PlayerVoteList->push_back(CopyPlayerVoteInfo(*protocol.player_infos[i]));
         }
     }
     Raise(static_cast<int32_t>(GM::DiscipleVoteUpdate));

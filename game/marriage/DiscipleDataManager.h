@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
 #include "game/app/BaseDataManager.h"
 
 namespace NetworkProtocol
@@ -44,13 +45,19 @@ public:
 
     void Initialization() override {}
     // Empties the candidates; the declaration stays.
-    void Clear() override { m_PlayerVoteList.clear(); }
+    void Clear() override { m_PlayerVoteList->clear(); }
 
     void OnRecv_MyDeclarationNtf(const NetworkProtocol::MyDeclarationNtf& protocol);
     void OnRecv_DeclarationInfoNtf(const NetworkProtocol::DeclarationInfoNtf& protocol);
+    // "" until the first notice: the stored value starts empty and the script face hands it unchanged.
     const std::string& GetMyDeclaration() const { return m_MyDeclaration; }
-    // The manager's own list.
-    const std::vector<VotePtr>& GetDisciplePlayers() const { return m_PlayerVoteList; }
+    // The manager's own list, refilled in place by each notice.
+    const std::vector<VotePtr>& GetDisciplePlayers() const { return *m_PlayerVoteList; }
+    // The same list as scripts keep it: a kept view follows later notices.
+    CorvaFramework::KeyListView<VotePtr> SharedDisciplePlayers() const
+    {
+        return CorvaFramework::KeyListView<VotePtr>(m_PlayerVoteList);
+    }
     // The declaration changes only with the server's notice.
     void SendUpdateDeclaration(const std::string& declaration);
     void SendDiscipleVote(uint64_t guid);
@@ -64,7 +71,7 @@ public:
 
 private:
     std::string m_MyDeclaration;
-    std::vector<VotePtr> m_PlayerVoteList;
+    std::shared_ptr<std::vector<VotePtr>> m_PlayerVoteList = std::make_shared<std::vector<VotePtr>>();
 };
 
 } // namespace CorvaGame

@@ -1,7 +1,6 @@
 // The game server's master and apprentice notices: the offer of a master, the release and registration
 // questions for the windows, and the own role's masters and apprentices.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,18 +21,10 @@ using namespace MarriageSupport;
 namespace
 {
 
-// The first count records of a list that claims count, never more than it carries.
+// The first `count` records of a list that carries at least that many.
 std::vector<mentor_brief>
-Briefs(const std::vector<CorvaFramework::ProtocolPtr<NetworkProtocol::MENTOR_BRIEF>>& list, size_t claimed,
-       const char* what)
+Briefs(const std::vector<CorvaFramework::ProtocolPtr<NetworkProtocol::MENTOR_BRIEF>>& list, size_t count)
 {
-    const size_t count = std::min(claimed, list.size());
-    if (count != claimed)
-    {
-        static CorvaFramework::ReceivedValueLine s_short;
-        s_short.Error("DiscipleDataManager: the {0} count {1} but carry {2}; the carried ones are read", what,
-                      claimed, list.size());
-    }
     std::vector<mentor_brief> briefs;
     briefs.reserve(count);
     for (size_t i = 0; i < count; ++i)
@@ -79,9 +70,23 @@ void DiscipleDataManager::OnRecv_MentorRegisterInfoNtf(const NetworkProtocol::Me
     {
         return;
     }
+    // A count above its list fails the notice; the windows hear nothing. The notice is dropped whole, so
+    // a faulty apprentice count also keeps the old masters, where a handler stopped half way would
+    // already have replaced them: the two lists stay one notice's pair.
+    const size_t masters = protocol.master_num;
+    const size_t apprentices = protocol.apprentice_num;
+    if (masters > protocol.master_info.size() || apprentices > protocol.apprentice_info.size())
+    {
+        static CorvaFramework::ReceivedValueLine s_short;
+        s_short.Error(
+            "MentorRegisterInfoNtf: counts {0} and {1} but {2} masters and {3} apprentices carried; "
+            "dropped",
+            masters, apprentices, protocol.master_info.size(), protocol.apprentice_info.size());
+        return;
+    }
     RoleData& data = *self->Data();
-    data.SetMasterInfo(Briefs(protocol.master_info, protocol.master_num, "masters"));
-    data.SetApprenticeInfo(Briefs(protocol.apprentice_info, protocol.apprentice_num, "apprentices"));
+    data.SetMasterInfo(Briefs(protocol.master_info, masters));
+    data.SetApprenticeInfo(Briefs(protocol.apprentice_info, apprentices));
     Raise(static_cast<int32_t>(GM::MentorRegisterInfoNtf));
 }
 

@@ -177,8 +177,9 @@ std::string MovieManager::CreateRoleEffect(const std::string& ResKey, uint64_t R
                     ", RoleGuid: " + std::to_string(RoleGuid));
         return {};
     }
+    // The key names the latest role's effect only: one on another role stays there, owned by that
+    // role's effect element, until its time or the role ends it.
     const std::string key = RoleEffectPrefix + ResKey;
-    StopRoleEffect(key);
     Effect effect = MakeEffect(ResKey, Speed);
     if (effect == nullptr)
     {
@@ -262,23 +263,6 @@ void MovieManager::OnDelayRemoveSceneEffect(const std::string& key)
     DestroyOnce(found->second.effect);
     m_SceneMovieEffect.erase(found);
     CDebug::Test("特效 {0} 被移除了", full);
-}
-
-void MovieManager::StopRoleEffect(const std::string& key)
-{
-    const auto found = m_RoleMovieEffect.find(key);
-    if (found == m_RoleMovieEffect.end())
-    {
-        return;
-    }
-    if (Role* role = OtherRole(found->second))
-    {
-        if (RoleActionMagic* magic = role->Ele<RoleActionMagic>())
-        {
-            magic->Stop(key);
-        }
-    }
-    m_RoleMovieEffect.erase(found);
 }
 
 void MovieManager::DropSceneEffect(const std::string& key)

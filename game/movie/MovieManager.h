@@ -90,8 +90,6 @@ private:
                                  float OffsetZ, float Speed, int32_t LoopTime);
     std::string CreateSceneEffect(const std::string& ResKey, float OffsetX, float OffsetZ, float Speed,
                                   int32_t LoopTime);
-    // Stops what an earlier record of the key still shows.
-    void StopRoleEffect(const std::string& key);
     // Destroys the recorded scene effect and its timer and forgets it.
     void DropSceneEffect(const std::string& key);
     // The timer of `fired`: it removes that effect only, whatever the record holds now.

@@ -117,6 +117,8 @@ bool NetManager::OnInitialization()
 {
     m_ReconnectBackoff = ReconnectBackoff::FromSettings();
     Handlers& handlers = RegisteredHandlers();
+    // Each module's package pool gets its buffer pool before its handler is registered.
+    ClientDB::PackagePools().SetBufferPoolCount(40);
     if (!handlers.clientDB && NetManagerHooks::Current().MakeClientDB)
     {
         handlers.clientDB = NetManagerHooks::Current().MakeClientDB();

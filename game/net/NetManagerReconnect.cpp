@@ -23,6 +23,7 @@
 #include "game/app/Managers.h"
 #include "game/app/UserArchiveHooks.h"
 #include "game/net/NetManagerSupport.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/dispatch/ProtocolVerification.h"
 #include "protocol/messages/KeepAliveReturn.h"
 #include "protocol/messages/LoginProof.h"
@@ -42,8 +43,7 @@ namespace
 uint64_t ParseRoleGuid(const std::string& text)
 {
     uint64_t guid = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), guid);
-    return error == std::errc() && end == text.data() + text.size() ? guid : 0;
+    return Platform::Runtime::TryParse(text, guid) ? guid : 0;
 }
 
 std::string StoredRoleGuid()

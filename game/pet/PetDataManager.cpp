@@ -284,16 +284,17 @@ std::function<PetDataManager::DetailPtr(uint64_t guid)>& PetDataManager::MallPet
 
 void PetDataManager::AddPetDetailInfo(const NetworkProtocol::PET_DETAIL_INFO& info)
 {
-    DetailPtr record = Pet_Detail_Info::Create(info);
-    auto [slot, added] = m_QueryPetInfos.try_emplace(record->guid, record);
-    if (!added)
+    // The record cached under the GUID goes back to the pool first, then the new one is made, so a pool
+    // at its limit keeps the old record's place for it.
+    if (const auto cached = m_QueryPetInfos.find(info.guid); cached != m_QueryPetInfos.end())
     {
-        if (slot->second != nullptr)
+        if (cached->second != nullptr)
         {
-            slot->second->Clean();
+            cached->second->Clean();
         }
-        slot->second = std::move(record);
+        m_QueryPetInfos.erase(cached);
     }
+    m_QueryPetInfos[info.guid] = Pet_Detail_Info::Create(info);
 }
 
 void PetDataManager::DeletePetDetailInfo(const std::optional<std::string>& guid)

@@ -83,6 +83,8 @@ public:
     const WarehouseMap& GetWareHousePetInfos() const { return m_PetWarehouseMap; }
     int32_t GetWareHousePetCount() const { return m_PetWarehouseMap.Count(); }
     int32_t GetWareHouseLastPetPageIndex() const;
+    // A page by value: for an empty warehouse a copy of the (empty) warehouse, where the pet Part answers
+    // the live one; the script face, where that difference shows, hands the warehouse itself then.
     WarehouseMap GetWareHousePetInfosByPage(int32_t page) const;
     std::vector<uint64_t> GetWareHousePetGuidsByPage(int32_t page) const;
     int32_t GetNormalSlotNum() const { return m_normalSlotNum; }
@@ -156,6 +158,8 @@ public:
     static std::string GetEffectMountNodeByModelId(int32_t modelId);
 
     // ---- handbook and skills by kind (PetHandbook.cpp) ----------------------------------------------
+    // Scripts get the groups as a new list: the handbook is built once (on this first call) and never
+    // changes, so a copy reads as the manager's own list would.
     const std::vector<std::vector<uint16_t>>& GetHandbookData();
     void LoadAllPetHandbook();
     SkillListPtr GetPetSkillsByPetId(uint16_t petId) const;

@@ -1,6 +1,8 @@
 // The pet windows' requests turned into wire requests, and the recommended auto-fight skill of a pet.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +50,21 @@ bool HasParams(const BaseMessage& message, size_t count)
     return message.Params().Count() >= count;
 }
 
-// A GUID parameter: its decimal text, or a whole number. A floating-point value could not hold every
-// 64-bit GUID and is refused, as is a missing one. One warning for a value that is no GUID.
+// A floating-point GUID (a script's number) that is exactly a GUID: a whole, non-negative value no larger
+// than the type holds every integer up to (2^24 for single, 2^53 for double precision); beyond that the
+// number may already be another GUID than the one meant.
+template <class Real> std::optional<uint64_t> ExactGuid(Real value)
+{
+    constexpr Real exactLimit = static_cast<Real>(uint64_t{1} << std::numeric_limits<Real>::digits);
+    if (!(value >= 0) || value > exactLimit || std::trunc(value) != value)
+    {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(value);
+}
+
+// A GUID parameter: its decimal text, or a number that holds it exactly; a missing one is none. One
+// warning for a value that is no GUID.
 std::optional<uint64_t> GuidParam(std::string_view caller, const BaseMessage& message, int32_t index)
 {
     const Platform::Runtime::Boxed& value = message.Get(index);
@@ -60,6 +75,19 @@ std::optional<uint64_t> GuidParam(std::string_view caller, const BaseMessage& me
     if (const std::string* text = value.AsString())
     {
         return PetSupport::ParseGuid(caller, *text);
+    }
+    std::optional<uint64_t> exact;
+    if (const float* single = value.PlainIf<float>())
+    {
+        exact = ExactGuid(*single);
+    }
+    else if (const double* real = value.PlainIf<double>())
+    {
+        exact = ExactGuid(*real);
+    }
+    if (exact)
+    {
+        return exact;
     }
     if (value.PlainIf<float>() == nullptr && value.PlainIf<double>() == nullptr)
     {

@@ -197,7 +197,7 @@ void QuestDataManager::ClearData()
     m_Quests.Clear();
     m_TrackNums.Clear();
     m_NPCQuestState.Clear();
-    m_QuestExts.clear();
+    m_QuestExts->clear();
     m_IsDirectTransfer = false;
     m_PreQstCount = 0;
     m_PreFirstQuestID = 0;
@@ -519,7 +519,7 @@ void QuestDataManager::UpdateQuestUI(int32_t UpdateType)
 
 void QuestDataManager::UpdateQuestInfo()
 {
-    m_QuestExts.clear();
+    m_QuestExts->clear();
     QuestList tracked;
     for (const QuestPtr& quest : GetAllQuestLst())
     {
@@ -543,11 +543,12 @@ void QuestDataManager::UpdateQuestInfo()
         m_InitPos = true;
         m_PreFirstQuestID = tracked.front()->task_id;
     }
-    m_QuestExts.reserve(tracked.size());
+    m_QuestExts->reserve(tracked.size());
     for (const QuestPtr& quest : tracked)
     {
         const int32_t target = static_cast<int32_t>(static_cast<uint32_t>(GetTargetNPC(quest.get())));
-        QuestExportInfo info;
+        auto record = std::make_shared<QuestExportInfo>();
+        QuestExportInfo& info = *record;
         info.TaskID = static_cast<int32_t>(quest->task_id);
         info.Name = quest->task_name;
         info.TrackInfo =
@@ -562,7 +563,7 @@ void QuestDataManager::UpdateQuestInfo()
         info.TimeFlag = quest->task_limit_time != 0;
         info.StartTime = quest->task_accpet_time;
         info.EndTime = quest->task_limit_time;
-        m_QuestExts.push_back(std::move(info));
+        m_QuestExts->push_back(std::move(record));
     }
 }
 

@@ -209,7 +209,11 @@ public:
     void OnQuestOpeUpdate(const CorvaFramework::BaseMessage& message);
     void OnExitGame(const CorvaFramework::BaseMessage& message);
 
-    const std::vector<QuestExportInfo>& GetQuestExts() const { return m_QuestExts; }
+    using QuestExportPtr = std::shared_ptr<QuestExportInfo>;
+    // The tracker's records, made anew and refilled in place by each update, so a list a script keeps
+    // follows the updates while a record it keeps stays as it was made.
+    const std::vector<QuestExportPtr>& GetQuestExts() const { return *m_QuestExts; }
+    const std::shared_ptr<std::vector<QuestExportPtr>>& SharedQuestExts() const { return m_QuestExts; }
     bool IsNeedInitPos();
     static int64_t GetTickCount();
     std::vector<QuestList> GetAllQuest(bool IsReceived) const;
@@ -284,7 +288,7 @@ private:
     bool m_InitPos = true;
     int32_t m_PreQstCount = 0;
     uint32_t m_PreFirstQuestID = 0;
-    std::vector<QuestExportInfo> m_QuestExts;
+    std::shared_ptr<std::vector<QuestExportPtr>> m_QuestExts = std::make_shared<std::vector<QuestExportPtr>>();
     bool m_IsDirectTransfer = true;
     // The last transfer answer, kept until it is handled.
     std::shared_ptr<NetworkProtocol::TeloportationAck> m_TeloportationAck;

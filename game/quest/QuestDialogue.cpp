@@ -49,8 +49,9 @@ namespace
 {
 
 constexpr const char* MovieWnd = "NpcDialogMovieUI";
-// More candidates than the hand-over window can show are a server fault; the window lists the first ones.
-constexpr size_t MaxCommitCandidates = 255;
+// The hand-over answer counts its ids in 16 bits: no more can be handed over, so the window lists that
+// many candidates at most and a longer submission is refused.
+constexpr size_t MaxCommitCandidates = 0xFFFF;
 
 using FeatureSupport::Bus;
 using FeatureSupport::Send;

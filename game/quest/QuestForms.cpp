@@ -1,7 +1,6 @@
 // The server's text-driven windows: named forms, the NPC dialogue and the server message boxes.
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <span>
 #include <string>
@@ -35,6 +34,7 @@
 #include "game/role/core/RolePathfinding.h"
 #include "game/team/TeamDataManager.h"
 #include "platform/runtime/BoxedDictionary.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "protocol/messages/DialogButtonMarkup.h"
 #include "protocol/messages/NpcDialogText.h"
@@ -312,19 +312,10 @@ NetworkProtocol::QUEST_STATE_ITEM::Ptr StateItem(std::string title, uint32_t tem
     return item;
 }
 
-template <class Number> std::optional<Number> ReadNumber(std::string_view text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-    {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// The received states with their titles marked, then one state per function of the NPC.
-void RebuildStates(NetworkProtocol::QUEST_STATES_INFO& states,
+// The received states with their titles marked, then one state per function of the NPC. False when a
+// function's quest id or state is no number in the runtime's integer form: the dialogue is then not
+// shown, as an unreadable number ends the handler.
+bool RebuildStates(NetworkProtocol::QUEST_STATES_INFO& states,
                    const std::vector<std::array<std::string, 4>>& functions)
 {
     std::vector<NetworkProtocol::QUEST_STATE_ITEM::Ptr> items;
@@ -341,19 +332,21 @@ void RebuildStates(NetworkProtocol::QUEST_STATES_INFO& states,
             s_tooMany.Error("NpcTalkAck: more entries than a dialogue holds; the rest are dropped");
             break;
         }
-        const auto templateId = ReadNumber<uint32_t>(function[1]);
-        const auto state = ReadNumber<uint8_t>(function[2]);
-        if (!templateId || !state)
+        uint32_t templateId = 0;
+        uint8_t state = 0;
+        if (!Platform::Runtime::TryParse(function[1], templateId) ||
+            !Platform::Runtime::TryParse(function[2], state))
         {
             static CorvaFramework::ReceivedValueLine s_noQuest;
-            s_noQuest.Error("NpcTalkAck: the function entry \"{0}\" has no quest number; skipped",
+            s_noQuest.Error("NpcTalkAck: the function entry \"{0}\" has no quest number; no dialogue shown",
                             CorvaFramework::LogSafeText(function[3]));
-            continue;
+            return false;
         }
-        items.push_back(StateItem(function[3] + "|" + function[0], *templateId, *state));
+        items.push_back(StateItem(function[3] + "|" + function[0], templateId, state));
     }
     states.item = std::move(items);
     states.num = static_cast<uint16_t>(states.item.size());
+    return true;
 }
 
 void OnNpcTalkAck(NetworkProtocol::NpcTalkAck& ack)
@@ -399,7 +392,10 @@ void OnNpcTalkAck(NetworkProtocol::NpcTalkAck& ack)
                 entries = QuestDataManager::SplitText(functions);
             }
             shown = std::move(dialogue);
-            RebuildStates(states, entries ? *entries : std::vector<std::array<std::string, 4>>{});
+            if (!RebuildStates(states, entries ? *entries : std::vector<std::array<std::string, 4>>{}))
+            {
+                return;
+            }
         }
     }
     QuestDataManager& quests = QuestDataManager::Instance();

@@ -84,7 +84,7 @@ QuestDataManager::ParseQuestTalkIterm(const std::vector<const NetworkProtocol::Q
         text +=
             std::to_string(option->talk_sel_id) + "|" + std::to_string(option->talk_sel_len) + "|" + shown;
         // The separator follows every option but the array's last, so a list that ends at an empty
-        // option ends with ":".
+        // option ends with ":": the quest mark-up's rule holds over the message's plain joining.
         if (i + 1 < options.size())
         {
             text += ":";
@@ -101,25 +101,19 @@ std::string QuestDataManager::ParseQuestStates(const NetworkProtocol::QUEST_STAT
     {
         return {};
     }
-    if (states.num >= states.item.size())
+    // The count as the server wrote it, then every entry the array holds.
+    std::string text = std::to_string(states.num) + ",";
+    bool first = true;
+    for (const auto& item : states.item)
     {
-        return NetworkProtocol::NpcDialogText::Entries(states);
-    }
-    // Entries past the count are not the server's.
-    NetworkProtocol::QUEST_STATES_INFO counted;
-    for (size_t i = 0; i < states.num; ++i)
-    {
-        if (const auto& item = states.item[i])
+        if (item)
         {
-            auto copy = NetworkProtocol::QUEST_STATE_ITEM::Create();
-            copy->title = item->title;
-            copy->template_id = item->template_id;
-            copy->state = item->state;
-            counted.item.push_back(std::move(copy));
+            text += (first ? "" : ":") + item->title + "|" + std::to_string(item->template_id) + "|" +
+                    std::to_string(item->state);
+            first = false;
         }
     }
-    counted.num = states.num;
-    return NetworkProtocol::NpcDialogText::Entries(counted);
+    return text;
 }
 
 std::optional<std::vector<std::array<std::string, 4>>> QuestDataManager::SplitText(const std::string& text)

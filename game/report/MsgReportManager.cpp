@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/crypto/CryptoUtility.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoomUtility.h"
@@ -18,6 +19,7 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/text/LogText.h"
+#include "framework/text/Utf16.h"
 #include "framework/utility/GZipUtility.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
@@ -44,18 +46,53 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The OEM settings that hold keys; the report's basic information leaves them out.
-constexpr const char* kLeftOutOemKeys[] = {"config_wxappid"};
-
 std::string Text(const std::optional<std::string>& value)
 {
     return value.value_or(std::string());
 }
 
+// A text of the report as a JSON string in UTF-8, as the report service reads it: only the quote, the
+// backslash and control characters are escaped (the serializer's own string form escapes everything
+// beyond ASCII). Ill-formed bytes go out as U+FFFD, so the body is always UTF-8.
 std::string Json(const std::string& text)
 {
-    std::string out;
-    CorvaFramework::JsonSerializerUtility::SerializeString(text, out);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (size_t at = 0; at < text.size();)
+    {
+        const CorvaFramework::Utf16::DecodedChar c = CorvaFramework::Utf16::DecodeAt(text, at);
+        at += c.byteLength;
+        switch (c.codePoint)
+        {
+        case U'"':
+            out += "\\\"";
+            break;
+        case U'\\':
+            out += "\\\\";
+            break;
+        case U'\n':
+            out += "\\n";
+            break;
+        case U'\r':
+            out += "\\r";
+            break;
+        case U'\t':
+            out += "\\t";
+            break;
+        default:
+            if (c.codePoint < 0x20 || c.codePoint == 0x7F)
+            {
+                out += "\\u00";
+                out += kHex[c.codePoint >> 4];
+                out += kHex[c.codePoint & 0xF];
+            }
+            else
+            {
+                CorvaFramework::Utf16::AppendUtf8(out, c.codePoint);
+            }
+        }
+    }
+    out += '"';
     return out;
 }
 
@@ -213,18 +250,6 @@ std::string MsgReportManager::SafeModel(const std::string& model)
     return safe;
 }
 
-bool MsgReportManager::IsLeftOutOemKey(const std::string& name)
-{
-    for (const char* key : kLeftOutOemKeys)
-    {
-        if (name == key)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---- The upload --------------------------------------------------------------------------------------
 
 void MsgReportManager::UploadMsgReport(MsgType type)
@@ -266,9 +291,9 @@ void MsgReportManager::ParpareBaseLogInfo()
         {
             fs::copy_file(base / "log_content.log", staging / "log_content.log", fs::copy_options::overwrite_existing);
         }
-        m_ZipName = (base / ("lirsa_" + GetTimeNow() + "_" +
-                             SafeModel(Platform::Engine::SystemInfo::Values().deviceModel) + ".zip"))
-                        .string();
+        // The base folder ends in "/" and the name format adds one more: "…//lirsa_…".
+        m_ZipName = GetPersistentDataPath() + "/lirsa_" + GetTimeNow() + "_" +
+                    SafeModel(Platform::Engine::SystemInfo::Values().deviceModel) + ".zip";
         CorvaFramework::GZipUtility::CompressionFileOrDir(staging.string(), m_ZipName);
     }
     catch (const std::exception& e)
@@ -304,7 +329,7 @@ std::string MsgReportManager::GetBaseInfo()
             {
                 const std::string* value = oem->Value(static_cast<OEMServerList::BaseKey>(key));
                 const std::string name = OEMServerList::BaseKeyNames[key];
-                if (value != nullptr && !value->empty() && !IsLeftOutOemKey(name))
+                if (value != nullptr && !value->empty())
                 {
                     text += "OEM " + name + " ：" + *value + "\n";
                 }
@@ -429,9 +454,10 @@ void MsgReportManager::DoSubmitMsg()
     CDebug::Log("已发送日志信息：{0}, Info:{1} bytes archive, {2} bytes report", m_ZipName,
                 static_cast<int64_t>(anner.size()), static_cast<int64_t>(json.size()));
     const std::string url = GetMainURL();
-    if (!CorvaFramework::WebRequestModule::OnChoosePOSTMethod(url))
+    // The report carries the account and the log: admitted by its leading scheme only (the web module's
+    // method choice finds "https" anywhere in the address).
+    if (!CorvaFramework::HttpTransfer::AdmitsAddress(url))
     {
-        CDebug::LogError("The log report goes over https only; not sent to a plain address");
         return;
     }
     CorvaFramework::WebRequestModule::Instance().AddRequest(

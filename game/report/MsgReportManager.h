@@ -58,8 +58,6 @@ public:
                                 const std::string& info, const std::string& group, const std::string& os);
     // The device model as it goes into the archive name: letters, digits, ".", "_" and "-" only.
     static std::string SafeModel(const std::string& model);
-    // The OEM settings the basic information never lists (they hold keys).
-    static bool IsLeftOutOemKey(const std::string& name);
 
     const std::string& ZipName() const { return m_ZipName; }
     MsgType Type() const { return m_Type; }

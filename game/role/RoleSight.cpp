@@ -54,10 +54,12 @@ void TellScriptsSelfAppeared(const NetworkProtocol::PlayerAppearNtf& protocol)
     }
 }
 
-// A GUID the notice may name a role by: of a known kind and not 0.
+// GUID 0 names nothing everywhere else in the client (no own role yet, no followed role, no pet shown): a
+// role kept under it would answer those lookups, so a notice names no role by it. The own player's notice
+// is the exception while the own role does not exist: 0 is then the own GUID and makes the own role.
 bool AcceptedGuid(uint64_t guid, const char* notice)
 {
-    if (guid == 0 || !ShareObjectUtility::IsKnownType(guid))
+    if (guid == 0)
     {
         static CorvaFramework::ReceivedValueLine s_noObject;
         s_noObject.Error("{0}: GUID {1} names no object; dropped", notice, guid);
@@ -119,13 +121,19 @@ void ReadNpcAutoAnimation(RoleManager& roles)
 void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protocol)
 {
     RoleManager* roles = Managers::Role();
-    if (roles == nullptr || !AcceptedGuid(protocol.player_guid, "PlayerAppearNtf"))
+    if (roles == nullptr)
     {
         return;
     }
     const uint64_t lastEnterRole = GameDataManager::Instance().LastEnterRole;
     const bool own =
         ShareObjectUtility::IsSelf(protocol.player_guid) || protocol.player_guid == lastEnterRole;
+    // The GUID a role is made or found under.
+    if (!AcceptedGuid(own && roles->Self() == nullptr ? lastEnterRole : protocol.player_guid,
+                      "PlayerAppearNtf"))
+    {
+        return;
+    }
     Role* role = nullptr;
     if (own)
     {

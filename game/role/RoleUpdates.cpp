@@ -503,16 +503,9 @@ void RoleUpdates::OnRecv_TeamMoveNtf(NetworkProtocol::TeamMoveNtf& protocol)
     {
         return;
     }
+    // Entries off the loaded grid are taken as sent: a search clamps a goal onto the grid, and a read of
+    // the grid outside the map answers a wall.
     const std::size_t count = Entries(protocol.num, protocol.dst_x, protocol.dst_y);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        if (!ClientRowOnMap(protocol.dst_x[i], protocol.dst_y[i]))
-        {
-            static ReceivedValueLine s_offMap;
-            s_offMap.Error("TeamMoveNtf: ({0},{1}) is outside the map", protocol.dst_x[i], protocol.dst_y[i]);
-            return;
-        }
-    }
     pathfinding->OnSelfTeamMove(static_cast<int>(count), protocol.dst_x, protocol.dst_y);
 }
 

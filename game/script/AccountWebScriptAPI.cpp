@@ -10,6 +10,7 @@
 #include "game/app/Managers.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/economy/PaymentDataManager.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/launcher.h"
 
 namespace CorvaGame::AccountWebScriptAPI
@@ -20,28 +21,11 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-// A number as the SDKs write it: surrounding white space and a leading "+" allowed.
+// A number as the runtime reads one: surrounding white space and a leading sign allowed.
 std::optional<int32_t> ParseInt(std::string_view text)
 {
-    constexpr std::string_view WhiteSpace = " \t\n\v\f\r";
-    const std::size_t first = text.find_first_not_of(WhiteSpace);
-    const std::size_t last = text.find_last_not_of(WhiteSpace);
-    if (first == std::string_view::npos)
-    {
-        return std::nullopt;
-    }
-    text = text.substr(first, last - first + 1);
-    if (text.starts_with('+'))
-    {
-        text.remove_prefix(1);
-        if (text.starts_with('-'))
-        {
-            return std::nullopt;
-        }
-    }
     int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    if (!Platform::Runtime::TryParse(text, value))
     {
         return std::nullopt;
     }
@@ -54,20 +38,19 @@ AgencyInfos GetAgencyInfo()
 {
     if (!Client::Exists())
     {
-        return std::nullopt;
+        return AgencyInfos(nullptr);
     }
     GlobalFSM& fsm = Client::Instance().FSM();
     if (fsm.CurrentStateID() != GlobalAction::SelectAgency)
     {
-        return std::nullopt;
+        return AgencyInfos(nullptr);
     }
     const SelectAgencyState* state = fsm.GetCurrentState<SelectAgencyState>();
     if (state == nullptr)
     {
-        return std::nullopt;
+        return AgencyInfos(nullptr);
     }
-    const std::vector<std::shared_ptr<AgencyInfo>>& held = state->GetAgencyInfo();
-    return std::vector<std::shared_ptr<const AgencyInfo>>(held.begin(), held.end());
+    return AgencyInfos(state->SharedAgencyInfo());
 }
 
 bool IsLoadAgency()

@@ -21,7 +21,8 @@
 namespace CorvaGame::AccountWebScriptAPI
 {
 
-using AgencyInfos = std::optional<std::vector<std::shared_ptr<const AgencyInfo>>>;
+// The agency state's own list; nil outside the agency choice.
+using AgencyInfos = CorvaFramework::KeyListView<std::shared_ptr<AgencyInfo>>;
 using ServerRows = std::optional<std::vector<std::shared_ptr<const OEMServerList::OemServerListData>>>;
 
 // The agency list while the game state machine is in the agency choice; none in any other state.

@@ -3,6 +3,7 @@
 // channels and the seven-day activity's form request. Every call reads the archives anew.
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -269,11 +270,14 @@ std::optional<std::vector<std::string>> GameScriptAPI::GetRandNames(int32_t gend
     {
         return std::nullopt;
     }
+    if (count > RandNamesCap)
+    {
+        throw std::out_of_range("GetRandNames: " + std::to_string(count) + " names asked, at most " +
+                                std::to_string(RandNamesCap) + " are drawn at once");
+    }
     std::vector<std::string> names;
     const auto sex = static_cast<randnameDataPool::gender_type>(gender_type);
-    // Capped: a script's count of millions would hold the main thread and exhaust memory for names no
-    // creation window shows.
-    if (!randnameDataPool::Instance().GetRandNames(sex, std::min(count, RandNamesCap), names))
+    if (!randnameDataPool::Instance().GetRandNames(sex, count, names))
     {
         return std::nullopt;
     }

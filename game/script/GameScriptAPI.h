@@ -101,9 +101,11 @@ public:
     static int32_t GetSystemSetting(SystemSetting sysSet, SystemSetting_ChatSetting type);
 
     // ---- role names, sound, seven-day activity ------------------------------------------------------
-    // At most RandNamesCap names from the name table, drawn from its own source (seeded from the
-    // engine's clock); none for a count of 0 or less.
-    static constexpr int32_t RandNamesCap = 100;
+    // count names from the name table, drawn from its own source (seeded from the engine's clock); none
+    // for a count of 0 or less. A count above RandNamesCap raises the script's error instead of a list
+    // that would hold the main thread and its memory (where the runtime would run out of memory): far
+    // more than a window shows, since names repeat once the table's combinations are drawn.
+    static constexpr int32_t RandNamesCap = 65536;
     static std::optional<std::vector<std::string>> GetRandNames(int32_t gender_type, int32_t count);
     static void PlayBgm(const std::string& id);
     static void PlayFightBgm(const std::string& id);

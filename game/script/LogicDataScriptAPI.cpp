@@ -95,9 +95,9 @@ uint64_t LogicDataScriptAPI::GetGameDataLastEnterRole()
     return Data().LastEnterRole;
 }
 
-LogicDataScriptAPI::RoleBriefs LogicDataScriptAPI::GetRoleBriefInfos()
+LogicDataScriptAPI::RoleBriefList LogicDataScriptAPI::GetRoleBriefInfos()
 {
-    return Data().RoleBriefInfos;
+    return RoleBriefList(Data().RoleBriefInfos.Shared());
 }
 
 void LogicDataScriptAPI::SetRoleBriefInfos(RoleBriefs rolebriefinfos)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/RowMapView.h"
+
 namespace CorvaGame
 {
 
@@ -19,6 +21,8 @@ class LogicDataScriptAPI
 public:
     using RoleBrief = std::shared_ptr<Role_Brief_Info>;
     using RoleBriefs = std::optional<std::vector<RoleBrief>>;
+    // The game data's own array of summaries; nil while it has none.
+    using RoleBriefList = CorvaFramework::KeyListView<RoleBrief>;
 
     // ---- game data of the login --------------------------------------------------------------------
     static std::string GetGameDataServerName();
@@ -38,7 +42,7 @@ public:
     static void SetGameDataLastEnterRole(uint64_t lastenterrole);
     static uint64_t GetGameDataLastEnterRole();
     // Null (nil) until the role list has arrived.
-    static RoleBriefs GetRoleBriefInfos();
+    static RoleBriefList GetRoleBriefInfos();
     static void SetRoleBriefInfos(RoleBriefs rolebriefinfos);
 
     LogicDataScriptAPI() = delete;

@@ -115,6 +115,16 @@ int32_t PetInfoDic::Count() const
 
 // ---- pets: records, lists and the warehouse ------------------------------------------------------------
 
+PetsScriptAPI::DetailSkills PetsScriptAPI::skill_info(const std::shared_ptr<const Pet_Detail_Info>& self)
+{
+    return DetailSkills(self != nullptr ? self->skill_info : nullptr);
+}
+
+PetsScriptAPI::DetailEquipment PetsScriptAPI::equip_info(const std::shared_ptr<const Pet_Detail_Info>& self)
+{
+    return DetailEquipment(self != nullptr ? self->equip_info : nullptr);
+}
+
 std::shared_ptr<pet> PetsScriptAPI::GetPetInfoByKeyName(const std::string& keyname)
 {
     return PetDataManager::GetPetInfoByKeyName(keyname);
@@ -248,14 +258,9 @@ PetsScriptAPI::SpellList PetsScriptAPI::GetFactionSkillList()
 
 // ---- quests, path finding and teleports ----------------------------------------------------------------
 
-std::vector<std::shared_ptr<QuestExportInfo>> PetsScriptAPI::GetQuestExts()
+PetsScriptAPI::QuestExts PetsScriptAPI::GetQuestExts()
 {
-    std::vector<std::shared_ptr<QuestExportInfo>> exts;
-    for (const QuestExportInfo& ext : QuestMgr().GetQuestExts())
-    {
-        exts.push_back(std::make_shared<QuestExportInfo>(ext));
-    }
-    return exts;
+    return QuestExts(QuestMgr().SharedQuestExts());
 }
 
 std::shared_ptr<QuestDetailInfo> PetsScriptAPI::GetQuestShowInfo(uint32_t ID)

@@ -3,8 +3,9 @@
 // manager's operation of the same name (those are rows of game/script/Game.bind alone). Records are the
 // managers' own and shared. The pet dictionaries the manager keeps (carried pets, warehouse) go out as
 // views of the manager's own maps, and the skill manager's table lists and the pet manager's own lists
-// (a pet's skills, lock levels, training items, lineup, shown pets) as read-only views of those lists, so
-// a window that keeps one sees it change; the lists and pages built per call are new. Main thread only.
+// (a pet's skills, lock levels, training items, lineup, shown pets) and the quest tracker's records as
+// read-only views of those lists, so a window that keeps one sees it change; the lists and pages built
+// per call are new. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -91,7 +92,15 @@ public:
     using LevelList = CorvaFramework::KeyListView<int32_t>;
     using ItemIdList = CorvaFramework::KeyListView<uint32_t>;
     using Quests = std::vector<std::vector<std::shared_ptr<Quest>>>;
+    // The quest tracker's own list of records.
+    using QuestExts = CorvaFramework::KeyListView<QuestDataManager::QuestExportPtr>;
     using Texts = std::optional<std::vector<std::string>>;
+
+    // The detail record's own skill and equipment lists (nil where the record has none).
+    using DetailSkills = CorvaFramework::KeyListView<std::shared_ptr<skill_Info>>;
+    using DetailEquipment = CorvaFramework::KeyListView<std::shared_ptr<m_ITEM_INFO>>;
+    static DetailSkills skill_info(const std::shared_ptr<const Pet_Detail_Info>& self);
+    static DetailEquipment equip_info(const std::shared_ptr<const Pet_Detail_Info>& self);
 
     // ---- pets: records, lists and the warehouse ----------------------------------------------------
     static std::shared_ptr<pet> GetPetInfoByKeyName(const std::string& keyname);
@@ -125,7 +134,7 @@ public:
     static SpellList GetFactionSkillList();
 
     // ---- quests, path finding and teleports --------------------------------------------------------
-    static std::vector<std::shared_ptr<QuestExportInfo>> GetQuestExts();
+    static QuestExts GetQuestExts();
     static std::shared_ptr<QuestDetailInfo> GetQuestShowInfo(uint32_t ID);
     static std::shared_ptr<QuestDetailInfo> GetQuestShowInfo(uint32_t TypeID, uint32_t ID);
     static int64_t GetTickCount();

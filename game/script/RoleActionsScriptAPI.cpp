@@ -16,6 +16,7 @@
 #include "game/role/core/RoleName.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/world/scene/SceneDefine.h"
+#include "platform/runtime/NumberText.h"
 
 namespace CorvaGame
 {
@@ -38,9 +39,7 @@ std::function<std::string(const std::string&)>& EmojiReplacer()
 std::optional<uint64_t> ParseGuid(const std::string& text)
 {
     uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end || text.empty())
+    if (!Platform::Runtime::TryParse(text, value))
     {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
 #include "platform/lua/LuaException.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/items.h"
 #include "tables/world.h"
 
@@ -168,30 +169,12 @@ uint32_t ColorPlan(const std::optional<std::string>& guid, uint32_t RoleModel::*
     return model != nullptr ? model->*plan : 0;
 }
 
-// Entries that share the ownership of their immutable list: a script holding one keeps the whole list.
-std::vector<std::shared_ptr<const mentor_brief>> EntriesOf(const RoleData::SharedList<mentor_brief>& list)
-{
-    std::vector<std::shared_ptr<const mentor_brief>> entries;
-    entries.reserve(list->size());
-    for (const mentor_brief& entry : *list)
-    {
-        entries.emplace_back(list, &entry);
-    }
-    return entries;
-}
-
 } // namespace
 
 std::optional<uint64_t> RoleQueriesScriptAPI::ParseGuid(std::string_view text)
 {
     uint64_t id = 0;
-    const char* end = text.data() + text.size();
-    if (text.empty() || text.front() < '0' || text.front() > '9')
-    {
-        return std::nullopt;
-    }
-    const auto [stop, error] = std::from_chars(text.data(), end, id);
-    if (error != std::errc() || stop != end)
+    if (!Platform::Runtime::TryParse(text, id))
     {
         return std::nullopt;
     }
@@ -384,6 +367,9 @@ std::optional<std::vector<std::shared_ptr<buff_info>>> RoleQueriesScriptAPI::Get
     {
         return std::nullopt;
     }
+    // A new list of copies where the runtime hands the role's own records: the role data keeps its buffs
+    // by value (a table slot can move), every change stores a new record and none is changed in place,
+    // and scripts only read them, so a copy reads exactly as the role's record would.
     std::vector<std::shared_ptr<buff_info>> buffs;
     for (const auto& [id, buff] : data->BuffData())
     {
@@ -593,28 +579,26 @@ std::string RoleQueriesScriptAPI::GetActivity7TodayTimestamp()
     return std::to_string(data != nullptr ? data->Activity7TodayTimestamp() : 0);
 }
 
-std::optional<std::vector<std::shared_ptr<const title>>> RoleQueriesScriptAPI::GetTitleList(const std::string& roleGuid)
+RoleQueriesScriptAPI::TitleList RoleQueriesScriptAPI::GetTitleList(const std::string& roleGuid)
 {
     const RoleData* data = roleGuid == "0" ? SelfData() : nullptr;
     if (data == nullptr)
     {
         data = DataOf(Lookup::OthersOnly, roleGuid);
     }
-    if (data == nullptr)
-    {
-        return std::nullopt;
-    }
-    return data->GetTitleList();
+    return TitleList(data != nullptr ? data->SharedTitleList() : nullptr);
 }
 
-std::optional<std::vector<std::shared_ptr<const mentor_brief>>> RoleQueriesScriptAPI::GetMenorBriefInfo(bool isMaster)
+// Entries are shares of their list, which a notice replaces whole and never changes in place, so an
+// entry a script keeps stays valid.
+RoleQueriesScriptAPI::MentorBriefList RoleQueriesScriptAPI::GetMenorBriefInfo(bool isMaster)
 {
     const RoleData* data = SelfData();
     if (data == nullptr)
     {
-        return std::nullopt;
+        return MentorBriefList(nullptr);
     }
-    return EntriesOf(isMaster ? data->SharedMasterInfo() : data->SharedApprenticeInfo());
+    return MentorBriefList(isMaster ? data->SharedMasterInfo() : data->SharedApprenticeInfo());
 }
 
 RoleQueriesScriptAPI::OwnedLooks RoleQueriesScriptAPI::GetRoleAllClothesInfo(const std::string& roleGuid)

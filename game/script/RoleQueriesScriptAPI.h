@@ -44,7 +44,8 @@ public:
         NickName,
     };
 
-    // The unsigned decimal id of a text; none for anything else (signs, spaces, hexadecimal, too large).
+    // The unsigned decimal id of a text as the runtime reads one (white space round it and a "+" allowed);
+    // none for anything else (a minus before a non-zero number, hexadecimal, too large).
     static std::optional<uint64_t> ParseGuid(std::string_view text);
     // The role a text names by `rule`; null when nothing is found or there is no role manager.
     static Role* FindRole(Lookup rule, std::string_view text, eRoleType type = eRoleType::Player);
@@ -115,10 +116,13 @@ public:
     // ---- lists and level rows: shared with the script, read only -------------------------------------
     // The own role's seven-day stamp as decimal text; "0" without own role.
     static std::string GetActivity7TodayTimestamp();
-    // The role's title rows: the own role for "0", else any other role by its id; none when not found.
-    static std::optional<std::vector<std::shared_ptr<const title>>> GetTitleList(const std::string& roleGuid);
-    // The own role's masters or apprentices; each entry keeps the list it came from alive.
-    static std::optional<std::vector<std::shared_ptr<const mentor_brief>>> GetMenorBriefInfo(bool isMaster);
+    // The role's own title list (the title notice refills it in place): the own role for "0", else any
+    // other role by its id; none (nil) when not found.
+    using TitleList = CorvaFramework::KeyListView<std::shared_ptr<const title>>;
+    static TitleList GetTitleList(const std::string& roleGuid);
+    // The own role's own list of masters or apprentices (a notice replaces it whole); nil without own role.
+    using MentorBriefList = CorvaFramework::KeyListView<mentor_brief>;
+    static MentorBriefList GetMenorBriefInfo(bool isMaster);
     // The owned clothes or wings of the record the id names (as the worn-cloth queries find it): the
     // record's own list, read only; none (nil) without a record.
     using OwnedLooks = CorvaFramework::KeyListView<EachClothInfo>;

@@ -33,12 +33,7 @@ Platform::Engine::Vector2 GetSystemBroadCastPos()
 
 ContactMessages GetMsgDataByGuid(const std::string& guidStr)
 {
-    ContactMessages messages;
-    for (ClientContactMsg& message : FriendDataManager::Instance().GetMsgDataByGuid(guidStr))
-    {
-        messages.push_back(std::make_shared<const ClientContactMsg>(std::move(message)));
-    }
-    return messages;
+    return FriendDataManager::Instance().GetMsgDataByGuid(guidStr);
 }
 
 std::vector<bool> GetFriendChatSystemConfig()

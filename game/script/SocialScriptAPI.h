@@ -20,7 +20,7 @@ struct ClientContactMsg;
 namespace CorvaGame::SocialScriptAPI
 {
 
-using ContactMessages = std::vector<std::shared_ptr<const ClientContactMsg>>;
+using ContactMessages = std::vector<std::shared_ptr<ClientContactMsg>>;
 
 // The number of the highest bit set; 0 for 0, 1 and negative words.
 int32_t PermissionEnumToInt(NetworkProtocol::Logic_define::guild_permission permission);
@@ -30,8 +30,8 @@ int32_t GetMemberPosition(NetworkProtocol::Logic_define::guild_member_job job);
 
 Platform::Engine::Vector2 GetSystemBroadCastPos();
 
-// A new list of copies, so a script holding one never sees the manager's list change; text that is no
-// decimal id gives the list of no contact.
+// A new list of the friend manager's own message records (a kept one sees later changes, a write to one
+// is the manager's); text that is no decimal id gives the list of no contact.
 ContactMessages GetMsgDataByGuid(const std::string& guidStr);
 // The switches 1, 2, 4, 8 and 16 of the own role's contact configuration.
 std::vector<bool> GetFriendChatSystemConfig();

@@ -200,6 +200,8 @@ std::optional<std::vector<std::string>> CommerceDataManager::GetSubtype(int32_t 
     return texts;
 }
 
+// In the order the catalogue first names each subtype, not ascending: the exchange manager's rule holds
+// over the script face's listing, which only forwards this list.
 std::vector<int32_t> CommerceDataManager::GetSubtypeWithoutXml(int32_t mainType) const
 {
     if (mainType < 0 || mainType > UINT16_MAX)
@@ -424,6 +426,8 @@ void CommerceDataManager::OnRecv_ExchangeItemOperateAck(
         good = item != nullptr && item->Info() != nullptr ? item->Info()->id : 0;
         m_LastSellOutId = 0;
     }
+    // The commerce manager's order holds: the refresh request goes out before the windows are told
+    // (the bus delivers on its next update either way).
     SendExchangeItemListReq({good});
     if (CorvaFramework::MessageModule* bus = Bus())
     {

@@ -373,10 +373,11 @@ void ShopDataManager::OnExchangeMoneyReq(const BaseMessage& message)
 void ShopDataManager::OneKeyPurchase(const std::vector<uint16_t>& item_ids,
                                      const std::vector<uint16_t>& item_amount)
 {
-    // One count describes both arrays, in one byte: anything else would reach the server misread.
-    if (item_ids.size() != item_amount.size() || item_ids.size() > MaxOneKeyEntries)
+    // One count, of the ids, describes both arrays: the wire carries that many amounts, so amounts past
+    // it are never read, while fewer amounts, or more ids than one byte counts, cannot be written.
+    if (item_amount.size() < item_ids.size() || item_ids.size() > MaxOneKeyEntries)
     {
-        CDebug::LogError("InGodExchItemReq: {0} items and {1} amounts (at most {2} pairs); nothing is sent",
+        CDebug::LogError("InGodExchItemReq: {0} items and {1} amounts (at most {2} items); nothing is sent",
                          static_cast<int64_t>(item_ids.size()), static_cast<int64_t>(item_amount.size()),
                          static_cast<int64_t>(MaxOneKeyEntries));
         return;
@@ -384,7 +385,8 @@ void ShopDataManager::OneKeyPurchase(const std::vector<uint16_t>& item_ids,
     auto request = NetworkProtocol::InGodExchItemReq::Create();
     request->num = static_cast<uint8_t>(item_ids.size());
     request->item_id = item_ids;
-    request->item_amount = item_amount;
+    request->item_amount.assign(item_amount.begin(),
+                                item_amount.begin() + static_cast<std::ptrdiff_t>(item_ids.size()));
     Send(request);
 }
 

@@ -145,7 +145,8 @@ public:
     void OnRecvBuyFactionShopItemReq(const CorvaFramework::BaseMessage& message);
     void OnRefreshFactionShopReq(const CorvaFramework::BaseMessage& message);
     void OnExchangeMoneyReq(const CorvaFramework::BaseMessage& message);
-    // Refused, with one line, for arrays of unequal length or of more than MaxOneKeyEntries.
+    // Sends the ids and as many amounts; refused, with one line, for fewer amounts than ids or more than
+    // MaxOneKeyEntries ids.
     void OneKeyPurchase(const std::vector<uint16_t>& item_ids, const std::vector<uint16_t>& item_amount);
 
     // Opens the window of a shop type; other types open nothing.

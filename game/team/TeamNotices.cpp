@@ -250,6 +250,8 @@ void TeamDataManager::OnRecv_TeamLeaveNtf(const NetworkProtocol::TeamLeaveNtf& p
 
 void TeamDataManager::OnRecv_TeamLeaderNtf(const NetworkProtocol::TeamLeaderNtf& protocol)
 {
+    // The team manager's rule holds over the message list's summary ("sets the team's leader id"): a new
+    // leader that is the own role or not in sight leaves both fields until the next whole team notice.
     if (m_SelfTeamInfo)
     {
         if (const Role* leader = FindRole(protocol.leader_guid, true);
@@ -314,6 +316,8 @@ void TeamDataManager::OnRecv_TeamInviteNtf(const NetworkProtocol::TeamInviteNtf&
     CDebug::Log("收到组队请求：" + CorvaFramework::LogSafeText(protocol.inviter_name));
     if (SystemSettingManager::Instance().RefuseInviteTeam())
     {
+        // The team manager's rule holds: the refusal goes out as the join answer with the inviter's
+        // name, not as the invitation answer the message's description names.
         OnReqTeamJoinResponse(false, protocol.inviter_name);
         return;
     }

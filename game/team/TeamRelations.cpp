@@ -191,6 +191,9 @@ void TeamDataManager::OnRecv_TeamLeaderPosNtf(const NetworkProtocol::TeamLeaderP
     const int32_t z = SceneTool::ChangeLogicPosZ(protocol.pos_y, protocol.map_id);
     if (currentMap)
     {
+        // A guard of the client's own, kept because it is sound: a position off the current map's grid
+        // cannot be the leader's place on this map, so no return there is offered (the box's answer would
+        // send the player to a tile that does not exist).
         const GameScene* grid = GameSceneSlot::Current();
         if (grid != nullptr && (protocol.pos_x >= grid->LogicSizeX() || z < 0 || z >= grid->LogicSizeZ()))
         {

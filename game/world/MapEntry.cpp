@@ -71,8 +71,7 @@ void MapEntry::OnRecv_EnterMapNtf(NetworkProtocol::EnterMapNtf& protocol)
         AddLoadingEnd();
         return;
     }
-    // A log line, not a test-level one: the client's run shows the map it entered by it.
-    CDebug::Log("EnterMap={0} :", logic);
+    CDebug::Test("EnterMap={0} :", logic);
     if (row != nullptr)
     {
         if (Client::Exists())

@@ -6,6 +6,7 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/resource/Asset.h"
 #include "framework/resource/ResourceModule.h"
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/scene/SceneDynamicObjsFlag.h"
@@ -39,23 +40,29 @@ ColliderStatics& Statics()
 
 SceneItemColliderAction::SceneItemColliderAction(std::string name) : ISceneLoadAction(std::move(name)) {}
 
-SceneItemColliderAction::~SceneItemColliderAction() = default;
+SceneItemColliderAction::~SceneItemColliderAction()
+{
+    CorvaFramework::Asset::Destory(m_InFrontInstance);
+}
 
 void SceneItemColliderAction::OnStart()
 {
     m_Alive = std::make_shared<bool>(true);
     CDebug::Log("物件层级检测开始运行...");
     m_DynamicObjFlag = ObjectRef<SceneDynamicObjsFlag>(SceneDynamicObjsFlag::Instance());
-    LoadShader(ITEM_INFRONT_SHADER, m_InFrontShader, ">>>>>>>>物件着色器加载完成1");
-    LoadShader(SceneDefine::TERRAIN_SHAER_RES_KEY, m_TerrainSliceShader, ">>>>>>>>物件着色器加载完成2");
+    LoadShader(ITEM_INFRONT_SHADER, m_InFrontShader, ">>>>>>>>物件着色器加载完成1", true);
+    LoadShader(SceneDefine::TERRAIN_SHAER_RES_KEY, m_TerrainSliceShader, ">>>>>>>>物件着色器加载完成2",
+               false);
 }
 
 void SceneItemColliderAction::OnStop()
 {
     m_Alive.reset();
+    CorvaFramework::Asset::Destory(m_InFrontInstance);
 }
 
-void SceneItemColliderAction::LoadShader(int32_t key, std::shared_ptr<Shader>& target, const char* loadedLine)
+void SceneItemColliderAction::LoadShader(int32_t key, std::shared_ptr<Shader>& target, const char* loadedLine,
+                                         bool instance)
 {
     CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
     if (resources == nullptr)
@@ -65,7 +72,8 @@ void SceneItemColliderAction::LoadShader(int32_t key, std::shared_ptr<Shader>& t
     }
     resources->Load(
         key,
-        [alive = std::weak_ptr<bool>(m_Alive), &target, loadedLine](int32_t, CorvaFramework::Asset& asset)
+        [this, alive = std::weak_ptr<bool>(m_Alive), &target, loadedLine,
+         instance](int32_t, CorvaFramework::Asset& asset)
         {
             // The action (and so `target`) is alive while its flag is.
             if (alive.expired())
@@ -73,9 +81,19 @@ void SceneItemColliderAction::LoadShader(int32_t key, std::shared_ptr<Shader>& t
                 return;
             }
             CDebug::Log(loadedLine);
-            if (asset.Object() != nullptr)
+            if (!instance)
             {
-                target = Shader::FromAsset(*asset.Object());
+                if (asset.Object() != nullptr)
+                {
+                    target = Shader::FromAsset(*asset.Object());
+                }
+                return;
+            }
+            CorvaFramework::Asset::Destory(m_InFrontInstance);
+            m_InFrontInstance = asset.Instantiate();
+            if (m_InFrontInstance)
+            {
+                target = Shader::FromAsset(*m_InFrontInstance);
             }
         },
         CacheType::Normal);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/resource/BundleObject.h"
 #include "game/world/scene/ITaskAction.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/math/Vector2.h"
@@ -43,12 +44,16 @@ protected:
     void OnStop() override;
 
 private:
-    void LoadShader(int32_t key, std::shared_ptr<Platform::Engine::Shader>& target, const char* loadedLine);
+    // With `instance`, the shader is made from an instance of the asset booked with the resource module
+    // (kept in m_InFrontInstance until the action stops), else from the loaded asset itself.
+    void LoadShader(int32_t key, std::shared_ptr<Platform::Engine::Shader>& target, const char* loadedLine,
+                    bool instance);
     void SetItemShader(const SceneDynamicObjsFlag& root, int32_t index, bool inFront);
 
     Platform::Engine::ObjectRef<SceneDynamicObjsFlag> m_DynamicObjFlag;
     std::vector<int32_t> m_PreShowInFrontItem;
     std::shared_ptr<Platform::Engine::Shader> m_InFrontShader;
+    CorvaFramework::EngineAsset m_InFrontInstance;
     std::shared_ptr<Platform::Engine::Shader> m_TerrainSliceShader;
     Platform::Engine::Vector2 m_PixPos;
     int32_t m_IndexSize = 0;

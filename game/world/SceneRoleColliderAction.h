@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "game/world/scene/ITaskAction.h"
@@ -15,6 +16,7 @@
 namespace CorvaGame
 {
 
+class Role;
 class SceneDynamicObjsFlag;
 
 class SceneRoleColliderAction : public ITaskAction
@@ -36,6 +38,8 @@ private:
     [[maybe_unused]] std::vector<int32_t> m_RoleValidMapZone = std::vector<int32_t>(1);
     [[maybe_unused]] Platform::Engine::Vector2 m_PixPos;
     [[maybe_unused]] Platform::Engine::Rect m_TmpCameraRect;
+    // No list until a check makes one (a null list is none here).
+    [[maybe_unused]] std::optional<std::vector<Role*>> m_AllRoles;
     [[maybe_unused]] std::map<uint64_t, Platform::Engine::Vector3> m_PreRolePos;
 };
 

@@ -93,6 +93,8 @@ void SceneShelterLoadAction::OnStop()
 void SceneShelterLoadAction::ParsePicZoneID2ResIndex()
 {
     const SceneShelterFlag* flag = m_TerrainFlag.Get();
+    // Only a flag that read no row has no list; an empty list is a list with no empty zone, so every zone
+    // of the grid is indexed and the whole shelter shows.
     if (flag == nullptr || !flag->EmptyPicIndex.has_value())
     {
         return;
@@ -151,6 +153,9 @@ bool SceneShelterLoadAction::IsEmptyZone(int32_t zone) const
     return m_EmptyZones.count(zone) != 0;
 }
 
+// A file that fails (download, damage) counts off every wanted zone it holds, not one: none of them can
+// show without it, and the pass waits for its count to reach 0, so one zone off would leave the pass
+// waiting for the others for good.
 int32_t SceneShelterLoadAction::WantedOfFile(int32_t k) const
 {
     // A shelter file holds the non-empty zones of its group, not a run of the grid.

@@ -94,6 +94,8 @@ bool SceneStreamLoadAction<Flag>::ViewPicZones(const Vector3& position, ViewKind
         size = std::clamp(size, 0, static_cast<int32_t>(buffer.size()));
         zones.assign(buffer.begin(), buffer.begin() + size);
     }
+    // A zone off the picture grid is dropped: converted, it names another row's picture (a negative zone
+    // lands on the top row) or an index below 0, which the pictures' length check would not refuse.
     for (const int32_t zone : zones)
     {
         if (zone >= 0 && zone < cols * rows)
@@ -429,6 +431,9 @@ template <class Flag> void SceneStreamLoadAction<Flag>::OnParseLoadTerrain()
         ParseLoadingEnd();
         return;
     }
+    // The walk stops once the load has ended: every later entry would count down again and end the load
+    // a second time (the map declared running and entered twice). With one picture cell a file the count
+    // reaches 0 only at the last entry anyway.
     const std::vector<int32_t> files = m_ShowZonePicRes;
     for (const int32_t k : files)
     {

@@ -14,6 +14,7 @@
 #include "framework/resource/Asset.h"
 #include "framework/resource/ResourceModule.h"
 #include "game/app/Managers.h"
+#include "game/gui/GameGeneralScriptUtility.h"
 #include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/scene/SceneData.h"
@@ -23,6 +24,7 @@
 #include "game/world/SceneTool.h"
 #include "game/world/scene/SliceGO.h"
 #include "game/world/scene/TaskRules.h"
+#include "game/world/scene/TerrainPictureFetch.h"
 #include "game/world/TerrainLoadSupport.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneManager.h"
@@ -153,6 +155,55 @@ void SceneTerrainFirstViewLoadAction::OnLoadPicture(int32_t k)
     }
 }
 
+void SceneTerrainFirstViewLoadAction::OnLoadTerrain(const std::string& _TexKey)
+{
+    // The key comes from a table file: only a plain name becomes a path.
+    if (!TerrainPictureFetch::IsPlainName(_TexKey))
+    {
+        return;
+    }
+    std::string path;
+    if (CorvaFramework::ContentFileLookup::GetRealPath(_TexKey + std::string(SceneDefine::JPGPostFix), path,
+                                                       CorvaFramework::PathType::Terrain) ==
+        CorvaFramework::ContentFileLookup::DirectoryType::UnKnow)
+    {
+        return;
+    }
+    std::span<const uint8_t> bytes;
+    if (SceneTool::LoadTerrainPic(path, bytes))
+    {
+        OnTerrainLoadEnd(_TexKey, bytes);
+    }
+}
+
+Platform::Routine SceneTerrainFirstViewLoadAction::OnLoadTerrainEnu()
+{
+    const std::weak_ptr<bool> alive = m_Alive;
+    const std::vector<int32_t> files = m_ShowZonePicRes;
+    const std::size_t count = files.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (alive.expired())
+        {
+            co_return;
+        }
+        const SceneTerrainFlag* flag = m_TerrainFlag.Get();
+        const int32_t k = files[i];
+        if (flag == nullptr || !flag->TerrainPics.has_value() || k < 0 ||
+            static_cast<std::size_t>(k) >= flag->TerrainPics->size())
+        {
+            continue;
+        }
+        OnLoadTerrain((*flag->TerrainPics)[static_cast<std::size_t>(k)]);
+        const auto percent = static_cast<int32_t>(static_cast<float>(i) / static_cast<float>(count) * 100.0F);
+        GameGeneralScriptUtility::SendNotify(
+            NOTIFY::ScriptRefresh,
+            {GameGeneralScriptUtility::Boxed(std::string("Loading")),
+             GameGeneralScriptUtility::Boxed("2," + std::to_string(percent) + ",100,tip1")});
+        co_await Platform::NextFrame{};
+    }
+}
+
 void SceneTerrainFirstViewLoadAction::CountOffGroup(int32_t k)
 {
     if (Stopped() || m_LoadEnded || m_Rule == nullptr)
@@ -170,8 +221,8 @@ void SceneTerrainFirstViewLoadAction::OnTerrainLoadEnd(const std::string& key, s
 {
     GameSceneManager* scene = Managers::Scene();
     SceneTerrainFlag* flag = SceneTerrainFlag::Instance();
-    if (Stopped() || m_LoadEnded || scene == nullptr || scene->IsEmpty() || flag == nullptr ||
-        flag != m_TerrainFlag.Get() || !flag->TerrainPics.has_value() || m_Rule == nullptr)
+    if (Stopped() || scene == nullptr || scene->IsEmpty() || flag == nullptr || flag != m_TerrainFlag.Get() ||
+        !flag->TerrainPics.has_value() || m_Rule == nullptr)
     {
         return;
     }
@@ -183,6 +234,7 @@ void SceneTerrainFirstViewLoadAction::OnTerrainLoadEnd(const std::string& key, s
     if (bytes.empty())
     {
         CDebug::LogError((*flag->TerrainPics)[static_cast<std::size_t>(a)] + " @@@ 读取失败！");
+        // Counted off like a download that failed, or the map change would wait for it for good.
         CountOffGroup(a);
         return;
     }
@@ -190,11 +242,11 @@ void SceneTerrainFirstViewLoadAction::OnTerrainLoadEnd(const std::string& key, s
                      bytes,
                      [this]
                      {
+                         // The load ends with the last wanted cell; the remaining cells are still shown.
                          --m_NeedLoadCount;
                          if (m_NeedLoadCount <= 0)
                          {
                              ParseLoadingEnd();
-                             return true;
                          }
                          return false;
                      });

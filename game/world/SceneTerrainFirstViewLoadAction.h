@@ -24,6 +24,12 @@ public:
 
     using SceneStreamLoadAction::Fetch;
 
+    // Shows one picture from its file on the device; nothing when it is missing or does not read.
+    void OnLoadTerrain(const std::string& _TexKey);
+    // A routine over frames that the start sequence does not start: the listed pictures of the view one a
+    // frame, each followed by the loading window's progress ("Loading", "2,<percent>,100,tip1").
+    Platform::Routine OnLoadTerrainEnu();
+
 protected:
     void OnStart() override;
     void OnStop() override;

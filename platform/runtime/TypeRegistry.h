@@ -13,6 +13,7 @@
 #include <shared_mutex>
 #include <span>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
@@ -68,8 +69,13 @@ struct EnumMember
 };
 
 // The XML mapper's per-field mark (name used instead of the field's, default text, count, expansion).
-struct FieldSerializedMark
+struct SerializedAttribute
 {
+    SerializedAttribute(std::string name, std::string defaultValue, int32_t count, bool forceExpend)
+        : name(std::move(name)), defaultValue(std::move(defaultValue)), count(count), forceExpend(forceExpend)
+    {
+    }
+
     std::string name;
     std::string defaultValue;
     int32_t count = 0;
@@ -156,7 +162,7 @@ public:
         bool isProperty = false;
         bool canRead = true;
         bool canWrite = true;
-        std::optional<FieldSerializedMark> serialized;
+        std::optional<SerializedAttribute> serialized;
         AttributeList attributes;
     };
 
@@ -171,7 +177,7 @@ public:
     bool IsProperty() const { return m_Options.isProperty; }
     bool CanRead() const { return m_Options.canRead; }
     bool CanWrite() const { return m_Options.canWrite; }
-    const std::optional<FieldSerializedMark>& SerializedMark() const { return m_Options.serialized; }
+    const std::optional<SerializedAttribute>& SerializedMark() const { return m_Options.serialized; }
     const AttributeList& Attributes() const { return m_Options.attributes; }
     template <class A> const A* GetAttribute() const
     {

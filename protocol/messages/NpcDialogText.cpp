@@ -27,7 +27,8 @@ template <class Parts> std::string Join(const Parts& parts, std::string_view sep
 
 std::optional<std::string> NpcDialogText::TalkText(const NpcTalkAck& ack)
 {
-    return ServerText::Decode(ack.func_text, ack.comp, "NpcTalkAck");
+    // An empty text is an empty dialogue, compressed or not.
+    return ack.func_text.empty() ? std::string() : ServerText::Decode(ack.func_text, ack.comp, "NpcTalkAck");
 }
 
 std::pair<std::string, std::string> NpcDialogText::SplitFunctions(std::string_view text)

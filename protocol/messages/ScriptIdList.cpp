@@ -1,6 +1,6 @@
 #include "protocol/messages/ScriptIdList.h"
 
-#include <charconv>
+#include "platform/runtime/NumberText.h"
 
 namespace NetworkProtocol
 {
@@ -21,8 +21,7 @@ std::string_view TrimBlanks(std::string_view text)
 std::optional<uint64_t> ParseId(std::string_view part)
 {
     uint64_t id = 0;
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), id);
-    if (error != std::errc() || end != part.data() + part.size())
+    if (!Platform::Runtime::TryParse(part, id))
     {
         return std::nullopt;
     }

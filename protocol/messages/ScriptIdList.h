@@ -16,8 +16,8 @@ class ScriptIdList
 {
 public:
     // The ids of the text split at the separator, empty parts skipped, in text order. None when a
-    // part is not a decimal number of 64 bits (blanks around it allowed), or when the number of
-    // ids differs from count.
+    // part is not a decimal number of 64 bits as the runtime reads one (white space around it and a
+    // leading "+" allowed), or when the number of ids differs from count.
     static std::optional<std::vector<uint64_t>> Parse(std::string_view text, char separator, int64_t count);
     // The ids alone, whatever their number; none when a part is not a decimal number of 64 bits.
     static std::optional<std::vector<uint64_t>> ParseIds(std::string_view text, char separator);

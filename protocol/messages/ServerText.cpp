@@ -98,10 +98,11 @@ std::optional<std::vector<uint8_t>> ServerText::Inflate(std::span<const uint8_t>
 std::optional<std::string> ServerText::Decode(std::span<const int8_t> bytes, int8_t comp,
                                               std::string_view what)
 {
-    if (comp != Compressed || bytes.empty())
+    if (comp != Compressed)
     {
         return DecodePlain(bytes);
     }
+    // No bytes are no zlib stream either: the form is dropped like any invalid one.
     std::string error;
     std::optional<std::vector<uint8_t>> inflated = Inflate(AsBytes(bytes), MaxInflatedBytes, error);
     if (!inflated)

@@ -20,8 +20,8 @@ public:
     static constexpr size_t MaxInflatedBytes = size_t{1} << 20;
     static constexpr int8_t Compressed = 1;
 
-    // The text of a byte field; inflated first when comp is 1 (any other value is plain text, and
-    // no bytes are the empty text).
+    // The text of a byte field; inflated first when comp is 1 (any other value is plain text, whose
+    // empty bytes are the empty text; compressed, no bytes are an invalid stream).
     // None, with one logged error naming `what`, when the stream is invalid, cut short or larger
     // than MaxInflatedBytes.
     static std::optional<std::string> Decode(std::span<const int8_t> bytes, int8_t comp,

@@ -5,6 +5,7 @@
 //   enumerations generated enum classes with a member table (EnumMembers<E>);
 //   values       colours, vectors, quaternions, curves and optional values, which the serialisation
 //                hub converts (called with the field's static type);
+//   texts        a text column's field, a ColumnText, which may hold no text; it forms as the string;
 //   arrays       of scalars, and of records (generated classes implementing IData), held in a
 //                ColumnArray, which may be absent.
 // Forms: XML (attributes, or child elements for arrays), binary (little-endian, 7-bit length-prefixed
@@ -39,6 +40,7 @@
 #include "framework/utility/Pair.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/engine/ColumnArray.h"
+#include "tables/engine/ColumnText.h"
 
 namespace CorvaFramework::Columns
 {
@@ -86,7 +88,8 @@ template <class T>
 concept IsTextPair = std::is_same_v<T, TextPair>;
 // Everything else that is no array is a value the hub converts.
 template <class T>
-concept HubValue = !Scalar<T> && !Enum<T> && !IsVector<T>::value && !IsTextPair<T>;
+concept HubValue =
+    !Scalar<T> && !Enum<T> && !IsVector<T>::value && !IsTextPair<T> && !std::is_same_v<T, ColumnText>;
 // Arrays of values the hub converts (value records such as sprites) and of enumerations.
 template <class T> struct IsValueArray : std::false_type
 {
@@ -538,13 +541,6 @@ template <Scalar T> void ReadText(std::string_view item, T& field)
         field = ParseOr(item, T{});
 }
 
-// What a text line without items does to a column: scalars are emptied, other kinds keep their value.
-template <class T> void ResetText(T& field)
-{
-    if constexpr (Scalar<T>)
-        field = T{};
-}
-
 // ---- Enumerations -----------------------------------------------------------------------------------
 
 template <Enum E> const char* MemberName(E value)
@@ -982,7 +978,7 @@ template <Array A> void ReadText(std::string_view item, A& field)
 // A column in a line without parentheses (the tables whose text form joins bare values).
 template <class T> void AppendPlainText(std::string& line, const T& value)
 {
-    if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, ColumnText>)
         line += value;
     else
         AppendText(line, value);
@@ -994,3 +990,6 @@ template <class T> void AppendPlainText(std::string& line, const T& value)
 [[noreturn]] void ThrowShortLine(const char* row, size_t items, size_t needed);
 
 } // namespace CorvaFramework::Columns
+
+// After the string's forms: a text column forms as its string.
+#include "tables/engine/ColumnTextForms.h"

@@ -195,9 +195,8 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(client.Seen(), HasSubstr("SceneEffectLoadAction 开始加载特效"));
     size_t last = 0;
     for (const char* line :
-         {"RoleManager: add Player 4294967297\n", "EnterMap=map_harbour :\n",
-          "--------开始加载场景[0]：map_harbour --------\n", "RoleManager: add Npc 3458764513820540929\n",
-          "RoleManager: add Player 4294967298\n"})
+         {"RoleManager: add Player 4294967297\n", "--------开始加载场景[0]：map_harbour --------\n",
+          "RoleManager: add Npc 3458764513820540929\n", "RoleManager: add Player 4294967298\n"})
     {
         const size_t at = seen.find(line);
         EXPECT_NE(at, std::string::npos) << line << seen;
@@ -305,6 +304,15 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     EXPECT_LT(entered, shown);
     EXPECT_LT(shown, left);
     EXPECT_THAT(seen.substr(left), HasSubstr("GUIDriver: fight over\n"));
+    // The fight's begin opened its two windows from the sample content; no window script was missing.
+    const std::string fightLog = Log();
+    EXPECT_THAT(fightLog, HasSubstr("FightUI: open"));
+    EXPECT_THAT(fightLog, HasSubstr("TimeDownUI: open"));
+    for (const char* missing : {"FightUI.lua load err", "TimeDownUI.lua load err", "FightUI.png file not found",
+                                "TimeDownUI.png file not found"})
+    {
+        EXPECT_THAT(fightLog + ClientProcess::ReadFile(folder.Path() / "stderr"), Not(HasSubstr(missing)));
+    }
     // The plates' sprites, the fight's blocks among them, share the grey material and give it back.
     EXPECT_THAT(seen + ClientProcess::ReadFile(folder.Path() / "stderr"), Not(HasSubstr("Resoure leak")));
     // The effect came after the walk and before the last step's confirmation, on the same connection:

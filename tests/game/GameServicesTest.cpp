@@ -12,6 +12,7 @@
 #include "game/app/Client.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/UserArchiveHooks.h"
+#include "game/fight/BattleManager.h"
 #include "game/GameServices.h"
 #include "game/app/GlobalImpl.h"
 #include "game/app/LauncherMaskBack.h"
@@ -79,7 +80,7 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     EXPECT_NE(Managers::MessageTransfer(), nullptr);
     EXPECT_EQ(Managers::MessageTransfer(),
               Managers::Get<MessageTransferManager>(ManagerType::MessageTransferManager));
-    EXPECT_NE(Managers::BattleMgr(), nullptr);
+    EXPECT_EQ(Managers::BattleMgr(), &CorvaGame::BattleManager::Instance()) << "the battle manager, not its slot";
     EXPECT_NE(GlobalImpl::Registered(), nullptr);
     ASSERT_TRUE(CorvaFramework::NetHooks::Current().RecvFrameCheck);
     EXPECT_TRUE(CorvaFramework::NetHooks::Current().RecvFrameCheck(3, 154));

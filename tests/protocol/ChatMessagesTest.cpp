@@ -64,9 +64,9 @@ TEST(ChatMessages, EveryWireTypeIsLittleEndianAndTextsAreGB2312BehindTheirByteCo
     EXPECT_TRUE(Decode<SERVANT_INFO>(Zeros(SERVANT_INFO::MinWireSize))->buff_data.empty());
 }
 
-// A text's byte count is checked against the bytes that remain: a text that runs past the body
-// is refused with its message rather than decoded from the bytes that are there.
-TEST(ChatMessages, ATextMustFitTheBodyItIsReadFrom)
+// A text whose byte count runs past the body decodes from the bytes that are there; only a count that
+// is itself cut short refuses the message.
+TEST(ChatMessages, ATextPastTheBodyDecodesFromTheBytesPresent)
 {
     struct Case
     {
@@ -78,10 +78,10 @@ TEST(ChatMessages, ATextMustFitTheBodyItIsReadFrom)
     const Case cases[] = {
         {"whole text", "TipsMsgNtf", B({2, 0, 'h', 'i'}), true},
         {"empty text", "TipsMsgNtf", B({0, 0}), true},
-        {"text past the body", "TipsMsgNtf", B({3, 0, 'h', 'i'}), false},
-        {"count without its text", "TipsMsgNtf", B({1, 0}), false},
+        {"text past the body", "TipsMsgNtf", B({3, 0, 'h', 'i'}), true},
+        {"count without its text", "TipsMsgNtf", B({1, 0}), true},
         {"half a count", "TipsMsgNtf", B({1}), false},
-        {"a record's text past the body", "SpeakerMsgNtf", B({0, 0, 3, 9, 0, 'h', 'i'}), false},
+        {"a record's text past the body", "SpeakerMsgNtf", B({0, 0, 3, 9, 0, 'h', 'i'}), true},
     };
     for (const Case& c : cases)
     {

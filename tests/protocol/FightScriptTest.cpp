@@ -109,9 +109,6 @@ TEST_F(FightScriptTest, ACutRecordEndsTheScriptWithTheReadersOwnMessageAndKeepsW
          "end of body: 2 bytes needed at offset 21, 0 left"},
         {"inside a body", Concat({Head(0), HpChange, Bytes(HpChange.begin(), HpChange.end() - 1)}),
          "end of body: 1 bytes needed at offset 33, 0 left"},
-        // CMD_POP_MESSAGE whose text count asks for more bytes than the script has left.
-        {"a text past the end", Concat({Head(0), HpChange, Head(14), B({1, 2, 0, 5, 0, 'h', 'i'})}),
-         "end of body: 5 bytes needed at offset 28, 2 left"},
     };
     for (const Case& c : cases)
     {

@@ -208,7 +208,7 @@ TEST(GameServer2Messages, AListLongerThanItsCountCanSayIsNotSent)
     move->num = static_cast<uint8_t>(256); // what a wrapped count would say
     move->dst_x.assign(256, 1);
     move->dst_y.assign(256, 2);
-    EXPECT_EQ(move->ToPackage(), nullptr);
+    EXPECT_THROW(move->ToPackage(), WireWriteError);
 
     auto gift = GiftGivingReq::Create();
     for (int i = 0; i < 300; ++i)
@@ -216,7 +216,7 @@ TEST(GameServer2Messages, AListLongerThanItsCountCanSayIsNotSent)
         gift->stuff_list.push_back(STUFF_INFO::Create());
     }
     gift->stuff_num = static_cast<uint8_t>(gift->stuff_list.size());
-    EXPECT_EQ(gift->ToPackage(), nullptr);
+    EXPECT_THROW(gift->ToPackage(), WireWriteError);
 
     auto buy = InGodExchItemReq::Create();
     buy->item_id.assign(255, 1);
@@ -226,11 +226,24 @@ TEST(GameServer2Messages, AListLongerThanItsCountCanSayIsNotSent)
     ASSERT_NE(package, nullptr);
     EXPECT_EQ(package->Body().size(), 1u + 255 * 4);
 
-    EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{
-                  "Cannot encode message 3.369: dst_x: 256 elements exceed the u8 count num",
-                  "Cannot encode message 3.363: stuff_list: 300 elements exceed the u8 count stuff_num",
-              }));
+    EXPECT_TRUE(log.Texts().empty()) << "the sender gets the error; nothing is logged for it";
+    try
+    {
+        (void)move->ToPackage();
+    }
+    catch (const WireWriteError& e)
+    {
+        EXPECT_STREQ(e.what(), "Cannot encode message 3.369: dst_x: 256 elements exceed the u8 count num");
+    }
+    try
+    {
+        (void)gift->ToPackage();
+    }
+    catch (const WireWriteError& e)
+    {
+        EXPECT_STREQ(e.what(),
+                     "Cannot encode message 3.363: stuff_list: 300 elements exceed the u8 count stuff_num");
+    }
 
     auto lineup = LINEUP_INFO::Create(); // a fixed array holds four guids or cannot be written
     lineup->guid_array = {1, 2, 3};

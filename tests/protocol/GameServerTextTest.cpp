@@ -58,7 +58,6 @@ TEST(GameServerText, FormTextsArePlainUnlessCompIsOne)
     EXPECT_EQ(ServerText::Decode(Signed(text), 0, "form"), "宝石镶嵌");
     EXPECT_EQ(ServerText::Decode(Signed(text), 2, "form"), "宝石镶嵌");
     EXPECT_EQ(ServerText::Decode({}, 0, "form"), "");
-    EXPECT_EQ(ServerText::Decode({}, 1, "form"), "");
 
     // A compressed form read off the wire.
     const Bytes stream = Deflate(text);
@@ -87,6 +86,7 @@ TEST(GameServerText, InvalidCompressedTextsAreDroppedWithOneError)
         {"not zlib", Gbk("确定"), "form: compressed text is not a valid zlib stream"},
         {"cut short", Bytes(stream.begin(), stream.end() - 3), "form: compressed text is cut short"},
         {"over the cap", huge, "form: text inflates beyond 1048576 bytes"},
+        {"no bytes", {}, "form: compressed text is cut short"},
     };
     for (const Case& c : cases)
     {
@@ -170,6 +170,10 @@ TEST(GameServerText, NpcTalkTexts)
     EXPECT_EQ(NpcDialogText::SplitFunctions(*text),
               (std::pair<std::string, std::string>{"你好", "#功能一#功能二"}));
     EXPECT_EQ(NpcDialogText::SplitFunctions("只说话"), (std::pair<std::string, std::string>{"只说话", ""}));
+
+    // An empty text is an empty dialogue, also when marked compressed (a form so marked posts nothing).
+    ack->func_text.clear();
+    EXPECT_EQ(NpcDialogText::TalkText(*ack), "");
 
     ack->comp = 0;
     ack->func_text = Signed(Gbk("[#UnShowFlag#]"));

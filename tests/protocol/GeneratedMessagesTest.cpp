@@ -165,28 +165,37 @@ TEST(GeneratedMessages, SignedAndFixedCountsOnBothSides)
     EXPECT_EQ(version->version, Bytes(256, 1));
 }
 
+// The sender gets the error out of ToPackage (nothing is logged there); its text names the message.
 TEST(GeneratedMessages, WhatCannotBeEncodedIsNotSent)
 {
     NetTest::CapturedLog log;
+    const auto refusal = [](const BaseProtocol& message) -> std::string
+    {
+        try
+        {
+            (void)message.ToPackage();
+        }
+        catch (const WireWriteError& e)
+        {
+            return e.what();
+        }
+        return "<encoded>";
+    };
     auto version = GSVersionEx::Create(); // a reset version holds no 256 bytes
-    EXPECT_EQ(version->ToPackage(), nullptr);
+    EXPECT_EQ(refusal(*version), "Cannot encode message 3.163: version: count 256 but 0 elements");
 
     auto ack = GetRoleListAck::Create();
     ack->rolenum = 1; // no role behind the count
-    EXPECT_EQ(ack->ToPackage(), nullptr);
+    EXPECT_EQ(refusal(*ack), "Cannot encode message 1.10: rolelist: count 1 but 0 elements");
 
     auto chat = RelationChatReq::Create();
     chat->message = std::string(65536, 'x');
-    EXPECT_EQ(chat->ToPackage(), nullptr);
+    EXPECT_EQ(refusal(*chat), "Cannot encode message 2.2: text of 65536 GB2312 bytes exceeds 65535");
     chat->message.pop_back();
     PackagePtr package = chat->ToPackage();
     ASSERT_NE(package, nullptr);
     EXPECT_EQ(package->Body().size(), 1u + 2 + 65535);
-
-    ASSERT_EQ(log.lines.size(), 3u);
-    EXPECT_EQ(log.lines[0].second, "Cannot encode message 3.163: version: count 256 but 0 elements");
-    EXPECT_EQ(log.lines[1].second, "Cannot encode message 1.10: rolelist: count 1 but 0 elements");
-    EXPECT_EQ(log.lines[2].second, "Cannot encode message 2.2: text of 65536 GB2312 bytes exceeds 65535");
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(GeneratedMessages, ResetReturnsEveryHeldRecordByTheArraysLength)

@@ -168,3 +168,37 @@ TEST(GlobalModule, TheBaseHandlersDoNothingAndThePoolsKeepTheirMaximum)
     sent.clear();
     EXPECT_EQ(Global::PackagePools().Count(), 50);
 }
+
+// The setters replace the pools for what is taken from then on; what an old pool lent goes back to it.
+TEST(GlobalModule, ThePoolsCanBeReplacedAndWhatTheOldOnesLentGoesBack)
+{
+    ProtocolObjectPool& oldMessages = Global::Pools();
+    auto lent = BoardMsgNtf::Create();
+    const int32_t oldSpares = oldMessages.Count<BoardMsgNtf>();
+    auto messages = std::make_unique<ProtocolObjectPool>(Global::PoolMaxCount);
+    ProtocolObjectPool* newMessages = messages.get();
+    Global::SetPools(std::move(messages));
+    EXPECT_EQ(&Global::Pools(), newMessages);
+    EXPECT_EQ(&Global().GetPools(), newMessages);
+    lent.reset();
+    EXPECT_EQ(oldMessages.Count<BoardMsgNtf>(), oldSpares + 1);
+    EXPECT_EQ(BoardMsgNtf::Create().get_deleter().pool, newMessages);
+    Global::SetPools(nullptr);
+    EXPECT_EQ(&Global::Pools(), newMessages) << "null replaces nothing";
+
+    ProtocolPackagePool& oldPackages = Global::PackagePools();
+    PackagePtr sent = BoardMsgNtf::Create()->ToPackage();
+    const int32_t oldIdle = oldPackages.Count();
+    auto packages = std::make_unique<ProtocolPackagePool>(Global::PackagePoolMaxCount);
+    ProtocolPackagePool* newPackages = packages.get();
+    Global::SetPackagePools(std::move(packages));
+    EXPECT_EQ(&Global::PackagePools(), newPackages);
+    EXPECT_EQ(&Global().GetPackagePools(), newPackages);
+    sent.reset();
+    EXPECT_EQ(oldPackages.Count(), oldIdle + 1);
+    PackagePtr next = BoardMsgNtf::Create()->ToPackage();
+    next.reset();
+    EXPECT_EQ(newPackages->Count(), 1);
+    Global::SetPackagePools(nullptr);
+    EXPECT_EQ(&Global::PackagePools(), newPackages);
+}

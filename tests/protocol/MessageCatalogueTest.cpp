@@ -71,8 +71,17 @@ TEST(MessageCatalogue, EverySampleComesBackTheSameAtTheSizeItsFieldsGive)
 
         if (!body.empty())
         {
+            // One byte short: refused, unless the last bytes are a text's, which then decodes from the
+            // bytes present (and so no longer gives the sample's body).
             WireReader cut(std::span<const uint8_t>(body).first(body.size() - 1));
-            EXPECT_THROW(entry->decode(cut), WireReadError);
+            try
+            {
+                auto shortened = entry->decode(cut);
+                EXPECT_NE(Body(*shortened), body);
+            }
+            catch (const WireReadError&)
+            {
+            }
         }
     }
 }

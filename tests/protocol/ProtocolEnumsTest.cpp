@@ -40,7 +40,7 @@ TEST(ProtocolEnums, EveryEnumerationOfTheMessagesIsRegisteredWithAllItsMembers)
     };
     // By the message layouts that declare them, with their bounds and aliases counted as members.
     const Case cases[] = {
-        {"NetworkProtocol.EObjType", 15},
+        {"NetworkProtocol.EObjType", 16},
         {"NetworkProtocol.Logic_define.guild_operate_type", 25},
         {"NetworkProtocol.Logic_define.guild_member_job", 10},
         {"NetworkProtocol.Logic_define.guild_permission", 35},
@@ -156,6 +156,7 @@ TEST(ProtocolEnums, SpotValuesOfTheGeneratedEnumerations)
         SPOT("NetworkProtocol.TransferType", TransferType, kTransferToQuest, 5),
         SPOT("NetworkProtocol.AutoHealType", AutoHealType, kPetCP, 4),
         SPOT("NetworkProtocol.EObjType", EObjType, E_OBJ_DUMMY, 14),
+        SPOT("NetworkProtocol.EObjType", EObjType, E_OBJ_TYPE_NUM, 15),
         SPOT("NetworkProtocol.ClientType", ClientType, kIOS, 2),
         SPOT("NetworkProtocol.MailStatus", MailStatus, eMail_DeleteMail, 4),
         SPOT("NetworkProtocol.Logic_define.guild_operate_type", Logic_define::guild_operate_type,

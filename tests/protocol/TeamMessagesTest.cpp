@@ -52,9 +52,16 @@ TEST(TeamMessages, ANegativeMemberCountIsRefusedBothWays)
     team->info = TEAM_INFO::Create();
     team->info->member_num = -1;
     team->info->leader_guards = {1, 2, 3, 4};
-    EXPECT_EQ(team->ToPackage(), nullptr);
-    EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{"Cannot encode message 2.7: member_num: negative count -1"}));
+    try
+    {
+        (void)team->ToPackage();
+        ADD_FAILURE() << "encoded";
+    }
+    catch (const CorvaFramework::WireWriteError& e)
+    {
+        EXPECT_STREQ(e.what(), "Cannot encode message 2.7: member_num: negative count -1");
+    }
+    EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST(TeamMessages, AMemberCarriesItsLooksTitleAndSeatInPlace)

@@ -769,7 +769,8 @@ TEST_F(ColumnKindsTest, TextPairsInEveryForm)
     pool.Clear();
 }
 
-// The texts a file may leave out altogether read as empty texts, and the metadata marks them.
+// The texts a file may leave out altogether stay without text (which C++ reads as the empty text), and
+// the metadata marks them.
 TEST_F(ColumnKindsTest, AbsentTextsReadAsEmptyTexts)
 {
     const auto table = std::find_if(CorvaTables::GeneratedTables().begin(), CorvaTables::GeneratedTables().end(),
@@ -784,10 +785,105 @@ TEST_F(ColumnKindsTest, AbsentTextsReadAsEmptyTexts)
 
     const auto read = FromXmlText<ClientVersion>("<content/>");
     EXPECT_EQ(read.Product, "");
+    EXPECT_TRUE(read.Product.Absent());
     EXPECT_EQ(read.ClientVersionUrl, "");
     EXPECT_EQ(read.IsSubPackage, "0"); // a text with a default is not absent
+    EXPECT_FALSE(read.IsSubPackage.Absent());
+    EXPECT_FALSE(FromXmlText<ClientVersion>("<content Product=\"\"/>").Product.Absent());
     EXPECT_EQ(ClientVersion{}.ToString(), ",,,,,,,,");
     EXPECT_EQ(BinaryOf(ClientVersionData{}), Hex("01 20  01 20  01 20  01 20  01 20"));
+}
+
+// A fresh row's texts are absent, and an absent text writes as the empty one in every form, so no file
+// changes by it; every read gives a text (" " from the binary form). The skill tables' texts are empty
+// texts from the start.
+TEST_F(ColumnKindsTest, AbsentAndEmptyTextsWriteAlike)
+{
+    function_open row;
+    EXPECT_TRUE(row.Name.Absent());
+    EXPECT_TRUE(row.Tips.Absent());
+    row.Id = 7;
+    row.Level = 20;
+    row.ResId = 300;
+    row.Tips = "ab";
+    row.LockedTips = "";
+    row.Show = 1;
+    row.Index = 2;
+    EXPECT_TRUE(row.Name.Absent());
+    EXPECT_FALSE(row.LockedTips.Absent()) << "the empty text is a text";
+
+    EXPECT_EQ(BinaryOf(row), Hex("07 00  01 20  14 00  2C 01 00 00 00 00 00 00  02 61 62  01 20  01  02"));
+    EXPECT_EQ(row.ToString(), "7,(),20,300,(ab),(),1,2");
+    EXPECT_EQ(XmlOf(row), "<content Id=\"7\" Name=\"\" Level=\"20\" ResId=\"300\" Tips=\"ab\" "
+                          "LockedTips=\"\" Show=\"1\" Index=\"2\"/>");
+    const BinaryExData keyed = ExOf(row);
+    EXPECT_EQ(*keyed.Find("Name"), Bytes());
+    EXPECT_EQ(*keyed.Find("LockedTips"), Bytes());
+
+    function_open line;
+    EXPECT_EQ(line.FromString(row.ToString()), function_open::ColumnCount);
+    function_open fromKeyed;
+    fromKeyed.FromBinaryEx(keyed);
+    const struct
+    {
+        const char* form;
+        function_open back;
+        const char* text;
+    } reads[] = {
+        {"binary", FromBytes<function_open>(BinaryOf(row)), " "},
+        {"text", line, ""},
+        {"xml", FromXmlText<function_open>(XmlOf(row)), ""},
+        {"keyed", fromKeyed, ""},
+        {"xml without the attributes", FromXmlText<function_open>("<content Id=\"7\"/>"), ""},
+    };
+    for (const auto& r : reads)
+    {
+        SCOPED_TRACE(r.form);
+        EXPECT_FALSE(r.back.Name.Absent());
+        EXPECT_EQ(r.back.Name, r.text);
+        EXPECT_FALSE(r.back.LockedTips.Absent());
+        EXPECT_EQ(r.back.LockedTips, r.text);
+    }
+    function_open reset = row;
+    EXPECT_EQ(reset.FromString("\r"), 0);
+    EXPECT_FALSE(reset.Name.Absent());
+
+    skill plain;
+    EXPECT_EQ(plain.Name, "");
+    static_assert(std::is_same_v<decltype(plain.Name), std::string>);
+}
+
+// A text column is a std::string that may hold no text: any text given, through the column or the
+// string, ends the absence; copies keep it.
+TEST_F(ColumnKindsTest, TextColumnsAreStringsThatMayHoldNoText)
+{
+    using Columns::ColumnText;
+    ColumnText grown;
+    grown += "a";
+    ColumnText assigned;
+    assigned = std::string();
+    ColumnText viewed;
+    viewed = std::string_view();
+    ColumnText cleared("x");
+    cleared.MakeAbsent();
+    ColumnText emptied("x");
+    emptied.clear();
+    const ColumnText fresh;
+    const ColumnText copied = fresh;
+    const struct
+    {
+        const char* what;
+        const ColumnText& text;
+        bool absent;
+    } cases[] = {
+        {"fresh", fresh, true},       {"copied", copied, true},        {"grown", grown, false},
+        {"assigned", assigned, false}, {"viewed", viewed, false},      {"made absent", cleared, true},
+        {"emptied", emptied, false},   {"from a literal", ColumnText(""), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text.Absent(), c.absent) << c.what;
+    const std::string& asString = grown;
+    EXPECT_EQ(asString, "a");
 }
 
 } // namespace

@@ -715,7 +715,9 @@ TEST_F(GameTablesConformanceTest, CharacterRuleTablesKeepTheirEdgeValues)
 
 // Rows whose texts are all empty: each text a blank in the binary form, which reads back as " "; the text
 // line holds one item per column and reads back into the same row.
-template <class Row> void ExpectEmptyRowForms(size_t binaryBytes, std::vector<std::string Row::*> texts)
+// The skill tables' texts are plain strings; the item tables' texts may be absent.
+template <class Row, class Text = std::string>
+void ExpectEmptyRowForms(size_t binaryBytes, std::vector<Text Row::*> texts)
 {
     CorvaFramework::BinaryWriter writer;
     Row{}.ToBinary(writer);
@@ -725,7 +727,7 @@ template <class Row> void ExpectEmptyRowForms(size_t binaryBytes, std::vector<st
     CorvaFramework::BinaryReader reader(bytes);
     back.FromBinary(reader);
     EXPECT_EQ(reader.Remaining(), 0u);
-    for (std::string Row::*text : texts)
+    for (Text Row::*text : texts)
         EXPECT_EQ(back.*text, " ");
     const std::string line = Row{}.ToString();
     EXPECT_EQ(static_cast<int32_t>(std::count(line.begin(), line.end(), ',')) + 1, Row::ColumnCount);
@@ -744,10 +746,11 @@ TEST_F(GameTablesConformanceTest, SkillBuffAndPetRowsInEveryForm)
     ExpectEmptyRowForms<normal_buff>(142, {&normal_buff::Name, &normal_buff::KeyName, &normal_buff::Info});
     ExpectEmptyRowForms<pet>(436, {&pet::Name, &pet::KeyName, &pet::SndStand, &pet::SndAttack,
                                    &pet::SndDamage, &pet::SndDie, &pet::PicMark, &pet::Info});
-    ExpectEmptyRowForms<formula_enhance>(59, {&formula_enhance::Tips});
-    ExpectEmptyRowForms<formula_gem>(59, {&formula_gem::Name, &formula_gem::KeyName});
+    using CorvaFramework::Columns::ColumnText;
+    ExpectEmptyRowForms<formula_enhance, ColumnText>(59, {&formula_enhance::Tips});
+    ExpectEmptyRowForms<formula_gem, ColumnText>(59, {&formula_gem::Name, &formula_gem::KeyName});
     ExpectEmptyRowForms<formula_hole>(13, {});
-    ExpectEmptyRowForms<formula_inlay>(14, {&formula_inlay::Name, &formula_inlay::KeyName});
+    ExpectEmptyRowForms<formula_inlay, ColumnText>(14, {&formula_inlay::Name, &formula_inlay::KeyName});
 
     // The widest values of a skill, a buff and a world buff survive every form under their own names.
     skill wide;

@@ -142,7 +142,7 @@ TEST_F(TablePoolsTest, TruncatedBodiesKeepTheRowsBeforeTheCut)
         const Bytes part(whole.begin(), whole.begin() + static_cast<long>(cut));
         // A first load answers the error and keeps the rows before the cut.
         pool.Clear();
-        const auto answer = pool.FromPlainBytes(part, "", false);
+        const auto answer = pool.FromBytesDecrypt(part, "", false);
         ASSERT_TRUE(answer.Text().has_value());
         EXPECT_NE(answer.Text()->find("(2 of 3 rows read)"), std::string::npos) << answer;
         EXPECT_EQ(answer.Kind(), CorvaFramework::LoadKind::DamagedRow) << answer;

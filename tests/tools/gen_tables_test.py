@@ -78,7 +78,7 @@ class GenTablesTest(unittest.TestCase):
         pool = header[header.index("class item_add_rateDataPool"):]
         self.assertIn('#include "hand/Row.h"\n};', row)
         self.assertIn('#include "hand/Pool.h"\n};', pool)
-        self.assertIn('std::string Note = std::string("x");', row)
+        self.assertIn('CorvaFramework::Columns::ColumnText Note{std::string("x")};', row)
         self.assertIn("ColumnCount = 8;", row)  # the transient field is no column
         source = (pathlib.Path(out.name) / "tables" / "t.cpp").read_text(encoding="utf-8")
         self.assertIn("Columns::ThrowNoKeyedForm", source)
@@ -141,6 +141,9 @@ class GenTablesTest(unittest.TestCase):
             "host on a number": (GOOD + "    Y int32 default=1 host=k,http://h\n", "host= of Y needs a stored string"),
             "host without fallback": (GOOD + "    Y string default=/p host=k\n", "host= is 'host=KEY,FALLBACK'"),
             "bare pair": (GOOD + "    Y pair\n", "unknown column type pair"),
+            "texts": (GOOD.replace("  columns\n", "  texts  absent\n  columns\n"), "texts takes only 'empty'"),
+            "absent empty text": (GOOD.replace("  columns\n", "  texts  empty\n  columns\n") + "    Y string absent\n",
+                                  "absent column Y is a stored string"),
             "enum type": ("enum E\n  type  N::E\n  A 0\n", "a C++ enum names its 'type' and its 'header'"),
         }
         for what, (text, message) in cases.items():
@@ -158,7 +161,7 @@ class GenTablesTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         tables = pathlib.Path(out.name) / "tables"
         header = (tables / "t.h").read_text(encoding="utf-8")
-        self.assertIn("std::string Note;  // absent in a file: the empty text", header)
+        self.assertIn("CorvaFramework::Columns::ColumnText Note;  // a file may leave it out: no text", header)
         self.assertIn("CorvaFramework::Columns::ColumnArray<CorvaFramework::Columns::TextPair> Pairs;", header)
         self.assertIn("BinaryWidth = 28;", header)  # a text 1 byte at least, a pair array's count 4
         rows = (tables / "t.cpp").read_text(encoding="utf-8")
@@ -166,6 +169,19 @@ class GenTablesTest(unittest.TestCase):
         metadata = (tables / "TableMetadata.cpp").read_text(encoding="utf-8")
         self.assertIn('{"Note", "Note", "string", -1, true},', metadata)
         self.assertIn('{"Pairs", "Pairs", "pair[]", -1, false},', metadata)
+
+    def test_texts_are_fields_that_may_be_absent_unless_empty(self):
+        text = GOOD + "    Y string\n"
+        for header, field in (("", "CorvaFramework::Columns::ColumnText Y;"),
+                              ("  texts  empty\n", "std::string Y;")):
+            with self.subTest(field):
+                out = tempfile.TemporaryDirectory()
+                self.addCleanup(out.cleanup)
+                schema = self.schema(text.replace("  columns\n", header + "  columns\n"))
+                result = subprocess.run([sys.executable, str(GEN), "--out", out.name, str(schema)],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(field, (pathlib.Path(out.name) / "tables" / "t.h").read_text(encoding="utf-8"))
 
     def test_array_columns_are_fields_that_may_be_absent(self):
         text = "record R\n  X int32\n" + GOOD + "    Zones int32[]\n    Rs R[]\n    Bad uint17[]\n"

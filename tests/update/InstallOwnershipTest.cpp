@@ -98,7 +98,11 @@ protected:
         VerFileListDataPool::Instance().Data = std::make_shared<VerFileList>();
         int ends = 0;
         UpdateManager::Instance().Start([&] { ++ends; });
-        return DriveUntil([&] { return ends > 0; });
+        // A box held for the player ends the wait at once: no case here expects one.
+        const size_t boxes = host->boxes.size();
+        DriveUntil([&] { return ends > 0 || host->boxes.size() > boxes; });
+        EXPECT_EQ(host->boxes.size(), boxes) << host->boxes.back();
+        return ends > 0;
     }
     // Requests for the case's files, the lists left out.
     size_t Fetched()
@@ -323,6 +327,114 @@ TEST_F(InstallOwnershipTest, APackageTheListsNoLongerNameOwnsNothing)
         EXPECT_FALSE(logs.Contains("is damaged"));
         EXPECT_FALSE(logs.Contains("has no record"));
     }
+}
+
+// A member moved out of a package (new digest, without it) into a new package is installed from the new
+// one in either list order: the old package's record at its old digest owns nothing once its list gives
+// another, and a record line that names the path under another package while its file does not lie there
+// owns nothing either. The next start fetches nothing.
+TEST_F(InstallOwnershipTest, AMemberMovedToANewPackageIsInstalledFromItInEitherListOrder)
+{
+    struct Case
+    {
+        const char* what;
+        // The second lists: the new package first, else the old one first.
+        bool newFirst;
+        // A line planted in the record before the second pass (the old package keeps its digest).
+        std::string planted;
+    };
+    const std::vector<Case> cases{
+        {"the old package listed first", false, ""},
+        {"the new package listed first", true, ""},
+        {"a planted line under the old package", true, "client|extras.zip"},
+        {"a planted line under a package of another area", false, "area/999|x.zip"},
+    };
+    int64_t area = 601;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NewSite("x" + std::to_string(area), area);
+        ++area;
+        const bool planted = !c.planted.empty();
+        if (planted)
+        {
+            ClientPackage("extras.zip", {{"extras/a.txt", "a"}});
+        }
+        else
+        {
+            ClientPackage("extras.zip", {{"extras/readme.txt", "old readme"}, {"extras/a.txt", "a"}});
+        }
+        ASSERT_TRUE(Pass());
+        if (planted)
+        {
+            WriteText(UnpackedMemberRecord::Path(), ReadText(UnpackedMemberRecord::Path()) + "M\t" +
+                                                        c.planted + "\t10\t" + Md5(Bytes("old readme")) +
+                                                        "\textras/readme.txt\n");
+        }
+        const auto moved = [&] { ClientPackage("extras2.zip", {{"extras/readme.txt", "new readme"}}); };
+        NextLists();
+        if (c.newFirst)
+        {
+            moved();
+        }
+        ClientPackage("extras.zip", {{"extras/a.txt", planted ? "a" : "a2"}});
+        if (!c.newFirst)
+        {
+            moved();
+        }
+        logs.Clear();
+        ASSERT_TRUE(Pass());
+        EXPECT_EQ(Lines(" is refused"), 0u);
+        EXPECT_EQ(ReadText(Data() / "extras" / "readme.txt"), "new readme");
+        EXPECT_EQ(ReadText(Data() / "extras" / "a.txt"), planted ? "a" : "a2");
+        EXPECT_EQ(FetchedOf("/" + m_Site + "/mirror/extras2.zip"), 1u);
+        const std::string record = ReadText(UnpackedMemberRecord::Path());
+        EXPECT_NE(record.find("M\tclient|extras2.zip\t10\t" + Md5(Bytes("new readme")) + "\textras/readme.txt"),
+                  std::string::npos)
+            << record;
+
+        // The record tells the new package's damage from now on; the next start fetches nothing.
+        const size_t fetched = Fetched();
+        logs.Clear();
+        ASSERT_TRUE(Pass());
+        EXPECT_EQ(Fetched(), fetched) << "fetched again at the next start";
+        WriteText(Data() / "extras" / "readme.txt", "damaged");
+        logs.Clear();
+        ASSERT_TRUE(Pass());
+        EXPECT_EQ(FetchedOf("/" + m_Site + "/mirror/extras2.zip"), 2u);
+        EXPECT_EQ(ReadText(Data() / "extras" / "readme.txt"), "new readme");
+    }
+}
+
+// A refused package is judged again once another package's new record frees the path it was refused for.
+TEST_F(InstallOwnershipTest, ARefusedPackageIsJudgedAgainWhenAnotherPackageFreesItsPath)
+{
+    NewSite("f701", 701);
+    ClientPackage("twin/a.zip", {{"twin/x.txt", "from a"}});
+    ClientPackage("twin/b.zip", {{"twin/x.txt", "from b"}});
+    ASSERT_TRUE(Pass());
+    const std::string winner = ReadText(Data() / "twin" / "x.txt") == "from a" ? "a" : "b";
+    const std::string loser = winner == "a" ? "b" : "a";
+    ASSERT_EQ(FetchedOf("/" + m_Site + "/mirror/twin/" + loser + ".zip"), 1u);
+
+    // The winner's new digest no longer holds the path; the loser is listed as it was, still refused.
+    NextLists();
+    ClientPackage("twin/" + winner + ".zip", {{"twin/y.txt", "moved"}});
+    ClientPackage("twin/" + loser + ".zip", {{"twin/x.txt", "from " + loser}});
+    logs.Clear();
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(FetchedOf("/" + m_Site + "/mirror/twin/" + loser + ".zip"), 1u);
+    EXPECT_EQ(Lines(" is refused"), 0u);
+
+    // The next start judges it again and installs it; the one after fetches nothing.
+    logs.Clear();
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(FetchedOf("/" + m_Site + "/mirror/twin/" + loser + ".zip"), 2u);
+    EXPECT_EQ(Lines(" is refused"), 0u);
+    EXPECT_EQ(ReadText(Data() / "twin" / "x.txt"), "from " + loser);
+    const size_t fetched = Fetched();
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(Fetched(), fetched);
 }
 
 // A package whose record is missing, unreadable or from an older install is fetched and recorded once,

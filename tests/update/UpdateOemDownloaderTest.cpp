@@ -102,6 +102,8 @@ TEST_F(UpdateOemDownloaderTest, AFailedFileIsRetriedUnderTheAreaRulesUntilItCome
 
     served.Put("area/12/maps.zip", maps);
     host->Answer(true);
+    // A round that failed again makes the next wait the reconnect's first delay.
+    Advance(2100);
     ASSERT_TRUE(DriveUntil([&] { return ends > 0; }));
     // Its area folder, never the shared copies of the data folder.
     EXPECT_EQ(ReadText(Area() / "maps" / "m.txt"), "map");

@@ -50,6 +50,36 @@ std::mutex& RecordLock()
     return lock;
 }
 
+// The package rows of each list in force (record key -> listed digest, lower case; empty when the list
+// gives none), as the last listing told them. Guarded by RecordLock.
+std::map<std::string, std::map<std::string, std::string>>& ListsInForce()
+{
+    static std::map<std::string, std::map<std::string, std::string>> lists;
+    return lists;
+}
+
+// Whether another package's recorded claim on a path still holds: its list in force names it at the
+// digest it was recorded at (a new digest is fetched again and need not hold the path), and the file
+// lies there as recorded (a line planted in the record, or one whose file was replaced, owns nothing).
+bool ClaimHolds(const std::string& owner, const std::string& recordedDigest,
+                const UnpackedMemberRecord::Member& member)
+{
+    const std::string list = owner.substr(0, owner.find('|'));
+    const auto& lists = ListsInForce();
+    if (const auto listed = lists.find(list); listed != lists.end())
+    {
+        const auto row = listed->second.find(owner);
+        if (row == listed->second.end() || (!row->second.empty() && row->second != recordedDigest))
+        {
+            return false;
+        }
+    }
+    const auto path =
+        CorvaFramework::PathConfinement::Confine(CorvaFramework::FrameworkConfig::persistentDataPath(), member.path);
+    return path && InstalledFileCheck::Check(*path, member.md5, member.size).state ==
+                       InstalledFileCheck::State::Sound;
+}
+
 // A tab or line break would split a line of the record; such a name is not recorded.
 bool Recordable(const std::string& text)
 {
@@ -279,13 +309,18 @@ UnpackedMemberRecord::Outcome UnpackedMemberRecord::Install(std::span<const uint
     const auto paths = FinalPaths(*entries, target, finalTarget.empty() ? target : finalTarget, why);
     // Only the names were needed: the unpacking reads the archive again, so its bytes are not held twice.
     entries.reset();
-    // The members other packages recorded, by path.
-    std::map<std::string_view, std::string_view> others;
+    // The members other packages recorded, by path, with the digest their package was recorded at.
+    std::map<std::string_view, std::string_view> digests;
+    std::map<std::string_view, const Line*> others;
     for (const Line& line : lines)
     {
-        if (!line.package && line.key != key)
+        if (line.package)
         {
-            others.emplace(line.member.path, line.key);
+            digests[line.key] = line.digest;
+        }
+        else if (line.key != key)
+        {
+            others.emplace(line.member.path, &line);
         }
     }
     for (const std::string& path : paths.value_or(std::vector<std::string>{}))
@@ -295,10 +330,12 @@ UnpackedMemberRecord::Outcome UnpackedMemberRecord::Install(std::span<const uint
             why = "its member " + LogSafeText(path, 96) + " is a listed file of its own";
             break;
         }
-        if (const auto other = others.find(path); other != others.end())
+        if (const auto other = others.find(path);
+            other != others.end() &&
+            ClaimHolds(other->second->key, std::string(digests[other->second->key]), other->second->member))
         {
             why = "its member " + LogSafeText(path, 96) + " is unpacked by " +
-                  LogSafeText(other->second, 96) + " already";
+                  LogSafeText(other->second->key, 96) + " already";
             break;
         }
     }
@@ -323,11 +360,27 @@ UnpackedMemberRecord::Outcome UnpackedMemberRecord::Install(std::span<const uint
     if (recordable)
     {
         std::vector<Line> replacement{Line{true, key, Lower(digest), false, {}}};
+        std::set<std::string_view> now;
         for (const Member& member : unpacked)
         {
             replacement.push_back(Line{false, key, {}, false, member});
+            now.insert(member.path);
         }
-        WriteLines(lines, key, replacement);
+        // A path this package no longer holds is free: the packages refused so far are judged anew (fetched
+        // once more, as a package without a record is).
+        const bool freed = std::any_of(lines.begin(), lines.end(), [&](const Line& line)
+                                       { return !line.package && line.key == key && !now.contains(line.member.path); });
+        // Another package's claim on a path installed here did not hold: it is dropped, so it is not read
+        // as that package's damage.
+        std::vector<Line> kept;
+        for (const Line& line : lines)
+        {
+            if (!(freed && line.package && line.refused) && (line.package || !now.contains(line.member.path)))
+            {
+                kept.push_back(line);
+            }
+        }
+        WriteLines(kept, key, replacement);
     }
     if (members != nullptr)
     {
@@ -336,10 +389,16 @@ UnpackedMemberRecord::Outcome UnpackedMemberRecord::Install(std::span<const uint
     return Outcome::Installed;
 }
 
-size_t UnpackedMemberRecord::Forget(std::string_view list, const std::set<std::string>& listed)
+size_t UnpackedMemberRecord::Forget(std::string_view list, const std::map<std::string, std::string>& listed)
 {
     const std::string prefix = std::string(list) + "|";
     std::lock_guard guard(RecordLock());
+    auto& inForce = ListsInForce()[std::string(list)];
+    inForce.clear();
+    for (const auto& [row, digest] : listed)
+    {
+        inForce[row] = Lower(digest);
+    }
     const std::vector<Line> lines = ReadLines();
     std::set<std::string> gone;
     for (const Line& line : lines)

@@ -4,7 +4,8 @@
 // folder, its size and its MD5 digest, as the package delivered it. A package is not kept once unpacked,
 // so this record is what an update check compares the members with: a member that was overwritten, cut
 // short or deleted since is damaged, and a package with no record at its listed digest was never seen
-// installed; either is fetched again. A refused package stays refused until its list gives another digest.
+// installed; either is fetched again. A refused package stays refused until its list gives another digest,
+// or until an install frees a path another package held.
 //
 // Each path below the data folder has one owner: a package whose member is a path another row owns (a
 // plain listed file, or another package's recorded member), or that names a member twice, or one that
@@ -16,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -71,11 +73,14 @@ public:
                            const std::string& finalTarget, const std::string& key, const std::string& digest,
                            bool record, const std::set<std::string>& owned, std::string& why,
                            std::vector<Member>* members = nullptr);
-    // Forgets the packages of `list` whose keys `listed` (the keys of the list's package rows) no longer
-    // holds, so a package moved or renamed on the server takes over what the old one unpacked; when any is
+    // Takes `listed` (the record keys of the list's package rows and their listed digests, empty where
+    // the list gives none) as the list in force, against which later installs judge ownership: another
+    // package's recorded path counts only while that package is listed at its recorded digest and the
+    // file lies there as recorded. Forgets the packages of `list` that `listed` no longer holds, so a
+    // package moved or renamed on the server takes over what the old one unpacked; when any is
     // forgotten, the list's refused packages are forgotten too, to be judged anew. Answers how many
     // packages were forgotten (refusals not counted).
-    static size_t Forget(std::string_view list, const std::set<std::string>& listed);
+    static size_t Forget(std::string_view list, const std::map<std::string, std::string>& listed);
     // The first member of the package `key` that is no longer what it unpacked; an unrecorded damage
     // when the record does not hold the package at `digest`; none when all members are sound or the
     // package was refused at `digest`.

@@ -289,6 +289,19 @@ void UpdateClientDownloader::JudgeWhetherRetryDownload()
 
 void UpdateClientDownloader::StartRetry()
 {
+    std::weak_ptr<UpdateClientDownloader> weak = weak_from_this();
+    m_Pace.Start(
+        [weak]
+        {
+            if (const auto self = weak.lock())
+            {
+                self->RetryNow();
+            }
+        });
+}
+
+void UpdateClientDownloader::RetryNow()
+{
     std::vector<VerFile> rows;
     std::vector<std::string> bases;
     {
@@ -396,6 +409,7 @@ void UpdateClientDownloader::RetryDownloadEnd(const std::vector<VerFile>& succes
         SaveFileList();
         return;
     }
+    m_Pace.OnRoundFailed("client", failedList.size());
     JudgeWhetherRetryDownload();
 }
 

@@ -26,6 +26,7 @@
 #include "update/flow/IClientUpdateDownloader.h"
 #include "update/flow/InstalledFileCheck.h"
 #include "update/flow/RetryDownLoad.h"
+#include "update/flow/UpdateRetryPace.h"
 #include "update/flow/UnpackedMemberRecord.h"
 #include "update/flow/UpdateTableTransfer.h"
 #include "update/pools/VerFile.h"
@@ -110,7 +111,9 @@ private:
     void JudgeWhetherRetryDownload();
     void RemoveUpdateFailedFile(const VerFile& row);
     void AddToCurrentFileList(const VerFile& row);
+    // The box's "retry": the next round, paced.
     void StartRetry();
+    void RetryNow();
     void RetryDownloadEnd(const std::vector<VerFile>& successList, const std::vector<VerFile>& failedList);
     void SaveFileList();
     void Next();
@@ -162,6 +165,7 @@ private:
     int64_t m_DamagedCount = -1;
     std::string m_CurrentServerFileListMd5;
     std::shared_ptr<RetryDownLoad> m_Retry;
+    UpdateRetryPace m_Pace;
 };
 
 } // namespace CorvaGame

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <map>
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/log/CDebug.h"
@@ -438,22 +439,22 @@ void UpdateClientDownloader::ForgetUnlistedPackages()
     {
         return;
     }
-    std::set<std::string> listed;
+    std::map<std::string, std::string> listed;
     for (const VerFile& row : *m_UpdateData->Files)
     {
         if (Lower(PathUtility::GetExtension(row.Name)) == ".zip")
         {
             const std::string path =
                 row.Type == resourcePathType ? ReplaceAll(row.Path, "/iOS/", "/Android/") : row.Path;
-            listed.insert(UnpackedMemberRecord::RowKey("client", path));
+            listed.emplace(UnpackedMemberRecord::RowKey("client", path), row.AndroidMd5);
         }
     }
-    // The packages that deliver files of the reference list are listed there.
+    // The packages that deliver files of the reference list are listed there, without a digest.
     for (const auto& [file, ref] : tempVerFileRefrenceDictionary)
     {
         if (!ref.AndroidZipName.empty() && ref.AndroidZipName != "0")
         {
-            listed.insert(UnpackedMemberRecord::RowKey("client", ref.AndroidZipName));
+            listed.emplace(UnpackedMemberRecord::RowKey("client", ref.AndroidZipName), std::string());
         }
     }
     UnpackedMemberRecord::Forget("client", listed);

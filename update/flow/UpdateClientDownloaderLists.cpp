@@ -41,6 +41,7 @@ void UpdateClientDownloader::Start(std::function<void()> endCall)
         m_FetchStarted = false;
         m_RebuildSavedList = m_ListWasApplied = false;
         m_IsRunning = true;
+        m_Pace.Reset();
         m_Transfer.EndWait();
         m_Progress.Clear();
         m_EndCall = std::move(endCall);

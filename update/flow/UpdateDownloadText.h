@@ -1,6 +1,6 @@
 #pragma once
 // The text helpers the update downloaders share: listed paths as the servers write them ("\\" or "//"
-// separators, a leading "/"), ASCII lower case for names and digests, the window's "done/total" counter.
+// separators, a leading "/"), lower case for names and digests, the window's "done/total" counter.
 // Pure; any thread.
 
 #include <algorithm>
@@ -8,16 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "framework/text/TextCase.h"
+
 namespace CorvaGame::UpdateDownloadText
 {
 
-// ASCII only: listed names and digests are compared this way, whatever the locale.
+// Listed names and digests are compared lower-cased by the full rule, whatever the locale.
 inline std::string Lower(std::string_view text)
 {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return lower;
+    return CorvaFramework::TextCase::ToLower(text);
 }
 
 inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

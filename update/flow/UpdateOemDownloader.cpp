@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -99,6 +100,7 @@ void UpdateOemDownloader::Start(std::function<void()> endCall)
             return;
         }
         m_IsRunning = true;
+        m_Pace.Reset();
         // A fetch request that came before the start is kept: the two may come in either order.
         m_OemFileListDownloadEnd = m_OemFileListDownloadFaield = false;
         m_Transfer.EndWait();
@@ -252,10 +254,10 @@ void UpdateOemDownloader::StartDownLoadOemFiles()
     if (listed.Count() > 0)
     {
         // A package moved or renamed on the server takes over what the old one unpacked.
-        std::set<std::string> keys;
+        std::map<std::string, std::string> keys;
         for (const auto& [name, task] : listed)
         {
-            keys.insert(RecordKey(name));
+            keys.emplace(RecordKey(name), task.Value3);
         }
         UnpackedMemberRecord::Forget(UnpackedMemberRecord::AreaList(m_AreaID), keys);
     }
@@ -596,32 +598,37 @@ void UpdateOemDownloader::StartRetry(std::vector<VerFile> rows)
         "客户端有重要文件更新失败，需重试下载。请重试",
         [weak = weak_from_this(), rows = std::move(rows)](bool)
         {
-            const auto self = weak.lock();
-            if (!self)
+            if (const auto self = weak.lock())
             {
-                return;
+                self->m_Pace.Start(
+                    [weak, rows]
+                    {
+                        if (const auto paced = weak.lock())
+                        {
+                            paced->RetryNow(rows);
+                        }
+                    });
             }
-            self->m_Retry = std::make_shared<RetryDownLoad>(RetryDownLoad::Rules::Area);
-            self->m_Retry->StartDownload(rows, {self->m_UpdateUrl + "/" + std::to_string(self->m_AreaID)},
-                                         self->m_SaveDir, 1,
-                                         [weak = self->weak_from_this()](const std::vector<VerFile>& success,
-                                                                         const std::vector<VerFile>& failed)
-                                         {
-                                             if (const auto alive = weak.lock())
-                                             {
-                                                 // Ends a retry that finished inside StartDownload only after
-                                                 // it returned.
-                                                 CorvaFramework::LoomUtility::QueueOnMainThread(
-                                                     [weak, success, failed]
-                                                     {
-                                                         if (const auto again = weak.lock())
-                                                         {
-                                                             again->RetryDownloadEnd(success, failed);
-                                                         }
-                                                     });
-                                             }
-                                         });
         });
+}
+
+void UpdateOemDownloader::RetryNow(const std::vector<VerFile>& rows)
+{
+    m_Retry = std::make_shared<RetryDownLoad>(RetryDownLoad::Rules::Area);
+    m_Retry->StartDownload(rows, {m_UpdateUrl + "/" + std::to_string(m_AreaID)}, m_SaveDir, 1,
+                           [weak = weak_from_this()](const std::vector<VerFile>& success,
+                                                     const std::vector<VerFile>& failed)
+                           {
+                               // Ends a retry that finished inside StartDownload only after it returned.
+                               CorvaFramework::LoomUtility::QueueOnMainThread(
+                                   [weak, success, failed]
+                                   {
+                                       if (const auto again = weak.lock())
+                                       {
+                                           again->RetryDownloadEnd(success, failed);
+                                       }
+                                   });
+                           });
 }
 
 void UpdateOemDownloader::RetryDownloadEnd(const std::vector<VerFile>& successList,
@@ -639,6 +646,7 @@ void UpdateOemDownloader::RetryDownloadEnd(const std::vector<VerFile>& successLi
     m_Retry.reset();
     if (!failedList.empty())
     {
+        m_Pace.OnRoundFailed("area", failedList.size());
         StartRetry(failedList);
         return;
     }

@@ -20,6 +20,7 @@
 #include "update/flow/DownloadProgressReporter.h"
 #include "update/flow/IOemUpdateDownloader.h"
 #include "update/flow/RetryDownLoad.h"
+#include "update/flow/UpdateRetryPace.h"
 #include "update/flow/UpdateTableTransfer.h"
 
 namespace CorvaGame
@@ -61,7 +62,9 @@ public:
 private:
     void Next();
     void RetryDownloadEnd(const std::vector<VerFile>& successList, const std::vector<VerFile>& failedList);
+    // The box, then the next round, paced.
     void StartRetry(std::vector<VerFile> rows);
+    void RetryNow(const std::vector<VerFile>& rows);
     void ReloadConfig();
     void DeleteTempForder();
     // The folder the listed package `name` unpacks into.
@@ -97,6 +100,7 @@ private:
     // Files of this run by task id - 1, so a late report of an earlier run is told apart.
     std::vector<std::string> m_TaskNames;
     std::shared_ptr<RetryDownLoad> m_Retry;
+    UpdateRetryPace m_Pace;
 };
 
 } // namespace CorvaGame

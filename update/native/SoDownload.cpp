@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/android/AndroidToolkit.h"
+#include "framework/base/TypeName.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/download/DownloadModule.h"
 #include "framework/gui/BaseSystemMessageBox.h"
@@ -28,6 +29,7 @@ namespace
 {
 
 using CorvaFramework::CDebug;
+using CorvaFramework::FullTypeName;
 using CorvaFramework::NativeRuntime;
 namespace fs = std::filesystem;
 
@@ -201,8 +203,9 @@ void SoDownload::OnExit()
 
 void SoDownload::EndOnException(const std::exception& error)
 {
-    CDebug::LogError("{0} : {1}\n{2}", std::string(typeid(error).name()), std::string(error.what()),
-                     std::string());
+    // A C++ exception carries no stack of its own: the stack written is the one that caught it.
+    CDebug::LogError("{0} : {1}\n{2}", FullTypeName(typeid(error)), std::string(error.what()),
+                     CDebug::CurrentStackTrace());
     DownLoadEnd();
 }
 

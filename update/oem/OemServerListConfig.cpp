@@ -51,7 +51,7 @@ const std::string& Required(const std::optional<std::string>& value, const char*
 // The inner text of the first node at the path below the root; empty when there is none.
 std::string Value(const CorvaFramework::XmlFile& xml, const std::string& path)
 {
-    const pugi::xml_node node = xml.GetNode(path);
+    const pugi::xml_node node = xml.GetNode(path).node();
     return node ? CorvaFramework::XmlIOUtility::InnerText(node) : std::string();
 }
 
@@ -123,16 +123,18 @@ bool OemServerListConfig::Load(std::span<const uint8_t> bytes)
         {
             webSites[static_cast<WebSiteConfig>(i)] = Value(xml, std::string("config/") + websiteKey[i]);
         }
-        for (const pugi::xml_node element : xml.GetNodes("ips/ip"))
+        for (const pugi::xpath_node found : xml.GetNodes("ips/ip"))
         {
+            const pugi::xml_node element = found.node();
             OEMServerList::CheckCount(ips.size(), OEMServerList::kMaxIps, "address book entries");
             if (auto entry = Address(element))
             {
                 ips.insert(std::move(*entry)); // a repeated id keeps the first entry
             }
         }
-        for (const pugi::xml_node element : xml.GetNodes("groups/group"))
+        for (const pugi::xpath_node found : xml.GetNodes("groups/group"))
         {
+            const pugi::xml_node element = found.node();
             OEMServerList::CheckCount(groups.size(), OEMServerList::kMaxGroups, "groups");
             auto group = std::make_shared<ServerList>();
             group->GroupID = Parse<int32_t>(Required(Attribute(element, "id"), "a group's id"));
@@ -150,8 +152,9 @@ bool OemServerListConfig::Load(std::span<const uint8_t> bytes)
             groups.push_back(std::move(group));
         }
         size_t servers = 0;
-        for (const pugi::xml_node element : xml.GetNodes("serverlistv2/server"))
+        for (const pugi::xpath_node found : xml.GetNodes("serverlistv2/server"))
         {
+            const pugi::xml_node element = found.node();
             if (++servers > OEMServerList::kMaxServers)
             {
                 throw std::length_error(Format("more than {0} servers", OEMServerList::kMaxServers));

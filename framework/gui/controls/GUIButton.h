@@ -24,6 +24,10 @@ class GUIButton : public GUISelectable
 public:
     using Color = Platform::Engine::Color;
 
+    // The members of the caption object and the caption colour.
+    static constexpr eUIMember Enum_Label = eUIMember::go_1;
+    static constexpr eUIMember Enum_Label_Color = eUIMember::btn_Label_Color;
+
     GUIButton() = default;
 
     // Width and height both 0 take the sprite's size from the sprite table. The normal sprite is set
@@ -34,25 +38,25 @@ public:
                                                    int32_t h, bool autoSize, bool autoDepth);
 
     // The state tints; a write is kept only under a colour-tint transition.
-    Color NormalColor() const;
-    void NormalColor(Color value);
-    Color HighlightedColor() const;
-    void HighlightedColor(Color value);
-    Color PressedColor() const;
-    void PressedColor(Color value);
-    Color DisabledColor() const;
-    void DisabledColor(Color value);
-    Color Label_Color() const;
-    void Label_Color(Color value);
-    std::string TextString() const;
-    void TextString(const std::optional<std::string>& value);
+    virtual Color NormalColor() const;
+    virtual void NormalColor(Color value);
+    virtual Color HighlightedColor() const;
+    virtual void HighlightedColor(Color value);
+    virtual Color Label_Color() const;
+    virtual void Label_Color(Color value);
+    virtual Color PressedColor() const;
+    virtual void PressedColor(Color value);
+    virtual Color DisabledColor() const;
+    virtual void DisabledColor(Color value);
+    virtual std::string TextString() const;
+    virtual void TextString(const std::optional<std::string>& value);
+    virtual bool AutoSize() const;
+    virtual void AutoSize(bool value);
     std::string FontName() const;
     void FontName(const std::string& value);
     int32_t FontSize() const;
     void FontSize(int32_t value);
     using GUISelectable::Interactable;
-    bool AutoSize() const;
-    void AutoSize(bool value);
     bool PlayClickSound() const { return m_PlayClickSound; }
     void PlayClickSound(bool value) { m_PlayClickSound = value; }
 

@@ -13,7 +13,9 @@ std::size_t UnitsCost(char32_t codePoint, bool charLengthEqually)
     return (charLengthEqually || codePoint > 127) ? units * 2 : units;
 }
 
-// The longest beginning whose cost stays within `budget`, cut between code points.
+// The longest beginning whose cost stays within `budget`, cut between code points. A literal "?" costs
+// 2 in the cut: the display-width rule of the text cut the scripts share holds here, though the length
+// test that decides whether to cut counts it 1.
 std::string CutWithin(std::string_view text, std::size_t budget, bool charLengthEqually)
 {
     std::size_t used = 0;
@@ -21,7 +23,7 @@ std::string CutWithin(std::string_view text, std::size_t budget, bool charLength
     while (offset < text.size())
     {
         const Utf16::DecodedChar decoded = Utf16::DecodeAt(text, offset);
-        const std::size_t cost = UnitsCost(decoded.codePoint, charLengthEqually);
+        const std::size_t cost = decoded.codePoint == U'?' ? 2 : UnitsCost(decoded.codePoint, charLengthEqually);
         if (used + cost > budget)
         {
             break;

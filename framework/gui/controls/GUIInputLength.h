@@ -12,7 +12,7 @@ namespace CorvaFramework::GUIInputLength
 
 // Length units of the text.
 std::size_t GetStringLength(std::string_view text, bool charLengthEqually);
-// The longest beginning whose length units do not exceed `length`.
+// The longest beginning whose length units do not exceed `length`, a literal "?" counting 2.
 std::string GetStringByLength(std::string_view text, std::size_t length);
 // The beginning of at most length / 2 UTF-16 units.
 std::string GetStringCharLengthEquallyByLength(std::string_view text, std::size_t length);

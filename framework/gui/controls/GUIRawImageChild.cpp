@@ -7,6 +7,7 @@
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelPool.h"
 #include "framework/model/ModelTemplate.h"
+#include "framework/resource/AnimationClipPool.h"
 #include "framework/resource/ResourceModule.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Animation.h"
@@ -363,11 +364,8 @@ void GUIRawImageChild::OnResoure(const std::string& key, const EngineAsset& inst
     EngineAsset held = instance;
     if (IsDestroy() || !Platform::Runtime::TryParse(key, resKey) || m_AnimationDic.count(resKey) == 0)
     {
+        // A clip no longer asked for does nothing more; its instance is given back, not left booked.
         UnLoadResource(held);
-        if (!IsDestroy())
-        {
-            AfterOtherArrival();
-        }
         return;
     }
     if (!instance || instance->Kind() != Platform::Engine::AssetKind::Clip)
@@ -385,6 +383,21 @@ void GUIRawImageChild::OnResoure(const std::string& key, const EngineAsset& inst
     clip->name = key;
     m_AnimationDic[resKey] = clip;
     OnClip(resKey, std::move(clip));
+}
+
+void GUIRawImageChild::OnCreateAnimationClip(int32_t resKey,
+                                             const std::shared_ptr<Platform::Engine::AnimationClip>& clip,
+                                             const std::any&, uint64_t requestId)
+{
+    m_ClipPoolRequests.erase(requestId);
+    if (IsDestroy() || !clip || m_AnimationDic.count(resKey) == 0)
+    {
+        AnimationClipPool::Destroy(resKey, clip);
+        return;
+    }
+    clip->name = std::to_string(resKey);
+    m_AnimationDic[resKey] = clip;
+    OnClip(resKey, clip);
 }
 
 void GUIRawImageChild::OnClip(int32_t key, std::shared_ptr<Platform::Engine::AnimationClip> clip)
@@ -584,12 +597,12 @@ void GUIRawImageChild::Clear()
     {
         m_HeadPrefab->Destroy();
         m_HeadPrefab.reset();
-        SceneObject* model = ModelGo();
-        if (SceneObject* skin =
-                model == nullptr || m_HeadSkinPath.empty() ? nullptr : model->FindChild(m_HeadSkinPath))
-        {
-            skin->SetActive(true);
-        }
+    }
+    // Shown again whether or not a head attachment hid it.
+    SceneObject* model = ModelGo();
+    if (SceneObject* skin = model == nullptr || m_HeadSkinPath.empty() ? nullptr : model->FindChild(m_HeadSkinPath))
+    {
+        skin->SetActive(true);
     }
     DealSpecialRoleWingNode(true);
     if (prefabCallBackId != 0)

@@ -6,9 +6,11 @@
 
 #include "framework/gui/UIElement.h"
 
+#include <any>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,8 +32,13 @@ namespace CorvaFramework
 
 class ParticleCGameObject;
 
+// A model arrives through LoadModel's own pool or resource callbacks; nothing loads one through the
+// element's resource loading, so OnResoure takes clips only and has no model branch. Tests reach the
+// protected PrefabName writer and Clear through GUIRawImageChildTestAccess.
 class GUIRawImageChild : public UIElement
 {
+    friend struct GUIRawImageChildTestAccess;
+
 public:
     static constexpr int32_t EnumAnimationName = static_cast<int32_t>(eUIMember::spriteName);
     static constexpr int32_t EnumIsAnimation = static_cast<int32_t>(eUIMember::spriteName2);
@@ -84,8 +91,9 @@ public:
     std::string AnimationName() const;
     void AnimationName(const std::string& value);
     std::string PrefabName() const;
-    void PrefabName(const std::string& value);
     std::shared_ptr<CGameObject> Prefab() const;
+    // The model's animation component; none without model.
+    Platform::Engine::Animation* Animation() const { return ModelAnimation(); }
 
     // --- dress: weapons, wing, dye ---
     using WeaponList = std::vector<std::shared_ptr<CGameObject>>;
@@ -155,6 +163,13 @@ public:
     std::map<int32_t, std::shared_ptr<Platform::Engine::AnimationClip>> m_AnimationDic;
 
     virtual bool OnAnimationCallBack(const Boxed& key);
+    // The clip pool's arrival form (nothing in the client requests clips through the pool): the request
+    // is forgotten; a clip for a destroyed element, or none, goes back to the pool; a clip still asked
+    // for in m_AnimationDic plays as a loaded one does, any other goes back too.
+    void OnCreateAnimationClip(int32_t resKey, const std::shared_ptr<Platform::Engine::AnimationClip>& clip,
+                               const std::any& parameter, uint64_t requestId);
+    // Pending clip-pool requests.
+    std::set<uint64_t> m_ClipPoolRequests;
 
     bool isInitializeCheck() const override;
     void OnCreate(int32_t x, int32_t y, int32_t w, int32_t h) override;
@@ -163,10 +178,13 @@ public:
     using UIElement::OnResoure;
     void OnResoure(const std::string& key, const EngineAsset& instance) override;
     void InitializeCallBack() override;
+
+protected:
+    // The decimal resource key of the model; writing another name tears the old model down first.
+    void PrefabName(const std::string& value);
     // Forgets what hangs on the model; the model and the ids stay.
     void Clear();
 
-protected:
     void CollectEventMethods() override;
     bool OnSetMember(int32_t key, SValue& value) override;
     void OnChangedMember(int32_t key, const SValue& value) override;

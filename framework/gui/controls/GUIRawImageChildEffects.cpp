@@ -289,15 +289,17 @@ void GUIRawImageChild::OnRoleEffectArrived(int32_t key, const Asset& asset)
     waiting->second.pop_back();
     const auto parts = Split(parameter, ';');
     EngineAsset source;
-    SceneObject* go = ModelTemplate::Instantiate(asset, source);
-    if (go == nullptr)
+    SceneObject* made = ModelTemplate::Instantiate(asset, source);
+    // A failed load still gets its wrapper, around a new empty object: the instance counts as loaded
+    // and is not asked for again at every later arrival. A made one is given back to the resource
+    // module when destroyed.
+    auto effect = made != nullptr ? CGameObject::Create(std::to_string(key), made, true, true, false)
+                                  : CGameObject::Create(std::to_string(key), nullptr, true, false, false);
+    if (source)
     {
-        m_EffectObjs.erase(instance);
-        return;
+        effect->SetResAsset(std::move(source));
     }
-    // Given back to the resource module when destroyed.
-    auto effect = CGameObject::Create(std::to_string(key), go, true, true, false);
-    effect->SetResAsset(std::move(source));
+    SceneObject* go = effect->Go();
     m_EffectObjs[instance] = effect;
     const int32_t layer = static_cast<int32_t>(Layer());
     effect->Layer(layer);

@@ -149,6 +149,21 @@ Image* GUISliderBase::BgImg() const
 {
     return ImageOf(Enum_Bg);
 }
+Platform::Engine::RectTransform* GUISliderBase::HandleAreaRect() const
+{
+    SceneObject* object = Slot(Enum_HandleAreaRect);
+    return object != nullptr ? object->GetRectTransform() : nullptr;
+}
+Platform::Engine::RectTransform* GUISliderBase::FillAreaRect() const
+{
+    SceneObject* object = Slot(Enum_FillAreaRect);
+    return object != nullptr ? object->GetRectTransform() : nullptr;
+}
+Platform::Engine::RectTransform* GUISliderBase::BgRect() const
+{
+    SceneObject* object = Slot(Enum_Bg);
+    return object != nullptr ? object->GetRectTransform() : nullptr;
+}
 Platform::Engine::Slider* GUISliderBase::SliderComponent() const
 {
     const auto go = MainGo();

@@ -6,6 +6,7 @@
 
 #include "framework/gui/controls/GUISelectable.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Slider.h"
 
 #include <memory>
@@ -45,6 +46,10 @@ public:
     Platform::Engine::Image* HandleImg() const;
     Platform::Engine::Image* FillImg() const;
     Platform::Engine::Image* BgImg() const;
+    // The rectangles of "HandleSlideArea", "FillArea" and "bg"; none while the part is missing.
+    Platform::Engine::RectTransform* HandleAreaRect() const;
+    Platform::Engine::RectTransform* FillAreaRect() const;
+    Platform::Engine::RectTransform* BgRect() const;
 
     // The name stored for a sprite member; "" for any other key.
     std::string GetSpriteName(int32_t key) const;

@@ -18,6 +18,7 @@ class GUIToggle : public GUISelectable
 public:
     static constexpr int32_t Enum_targetGraphicImg = 20;
     static constexpr int32_t Enum_GraphicImg = 21;
+    static constexpr int32_t Enum_GraphicImgName = static_cast<int32_t>(eUIMember::slider_fillImgName);
 
     static std::shared_ptr<GUIToggle> CreateToggle(const std::string& key, const std::string& targetGraphic,
                                                    const std::string& graphic, int32_t x, int32_t y,

@@ -57,6 +57,12 @@ void InstallGUIServices()
             }
             return wnd->Visible();
         });
+    LuaModule::SetWindowRegistered(
+        [](const std::string& scriptName)
+        {
+            GUIModule* gui = Modules::GUI();
+            return gui != nullptr && gui->WndScriptHas(scriptName);
+        });
     UIElement::SetUICameraSource(
         []() -> Platform::Engine::Camera*
         {

@@ -89,6 +89,9 @@ struct RoleTitleInfo
     uint8_t type = 0;
     std::string name;
 
+    // By content, where the runtime's record would compare by identity: the title map tells its listeners
+    // (the name plate, the title window) only of a real change, and the appearance and look notices repeat
+    // a role's title as a new record each time, which by identity would retell every listener for nothing.
     friend bool operator==(const RoleTitleInfo&, const RoleTitleInfo&) = default;
 };
 

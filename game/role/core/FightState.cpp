@@ -5,6 +5,7 @@
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
+#include "platform/runtime/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,13 +17,7 @@ namespace CorvaGame
 bool FightState::GetFightState(std::string_view guid)
 {
     uint64_t id = 0;
-    const char* end = guid.data() + guid.size();
-    if (guid.empty() || guid.front() < '0' || guid.front() > '9')
-    {
-        return false;
-    }
-    const auto [stop, error] = std::from_chars(guid.data(), end, id);
-    if (error != std::errc() || stop != end)
+    if (!Platform::Runtime::TryParse(guid, id))
     {
         return false;
     }

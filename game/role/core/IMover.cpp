@@ -92,10 +92,6 @@ RolePathfinding* IMover::HostPathfinding() const
 
 int64_t IMover::Now()
 {
-    if (s_FrameNow != NoFrameNow)
-    {
-        return s_FrameNow;
-    }
     return SceneTool::GetTickCountM();
 }
 

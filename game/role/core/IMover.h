@@ -93,32 +93,15 @@ public:
     // Free points in the shared pool.
     static int PooledKeyPoints();
 
-    // While one lives (the role manager's frame update, main thread), the movers read this one reading
-    // of the scene's millisecond clock instead of the clock: every walk in the frame reads the same time.
-    class FrameNow
-    {
-    public:
-        explicit FrameNow(int64_t milliseconds) : m_Outer(s_FrameNow) { s_FrameNow = milliseconds; }
-        ~FrameNow() { s_FrameNow = m_Outer; }
-        FrameNow(const FrameNow&) = delete;
-        FrameNow& operator=(const FrameNow&) = delete;
-
-    private:
-        int64_t m_Outer;
-    };
-
 protected:
     // Walks the path at once; a search that found nothing turns the role and finishes.
     void WalkPath(const std::vector<Tile>& path);
     void ApplySearch(bool found, const std::vector<Tile>& path);
     RolePathfinding* HostPathfinding() const;
-    // Milliseconds from the scene's clock, or the frame's reading while a FrameNow lives.
+    // Milliseconds from the scene's clock, read at each call.
     static int64_t Now();
     static bool IsForbid(const Tile& tile);
     static bool NearTarget(const Vector2& p, const Vector2& target);
-
-    static constexpr int64_t NoFrameNow = INT64_MIN;
-    static inline int64_t s_FrameNow = NoFrameNow;
 
     Role* m_Host = nullptr;
     MoveState m_State = MoveState::Init;

@@ -268,6 +268,8 @@ void RoleCamera::InitFightCameraSize()
     const float height = static_cast<float>(Platform::Engine::Screen::Height());
     const float a = GlobalFloat("FightCameraSizeArg1", 6.4f);
     const float b = GlobalFloat("FightCameraSizeArg2", 0.2f);
+    // A screen without width (headless, before the first resolution) would divide by zero and give an
+    // infinite or NaN size; it takes the floor, 3.8.
     const float size = width > 0.0f ? height / width * a + b : 0.0f;
     Shared().FightCameraSize = std::fmax(size, SceneDefine::FIGHT_CAMERA_SIZE);
 }

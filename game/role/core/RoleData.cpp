@@ -94,7 +94,7 @@ RoleData::RoleData() : m_TitleInfos(kTitlePoolCount), m_AutoFightData(kTitlePool
 
 void RoleData::SetTitleList(TitleRows list)
 {
-    m_TitleList = std::make_shared<const TitleRows>(std::move(list));
+    *m_TitleList = std::move(list);
 }
 
 void RoleData::SetMasterInfo(std::vector<mentor_brief> list)
@@ -727,7 +727,8 @@ void RoleData::Copy(const RoleElement& source)
 {
     const auto& other = static_cast<const RoleData&>(source);
     m_TitleInfos.Copy(other.m_TitleInfos);
-    m_TitleList = other.m_TitleList;
+    // Its own list with the same rows: a later notice refills one role data's list, not both.
+    *m_TitleList = *other.m_TitleList;
     m_CurrentTitleID = other.m_CurrentTitleID;
     m_AutoFightData.Copy(other.m_AutoFightData);
     m_LogicScale = other.m_LogicScale;

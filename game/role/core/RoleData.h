@@ -34,7 +34,8 @@ public:
     using AutoFightValue = CorvaFramework::DataChangeDetectionValue<std::shared_ptr<AutoFightData>>;
     using ExpireMap = Platform::Runtime::OrderedDictionary<int32_t, int64_t>;
     // A list the role data replaces whole and never changes in place, so whoever holds it (a script) keeps
-    // the entries it had when the server sends new ones.
+    // the entries it had when the server sends new ones. The title list is the exception: the title
+    // notice clears and refills the role's own list, so a held one follows it.
     template <class T> using SharedList = std::shared_ptr<const std::vector<T>>;
     using TitleRows = std::vector<std::shared_ptr<const title>>;
     // How many masters the group lookup follows before it gives up on a chain.
@@ -145,7 +146,8 @@ public:
     std::string GetTitleName() const { return GetTitleName(m_CurrentTitleID); }
     uint16_t GetCurrentTitleId() const { return m_CurrentTitleID; }
     const TitleRows& GetTitleList() const { return *m_TitleList; }
-    const SharedList<std::shared_ptr<const title>>& SharedTitleList() const { return m_TitleList; }
+    SharedList<std::shared_ptr<const title>> SharedTitleList() const { return m_TitleList; }
+    // Clears the role's own list and refills it with `list`.
     void SetTitleList(TitleRows list);
     void SetCurrentTitle(uint16_t id);
     TitleMap& Titles() { return m_TitleInfos; }
@@ -191,7 +193,7 @@ private:
 
     uint16_t m_CurrentTitleID = 0;
     TitleMap m_TitleInfos;
-    SharedList<std::shared_ptr<const title>> m_TitleList;
+    std::shared_ptr<TitleRows> m_TitleList = std::make_shared<TitleRows>();
     AutoFightValue m_AutoFightData;
     std::string m_NickName;
     std::string m_SpouseName;

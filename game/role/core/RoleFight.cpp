@@ -14,6 +14,8 @@
 #include "game/role/core/RoleName.h"
 #include "game/world/CameraPathGo.h"
 #include "game/world/scene/SceneDefine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SkinnedMeshRenderer.h"
 #include "tables/settings_game.h"
 #include "tables/skills.h"
 #include "tables/world.h"
@@ -129,6 +131,51 @@ void RoleFight::OnInitialization()
 {
     ResetFightState();
     Subscribe({eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::DestroyModel});
+    Role* host = Host();
+    if (RoleModel* model = host != nullptr ? host->Model() : nullptr)
+    {
+        // The role outlives its model, so the call finds this element (or none) when it runs.
+        model->SetTempShdaerCall(
+            [host]
+            {
+                if (RoleFight* fight = host->Fight())
+                {
+                    fight->SaveSharedRenderer();
+                }
+            });
+    }
+}
+
+RoleFight::SharedRendererMap& RoleFight::SharedRenderers()
+{
+    return CorvaFramework::ClassStatic<SharedRendererMap, RoleFight>();
+}
+
+void RoleFight::SaveSharedRenderer()
+{
+    const RoleModel* model = Host() != nullptr ? Host()->Model() : nullptr;
+    const Platform::Engine::SceneObject* go =
+        model != nullptr && model->Go() != nullptr ? model->Go()->Go() : nullptr;
+    if (go == nullptr)
+    {
+        return;
+    }
+    const auto id = static_cast<uint16_t>(model->ModelID());
+    SharedRendererMap& renderers = SharedRenderers();
+    if (renderers.count(id) != 0)
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < go->ChildCount(); ++i)
+    {
+        const Platform::Engine::SceneObject* child = go->Child(i);
+        if (auto* skin =
+                child != nullptr ? child->GetComponent<Platform::Engine::SkinnedMeshRenderer>() : nullptr)
+        {
+            renderers[id] = skin;
+            return;
+        }
+    }
 }
 
 void RoleFight::OnClear()
@@ -141,7 +188,6 @@ void RoleFight::OnClear()
     {
         path->Destroy();
     }
-    m_EffectKeys.clear();
     // The session's table may still name the record; it is given back once, by whoever lets go first.
     if (std::shared_ptr<FighterInfo> info = std::move(m_FighterInfo))
     {

@@ -4,11 +4,14 @@
 // the fight session keeps in its fighter table and each fight role's element points to.
 
 #include "game/role/core/RoleElement.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/math/Vector3.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/scenes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +102,16 @@ public:
     void ScaleModel(Role& role, uint16_t templateId, uint8_t fighterType);
     // Whether the plate shows the fighter's blood bar, by fight type and side.
     void SetBloodVisible(Role& role);
+
+    // The fight scene's shared renderers by model id, whose shared material a fight shader may take.
+    // BattleManager::sharedMaterialDic is this map: it lives here, class-wide, because the role layer
+    // fills it and lies below the fight layer.
+    using SharedRendererMap = std::map<uint16_t, Platform::Engine::ObjectRef<Platform::Engine::Renderer>>;
+    static SharedRendererMap& SharedRenderers();
+    // Keeps the skinned renderer of the model object's first direct child that has one, under the model
+    // id (the waiting one, else the current), when the map has none for that id. Stored as the model's
+    // renderer-saving call on initialisation; no model step calls it.
+    void SaveSharedRenderer();
     // The fight types (bits over 0..11) in which the other side's bars follow "EnemyBloodVisible".
     static constexpr uint32_t EnemyBloodFightTypes = 0xE6E;
     static constexpr uint16_t NoMarkerGroup = 3;

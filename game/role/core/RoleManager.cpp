@@ -171,8 +171,6 @@ void RoleManager::OnUpdate()
         }
     }
     // By index, the count read again at each step: a role's update may add or delete roles.
-    // The walks of all roles read one reading of the clock.
-    const IMover::FrameNow frameNow(SceneTool::GetTickCountM());
     // The role in its update is held only when it is deleted meanwhile (DelRole), not copied each time.
     // A standing role ticks in a few dozen nanoseconds, so its object is asked for well ahead, and then in
     // stages what its update reads once the stage before has loaded: its tick list, its due elements, and
@@ -244,7 +242,10 @@ bool RoleManager::AddRole(const Role::Ptr& role)
         return false;
     }
     m_Roles.push_back(role);
-    CDebug::Log("RoleManager: add {0} {1}", std::string(TypeName(role->RoleType())), role->ID());
+    // A crowd that comes and goes would fill the log with these: bounded per site, the rest counted. The
+    // sites are never destroyed: the manager may still delete its roles while statics end at exit.
+    static CorvaFramework::ReceivedValueLine& s_added = *new CorvaFramework::ReceivedValueLine();
+    s_added.LogFor(role->ID(), "RoleManager: add {0} {1}", std::string(TypeName(role->RoleType())), role->ID());
     return true;
 }
 
@@ -311,7 +312,8 @@ void RoleManager::DelRole(Role* role)
                 // Its update is still running: it goes once that returns.
                 m_TickingHeld = gone;
             }
-            CDebug::Log("RoleManager: remove {0} {1}", std::string(TypeName(gone->RoleType())), id);
+            static CorvaFramework::ReceivedValueLine& s_removed = *new CorvaFramework::ReceivedValueLine();
+            s_removed.LogFor(id, "RoleManager: remove {0} {1}", std::string(TypeName(gone->RoleType())), id);
             if (id == m_PlayerSelfID)
             {
                 m_PlayerSelfID = 0;

@@ -141,6 +141,8 @@ public:
                             const std::string& param);
     // A particle effect of the particle table on the role with that GUID.
     void OnCreateRoleEffect(uint64_t guid, bool isAdd, uint64_t particleId);
+    // An effect name as a literal would be taken as isAdd; the named effect is the text form above.
+    void OnCreateRoleEffect(uint64_t guid, const char* effect, uint64_t particleId) = delete;
     // The greeting of an NPC the own role walked up to.
     void PlayNpcTalkAction(uint64_t guid);
 

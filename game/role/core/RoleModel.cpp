@@ -158,13 +158,16 @@ void RoleModel::OnClear()
 {
     SetUpdateMode(UpdateType::Not);
     Unsubscribe({eRoleEleInternalMessage::RoleVisible, eRoleEleInternalMessage::SystemSettingRoleVisible});
+    m_TempShdaerCall = nullptr;
     CancelPendingCreation();
     SetDir(eDirection8::Down);
     m_CurrentLocalPosition.ClearData();
     m_DetectionLogicPos.ClearData();
+    // The element goes back to the element pool: a reused one must not report the previous role's tile
+    // (tile (0, 0) tells the map's load that the own role is not placed yet) nor start the previous
+    // role's waiting model at its first frame step (the waiting id is reset below for that).
     m_LogicPos = Tile::zero();
     m_ServerInitCachedGrid = Tile::zero();
-    m_IsOnSetRoleGrid = false;
     RecoverInSceneItem();
     m_IsHideInSceneItem = false;
     m_ShadowTexture.reset();
@@ -357,6 +360,7 @@ void RoleModel::OnCreateModel(int32_t resKey, SceneObject* go, uint64_t)
         LoadAllEffects();
         CheckWing();
         ApplyStoredEffectSwitches();
+        // A line of the client's own: the run shows each model arriving in place by it.
         CDebug::Log("RoleModel: {0} model {1} ready", Host() != nullptr ? Host()->ID() : 0, m_ModelID);
     }
     RecordModelRes(resKey);
@@ -425,7 +429,9 @@ void RoleModel::OnModelHandle()
         }
     }
     RefreshDye();
-    ApplyCachedGrid();
+    // Through SetGrid: a model that finishes while the next map still loads its configuration keeps the
+    // pair for the frame step, or it would stand at the previous map's height.
+    SetGrid(m_ServerInitCachedGrid.x, m_ServerInitCachedGrid.z);
 }
 
 void RoleModel::FindSkinsAndBones()

@@ -37,6 +37,7 @@ namespace Platform::Engine
 {
 class Animation;
 class AnimationClip;
+struct Bounds;
 class BoxCollider;
 class MeshRenderer;
 class Renderer;
@@ -197,6 +198,12 @@ public:
     int WingGradeNum() const { return m_WingGradeNum; }
     int32_t WingResId() const { return m_WingResId; }
     Platform::Engine::BoxCollider* Box() const;
+    // The world bounds of the click box (corners through the model object's transform); empty at the
+    // origin without a box.
+    Platform::Engine::Bounds bounds() const;
+    // The fight view's renderer-saving operation; no step of the model calls it, clear empties it.
+    void SetTempShdaerCall(std::function<void()> call) { m_TempShdaerCall = std::move(call); }
+    const std::function<void()>& TempShdaerCall() const { return m_TempShdaerCall; }
     const std::shared_ptr<CorvaFramework::CGameObject>& ShadowObj() const { return m_ShadowObj; }
     const std::shared_ptr<CorvaFramework::CGameObject>& ColliderObj() const { return m_ColliderObj; }
     Platform::Engine::MeshRenderer* ShadowMeshRender() const;
@@ -339,6 +346,7 @@ private:
     std::array<Platform::Engine::ObjectRef<Platform::Engine::SceneObject>, BoneCount> m_BonesTransforms;
     bool m_ModelCompleted = false;
     std::shared_ptr<Platform::Engine::Texture2D> m_ShadowTexture;
+    std::function<void()> m_TempShdaerCall;
     uint64_t m_ModelObjID = 0;
     int m_WaitLoadModelId = NoModel;
     std::optional<MarryCarOffsets> MARRY_CAR_OFFSET_DATA;

@@ -17,7 +17,9 @@
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleModelParts.h"
 #include "game/world/scene/SceneDefine.h"
+#include "platform/engine/AnimationClip.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/ImageConversion.h"
 #include "platform/engine/MeshCollider.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Primitive.h"
@@ -27,11 +29,13 @@
 #include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/TrailRenderer.h"
+#include "platform/engine/Transform.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace CorvaGame
 {
@@ -321,9 +325,8 @@ void RoleModel::OnEffectLoaded(int32_t key, Asset& asset)
     if (model == nullptr)
     {
         const RoleData* data = Host() != nullptr ? Host()->Data() : nullptr;
-        static CorvaFramework::ReceivedValueLine s_noModel;
-        s_noModel.Error("{0} go  = null",
-                        CorvaFramework::LogSafeText(data != nullptr ? data->NickName() : std::string()));
+        CDebug::LogError("{0} go  = null",
+                         CorvaFramework::LogSafeText(data != nullptr ? data->NickName() : std::string()));
         return;
     }
     SceneObject* node = NodeAt(model, parts.front());
@@ -570,10 +573,16 @@ void RoleModel::OnShadowTexture(Asset& asset)
     m_ShadowObj->Layer(RoleLayer);
     m_ShadowObj->DontDestroyOnLoad();
     m_ShadowMeshRender = quad->GetComponent<Platform::Engine::MeshRenderer>();
+    // The element's own copy of the picture, decoded from the asset (a picture that does not decode is
+    // named in the engine log and stays blank).
     const CorvaFramework::EngineAsset& texture = asset.Object();
     m_ShadowTexture =
         std::make_shared<Platform::Engine::Texture2D>(1, 1, Platform::Engine::TextureFormat::RGBA32, false);
     m_ShadowTexture->SetName(texture != nullptr ? texture->Name() : std::string());
+    if (texture != nullptr)
+    {
+        Platform::Engine::ImageConversion::LoadImage(*m_ShadowTexture, texture->Payload(), true);
+    }
     LoadForModel(SceneDefine::SHADOW_SHADER,
                  [](RoleModel& model, int32_t, Asset& shader) { model.OnShadowShader(shader); });
     SetUpShadow();
@@ -695,6 +704,35 @@ void RoleModel::SetBoxState(bool enable)
 Platform::Engine::BoxCollider* RoleModel::Box() const
 {
     return m_Box.Get();
+}
+
+Platform::Engine::Bounds RoleModel::bounds() const
+{
+    const Platform::Engine::BoxCollider* box = m_Box.Get();
+    if (box == nullptr)
+    {
+        return {};
+    }
+    const Platform::Engine::Transform& transform = box->GetSceneObject().GetTransform();
+    const Vector3 size = box->Size();
+    const Vector3 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
+    const Vector3 centre = box->Center();
+    Vector3 low;
+    Vector3 high;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3 local{centre.x + ((corner & 1) != 0 ? half.x : -half.x),
+                            centre.y + ((corner & 2) != 0 ? half.y : -half.y),
+                            centre.z + ((corner & 4) != 0 ? half.z : -half.z)};
+        const Vector3 point = transform.TransformPoint(local);
+        low = corner == 0
+                  ? point
+                  : Vector3{std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
+        high = corner == 0
+                   ? point
+                   : Vector3{std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)};
+    }
+    return {(low + high) * 0.5f, (high - low) * 0.5f};
 }
 
 } // namespace CorvaGame

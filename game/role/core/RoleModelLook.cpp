@@ -169,9 +169,15 @@ void RoleModel::SetBodyEffect(const std::string& text)
     SetScale(value / 100.0f);
 }
 
+// The model object's own component only: a marriage car's lives on its child and is left alone.
 void RoleModel::SetDefultAnimation(const std::shared_ptr<Platform::Engine::AnimationClip>& clip)
 {
-    if (Platform::Engine::Animation* component = animation())
+    SceneObject* go = m_GameObj != nullptr ? m_GameObj->Go() : nullptr;
+    if (go == nullptr)
+    {
+        return;
+    }
+    if (auto* component = go->GetComponent<Platform::Engine::Animation>())
     {
         component->SetClip(clip);
     }

@@ -185,8 +185,6 @@ void RoleMoveTo::MoveToBySpeed(Vector3 toPos, bool isLocal, OnMoveToArrial call)
     float speed = m_MoveSpeed;
     if (!(speed > 0.0f))
     {
-        CorvaFramework::CDebug::Log("RoleMoveTo: speed " + Platform::Runtime::ToString(speed) +
-                                    " is not above 0, moving 1 unit a second");
         speed = 1.0f;
     }
     m_TotalTime = Vector3::Distance(cur, toPos) / speed;

@@ -207,6 +207,8 @@ void RoleName::ShowBuffFlagImmediate(uint16_t BuffID)
         }
         if (static_cast<int32_t>(row->ShowPriority) >= threshold)
         {
+            // An information line: the name plate, which writes it, holds over the buff table's account
+            // of its column, which calls it a debug line.
             CDebug::Log("此Buff标识需要单独显示");
         }
         if (row->BodyIcon != 0)

@@ -473,6 +473,7 @@ void RolePathfinding::DoEndMoveAction()
         {
             auto request = NetworkProtocol::NpcSelect::Create();
             request->npc_guid = npc->ID();
+            // The line the NPC talk handler writes for the same request (the run shows the NPC talked to).
             CDebug::Log("NpcSelect {0}", request->npc_guid);
             RoleOutbox::ToServer(request);
             if (roles != nullptr)
@@ -802,7 +803,8 @@ void RolePathfinding::OnJumpMapContinueMove()
         m_CurrentMover = mover;
         break;
     case AutoMoveType::DirectJumpMove:
-        if (IsSelfHost() && LeadsTeamWalk())
+        if ((IsSelfHost() && Host()->Data() != nullptr && Host()->Data()->IsValidTeamLeader()) ||
+            TeamMovesWithoutTeamState())
         {
             // The team walks on together: to the next patrol tile, or to where the transfer was headed.
             const Tile target = m_bPathFindingInPatrol ? GetNextReachablePatrolTile()

@@ -110,9 +110,6 @@ public:
     void JoinNewTeam();
     // The team's side of a patrol: false for a solo patrol, which the patrol mover walks.
     bool StartTeamAutoPatrol(uint16_t mapId);
-    // The host leads its team's walk: it leads its team, or is the own role walking as a team without
-    // a team state.
-    bool LeadsTeamWalk() const;
     TeamAutoMove* FindTeamMover() const;
     // The team mover, made when missing with the host and, when asked, the zero target.
     TeamAutoMove& TeamMover(bool withZeroTarget);

@@ -55,11 +55,6 @@ bool LeadsWalk(const Role* host)
 
 } // namespace
 
-bool RolePathfinding::LeadsTeamWalk() const
-{
-    return LeadsWalk(Host());
-}
-
 TeamAutoMove* RolePathfinding::FindTeamMover() const
 {
     const auto found = m_IMovers.find(AutoMoveType::TeamMove);
@@ -136,6 +131,7 @@ void RolePathfinding::OnNotifySelfClientTeamMove()
     if (TeamGate())
     {
         TeamMover(false).OnNotifySelfClientTeamMove();
+        m_MoveType = AutoMoveType::TeamMove;
     }
 }
 
@@ -156,6 +152,7 @@ void RolePathfinding::UpdateTeamMoveState(uint8_t state)
     if (TeamGate())
     {
         TeamMover(true).UpdateTeamAutoMoveState(state);
+        m_MoveType = AutoMoveType::TeamMove;
     }
 }
 

@@ -431,8 +431,9 @@ void SceneData::Ask(FileLoad& file)
                 owner.StartDownload(owner.FileOf(task), 1);
                 return;
             }
+            // The one request to leave: the scripts take the player back to the role list, which unloads
+            // the map. Ending the load as failed as well would have the scene manager ask a second time.
             GameGeneralScriptUtility::SendNotify(NOTIFY::BackToSelectRole);
-            owner.End(false);
         });
 }
 

@@ -85,7 +85,8 @@ public:
     bool Load(const uint8_t* bytes, size_t length);
 
     // Reads or fetches both files of the map; `end` gets true once both are parsed (at once when nothing
-    // had to be downloaded) or false when a delivered file is malformed or the player gives up. A local
+    // had to be downloaded) or false when a delivered file is malformed; a player who gives up on a failed
+    // download is only taken back to the role list, which unloads the map (no `end`). A local
     // file that is malformed is logged, its persistent copy removed, and LoadData answers false without
     // calling `end`. A newer LoadData drops what the earlier one still had under way.
     bool LoadData(const std::string& mapName, std::function<void(bool)> end);

@@ -1,6 +1,6 @@
 #pragma once
 // What the terrain and shelter flags share: the node's mark, the map's picture keys, and the flag of each
-// kind published class-wide from its creation (or a later Publish) until it is destroyed.
+// kind published class-wide from its creation (or a later Publish) until a flag of the kind is destroyed.
 
 #include <optional>
 #include <string>
@@ -28,7 +28,9 @@ protected:
     ScenePictureFlag() { Publish(); }
 
     void Publish() { Current() = this; }
-    void OnDestroy() override { Unpublish(); }
+    // Any flag of the kind that is destroyed clears the published one, as the load actions expect (they
+    // destroy a node's flag before they add the fresh one).
+    void OnDestroy() override { Current() = nullptr; }
 
     // Puts the node at `position`, unrotated and unscaled.
     void Place(const Platform::Engine::Vector3& position)
@@ -59,6 +61,7 @@ private:
 
     static ScenePictureFlag*& Current() { return CorvaFramework::ClassStatic<Published, Flag>().current; }
 
+    // Freed without being destroyed first (the engine's shutdown): never left pointing at a freed flag.
     void Unpublish()
     {
         if (Current() == this)

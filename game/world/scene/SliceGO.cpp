@@ -162,11 +162,9 @@ void SliceGO::SetTexture(const std::shared_ptr<Shader>& _Shader, std::span<const
         CorvaFramework::CDebug::LogError("地图图块Texture异常！NULL！");
         return;
     }
-    // Nothing reads a slice's pixels back, so they are dropped once decoded.
-    if (!ImageConversion::LoadImage(*texture, ImgBytes, true))
-    {
-        CorvaFramework::CDebug::LogError("地图图块图片无法解码：" + GO()->Name());
-    }
+    // Nothing reads a slice's pixels back, so they are dropped once decoded; a picture that does not
+    // decode is named in the engine log and the slice keeps its old look.
+    ImageConversion::LoadImage(*texture, ImgBytes, true);
 }
 
 void SliceGO::OnRelease(bool _IsRelease)

@@ -56,7 +56,7 @@ TEST_F(AndroidToolkitTest, APayCallWithoutAnActivityOrRefusedIsLoggedAndReturns)
     CorvaFramework::ClassState::ResetAll(); // a fresh run, with no activity
     MainActivity::SetRunning(nullptr);
     AndroidToolkit::OnEvokePayApp("order=2", false);
-    EXPECT_EQ(log.Errors().size(), 3u) << "the context's error, then the call's";
+    EXPECT_EQ(log.Errors().size(), 2u) << "one line for the missing activity";
     EXPECT_EQ(activity->Calls().size(), 1u);
 }
 

@@ -49,9 +49,23 @@ TEST_F(NativeServicesTest, OneRuntimeServesTheApplicationAndTheFileServices)
     const auto read = native->ReadDecryptAsset(packaged, "k", "v");
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, plain);
-    const NativeBuffer buffer = native->ReadDecryptAssetUnSafe(packaged, "k", "v");
-    ASSERT_TRUE(buffer);
-    EXPECT_EQ(std::vector<uint8_t>(buffer.bytes.get(), buffer.bytes.get() + buffer.size), plain);
+    {
+        // The unsafe reads hand the library's own buffer over (no copy); it goes back when dropped.
+        NativeBuffer buffer = native->ReadDecryptAssetUnSafe(packaged, "k", "v");
+        ASSERT_TRUE(buffer);
+        EXPECT_EQ(std::vector<uint8_t>(buffer.bytes.get(), buffer.bytes.get() + buffer.size), plain);
+        EXPECT_EQ(NativeLibrary::OutstandingBuffers(), 1);
+        const NativeBuffer plainRead = native->ReadAssetUnSafe(packaged);
+        ASSERT_TRUE(plainRead);
+        EXPECT_EQ(plainRead.size, static_cast<int32_t>(TableCipher::Encrypt(plain, "k", "v").size()));
+        EXPECT_EQ(NativeLibrary::OutstandingBuffers(), 2);
+        buffer.bytes.reset();
+        EXPECT_EQ(NativeLibrary::OutstandingBuffers(), 1);
+    }
+    EXPECT_EQ(NativeLibrary::OutstandingBuffers(), 0);
+    EXPECT_FALSE(native->ReadDecryptAssetUnSafe(packaged, "wrong", "v"));
+    EXPECT_EQ(NativeLibrary::OutstandingBuffers(), 0);
+    log.Clear();
 
     EXPECT_FALSE(native->ReadAsset((harness.PersistentDataPath() / "none").string()));
     EXPECT_EQ(log.Errors().size(), 1u);

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <pthread.h>
+#include <stdexcept>
 #include <thread>
 
 namespace ConfigManagerTest
@@ -93,6 +94,28 @@ TEST_F(FileManagerTest, RefusedReadIsAFailureAndKeepsThePool)
     EXPECT_EQ(none.Text(), std::nullopt);
     EXPECT_EQ(none.Kind(), LoadKind::Missing);
     EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
+}
+
+// A table's own code that throws while its rows go in: the line gives the failure's type and message.
+TEST_F(FileManagerTest, AFailureOfTheTablesOwnCodeIsLoggedWithItsType)
+{
+    class RefusingTable : public GearTable<4>
+    {
+    protected:
+        void OnLoadDone() override { throw std::logic_error("no rows for this build"); }
+    };
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    RefusingTable table;
+    const CorvaTest::Bytes plain = CorvaTest::ByteBuilder()
+                                       .Raw(TableTestRows::VersionHeader())
+                                       .I32(1)
+                                       .Raw(TableTestRows::Record(TableTestRows::GearFrame(1, "one", 1), true))
+                                       .bytes();
+    m_log.Clear();
+    const LoadResult result = manager->ReadConfig(table, plain, ConfigFileManager::FormBinary, true);
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_EQ(m_log.Errors(),
+              (std::vector<std::string>{"read config error  : std.logic_error: no rows for this build"}));
 }
 
 // A table file cut in half or enciphered with another key: each read, on this thread or the reader's,

@@ -66,7 +66,7 @@ TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
     const Bytes a = GearFrame(1, "a", 10, 100);
     const Bytes b = GearFrame(2, "bb", 20, 200);
     GearPool<> pool;
-    EXPECT_EQ(pool.FromPlainBytes(Plain(2, {Record(a, true), Record(b, true)}), "", false),
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(2, {Record(a, true), Record(b, true)}), "", false),
               LoadResult::Success());
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),10", "2,(bb),20"}));
     EXPECT_EQ(m_log.Texts(),
@@ -79,7 +79,7 @@ TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
     m_log.Clear();
     GearPool<GearNew> newer;
     const Bytes old = GearFrame(1, "a", 10);
-    EXPECT_EQ(newer.FromPlainBytes(Plain(2, {Record(old, true), Record(b, true)}), "", false).Text(),
+    EXPECT_EQ(newer.FromBytesDecrypt(Plain(2, {Record(old, true), Record(b, true)}), "", false).Text(),
               "Load ../../Config/DB/item_enhance.xml error: 1 rows could not be read (1 of 2 rows read)");
     EXPECT_EQ(Texts(newer), std::vector<std::string>{"2,(bb),20,200"});
     const auto errors = m_log.Errors();
@@ -126,7 +126,7 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
         m_log.Clear();
         // Each case is a file of its own; the row lines are bounded per call site.
         CorvaFramework::ReceivedValueLine::ForgetAll();
-        const LoadResult answer = pool.FromPlainBytes(c.plain, "", false);
+        const LoadResult answer = pool.FromBytesDecrypt(c.plain, "", false);
         ASSERT_TRUE(answer.Text().has_value()) << c.name;
         EXPECT_EQ(answer.Text()->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u)
             << c.name << ": " << answer;
@@ -147,11 +147,11 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
     for (bool append : {false, true})
     {
         EXPECT_EQ(
-            pool.FromPlainBytes(Plain(-1, {}), "", append).Text(),
+            pool.FromBytesDecrypt(Plain(-1, {}), "", append).Text(),
             "Load ../../Config/DB/item_enhance.xml error: std.out_of_range: row count -1 is negative (0 "
             "of 0 rows read)");
         EXPECT_EQ(
-            pool.FromPlainBytes(VersionHeader(), "", append)
+            pool.FromBytesDecrypt(VersionHeader(), "", append)
                 .Text()
                 .value_or("")
                 .rfind("Load ../../Config/DB/item_enhance.xml error: CorvaFramework.EndOfStreamError: ", 0),
@@ -166,17 +166,17 @@ TEST_F(KeyedPoolTest, DuplicatesOfTheStoredFormsAreDroppedSilentlyAndAppendKeeps
     GearPool<> pool;
     const Bytes plain = Plain(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(1, "b", 2), true),
                                   Record(GearFrame(2, "c", 3), true)});
-    EXPECT_EQ(pool.FromPlainBytes(plain, "", false), LoadResult::Success());
+    EXPECT_EQ(pool.FromBytesDecrypt(plain, "", false), LoadResult::Success());
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),1", "2,(c),3"}));
     EXPECT_EQ(pool.itemsDone.size(), 3u);
     EXPECT_TRUE(m_log.Lines().empty());
 
-    EXPECT_EQ(pool.FromPlainBytes(Plain(1, {Record(GearFrame(7, "g", 7), true)}), "", true),
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(1, {Record(GearFrame(7, "g", 7), true)}), "", true),
               LoadResult::Success());
-    EXPECT_EQ(pool.FromPlainBytes(Plain(0, {}), "", true), LoadResult::Success());
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(0, {}), "", true), LoadResult::Success());
     EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{1, 2, 7}));
     EXPECT_EQ(pool.loadDone, 3);
-    EXPECT_EQ(pool.FromPlainBytes(Plain(0, {}), "", false), LoadResult::Success());
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(0, {}), "", false), LoadResult::Success());
     EXPECT_EQ(pool.Count(), 0);
 }
 
@@ -256,11 +256,11 @@ TEST_F(KeyedPoolTest, KeysCompareAsTheComparerSaysFromTheFirstRowAndInEachReplac
 
     const Bytes seven = Record(GearFrame(7, "c", 1), true);
     const Bytes folded = Record(GearFrame(107, "d", 2), true);
-    EXPECT_EQ(pool.FromPlainBytes(Plain(2, {seven, folded}), "", false), LoadResult::Success());
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(2, {seven, folded}), "", false), LoadResult::Success());
     EXPECT_EQ(pool.asked, 2);
     EXPECT_EQ(Texts(pool), std::vector<std::string>{"7,(c),1"}) << "107 is 7 to this table";
     EXPECT_EQ(pool.Get(207)->Name, "c");
-    EXPECT_EQ(pool.FromPlainBytes(Plain(1, {Record(GearFrame(307, "e", 3), true)}), "", true),
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(1, {Record(GearFrame(307, "e", 3), true)}), "", true),
               LoadResult::Success());
     EXPECT_EQ(pool.asked, 2);
     EXPECT_EQ(Texts(pool), std::vector<std::string>{"7,(c),1"});

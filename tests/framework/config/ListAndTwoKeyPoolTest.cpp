@@ -98,7 +98,7 @@ TEST_F(ListPoolTest, BinaryAndExpandedBodies)
                             .Raw(Record(GearFrame(1, "a", 1, 9), true))
                             .bytes();
     GearListPool<GearOld> old;
-    EXPECT_EQ(old.FromPlainBytes(plain, "", false), LoadResult::Success());
+    EXPECT_EQ(old.FromBytesDecrypt(plain, "", false), LoadResult::Success());
     EXPECT_EQ(old.Count(), 2);
     EXPECT_EQ(old.Get(1)->ToString(), "1,(a)");
     EXPECT_EQ(m_log.Lines().size(), 2u);
@@ -174,7 +174,7 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
                             .Raw(Record(GearFrame(1, "a", 10, 0), true))
                             .bytes();
     GearLevelPool<> pool;
-    EXPECT_EQ(pool.FromPlainBytes(plain, "", false), LoadResult::Success());
+    EXPECT_EQ(pool.FromBytesDecrypt(plain, "", false), LoadResult::Success());
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),10", "1,(b),20"}));
     EXPECT_EQ(pool.itemsDone.size(), 3u); // the duplicate pair too, silently
     const auto lines = m_log.Texts();
@@ -196,7 +196,7 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
                           .I32(3)
                           .Raw(Record(GearFrame(2, "c", 1), true))
                           .bytes();
-    const LoadResult cutAnswer = pool.FromPlainBytes(cut, "", false);
+    const LoadResult cutAnswer = pool.FromBytesDecrypt(cut, "", false);
     EXPECT_TRUE(cutAnswer.Text().value_or("").ends_with("(3 of 5 rows read)")) << cutAnswer;
     EXPECT_EQ(cutAnswer.Kind(), LoadKind::DamagedRow) << cutAnswer;
     EXPECT_EQ(cutAnswer.Row(), 3) << cutAnswer;
@@ -223,7 +223,7 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
     EXPECT_EQ(index, text.size());
 
     // No groups: an empty pool, one end hook; appending keeps what is there.
-    EXPECT_EQ(fromText.FromPlainBytes(ByteBuilder().Raw(VersionHeader()).I32(0).bytes(), "", true),
+    EXPECT_EQ(fromText.FromBytesDecrypt(ByteBuilder().Raw(VersionHeader()).I32(0).bytes(), "", true),
               LoadResult::Success());
     EXPECT_EQ(fromText.Count(), 2);
     EXPECT_EQ(fromText.loadDone, 2);

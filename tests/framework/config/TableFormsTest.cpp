@@ -122,7 +122,7 @@ TEST_F(TableFormsTest, VersionRulesOfTheBinaryForm)
         GearPool<> pool;
         pool.Add(9, MakeGear<Gear>(9, "kept", 1));
         m_log.Clear();
-        const LoadResult result = pool.FromPlainBytes(c.plain, "", false);
+        const LoadResult result = pool.FromBytesDecrypt(c.plain, "", false);
         EXPECT_EQ(result.Succeeded(), c.loads) << c.name << ": " << result;
         EXPECT_EQ(result.Text(), c.loads ? "" : "Data Version Error!") << c.name;
         EXPECT_EQ(Rows(pool), c.loads ? m_twoRows : std::vector<std::string>{"9,(kept),1"}) << c.name;
@@ -133,28 +133,40 @@ TEST_F(TableFormsTest, VersionRulesOfTheBinaryForm)
     // Fewer than four bytes: the failed read is logged, then the version check refuses.
     GearPool<> pool;
     m_log.Clear();
-    EXPECT_EQ(pool.FromPlainBytes(Bytes{1, 0}, "", false).Text(), "Data Version Error!");
+    EXPECT_EQ(pool.FromBytesDecrypt(Bytes{1, 0}, "", false).Text(), "Data Version Error!");
     ASSERT_EQ(m_log.Errors().size(), 2u);
     EXPECT_EQ(m_log.Errors()[1], oldFile + "0 : GearPool");
     EXPECT_EQ(pool.loadDone, 0);
 }
 
+// A pool that needs the version header finds none in bytes that do not decipher: the version-0 line and
+// "Data Version Error!"; an exempt pool has no header to check, and the read fails as such.
 TEST_F(TableFormsTest, BytesThatDoNotDecipherAreALoadErrorForEveryPool)
 {
     const auto file = Work("broken.png");
     WriteFile(file, Bytes(40, 0x5A));
     for (PathType type : {PathType::DB, PathType::GameSetting})
     {
+        SCOPED_TRACE(static_cast<int>(type));
         GearPool<> pool;
         pool.identity.type = type;
         pool.Add(9, MakeGear<Gear>(9, "kept", 1));
         m_log.Clear();
+        const bool needsHeader = type == PathType::DB;
         EXPECT_EQ(pool.FromBinaryFile(file.string(), false).Text(),
-                  "Load ../../Config/DB/item_enhance.xml error, decrypt failed!");
+                  needsHeader ? "Data Version Error!"
+                              : "Load ../../Config/DB/item_enhance.xml error, decrypt failed!");
+        ASSERT_EQ(m_log.Errors().size(), needsHeader ? 2u : 1u);
+        if (needsHeader)
+        {
+            EXPECT_EQ(m_log.Errors()[1],
+                      "新的客户端试图读取老的配置文件, 不能继续, 将尝试继续, 但可能会有缺陷. ver : 0 : GearPool");
+        }
+        m_log.Clear();
         EXPECT_EQ(pool.FromBytesEx(Bytes(40, 0x5A), "", false).Text(),
                   "Load ../../Config/DB/item_enhance.xml error, decrypt failed!");
         EXPECT_EQ(pool.Count(), 1);
-        EXPECT_EQ(m_log.Errors().size(), 2u);
+        EXPECT_EQ(m_log.Errors().size(), 1u);
         EXPECT_EQ(m_log.Errors()[0].rfind("decryptByAES error ", 0), 0u);
     }
 }
@@ -491,7 +503,7 @@ TEST_F(DamagedFormsTest, ATableHookThatFailsEndsTheLoadWithItsError)
     const Bytes plain = DbFile(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(2, "b", 2), true),
                                    Record(GearFrame(3, "c", 3), true)});
     EXPECT_EQ(
-        pool.FromPlainBytes(plain, "", false).Text(),
+        pool.FromBytesDecrypt(plain, "", false).Text(),
         "Load ../../Config/DB/item_enhance.xml error: std.invalid_argument: no row 2 (3 of 3 rows read)");
     EXPECT_EQ(Rows(pool), (std::vector<std::string>{"1,(a),1", "2,(b),2"})); // filed before its hook ran
     EXPECT_EQ(pool.loadDone, 1);
@@ -769,7 +781,7 @@ TEST_F(TableFormsTest, EachLoadAnswersItsKindAndWhereItEnded)
          LoadKind::Missing, head + ", asset not exist", std::nullopt, std::nullopt},
         {"binary that does not decipher",
          [&](GearPool<>& p) { return p.FromBinaryFile(Work("garbled.png").string(), false); },
-         LoadKind::Cipher, head + ", decrypt failed!", std::nullopt, std::nullopt},
+         LoadKind::Cipher, "Data Version Error!", std::nullopt, std::nullopt},
         {"expanded binary that does not decipher",
          [&](GearPool<>& p) { return p.FromBytesEx(Bytes(40, 0x5A), "", false); }, LoadKind::Cipher,
          head + ", decrypt failed!", std::nullopt, std::nullopt},

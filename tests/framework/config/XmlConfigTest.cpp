@@ -290,7 +290,9 @@ TEST_F(XmlConfigTest, NodePathsAndGeneratedClasses)
     EXPECT_EQ(declared.GetAllNodePaths(false, true), (std::vector<std::string>{"conf/Base"}));
     EXPECT_EQ(config.GetAllNodes("Paths/Path").size(), 2u);
     EXPECT_EQ(XmlConfigMapping::GetClassName("conf/Paths/Path"), "Conf_Paths_Path");
-    EXPECT_EQ(XmlConfigMapping::GetNodePath(config.GetAllNodes("Paths/Path")[0]), "conf/Paths/Path");
+    // The first letter of each part upper-cased by the full rule, not A to Z only.
+    EXPECT_EQ(XmlConfigMapping::GetClassName("élan/ǆem/ßa//1b"), "Élan_Ǆem_ßa__1b");
+    EXPECT_EQ(XmlConfigMapping::GetNodePath(config.GetAllNodes("Paths/Path")[0].node()), "conf/Paths/Path");
 
     const std::string text = config.CreateClass("Conf_");
     EXPECT_NE(text.find("\n\t \"conf/Paths\",\n\t \"conf/Paths/Path\",\n\t \"conf/Base\"\n\t};"),

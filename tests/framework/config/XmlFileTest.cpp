@@ -52,9 +52,30 @@ TEST(XmlFileTest, QueriesRunFromTheRootElement)
               (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(xml.GetValues("server[2]/preceding-sibling::* | server[2]"),
               (std::vector<std::string>{"North one", "South"}));
-    EXPECT_STREQ(xml.GetNodes("group/server/ancestor-or-self::*")[0].name(), "servers");
-    EXPECT_EQ(xml.GetNode("server[2]/preceding-sibling::*").attribute("id").as_int(), 1);
+    EXPECT_STREQ(xml.GetNodes("group/server/ancestor-or-self::*")[0].node().name(), "servers");
+    EXPECT_EQ(xml.GetNode("server[2]/preceding-sibling::*").node().attribute("id").as_int(), 1);
     EXPECT_EQ(xml.GetAttributeValue("server[2] | group/server", "id"), "2");
+}
+
+// An XPath that selects attributes answers them as nodes too, as the document library's node list does.
+TEST(XmlFileTest, AttributesThatAnXPathSelectsAreNodes)
+{
+    XmlFile xml;
+    xml.ReadXml(kServers);
+    const std::vector<pugi::xpath_node> ids = xml.GetNodes("//server/@id");
+    ASSERT_EQ(ids.size(), 3u);
+    std::vector<std::string> values;
+    for (const pugi::xpath_node& id : ids)
+    {
+        EXPECT_FALSE(id.node());
+        values.push_back(id.attribute().value());
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"1", "2", "3"}));
+    const pugi::xpath_node name = xml.GetNode("server/@name");
+    ASSERT_TRUE(name);
+    EXPECT_STREQ(name.attribute().name(), "name");
+    EXPECT_STREQ(name.attribute().value(), "north");
+    EXPECT_FALSE(xml.GetNode("server/@missing"));
 }
 
 TEST(XmlFileTest, MissingNodesAndAttributesAreErrors)
@@ -189,7 +210,7 @@ TEST(XmlFileTest, WritesAppendsRemovesAndSavesInTheDeclaredEncoding)
     xml.AppendNode(item);
     XmlFile other;
     other.ReadXml("<x><item name=\"b\"/></x>");
-    xml.AppendNode(other.GetNode("item"));
+    xml.AppendNode(other.GetNode("item").node());
     EXPECT_EQ(xml.GetAttributeValues("item", "name"), (std::vector<std::string>{"\xE4\xB8\xAD", "b"}));
     xml.Save();
 

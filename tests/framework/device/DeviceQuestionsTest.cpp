@@ -94,6 +94,50 @@ TEST_F(DeviceQuestionsTest, BatteryFolderTimeAndScreenComeFromTheEngine)
     EXPECT_EQ(DeviceUtility::LOW_FRAME_RATE, 20);
 }
 
+// One letter names a standard pattern of the invariant culture; the zone specifiers write the device's
+// offset, as for the runtime's local time.
+TEST_F(DeviceQuestionsTest, TheNowTimeTakesStandardPatternsAndTheDevicesOffset)
+{
+    harness.Clock().SetUtcOffset(8 * 60); // the instant stays: 07:04:09.030 UTC is 15:04:09.030 here
+    struct Case
+    {
+        std::string format;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"d", "03/05/2024"},
+        {"D", "Tuesday, 05 March 2024"},
+        {"f", "Tuesday, 05 March 2024 15:04"},
+        {"F", "Tuesday, 05 March 2024 15:04:09"},
+        {"g", "03/05/2024 15:04"},
+        {"G", "03/05/2024 15:04:09"},
+        {"", "03/05/2024 15:04:09"},
+        {"m", "March 05"},
+        {"o", "2024-03-05T15:04:09.0300000+08:00"},
+        {"r", "Tue, 05 Mar 2024 15:04:09 GMT"},
+        {"s", "2024-03-05T15:04:09"},
+        {"t", "15:04"},
+        {"T", "15:04:09"},
+        {"u", "2024-03-05 15:04:09Z"},
+        {"U", "Tuesday, 05 March 2024 07:04:09"},
+        {"Y", "2024 March"},
+        {"%d", "5"},
+        {"%z", "+8"},
+        {"zz", "+08"},
+        {"HH:mm zzz", "15:04 +08:00"},
+        {"%K", "+08:00"},
+        {"yyyy-MM-dd", "2024-03-05"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(DeviceUtility::GetNowTime(c.format), c.text) << '"' << c.format << '"';
+    }
+    for (const std::string format : {"z", "K", "x", "1"})
+    {
+        EXPECT_THROW(DeviceUtility::GetNowTime(format), Platform::Runtime::FormatException) << format;
+    }
+}
+
 TEST_F(DeviceQuestionsTest, WithoutAnAndroidSideTheAndroidOperationsFail)
 {
     EXPECT_EQ(DeviceUtility::GetScreenBright(), 0.5f);

@@ -256,7 +256,7 @@ TEST_F(DownloadProcessTest, TasksGoToTheLeastBusyGeneralProcess)
     EXPECT_TRUE(handler->Failed().empty());
 }
 
-TEST(DownloadRetryDue, IsDueOnceTheTotalElapsedTimePasses100Milliseconds)
+TEST(DownloadRetryDue, IsDueWhenTheMillisecondPartOfTheElapsedTimeIsAbove100)
 {
     constexpr int64_t ms = 10000; // ticks
     struct Case
@@ -264,8 +264,8 @@ TEST(DownloadRetryDue, IsDueOnceTheTotalElapsedTimePasses100Milliseconds)
         int64_t elapsed;
         bool due;
     };
-    for (const Case c : {Case{50 * ms, false}, Case{100 * ms, false}, Case{150 * ms, true}, Case{1050 * ms, true},
-                         Case{2010 * ms, true}})
+    for (const Case c : {Case{50 * ms, false}, Case{100 * ms, false}, Case{101 * ms, true}, Case{150 * ms, true},
+                         Case{999 * ms, true}, Case{1050 * ms, false}, Case{1150 * ms, true}, Case{2010 * ms, false}})
     {
         EXPECT_EQ(DownloadFaildTask::IsDue(1000 * ms, 1000 * ms + c.elapsed), c.due) << c.elapsed / ms;
     }

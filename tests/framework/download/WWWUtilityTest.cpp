@@ -98,6 +98,24 @@ TEST_F(WWWUtilityTest, FailuresAndCrcMismatchesReachTheCallbacksWithTheError)
     EXPECT_EQ(byTag.at(3).error, "CRC mismatch");
 }
 
+TEST_F(WWWUtilityTest, ARedirectIsFollowedAndOneNotFollowedFails)
+{
+    WWWUtility& utility = *WWWUtility::Instance();
+    utility.AddRequest(m_Served.Http() + "redirect/302/a.bin", Record(1));
+    utility.AddRequest(m_Served.Http() + "nolocation/302", Record(2));
+    Settle();
+    ASSERT_EQ(m_Results.size(), 2u);
+    std::map<int, Result> byTag;
+    for (const Result& result : m_Results)
+    {
+        byTag.emplace(result.tag, result);
+    }
+    EXPECT_EQ(byTag.at(1).bytes, m_File);
+    EXPECT_EQ(byTag.at(1).error, "");
+    EXPECT_FALSE(byTag.at(2).bytes);
+    EXPECT_EQ(byTag.at(2).error, "HTTP status 302");
+}
+
 TEST_F(WWWUtilityTest, AStalledServerFailsWithinTheStallLimit)
 {
     Settings shortLimits(std::string(kPlainHttp) + kShortLimits);

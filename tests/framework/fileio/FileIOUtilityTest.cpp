@@ -64,7 +64,7 @@ protected:
     }
     OnLoadDataCallUnSafe RecordUnSafe()
     {
-        return [this](const std::string& path, std::unique_ptr<uint8_t[]> bytes, int32_t size,
+        return [this](const std::string& path, NativeBytes bytes, int32_t size,
                       const std::string& error)
         {
             answers.push_back(
@@ -201,10 +201,11 @@ TEST_F(FileIOUtilityTest, WritesReplaceWholeFilesThroughATemporaryName)
     CorvaTest::WriteFile(target, "a much longer old content");
     FileIOUtility::Write(target, Bytes("new"), [&](const std::string& path) { written.push_back(path); });
     fs::create_directories(harness.PersistentDataPath() / "sub");
-    FileIOUtility::Write("sub/rel.bin", Bytes("relative"), nullptr);
-    ASSERT_TRUE(
-        RunUntil([&] { return written.size() == 1 && fs::exists(Persistent("sub/rel.bin")); }, 1000000));
-    EXPECT_EQ(written[0], target);
+    // The callback gets the path as the caller gave it, not the confined one written.
+    FileIOUtility::Write("sub/./rel.bin", Bytes("relative"),
+                         [&](const std::string& path) { written.push_back(path); });
+    ASSERT_TRUE(RunUntil([&] { return written.size() == 2; }, 1000000));
+    EXPECT_EQ(written, (std::vector<std::string>{target, "sub/./rel.bin"}));
     EXPECT_EQ(Text(CorvaTest::ReadFile(target)), "new");
     EXPECT_EQ(Text(CorvaTest::ReadFile(Persistent("sub/rel.bin"))), "relative");
     for (const auto& entry : fs::recursive_directory_iterator(harness.PersistentDataPath()))

@@ -136,6 +136,10 @@ TEST(BaseElementObjectTest, TypedReadsGiveTextsAndObjectsAndRefuseOtherTypes)
     EXPECT_EQ(bag.GetMemberString(kWidth), std::nullopt);
     bag.SetMember(kWidth, SValue(3));
     EXPECT_EQ(bag.GetMemberString(kWidth), "") << "the text form of a number is empty";
+    Recorder fresh;
+    fresh.SetMember(kText, SValue::Nil);
+    ASSERT_TRUE(fresh.HasMember(kText));
+    EXPECT_EQ(fresh.GetMemberString(kText), "") << "a text member first written nil reads as the text form of nil";
 
     using Platform::Runtime::TypeOf;
     using Platform::Runtime::TypeRegistry;

@@ -1,6 +1,7 @@
 #include "framework/gui/CanvasHelper.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/device/SafeArea.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasScaler.h"
 #include "platform/engine/Object.h"
@@ -54,6 +55,22 @@ TEST_F(CanvasHelperTest, ALandscapeLeftCutOutTrimsOnlyTheLeftSide)
     EXPECT_FLOAT_EQ(helper->safeAreaTransform->AnchorMax().x, 1.0f);
     EXPECT_FLOAT_EQ(helper->safeAreaTransform->AnchorMax().y, 1.0f);
     EXPECT_EQ(helper->safeAreaTransform->SizeDelta(), Vector2(0.0f, 0.0f));
+}
+
+TEST_F(CanvasHelperTest, TheWantedCanvasCameraGoesOnlyToACanvasWithoutOne)
+{
+    EXPECT_EQ(CanvasHelper::WantedCanvasCamera(), nullptr);
+    EXPECT_EQ(MakeWindow("Plain")->canvas->WorldCamera(), nullptr) << "none wanted, none given";
+    Camera* wanted = SceneObject::Create("wanted")->AddComponent<Camera>();
+    Camera* own = SceneObject::Create("own")->AddComponent<Camera>();
+    CanvasHelper::SetWantedCanvasCamera(wanted);
+    EXPECT_EQ(MakeWindow("Bare")->canvas->WorldCamera(), wanted);
+    SceneObject* window = SceneObject::Create("Held");
+    window->AddComponent<Canvas>()->SetWorldCamera(own);
+    EXPECT_EQ(window->AddComponent<CanvasHelper>()->canvas->WorldCamera(), own);
+    Object::DestroyImmediate(&wanted->GetSceneObject());
+    EXPECT_EQ(CanvasHelper::WantedCanvasCamera(), nullptr);
+    CanvasHelper::SetWantedCanvasCamera(nullptr);
 }
 
 TEST_F(CanvasHelperTest, WithoutASafeAreaChildNothingIsFitted)

@@ -121,7 +121,8 @@ TEST_F(ChannelDefTextureLoadTest, EachLoadedPictureTakesAFrameAndTheRowsAreCopie
     EXPECT_TRUE(logs.Contains("read 900014.png end")) << "a missing picture costs no frame";
     EXPECT_TRUE(Sprite("900014_0"));
     EXPECT_FALSE(Sprite("900014_1")) << "its rectangle leaves the 64 x 32 picture";
-    EXPECT_TRUE(logs.Contains("sprite 900014_1 leaves the picture"));
+    EXPECT_TRUE(logs.Contains("LoadSprite error : 900014_1 at 900014")) << "the GUI module's judgement";
+    EXPECT_FALSE(logs.Contains("leaves the picture")) << "no second check of the loader's own";
     EXPECT_EQ(ends, 0);
 
     Step();

@@ -269,3 +269,26 @@ TEST_F(WindowScriptTest, ElementsAreFoundByGuidTextAndProjectedToTheScreen)
 
 } // namespace
 } // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// A window released in this frame is still registered: a reload of the whole state runs its script again
+// (an open window's script), where the visibility alone would take it for a script without a window.
+TEST_F(WindowScriptTest, AReloadRunsTheScriptOfAReleasedButStillRegisteredWindowAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    GUIScript::OpenWnd("ShopUI", Boxed(1), false);
+    ASSERT_TRUE(WaitForWnd("ShopUI"));
+    gui->DestroyWnd("ShopUI");
+    ASSERT_TRUE(gui->WndScriptHas("ShopUI"));
+    ASSERT_EQ(gui->GetWnd("ShopUI"), nullptr);
+    script->ReloadAll();
+    EXPECT_TRUE(RunUntil([&] { return Lua("return tostring(ShopUI ~= nil)") == "true"; }, 30))
+        << "the window script ran in the new state";
+}
+
+} // namespace
+} // namespace CorvaTest

@@ -413,6 +413,8 @@ TEST_F(GUISpriteManagerTest, LauncherImagesBecomeSpritesWithTheirBordersAndBadFi
     EXPECT_EQ(back->Texture()->Width(), 64);
     EXPECT_EQ(back->Texture()->Height(), 36);
     EXPECT_FALSE(back->Texture()->IsReadable()) << "nothing reads the pixels: only the size is kept";
+    EXPECT_TRUE(back->Texture()->Linear());
+    EXPECT_FALSE(GUISpriteManager::readonlySprite.has_value());
     EXPECT_EQ(sprites.GetSpriteResKey("Back"), 1);
     EXPECT_EQ(sprites.GetSpriteResKey("ProcessBack"), 2);
     EXPECT_EQ(sprites.GetSpriteResKey("Process"), 3);

@@ -5,6 +5,7 @@
 #include "framework/gui/GUIPanelGroup.h"
 #include "framework/loading/LoadingServices.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasRaycaster.h"
 #include "platform/engine/CanvasScaler.h"
 #include "platform/engine/Screen.h"
 #include "platform/testkit/UiDriver.h"
@@ -221,6 +222,35 @@ TEST_F(GUIWindowTest, HidingCompletesInTheNextPassAndHideThenShowInOneFrameStays
     EXPECT_TRUE(bag->PanelUI()->Enabled());
 }
 
+// A child that records whether its window's canvas is on when its visibility reaches it.
+class CanvasWatchElement : public BoxElement
+{
+public:
+    std::vector<bool> canvasOnAtVisible;
+
+protected:
+    void OnVisible(bool value) override
+    {
+        const auto window = std::dynamic_pointer_cast<GUIPanel>(ParentElement());
+        canvasOnAtVisible.push_back(window && window->PanelUI() && window->PanelUI()->Enabled());
+        BoxElement::OnVisible(value);
+    }
+};
+
+TEST_F(GUIWindowTest, TheWindowsCanvasIsSwitchedBeforeItsChildrenGetTheirVisibilityAndItCarriesARaycaster)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto bag = Wnd("BagUI");
+    EXPECT_NE(bag->Raycaster(), nullptr);
+    auto child = UIElement::Create<CanvasWatchElement>("Watch", bag, 0, 0, 10, 10, true);
+    bag->Visible(false);
+    gui->Update();
+    child->canvasOnAtVisible.clear();
+    bag->Visible(true);
+    ASSERT_FALSE(child->canvasOnAtVisible.empty());
+    EXPECT_TRUE(child->canvasOnAtVisible.front()) << "the canvas is on before the child is shown";
+}
+
 TEST_F(GUIWindowTest, DepthsFollowVisibilityTemporaryDepthsAndTheirLayer)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -307,7 +337,7 @@ TEST_F(GUIWindowTest, TheUIDumpShowsASmallWindowTree)
     EXPECT_EQ(Platform::Testkit::UiDriver::Dump(),
               "BagUI (x:0.00, y:0.00, width:1280.00, height:720.00) [active] Platform::Engine::Canvas "
               "{renderMode=ScreenSpaceCamera, worldCamera=\"UI Camera\"}, "
-              "Platform::Engine::CanvasScaler {scaleFactor=1}\n"
+              "Platform::Engine::CanvasScaler {scaleFactor=1}, Platform::Engine::CanvasRaycaster {camera=\"none\"}\n"
               "  Tab (x:10.00, y:600.00, width:200.00, height:100.00) [active] Platform::Engine::Image\n"
               "    Close (x:15.00, y:655.00, width:40.00, height:40.00) [active] Platform::Engine::Image\n");
 }

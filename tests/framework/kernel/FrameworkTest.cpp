@@ -221,6 +221,46 @@ TEST_F(FrameworkTest, AModuleIsStillRegisteredDuringItsReleaseAndGoneAfter)
     EXPECT_EQ(EventsStartingWith("update ").size(), 12u);
 }
 
+// A module that releases itself (not through the registry) and unregisters itself meanwhile is off the
+// lists at once: a later module of its type is registered without releasing it a second time.
+TEST_F(FrameworkTest, AModuleUnregisteredDuringItsOwnReleaseIsNotReleasedAgain)
+{
+    class SelfReleasingModule : public Module
+    {
+    public:
+        explicit SelfReleasingModule(int& releases) : m_Releases(releases) {}
+        ModuleType Type() const override { return ModuleType::NetModule; }
+
+    protected:
+        void OnRelease() override
+        {
+            ++m_Releases;
+            Kernels::Modules()->UnRegister(this);
+        }
+
+    private:
+        int& m_Releases;
+    };
+
+    Framework::Instance().OnInitialization();
+    ModulesKernel* kernel = Kernels::Modules();
+    int releases = 0;
+    kernel->Register(std::make_unique<SelfReleasingModule>(releases));
+    IModule* first = kernel->Module(ModuleType::NetModule);
+    ASSERT_NE(first, nullptr);
+    first->Release();
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(kernel->Module(ModuleType::NetModule), nullptr) << "unregistered while releasing";
+
+    g_events.clear();
+    kernel->Register(std::make_unique<RecordingModule>(ModuleType::NetModule));
+    EXPECT_EQ(releases, 1) << "the released module is not released again";
+    EXPECT_EQ(g_events, (std::vector<std::string>{"init NetModule"}));
+    EXPECT_NE(kernel->Module(ModuleType::NetModule), nullptr);
+    Framework::Instance().Update();
+    EXPECT_EQ(EventsStartingWith("update ").size(), 13u);
+}
+
 TEST_F(FrameworkTest, SecondInitialisationReplacesTheKernelAndGrowsTheCount)
 {
     Framework& framework = Framework::Instance();

@@ -91,9 +91,9 @@ TEST(FrameworkScriptAPITest, OnlyDefinedIdsReachTheScriptModule)
     FrameworkScriptAPI::RegisterBaseMessage(static_cast<int32_t>(FM::Count), "Login", "OnCount");
     FrameworkScriptAPI::UnRegisterBaseMessage(static_cast<int32_t>(FM::Connected), "Login", "OnConnected");
     FrameworkScriptAPI::SendBaseMessage(static_cast<int32_t>(UM::TipsClosed), {1, "a"});
-    FrameworkScriptAPI::SendBaseMessage(1000005, {});
-    FrameworkScriptAPI::SendBaseMessage(static_cast<int32_t>(FM::Connected), {}); // not a UM id
-    FrameworkScriptAPI::SendBaseMessageToScript(static_cast<int32_t>(UM::None), "Tips", {});
+    FrameworkScriptAPI::SendBaseMessage(1000005, FrameworkScriptAPI::Args{});
+    FrameworkScriptAPI::SendBaseMessage(static_cast<int32_t>(FM::Connected), FrameworkScriptAPI::Args{}); // not a UM id
+    FrameworkScriptAPI::SendBaseMessageToScript(static_cast<int32_t>(UM::None), "Tips", FrameworkScriptAPI::Args{});
     FrameworkScriptAPI::SendBaseMessageToMethod(static_cast<int32_t>(UM::OnCloseNpcDialogUI), "Npc", "Close",
                                                 {2});
     EXPECT_EQ(script.calls,

@@ -7,6 +7,7 @@
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaFileManager.h"
+#include "platform/runtime/TypeRegistry.h"
 #include "framework/native/NativeRuntime.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/ObjectRef.h"
@@ -147,16 +148,21 @@ TEST_F(LuaModuleTest, ScriptMessagesReachTheirFunctionsWithTheirArguments)
     ASSERT_EQ(module.ScriptEvents()[7].size(), 2u);
     auto list = std::make_shared<Platform::Runtime::BoxedList>(
         Platform::Runtime::TypeOf<std::vector<int32_t>>(), std::vector<Boxed>{Boxed(1), Boxed(2), Boxed(3)});
-    const LuaModule::Args args{Boxed(true), Boxed(5),          Boxed("txt"),      Boxed(),
-                               Boxed(2.5),  Boxed::List(list), Boxed(uint32_t{9})};
+    // A byte array is joined as the other arrays are; a list that is no array is skipped as an object.
+    auto notArray = Platform::Runtime::BoxedList::Create(
+        Platform::Runtime::TypeRegistry::Instance().ListOf(Platform::Runtime::TypeOf<int32_t>()));
+    notArray->Add(Boxed(4));
+    const LuaModule::Args args{Boxed(true), Boxed(5),           Boxed("txt"),
+                               Boxed(),     Boxed(2.5),         Boxed::List(list),
+                               Boxed(uint32_t{9}), Boxed::List(notArray), Boxed::Bytes({1, 2, 250})};
     module.SendScriptMessage(7, &args);
-    EXPECT_EQ(Log(module), "class Main MMC OnMsg(true,5,txt,2.5,1#2#3) Again");
+    EXPECT_EQ(Log(module), "class Main MMC OnMsg(true,5,txt,2.5,1#2#3,1#2#250) Again");
 
     // Names compare exactly: "Tips" and "Tips.lua" are two scripts.
     module.SendScriptMessageToScript(7, "Tips.lua", nullptr);
     module.SendScriptMessageToMethod(7, "Tips", "OnMsg", nullptr);
     module.SendScriptMessage(8, nullptr);
-    EXPECT_EQ(Log(module), "class Main MMC OnMsg(true,5,txt,2.5,1#2#3) Again Again OnMsg()");
+    EXPECT_EQ(Log(module), "class Main MMC OnMsg(true,5,txt,2.5,1#2#3,1#2#250) Again Again OnMsg()");
 
     // Scripts not cached get nothing; a method call passes its table.
     module.RegisterScriptMessage(9, "BagUI", "OnMsg");
@@ -176,7 +182,7 @@ TEST_F(LuaModuleTest, ScriptMessagesReachTheirFunctionsWithTheirArguments)
     module.CallMessageCenterDispatch([](Platform::Lua::LuaFunction& dispatch)
                                      { dispatch.Call(std::string("a"), std::string("b")); });
     EXPECT_EQ(Log(module),
-              "class Main MMC OnMsg(true,5,txt,2.5,1#2#3) Again Again OnMsg() self:true dispatch:ab");
+              "class Main MMC OnMsg(true,5,txt,2.5,1#2#3,1#2#250) Again Again OnMsg() self:true dispatch:ab");
     module.Release();
 }
 

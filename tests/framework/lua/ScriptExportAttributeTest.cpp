@@ -1,4 +1,5 @@
 #include "framework/lua/ScriptExportAttribute.h"
+#include "framework/lua/LuaModule.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -39,17 +41,63 @@ TEST(ScriptExportAttributeTest, ConstructorsSetOnlyTheirFields)
     EXPECT_EQ(static_cast<int>(DocType::图片精灵), 3);
 }
 
+// The marks' text forms in the form they are written, string literals: never taken as the switch.
+TEST(ScriptExportAttributeTest, LiteralNamesPickTheTextForms)
+{
+    const ScriptMethodExportAttribute open("Open");
+    EXPECT_EQ(open.Name, "Open");
+    EXPECT_FALSE(open.NotAdditionalClassName);
+    const ScriptMethodExportAttribute tagged("Name", "Tag");
+    EXPECT_EQ(tagged.Name, "Name");
+    EXPECT_EQ(tagged.Tag, "Tag");
+    EXPECT_FALSE(tagged.NotAdditionalClassName);
+    const ScriptEnumExportAttribute renamed("eKind");
+    EXPECT_EQ(renamed.Name, "eKind");
+    const ScriptInterfaceExportAttribute face("IShow");
+    EXPECT_EQ(face.Name, "IShow");
+    EXPECT_FALSE(face.NotAdditionalClassName);
+    const ScriptPropertyExportAttribute property("Count", "items");
+    EXPECT_EQ(property.Name, "Count");
+    EXPECT_EQ(property.Tag, "items");
+    const ScriptFieldExportAttribute field("Level");
+    EXPECT_EQ(field.Name, "Level");
+    const ScriptExportBaseAttribute base("Base", "tag");
+    EXPECT_EQ(base.Name, "Base");
+    EXPECT_EQ(base.Tag, "tag");
+
+    // The switch forms still take a bool, and only a bool.
+    const ScriptMethodExportAttribute bare(true, "Close");
+    EXPECT_TRUE(bare.NotAdditionalClassName);
+    EXPECT_EQ(bare.Name, "Close");
+    static_assert(!std::is_constructible_v<ScriptMethodExportAttribute, const char*, int>);
+    static_assert(!std::is_constructible_v<ScriptPropertyExportAttribute, const char*, const char*, bool, bool>);
+}
+
+// The script module's calls in the literal form: two literals never make the first the log switch.
+template <class M>
+concept TakesAFunctionNameAsTheSwitch = requires(M& module) { module.CallFunction("Login.Open", "Login.Close"); };
+template <class M>
+concept CallsByName = requires(M& module) {
+    module.CallFunction("Login.Open");
+    module.CallFunction(true, "Login.Open");
+};
+static_assert(!TakesAFunctionNameAsTheSwitch<LuaModule>);
+static_assert(CallsByName<LuaModule>);
+
 TEST(ScriptExportAttributeTest, ArgumentRules)
 {
     const InRangeAttribute range(1, 5);
     EXPECT_NO_THROW(range.Validate(std::any(int32_t{1}), "level"));
     EXPECT_NO_THROW(range.Validate(std::any(int32_t{5}), "level"));
-    for (int32_t outside : {0, 6})
+    EXPECT_NO_THROW(range.Validate(std::any(int64_t{3}), "level"));
+    for (const std::any& outside : {std::any(int32_t{0}), std::any(int32_t{6}), std::any(int64_t{4294967299}),
+                                    std::any(uint32_t{4294967295U}), std::any(uint64_t{18446744073709551615ULL}),
+                                    std::any(int64_t{-4294967295})})
     {
         try
         {
-            range.Validate(std::any(outside), "level");
-            ADD_FAILURE() << outside;
+            range.Validate(outside, "level");
+            ADD_FAILURE() << "accepted a value outside the range";
         }
         catch (const std::out_of_range& error)
         {

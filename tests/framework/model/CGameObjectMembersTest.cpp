@@ -1,4 +1,5 @@
 #include "framework/model/CGameObject.h"
+#include "platform/engine/LayoutGroup.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/runtime/Boxed.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -138,7 +139,20 @@ TEST_F(CGameObjectMembersTest, RectSizeHelpersActOnlyOnARectTransform)
 
     auto plain = CGameObject::Create("plain");
     plain->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 10);
+    plain->ForceRebuildLayoutImmediate();
     EXPECT_EQ(plain->Go()->GetRectTransform(), nullptr);
+}
+
+TEST_F(CGameObjectMembersTest, ForceRebuildLayoutImmediateLaysTheBoundRectOutAtOnce)
+{
+    auto box = CGameObject::Create("box", nullptr, true);
+    auto row = CGameObject::Create("row", nullptr, true);
+    row->SetParent(box);
+    row->Go()->AddComponent<Platform::Engine::LayoutElement>()->SetPreferredHeight(33);
+    auto* group = box->Go()->AddComponent<Platform::Engine::VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    box->ForceRebuildLayoutImmediate();
+    EXPECT_EQ(row->Go()->GetRectTransform()->GetRect().height, 33) << "laid out without a frame";
 }
 
 TEST_F(CGameObjectMembersTest, TheParentMemberHoldsAWrapperOrATransform)

@@ -315,6 +315,23 @@ TEST_F(CGameObjectTest, ComponentsByKey)
     EXPECT_EQ(wrapper->FindChild(""), nullptr);
 }
 
+TEST_F(CGameObjectTest, ComponentOperationsTakeTheClassAsAValue)
+{
+    auto wrapper = CGameObject::Create("Hero");
+    const ComponentClass marker = ComponentClass::Of<Marker>();
+    EXPECT_EQ(wrapper->GetComponent(marker), nullptr) << "missing without bAddMiss";
+    Component* added = wrapper->AddComponent(marker, std::string());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(dynamic_cast<Marker*>(added), wrapper->GetComponent<Marker>()) << "one registration by the name";
+    EXPECT_EQ(CGameObject::GetType(marker), CGameObject::GetType<Marker>());
+    EXPECT_EQ(wrapper->GetComponent(ComponentKey(), &marker), added);
+    EXPECT_EQ(wrapper->GetComponent(ComponentKey(), nullptr), nullptr) << "neither key nor class";
+    EXPECT_EQ(wrapper->GetComponent(ComponentKey(CGameObject::GetType<Marker>()), nullptr), added)
+        << "a key alone is looked up";
+    EXPECT_EQ(wrapper->GetComponent(marker, 9), added);
+    EXPECT_TRUE(wrapper->HasComponent<Marker>(9));
+}
+
 TEST_F(CGameObjectTest, EmptyWrappersShareAPoolOfBareObjects)
 {
     auto first = CGameObject::CreateEmpty("first");

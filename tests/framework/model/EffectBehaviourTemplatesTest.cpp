@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/model/DelayAnimation.h"
+#include "framework/model/DelayDeActive.h"
 #include "framework/model/DelayShowActive.h"
 #include "framework/model/ParticleCGameObject.h"
 #include "framework/model/UVMoveLRUDScript.h"
@@ -22,6 +23,8 @@ constexpr const char* EffectTemplate =
     "fx|ParticleSystem\n"
     "fx/water|MeshRenderer,UVMoveLRUDScript(type=Up;speed=2;spZero=0.5;isLoop=true)\n"
     "fx/flash|DelayShowActive(delayTime=0.5)\n"
+    "fx/blink|DelayDeActive(delayTime=0.25;target=spark)\n"
+    "fx/blink/spark|MeshRenderer\n"
     "fx/dance|Animation(idle=1;wave=2),DelayAnimation(DelayTime=0.25;LoopMin=1.5;"
     "LoopMax=4;clip=wave)\n";
 
@@ -43,6 +46,11 @@ TEST_F(EffectBehaviourTemplatesTest, AnEffectTemplateCarriesTheEffectBehavioursW
     ASSERT_NE(show, nullptr);
     EXPECT_FLOAT_EQ(show->delayTime, 0.5F);
 
+    SceneObject* blink = root->FindChild("blink");
+    auto* hide = blink->GetComponent<DelayDeActive>();
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(hide->targetPath, "spark");
+
     SceneObject* dance = root->FindChild("dance");
     auto* delayed = dance->GetComponent<DelayAnimation>();
     ASSERT_NE(delayed, nullptr);
@@ -60,6 +68,10 @@ TEST_F(EffectBehaviourTemplatesTest, AnEffectTemplateCarriesTheEffectBehavioursW
     EXPECT_FLOAT_EQ(scroll->spX, 0.5F);
     EXPECT_LT(scroll->offsety, 0.0F);
     EXPECT_TRUE(flash->ActiveSelf());
+    SceneObject* spark = root->FindChild("blink/spark");
+    EXPECT_FALSE(spark->ActiveSelf()) << "the template's target, a child made on a later line, is hidden";
+    EXPECT_TRUE(blink->ActiveSelf()) << "not the behaviour's own object";
+    ASSERT_TRUE(StepUntil([&] { return spark->ActiveSelf(); }));
     ASSERT_TRUE(StepUntil([&] { return !flash->ActiveSelf(); }));
     ASSERT_TRUE(
         StepUntil([&] { return dance->GetComponent<Platform::Engine::Animation>()->IsPlaying("wave"); }));
@@ -73,6 +85,7 @@ TEST_F(EffectBehaviourTemplatesTest,
         "fx|UVMoveLRUDScript(type=Sideways)",
         "fx|DelayShowActive(delayTime=-1)",
         "fx|DelayDeActive(delay=1)",
+        "fx|DelayDeActive(target=)",
         "fx|DelayAnimation(LoopMin=abc)",
     };
     for (const char* text : refused)

@@ -131,4 +131,20 @@ TEST_F(EffectPerformanceTest, TheTargetHeightReplacesTheOneBeforeAndTheOffsetCan
     EXPECT_EQ(effect->LocalPosition(), Vector3(9, 9, 9));
 }
 
+TEST_F(EffectPerformanceTest, AWrapperTargetOutlivesItsOwnersHoldAndHidesAPlainTargetOfAnEarlierUse)
+{
+    SceneObject* earlier = SceneObject::Create("earlier");
+    earlier->GetTransform().SetPosition({0, 0, 50});
+    auto performance = EffectPerformance::Create();
+    auto effect = Effect();
+    performance->FollowTarget(effect, {0, 1, 0}, -1, false);
+    performance->SetFollowTarget(earlier, true);
+    auto role = CGameObject::Create("role");
+    role->LocalPosition({2, 0, 3});
+    performance->SetFollowTarget(role, 0.0F);
+    role.reset();
+    performance->Update();
+    EXPECT_EQ(effect->LocalPosition(), Vector3(2, 1, 3)) << "the wrapper, not the earlier plain target";
+}
+
 } // namespace

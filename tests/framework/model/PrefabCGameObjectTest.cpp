@@ -176,11 +176,24 @@ TEST_F(PrefabCGameObjectTest, ALoadFinishingAfterDestructionMakesNothing)
     EXPECT_EQ(Leaks(), 0U);
 }
 
-TEST_F(PrefabCGameObjectTest, BadKeysAndAssetsAreLoggedAndShowNothing)
+TEST_F(PrefabCGameObjectTest, AnAssetKeyThatIsNoDecimalNumberRaisesAFormatErrorAndLoadsNothing)
 {
-    auto prefab = PrefabCGameObject::CreatePrefab("slot", "12x", owner);
-    EXPECT_TRUE(logs.Contains("asset key 12x is not a decimal number"));
+    EXPECT_THROW(PrefabCGameObject::CreatePrefab("bad", "12x", owner), Platform::Runtime::FormatException);
+    auto prefab = PrefabCGameObject::CreatePrefab("key", "", owner);
+    for (const char* key : {"12x", "0x10", "1e3", " "})
+    {
+        EXPECT_THROW(prefab->AssetKey(key), Platform::Runtime::FormatException) << key;
+    }
+    EXPECT_THROW(prefab->AssetKey("99999999999"), Platform::Runtime::OverflowException);
     EXPECT_EQ(resources->PendingCount(), 0U);
+    prefab->AssetKey(" 1 ");
+    EXPECT_TRUE(Loaded(prefab)) << "white space round the number is the runtime's form";
+    prefab->Destroy();
+}
+
+TEST_F(PrefabCGameObjectTest, BadAssetsAreLoggedAndShowNothing)
+{
+    auto prefab = PrefabCGameObject::CreatePrefab("slot", "", owner);
 
     prefab->AssetKey("3");
     Settle();

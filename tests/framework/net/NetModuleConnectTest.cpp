@@ -4,6 +4,7 @@
 
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/AppServices.h"
+#include "framework/net/NetworkUtility.h"
 #include "framework/net/SCliHandPkg.h"
 #include "tests/fixtures/InGameClient.h"
 #include "tests/framework/net/NetModuleFixture.h"
@@ -313,6 +314,42 @@ TEST_F(NetModuleConnectTest, ASecondConnectWhileTheFirstIsChoosingReplacesIt)
     // The second probe's and the connection's: the stopped tester wrote nothing once connected.
     EXPECT_EQ(server.HandPackets().size(), 2u);
     EXPECT_TRUE(net.IsConnected());
+}
+
+// A failure report already queued survives a Disconnect in the same frame: the game still hears FM.NoNet
+// and the player still gets the box. An attempt's deadline stands while it runs and is cleared at its end.
+TEST_F(NetModuleConnectTest, AQueuedFailureReportSurvivesADisconnectInTheSameFrame)
+{
+    std::vector<std::string> boxes;
+    NetHooks::Current().DisplaySystemBox = [&](const std::string& text, std::function<void(bool)>)
+    { boxes.push_back(text); };
+    uint16_t closedPort = 0;
+    {
+        GameServer gone;
+        closedPort = gone.Port();
+    }
+    ASSERT_TRUE(net.Connect("127.0.0.1", closedPort));
+    clock.Advance(1001);
+    ASSERT_TRUE(PumpUntil(harness, log,
+                          [this] { return net.CurrentNetStatus() == NetStatus::NETSTATE_TEST_FAILED; }));
+    ASSERT_TRUE(notices.empty()) << "the report waits for the next frame";
+    net.Disconnect(true, 0);
+    Step();
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 1}}}));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(net.ConnectTimeout(), 0);
+
+    // A connect that is under way has its deadline, CONNECT_WAIT_TIME after its start.
+    GameServer server;
+    NetModuleTest::HeldConnector held("net-connect");
+    NetHooks::Current().SystemConnect = held.Hook();
+    ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
+    clock.Advance(1001);
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return held.Held() == 1; }));
+    EXPECT_EQ(net.ConnectTimeout(), NetworkUtility::GetTickCountM() + 1000);
+    held.Release();
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return net.IsConnected(); }));
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return net.ConnectTimeout() == 0; }));
 }
 
 TEST_F(NetModuleConnectTest, AFailedConnectInTheGameShowsNoBox)

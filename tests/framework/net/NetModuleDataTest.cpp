@@ -405,9 +405,11 @@ TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
         for (int i = 0; i < 400; ++i)
         {
             auto message = Echo(big);
+            const int32_t spares = messages.Count<NetModuleTest::EchoMessage>();
             if (!net.Send(message))
             {
-                EXPECT_TRUE(message) << "the caller keeps a refused message";
+                EXPECT_FALSE(message) << "a refused message is dropped";
+                EXPECT_EQ(messages.Count<NetModuleTest::EchoMessage>(), spares) << "and not pooled";
                 return true;
             }
             Step();
@@ -517,10 +519,11 @@ TEST_F(NetModuleDataTest, SendingNeedsAConnectionAndASuccessfulWriteClearsTheFai
     ASSERT_TRUE(server.ResetConnection());
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return NoticeCount(NetNotice::Disconnected) == 1; }));
     EXPECT_EQ(log.Complaints().size(), 1u) << "the reset is said once";
-    auto kept = Echo("kept");
-    EXPECT_FALSE(net.Send(kept));
-    ASSERT_TRUE(kept) << "the caller keeps a message that was not sent";
-    EXPECT_EQ(kept->text, "kept");
+    auto refused = Echo("refused");
+    const int32_t spares = messages.Count<NetModuleTest::EchoMessage>();
+    EXPECT_FALSE(net.Send(refused));
+    EXPECT_FALSE(refused) << "a message that was not sent is dropped";
+    EXPECT_EQ(messages.Count<NetModuleTest::EchoMessage>(), spares) << "and not pooled";
     auto keepAlive = Echo("");
     EXPECT_FALSE(net.SendKeepAlive(keepAlive));
     EXPECT_TRUE(keepAlive);

@@ -247,6 +247,35 @@ TEST_F(NetSessionConnect, ARefusedHandPacketOrConnectFailsTheSession)
     EXPECT_TRUE(message) << "the caller keeps what was not sent";
 }
 
+// A hand packet that cannot be written fails the connect: the state line first, then the write's text.
+TEST_F(NetSessionConnect, AFailedHandPacketWriteSaysTheStateThenTheCause)
+{
+    GameServer server;
+    CorvaFramework::NetHooks::Current().SystemConnect =
+        [](const Platform::Net::Endpoint& to, std::chrono::milliseconds timeout,
+           const Platform::Net::TcpOptions& options) -> Platform::Net::SocketResult<Platform::Net::TcpSocket>
+    {
+        auto connected = Platform::Net::TcpSocket::Connect(to, timeout, options);
+        if (connected.Ok())
+        {
+            Platform::Net::TcpSocket socket = connected.TakeValue();
+            socket.Shutdown(Platform::Net::ShutdownMode::Send); // nothing can be written any more
+            return socket;
+        }
+        return connected;
+    };
+    PatientSession session;
+    log.Clear();
+    session.Connect("127.0.0.1", server.Port());
+    CorvaFramework::NetHooks::Current().SystemConnect = nullptr;
+    EXPECT_EQ(session.CurrentNetStatus(), NetStatus::NETSTATE_CONNECTFAILED);
+    const std::vector<std::string> complaints = log.Complaints();
+    ASSERT_GE(complaints.size(), 2u) << log.Text();
+    EXPECT_EQ(complaints[0], "NETSTATE_CONNECTFAILED");
+    EXPECT_NE(complaints[1], "NETSTATE_CONNECTFAILED");
+    EXPECT_TRUE(log.Contains("Socket connect failed!"));
+}
+
 TEST_F(NetSessionConnect, TheHandAnswerMayTakeFifteenSecondsButNotLonger)
 {
     CorvaTest::GameServerOptions options;

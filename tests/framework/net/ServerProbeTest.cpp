@@ -5,6 +5,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetTester.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -189,6 +190,30 @@ TEST_F(ServerProbeTest, OnlyAnAcceptedConnectionWithoutAnswerIsAHandTimeOut)
     EXPECT_EQ(log.Count("本段IP连接失败"), 3u);
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(unreached.AcceptedConnections(), 0u);
+}
+
+// The tester's own connect may run past the main thread's deadline, never end before it; and a connect
+// that never completed is told as a time-out, also when the system's connect gave up first.
+TEST_F(ServerProbeTest, AConnectThatNeverCompletesIsATimeOut)
+{
+    NetHooks::Current().GlobalValue = [](const std::string& key) -> std::optional<std::string>
+    { return key == "IPDelay" ? std::optional<std::string>("200") : std::nullopt; };
+    auto given = std::make_shared<std::atomic<int64_t>>(0);
+    NetHooks::Current().SystemConnect = [given](const Platform::Net::Endpoint&, std::chrono::milliseconds timeout,
+                                                const Platform::Net::TcpOptions&)
+        -> Platform::Net::SocketResult<Platform::Net::TcpSocket>
+    {
+        given->store(timeout.count());
+        // What the system's connect answers when no reply to its request ever came.
+        return Platform::Net::SocketError(Platform::Net::SocketErrorKind::TimedOut, "connect");
+    };
+    auto& server = *servers.emplace_back(std::make_unique<GameServer>());
+    Probe({"127.0.0.1"}, {std::to_string(server.Port())});
+    EXPECT_EQ(Winner(), -1);
+    EXPECT_GT(given->load(), adapter.IPDelay()) << "the thread's deadline is later than the main thread's";
+    EXPECT_EQ(log.Count("本段IP连接失败[超时]"), 1u);
+    EXPECT_EQ(log.Count("本段IP连接失败[无法连接]"), 0u);
+    EXPECT_TRUE(adapter.Testers()[0]->ConnectFinish());
 }
 
 TEST_F(ServerProbeTest, AnswersOfAnotherLengthAreSkippedFourBytesAtATime)

@@ -184,11 +184,25 @@ TEST(WireFields, ARunOfFixedFieldsFailsWhereTheFieldByFieldReadWould)
     }
 }
 
-TEST(WireFields, ATextLongerThanTheBodyIsADecodeError)
+// A count past the end of the body gives the bytes present; a field after the text finds the body ended.
+TEST(WireFields, ATextLongerThanTheBodyDecodesTheBytesPresent)
 {
     const Bytes wire = B({0x05, 0x00, 0x61, 0x62});
     WireReader reader(wire);
-    EXPECT_THROW(NetworkBinaryUtility::ReadGB2312String(reader), WireReadError);
+    EXPECT_EQ(NetworkBinaryUtility::ReadGB2312String(reader), "ab");
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_THROW(reader.Read<uint8_t>(), WireReadError);
+
+    // A cut GB2312 pair decodes as far as it goes.
+    const Bytes cut = B({0x04, 0x00, 0xC4, 0xE3, 0xBA});
+    WireReader cutReader(cut);
+    std::string field = "old";
+    NetworkBinaryUtility::ReadGB2312String(cutReader, field);
+    EXPECT_EQ(field.rfind("你", 0), 0u) << field;
+    // Only the count itself can be missing.
+    const Bytes none = B({0x05});
+    WireReader noneReader(none);
+    EXPECT_THROW(NetworkBinaryUtility::ReadGB2312String(noneReader), WireReadError);
 }
 
 TEST(WireFields, PlainTextsAndMapsUseSigned32BitCounts)

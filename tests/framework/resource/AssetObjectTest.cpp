@@ -5,6 +5,7 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/resource/ResourceUtility.h"
+#include "platform/engine/Transform.h"
 #include "tests/fixtures/CDebugCapture.h"
 
 using namespace CorvaFramework;
@@ -135,7 +136,10 @@ TEST_F(AssetObjectTest, ValidityAndTheSharedNoneAsset)
         {
             EXPECT_FALSE(asset->Instantiate()) << c.what;
             EXPECT_FALSE(asset->InstantiateFirst()) << c.what;
+            EXPECT_FALSE(asset->Instantiates()) << c.what;
         }
+        EXPECT_EQ(asset->GetComponent<Platform::Engine::Transform>(), nullptr) << "no held object is a scene object";
+        EXPECT_FALSE(asset->HasComponent<Platform::Engine::Transform>());
         Asset::Release(asset);
     }
 

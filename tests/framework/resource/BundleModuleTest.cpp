@@ -1,4 +1,5 @@
 #include "framework/resource/BundleModule.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/resource/BundleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST_F(BundleTreeTest, AManifestLoadGivesTheModuleItsManifest)
     EXPECT_TRUE(Bundle(50));
 }
 
-TEST_F(BundleTreeTest, AFailedManifestLoadKeepsTheManifestHeld)
+TEST_F(BundleTreeTest, AFailedManifestLoadTakesItsEmptyResult)
 {
     const auto held = std::make_shared<Platform::Engine::BundleAsset>(
         "held", AssetKind::Text, std::make_shared<const std::vector<uint8_t>>());
@@ -266,14 +267,32 @@ TEST_F(BundleTreeTest, AFailedManifestLoadKeepsTheManifestHeld)
     for (const auto& row : {without, broken})
     {
         SCOPED_TRACE(row->Key);
+        module->SetManifestObject(held);
         auto operation = module->LoadManifestAsync(row, CacheType::Normal, true);
-        ASSERT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+        EXPECT_TRUE(operation->MoveNext()) << "the enumerator form advances while the load runs";
+        ASSERT_TRUE(StepUntil([&] { return !operation->MoveNext(); }));
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_TRUE(operation->Current().IsNull());
         Step();
         Step();
         EXPECT_FALSE(operation->Get());
-        EXPECT_EQ(module->ManifestObject(), held);
+        EXPECT_EQ(module->ManifestObject(), nullptr);
     }
     EXPECT_TRUE(module->BundleError(53));
+}
+
+TEST(BundleModuleLogTest, OnlyTheErrorLevelReachesTheLog)
+{
+    using Platform::Engine::LogType;
+    CorvaTest::CDebugCapture logs;
+    for (LogType level : {LogType::Assert, LogType::Warning, LogType::Log, LogType::Exception})
+    {
+        BundleModule::Log(level, "dropped {0}", static_cast<int>(level));
+    }
+    BundleModule::Log(LogType::Error, "{0} :  is an error bundle deletion operation!", 7);
+    ASSERT_EQ(logs.Errors().size(), 1U);
+    EXPECT_TRUE(logs.Contains("7 :  is an error bundle deletion operation!"));
+    EXPECT_FALSE(logs.Contains("dropped"));
 }
 
 } // namespace

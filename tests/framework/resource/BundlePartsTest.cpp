@@ -80,6 +80,24 @@ TEST(RefObjectTest, PoolObjectInitialisesWhatItHandsOutAndResetsWhatComesBack)
     EXPECT_EQ(again->initialised, 2);
 }
 
+TEST(RefObjectTest, WeakObjectFormsKeepTheirTargetWeaklyAndCarryTheFlagThroughTheSerialisedRecord)
+{
+    auto target = std::make_shared<Counted>();
+    WeakObject<Counted> tracking(target, true);
+    EXPECT_TRUE(tracking.TrackResurrection());
+    EXPECT_FALSE(WeakObject<Counted>(target).TrackResurrection());
+    WeakObject<Counted>::SerializationInfo info;
+    tracking.GetObjectData(info);
+    const WeakObject<Counted> restored(info);
+    EXPECT_EQ(restored.Target(), target);
+    EXPECT_TRUE(restored.TrackResurrection());
+    EXPECT_TRUE(restored.IsSet());
+    target.reset();
+    EXPECT_EQ(tracking.Target(), nullptr) << "nothing brings a released target back";
+    EXPECT_FALSE(restored.IsAlive());
+    EXPECT_TRUE(restored.IsSet());
+}
+
 class AssetVariantsTest : public CorvaTest::EngineTest
 {
 protected:
@@ -97,6 +115,7 @@ TEST_F(AssetVariantsTest, PathsMapToTheKindsTheyLoadAs)
     } cases[] = {
         {"Assets/ArtResource/UIAtlas/Icon.PNG", AssetKind::Sprite},
         {"Assets/ArtResource/Scene/ground.jpg", AssetKind::Sprite},
+        {"Assets/artresource/uiatlas/Icon.png", AssetKind::Texture}, // the folder's letter case counts
         {"Assets/Role/skin.png", AssetKind::Texture},
         {"Assets/Role/hero.template", AssetKind::Template},
         {"Assets/Audio/hit.OGG", AssetKind::Audio},

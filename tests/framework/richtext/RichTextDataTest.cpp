@@ -36,7 +36,8 @@ TEST(RichTextData, ParsesRunsIntoNodesAndDumps)
     };
     for (const auto& c : cases)
     {
-        RichTextData data(c.text);
+        RichTextData data;
+        data.Parse(c.text);
         EXPECT_EQ(data.Content(), c.content) << c.text;
         EXPECT_EQ(data.attrDataIndex, c.attributes) << c.text;
         EXPECT_EQ(data.richText.size(), c.children) << c.text;
@@ -51,14 +52,50 @@ TEST(RichTextData, LongAndDeepTextsDoNotRecurse)
     {
         chain += "a#IMAGE<ID:1>#";
     }
-    const RichTextData longText(chain);
-    EXPECT_EQ(longText.ToString().size(), 4000u * std::string("\na\nIMAGE:1\n").size());
+    const auto longText = RichTextData::Create(chain);
+    EXPECT_EQ(longText->ToString().size(), 4000u * std::string("\na\nIMAGE:1\n").size());
 
     std::string nested;
     for (int i = 0; i < 200; ++i)
     {
         nested = "#COLORFF0000#" + nested + "#COLOREND#";
     }
-    const RichTextData deep(nested);
-    EXPECT_FALSE(deep.ToString().empty());
+    const auto deep = RichTextData::Create(nested);
+    EXPECT_FALSE(deep->ToString().empty());
+}
+
+TEST(RichTextData, AnUnreadableAttributeLeavesNothingUnderNone)
+{
+    const auto data = RichTextData::Create("x#FOO#rest");
+    ASSERT_EQ(data->attrData.count(TextParserAttribute::None), 1u);
+    EXPECT_FALSE(data->attrData.at(TextParserAttribute::None).has_value());
+    EXPECT_EQ(RichTextData::Create("plain")->attrData.count(TextParserAttribute::None), 0u);
+}
+
+namespace
+{
+// A derived parse replaces the base's; creating first and parsing after reaches it.
+class UpperNode : public RichTextData
+{
+protected:
+    std::optional<std::string_view> GetOutputText(std::string_view text) override
+    {
+        const auto rest = RichTextData::GetOutputText(text);
+        std::string upper = Content();
+        for (char& c : upper)
+        {
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        }
+        SetContent(upper);
+        return rest;
+    }
+};
+} // namespace
+
+TEST(RichTextData, ADerivedClassReplacesTheParse)
+{
+    UpperNode node;
+    node.Parse("abc");
+    EXPECT_EQ(node.Content(), "ABC");
+    EXPECT_TRUE(RichTextData::s_TextBuilder.empty()) << "emptied at each parse";
 }

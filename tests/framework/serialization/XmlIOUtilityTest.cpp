@@ -67,11 +67,11 @@ void RegisterRecords()
                            .Field("Name", &Entry::Name)
                            .Register();
                        FieldInfo::Options forced;
-                       forced.serialized = FieldSerializedMark{"Force", "", 0, true};
+                       forced.serialized = SerializedAttribute{"Force", "", 0, true};
                        FieldInfo::Options skipped;
                        skipped.nonSerialized = true;
                        FieldInfo::Options defaulted;
-                       defaulted.serialized = FieldSerializedMark{"", "(1,2,3)", 0, false};
+                       defaulted.serialized = SerializedAttribute{"", "(1,2,3)", 0, false};
                        DefineClass<Record>("CorvaTest.Record")
                            .Field("Id", &Record::Id)
                            .Field("Ids", &Record::Ids)

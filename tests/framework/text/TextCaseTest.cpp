@@ -83,8 +83,9 @@ TEST(TextCaseTest, TextsAreLoweredCharacterByCharacterAndIllFormedBytesPassUncha
     }
 }
 
-// The checked-in table against the character database it was generated from, code point by code point.
-TEST(TextCaseTest, TheTableIsTheDatabasesSimpleLowerCaseMapping)
+// The checked-in table against the character database it was generated from, code point by code point:
+// field 13 (lower case) or 12 (upper case) of UnicodeData.txt.
+void ExpectTableIsTheDatabases(size_t field, const char* tableVersion, char32_t (*map)(char32_t) noexcept)
 {
     const std::filesystem::path data = "/usr/share/unicode/UnicodeData.txt";
     const std::filesystem::path age = "/usr/share/unicode/DerivedAge.txt";
@@ -96,13 +97,13 @@ TEST(TextCaseTest, TheTableIsTheDatabasesSimpleLowerCaseMapping)
     std::string firstLine;
     std::getline(ageFile, firstLine);
     const std::string version = firstLine.substr(0, firstLine.find(".txt")).substr(firstLine.find('-') + 1);
-    if (version != TextCase::Detail::kLowerCaseVersion)
+    if (version != tableVersion)
     {
-        GTEST_SKIP() << "the table is made from Unicode " << TextCase::Detail::kLowerCaseVersion
-                     << ", the installed database is " << version;
+        GTEST_SKIP() << "the table is made from Unicode " << tableVersion << ", the installed database is "
+                     << version;
     }
 
-    std::unordered_map<char32_t, char32_t> lower;
+    std::unordered_map<char32_t, char32_t> mapping;
     std::ifstream file(data);
     std::string line;
     while (std::getline(file, line))
@@ -116,26 +117,68 @@ TEST(TextCaseTest, TheTableIsTheDatabasesSimpleLowerCaseMapping)
         }
         fields.push_back(line.substr(start));
         ASSERT_EQ(fields.size(), 15u) << line;
-        if (!fields[13].empty())
+        if (!fields[field].empty())
         {
-            lower[static_cast<char32_t>(std::stoul(fields[0], nullptr, 16))] =
-                static_cast<char32_t>(std::stoul(fields[13], nullptr, 16));
+            mapping[static_cast<char32_t>(std::stoul(fields[0], nullptr, 16))] =
+                static_cast<char32_t>(std::stoul(fields[field], nullptr, 16));
         }
     }
-    ASSERT_GT(lower.size(), 1000u);
+    ASSERT_GT(mapping.size(), 1000u);
     size_t mismatches = 0;
     for (char32_t point = 0; point <= 0x10FFFF; ++point)
     {
-        const auto found = lower.find(point);
-        const char32_t expected = found != lower.end() ? found->second : point;
-        if (TextCase::ToLower(point) != expected && ++mismatches <= 10)
+        const auto found = mapping.find(point);
+        const char32_t expected = found != mapping.end() ? found->second : point;
+        if (map(point) != expected && ++mismatches <= 10)
         {
             ADD_FAILURE() << std::hex << "U+" << static_cast<uint32_t>(point) << " gives U+"
-                          << static_cast<uint32_t>(TextCase::ToLower(point)) << ", the database U+"
+                          << static_cast<uint32_t>(map(point)) << ", the database U+"
                           << static_cast<uint32_t>(expected);
         }
     }
     EXPECT_EQ(mismatches, 0u);
+}
+
+TEST(TextCaseTest, TheTableIsTheDatabasesSimpleLowerCaseMapping)
+{
+    ExpectTableIsTheDatabases(13, TextCase::Detail::kLowerCaseVersion, &TextCase::ToLower);
+}
+
+TEST(TextCaseTest, TheUpperTableIsTheDatabasesSimpleUpperCaseMapping)
+{
+    ExpectTableIsTheDatabases(12, TextCase::Detail::kUpperCaseVersion, &TextCase::ToUpper);
+}
+
+TEST(TextCaseTest, UpperCasingMapsOneForOneAndTheFirstCharacterAlone)
+{
+    struct Case
+    {
+        std::string text;
+        std::string upper;
+        std::string upperFirst;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"bob 42", "BOB 42", "Bob 42"},
+        {"élodie", "ÉLODIE", "Élodie"},
+        {"οδυσσευς", "ΟΔΥΣΣΕΥΣ", "Οδυσσευς"}, // the final sigma is Σ too
+        {"straße", "STRAßE", "Straße"},       // ß has no one-character capital
+        {"ǆemal", "ǄEMAL", "Ǆemal"},          // the capital, not the title-case ǅ
+        {"ıi", "II", "Ii"},                   // dotless i upper-cases to I
+        {"ａｂｃ帮", "ＡＢＣ帮", "Ａｂｃ帮"},
+        {"1abc", "1ABC", "1abc"},
+        {"\xFF"
+         "a",
+         "\xFF"
+         "A",
+         "\xFF"
+         "a"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(TextCase::ToUpper(c.text), c.upper) << c.text;
+        EXPECT_EQ(TextCase::UpperFirst(c.text), c.upperFirst) << c.text;
+    }
 }
 
 } // namespace

@@ -109,4 +109,45 @@ TEST(GZipUtilityTest, FoldersUnpackConfinedAndWholeOrNotAtAll)
     EXPECT_EQ(ReadText(copy / "deep" / "in.txt"), "in");
 }
 
+// The folder's entries stand in the platform's listing order, a folder's files where the folder is
+// listed; the archive's path is trimmed of any white space, as the runtime trims.
+TEST(GZipUtilityTest, FolderEntriesFollowTheListingAndThePathIsTrimmedOfWhiteSpace)
+{
+    CorvaTest::TempFolder temp;
+    const fs::path source = fs::path(temp.Path()) / "src";
+    for (const char* folder : {"b", "a", "c/d"})
+    {
+        fs::create_directories(source / folder);
+    }
+    for (const char* file : {"z.txt", "b/1.txt", "a/2.txt", "c/d/3.txt", "m.txt", "c/4.txt"})
+    {
+        std::ofstream(source / file) << file;
+    }
+    std::vector<std::string> listed;
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it)
+    {
+        if (it->is_regular_file())
+        {
+            listed.push_back(it->path().lexically_relative(source).generic_string());
+        }
+    }
+    const fs::path zip = fs::path(temp.Path()) / "src.zip";
+    GZipUtility::CompressionFileOrDir(source.string(), zip.string());
+    std::ifstream in(zip, std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto entries = ZipArchive::Read(bytes, error, GZipUtility::MaxBytes);
+    ASSERT_TRUE(entries) << error;
+    std::vector<std::string> names;
+    for (const auto& entry : *entries)
+    {
+        names.push_back(entry.name);
+    }
+    EXPECT_EQ(names, listed);
+
+    const fs::path copy = fs::path(temp.Path()) / "copy";
+    EXPECT_EQ(GZipUtility::DeCompressionFileOrDir("\n\u3000 " + zip.string() + "\r\n\t\u00a0", copy.string()), " ");
+    EXPECT_EQ(ReadText(copy / "c" / "d" / "3.txt"), "c/d/3.txt");
+}
+
 } // namespace

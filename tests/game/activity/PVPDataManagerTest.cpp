@@ -329,7 +329,7 @@ TEST_F(PVPFixture, LeavingBeforeFiveSecondsRaisesNoWalls)
 
 TEST_F(PVPFixture, AWallSettingThatIsNoCellRaisesNoWall)
 {
-    for (const char* bad : {"", "10", "10,", "a,5", "10,20,30", "10, 20"})
+    for (const char* bad : {"", "10", "10,", "a,5", "10,20,30", "10,2 0", "10,0x14", "1e1,20"})
     {
         SCOPED_TRACE(bad);
         PVP().Clear();
@@ -343,6 +343,14 @@ TEST_F(PVPFixture, AWallSettingThatIsNoCellRaisesNoWall)
         EXPECT_NE(PVP().AirWall(2), nullptr);
         EXPECT_EQ(log.Count("AirWall_1"), 1u);
     }
+    // Each number is read as the runtime reads an integer: white space round it and a sign allowed.
+    PVP().Clear();
+    GameGlobalConfigDataPool::Instance().Clear();
+    SetWall("AirWall_1", " 10 , +20 ");
+    SetWall("AirWall_2", "30,40");
+    EnterMap(BattleMap);
+    Advance(5500);
+    EXPECT_NE(PVP().AirWall(1), nullptr);
 }
 
 } // namespace

@@ -116,6 +116,12 @@ TEST_F(GameDataManagerTest, OperatorKeyIsDecipheredAndNeverLogged)
     EXPECT_TRUE(log.Contains("decryptByAES error"));
     EXPECT_FALSE(log.Contains("警告！当前服务器的Key为空！"));
 
+    // The key's bytes are read as UTF-8 text: a byte that begins no character is U+FFFD.
+    const std::vector<uint8_t> illFormed =
+        CorvaFramework::TableCipher::Encrypt(std::vector<uint8_t>{'k', 0xFF, 0xE4, 0xB8, 0xAD});
+    data.OnRecv_AgentKeyAck(AckOf(illFormed, illFormed.size()));
+    EXPECT_EQ(data.ServerSecretKey, "k\uFFFD\u4E2D");
+
     // An empty key replaces the last one, with the warning.
     const std::vector<uint8_t> empty = CorvaFramework::TableCipher::Encrypt(Plain(""));
     data.OnRecv_AgentKeyAck(AckOf(empty, empty.size()));

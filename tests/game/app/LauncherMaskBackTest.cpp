@@ -156,6 +156,22 @@ TEST_F(LauncherMaskBackTest, OpenBuildsTheTemplateWithItsPicturesAndSkipsAMissin
     EXPECT_NE(mask.UI(), nullptr);
 }
 
+// As the splash does: a file that is no picture keeps the 1 x 1 picture under its name, with one error.
+TEST_F(LauncherMaskBackTest, AFileThatIsNoPictureKeepsItsEmptyPicture)
+{
+    const auto folder = harness.StreamingAssetsPath() / "Launcher";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / LauncherMaskBack::TipFile, std::ios::binary) << "not a picture";
+    LauncherMaskBack& mask = LauncherMaskBack::Instance();
+    mask.Open("");
+    ASSERT_NE(mask.TipBack(), nullptr);
+    EXPECT_EQ(mask.TipBack()->Name(), "TipBack");
+    EXPECT_EQ(mask.TipBack()->Width(), 1);
+    EXPECT_EQ(logs.Errors().size(), 1u);
+    mask.Close();
+    Step();
+}
+
 TEST_F(LauncherMaskBackTest, WithoutAnyPictureTheTemplateStillOpens)
 {
     LauncherMaskBack::Instance().Open("");

@@ -9,6 +9,8 @@
 #include "framework/config/IDataPool.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/message/GameMessageIds.h"
 #include "framework/kernel/Modules.h"
 #include "framework/loading/LoadingModule.h"
 #include "framework/net/NetModule.h"
@@ -190,16 +192,26 @@ TEST_F(LoadConfigConnectTest, WithoutANetworkThePlayerIsToldAndNothingConnects)
 {
     GameDataManager::Instance().GroupID = 3;
     GameDataManager::Instance().ServerName = "East";
+    std::vector<std::string> boxes;
+    CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message();
+    ASSERT_NE(bus, nullptr);
+    const CorvaFramework::OnMessage heard(&boxes, [&boxes](const CorvaFramework::BaseMessage& m)
+                                          { boxes.push_back(m.Get<std::string>(2)); });
+    bus->Register(static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox), heard);
+    CorvaTest::CDebugCapture log;
     Platform::Engine::SystemInfo::SimulateReachability(Platform::Engine::NetworkReachability::NotReachable);
     fsm.Transition(GameState::LoadConfig);
     CorvaFramework::LoadingModule::Instance().Clear();
     State().Next();
+    harness.Step(); // the bus delivers at the next frame
     Platform::Engine::SystemInfo::SimulateReachability(
         Platform::Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnecting());
     EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnected());
-    // The player is told through the message-box notice, which is also logged.
-    EXPECT_TRUE(waitLog.Contains("无可用网络，请联网后再试。"));
+    // The player is told through the message-box notice; the text is not written to the log.
+    EXPECT_EQ(boxes, std::vector<std::string>{"无可用网络，请联网后再试。"});
+    EXPECT_FALSE(log.Contains("无可用网络"));
+    bus->UnRegister(static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox), heard);
 }
 
 TEST_F(LoadConfigConnectTest, UnknownServerConnectsNowhereAndStillGoesToTheLogin)

@@ -33,6 +33,7 @@
 #include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/IntegerTextCases.h"
 #include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
@@ -229,8 +230,14 @@ TEST_F(SelectionStatesTest, OperatorLogLevelAppliesOnlyOutsideDebugModeAndOnlyAs
         CorvaFramework::LogLevel expected;
     };
     const CorvaFramework::LogLevel before = static_cast<CorvaFramework::LogLevel>(1);
-    for (const Case& c : {Case{"3", false, static_cast<CorvaFramework::LogLevel>(3)}, Case{"3", true, before},
-                          Case{"x", false, before}})
+    std::vector<Case> cases{Case{"3", false, static_cast<CorvaFramework::LogLevel>(3)}, Case{"3", true, before},
+                            Case{"x", false, before}};
+    // The number is read as the runtime reads an integer.
+    for (const CorvaTest::IntegerTextCase& c : CorvaTest::IntegerTextCases())
+    {
+        cases.push_back({c.text, false, c.read ? static_cast<CorvaFramework::LogLevel>(c.value) : before});
+    }
+    for (const Case& c : cases)
     {
         SCOPED_TRACE(c.level + (c.debug ? " debug" : ""));
         CorvaFramework::CDebug::LogLv = before;
@@ -340,7 +347,10 @@ TEST_F(AgencyRoadTest, ListIsSignedMergedAndTheChosenAgencyServerListLeadsBack)
     fsm.EnterCurrent(GlobalAction::None);
     update->oem(true); // area 0: the agency road
     ASSERT_EQ(fsm.CurrentStateID(), GlobalAction::SelectAgency);
+    // The list scripts get: taken before the reply, it is the one the reply fills.
+    const std::shared_ptr<const SelectAgencyState::AgencyList> kept = Agency().SharedAgencyInfo();
     AwaitReply([&] { return agencyNotices == 1; });
+    EXPECT_EQ(kept->size(), 2u);
     EXPECT_TRUE(log.Contains("成功获取到代理列表！"));
     EXPECT_TRUE(log.Contains("得到代理列表个数：2"));
 

@@ -203,7 +203,7 @@ TEST_F(ArchiverManagerTest, SectionsAnEarlierRunKeptReadIntoTheirArchiversAndWri
     EXPECT_EQ(manager->GetData("FriendChatRecordArchiver", "autoReply").ToString(), "away");
     const auto chat = manager->Get<FriendChatRecordArchiver>()->ChatRecord("East 1,Alia,99");
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(chat->front().send_message, "hi there");
+    EXPECT_EQ(chat->front()->send_message, "hi there");
     EXPECT_EQ(manager->Get<ChannelDataArchiver>()->GetAggregatorApproiveid(), "provider-2");
     manager->Save();
     EXPECT_EQ(Unpack(ReadFile(ArchivePath())), original);
@@ -231,6 +231,8 @@ TEST_F(ArchiverManagerTest, UnreadableArchiveIsSetAsideAndTheClientStartsAsOnAFi
         auto manager = Fresh();
         manager->SetData("UserArchiver", "roleName", "Alia");
         manager->LocalData()->SetString("digest", "abc");
+        manager->SetData("ChannelDataArchiver", ChannelDataArchiver::UserUidKey, "uid7");
+        manager->SetData("ChannelDataArchiver", ChannelDataArchiver::ProviderIdKey, "provider");
         manager->Save();
         good = ReadFile(ArchivePath());
     }
@@ -242,13 +244,14 @@ TEST_F(ArchiverManagerTest, UnreadableArchiveIsSetAsideAndTheClientStartsAsOnAFi
     {
         const char* name;
         std::vector<uint8_t> bytes;
+        bool sectionsRead; // the damage lies in the last section, after the user and local ones
     };
     const std::vector<Case> cases = {
-        {"garbage", std::vector<uint8_t>(64, 0x5A)},
+        {"garbage", std::vector<uint8_t>(64, 0x5A), false},
         {"truncated file",
-         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
-        {"truncated sections", Pack(shortPlain)},
-        {"another key", foreign},
+         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), false},
+        {"truncated sections", Pack(shortPlain), true},
+        {"another key", foreign, false},
     };
     int setAside = 0;
     for (const Case& c : cases)
@@ -257,9 +260,11 @@ TEST_F(ArchiverManagerTest, UnreadableArchiveIsSetAsideAndTheClientStartsAsOnAFi
         WriteFile(ArchivePath(), c.bytes);
         CorvaTest::CDebugCapture log;
         auto manager = Loaded();
-        // The user section may have been read before the failure; none of it is kept.
-        EXPECT_EQ(manager->Get<UserArchiver>()->GetRoleName(), "nil");
-        EXPECT_EQ(manager->LocalData()->GetString("digest"), "");
+        // Sections read before the damage keep what they read.
+        EXPECT_EQ(manager->Get<UserArchiver>()->GetRoleName(), c.sectionsRead ? "Alia" : "nil");
+        EXPECT_EQ(manager->LocalData()->GetString("digest"), c.sectionsRead ? "abc" : "");
+        // The damaged section had read its first field; it goes back to its defaults whole.
+        EXPECT_EQ(manager->Get<ChannelDataArchiver>()->GetAggregatorUserId(), "nil");
         const fs::path aside = ArchivePath().string() + ArchiverManager::SetAsideSuffix +
                                (setAside > 0 ? std::to_string(setAside) : "");
         ++setAside;

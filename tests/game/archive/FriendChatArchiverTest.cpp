@@ -41,19 +41,19 @@ protected:
         GameDataManager::Instance().ServerName = server;
     }
 
-    static ClientContactMsg Said(const std::string& text)
+    static ContactMsgPtr Said(const std::string& text)
     {
-        ClientContactMsg msg;
-        msg.send_message = text;
+        auto msg = std::make_shared<ClientContactMsg>();
+        msg->send_message = text;
         return msg;
     }
 
     static std::vector<std::string> Texts(const FriendChatRecordArchiver::MessageList& list)
     {
         std::vector<std::string> texts;
-        for (const ClientContactMsg& msg : list ? *list : FriendChatRecordArchiver::Messages{})
+        for (const ContactMsgPtr& msg : list ? *list : FriendChatRecordArchiver::Messages{})
         {
-            texts.push_back(msg.send_message);
+            texts.push_back(msg->send_message);
         }
         return texts;
     }
@@ -195,16 +195,20 @@ TEST_F(FriendChatArchiverTest, CommandsAreKeptOnlyForTheOwnRole)
     EXPECT_EQ(commands.Find(""), nullptr);
 }
 
+// Caps of 3 messages and 4 commands, from a real settings file.
+void LoadSmallCaps(const CorvaTest::TempFolder& folder)
+{
+    std::ofstream(folder.Path() / "deployment.settings")
+        << "archive.friendchat.memory.max = 3\narchive.command.memory.max = 4\n";
+    CorvaFramework::DeploymentSettings::Load(folder.Path().string(), "");
+}
+
 // Other players fill a friend's history and the player the command list; in memory both keep the newest
 // up to their setting.
 TEST_F(FriendChatArchiverTest, InMemoryListsKeepTheNewestUpToTheirSetting)
 {
     CorvaTest::TempFolder folder;
-    {
-        std::ofstream(folder.Path() / "deployment.settings")
-            << "archive.friendchat.memory.max = 3\narchive.command.memory.max = 4\n";
-    }
-    CorvaFramework::DeploymentSettings::Load(folder.Path().string(), "");
+    LoadSmallCaps(folder);
     FriendChatRecordArchiver chat;
     CommandArchiver commands;
     for (int i = 1; i <= 6; ++i)
@@ -225,7 +229,38 @@ TEST_F(FriendChatArchiverTest, InMemoryListsKeepTheNewestUpToTheirSetting)
     }
     const auto list = defaultChat.ChatRecord(FriendChatRecordArchiver::ChatKey(7));
     ASSERT_EQ(list->size(), 1000U);
-    EXPECT_EQ(list->front().send_message, "2");
+    EXPECT_EQ(list->front()->send_message, "2");
+}
+
+// An archive that holds more than the in-memory cap (written under a larger one) is read as the lists
+// are filled: the oldest beyond the cap are dropped, the newest kept.
+TEST_F(FriendChatArchiverTest, AnArchiveReadAboveTheCapKeepsTheNewest)
+{
+    FriendChatRecordArchiver wideChat;
+    CommandArchiver wideCommands;
+    for (int i = 1; i <= 6; ++i)
+    {
+        wideChat.AddChatRecord(99, Said("m" + std::to_string(i)));
+        wideCommands.SetData("Alia", "/c" + std::to_string(i));
+    }
+    BinaryWriter chatBytes;
+    wideChat.GetArchiver(chatBytes);
+    BinaryWriter commandBytes;
+    wideCommands.GetArchiver(commandBytes);
+
+    CorvaTest::TempFolder folder;
+    LoadSmallCaps(folder);
+    FriendChatRecordArchiver chat;
+    CommandArchiver commands;
+    CorvaFramework::DeploymentSettings::Load("", "");
+    BinaryReader chatReader(chatBytes.Bytes());
+    chat.SetArchiver(chatReader);
+    BinaryReader commandReader(commandBytes.Bytes());
+    commands.SetArchiver(commandReader);
+    EXPECT_EQ(Texts(chat.ChatRecord(FriendChatRecordArchiver::ChatKey(99))),
+              (std::vector<std::string>{"m4", "m5", "m6"}));
+    ASSERT_NE(commands.Find("Alia"), nullptr);
+    EXPECT_EQ(*commands.Find("Alia"), (std::vector<std::string>{"/c3", "/c4", "/c5", "/c6"}));
 }
 
 TEST_F(FriendChatArchiverTest, ChannelFieldsAnswerNilForNothingStored)

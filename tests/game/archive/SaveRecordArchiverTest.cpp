@@ -166,8 +166,8 @@ TEST_F(SaveRecordArchiverTest, TheHandBuiltArchiveReadsIntoEveryArchiverAndSaves
         const auto chat = manager->Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99));
         ASSERT_NE(chat, nullptr);
         ASSERT_EQ(chat->size(), 2U);
-        EXPECT_EQ(chat->back().send_message, "你好");
-        EXPECT_EQ(chat->front().send_time, 1000U);
+        EXPECT_EQ(chat->back()->send_message, "你好");
+        EXPECT_EQ(chat->front()->send_time, 1000U);
         EXPECT_EQ(manager->GetData("FriendChatRecordArchiver", "autoReply").ToString(), "away");
         EXPECT_EQ(manager->Get<ChannelDataArchiver>()->GetAggregatorUserId(), "uid-1");
         EXPECT_EQ(manager->Get<ChannelDataArchiver>()->GetAggregatorApproiveid(), "nil");
@@ -207,8 +207,8 @@ TEST_F(SaveRecordArchiverTest, WhatIsStoredComesBackAfterSaveAndLoad)
     };
     const auto sentAt = [](uint32_t time)
     {
-        ClientContactMsg msg;
-        msg.send_time = time;
+        auto msg = std::make_shared<ClientContactMsg>();
+        msg->send_time = time;
         return msg;
     };
     const std::vector<Case> cases = {
@@ -305,8 +305,8 @@ TEST_F(SaveRecordArchiverTest, WhatIsStoredComesBackAfterSaveAndLoad)
              const auto list = m.Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99));
              ASSERT_NE(list, nullptr);
              ASSERT_EQ(list->size(), 10U);
-             EXPECT_EQ(list->front().send_time, 6U);
-             EXPECT_EQ(list->back().send_time, 15U);
+             EXPECT_EQ(list->front()->send_time, 6U);
+             EXPECT_EQ(list->back()->send_time, 15U);
          }},
         {"the 21st command stays until the end and is not restored",
          [](auto&, ArchiverManager& m)
@@ -423,7 +423,8 @@ TEST_F(SaveRecordArchiverTest, AChatLineWithoutAServerIsNotKept)
 }
 
 // Counts and lengths beyond the bytes left, and values that are no numbers, stop the load with one error
-// naming the section; the file is set aside unchanged and the client starts with the defaults.
+// naming the section; the file is set aside unchanged and the sections after the damage start with the
+// defaults.
 TEST_F(SaveRecordArchiverTest, CountsBeyondTheBytesLeftAreRefusedAndTheFileIsKept)
 {
     const auto withSections = [](const std::function<void(BinaryWriter&)>& settings,
@@ -525,8 +526,11 @@ TEST_F(SaveRecordArchiverTest, CountsBeyondTheBytesLeftAreRefusedAndTheFileIsKep
                                (setAside > 0 ? std::to_string(setAside) : "");
         ++setAside;
         EXPECT_EQ(ReadFile(aside), file);
-        EXPECT_EQ(manager->Get<UserArchiver>()->GetRoleName(), "nil");
-        EXPECT_EQ(Settings(*manager).GetSystemSetting(Basic, 3), 100);
+        // The sections read before the damaged one keep what they read (the user section always, the
+        // settings when a later section is damaged); the damaged one and the rest start from defaults.
+        EXPECT_EQ(manager->Get<UserArchiver>()->GetRoleName(), "Alia");
+        EXPECT_EQ(Settings(*manager).GetSystemSetting(Basic, 3),
+                  c.section == std::string("SaveRecordArchiver") ? 100 : 255);
     }
 }
 
@@ -590,7 +594,7 @@ TEST_F(SaveRecordArchiverTest, ListsLongerThanTheirCapAreReadWholeAndWrittenCapp
     EXPECT_EQ(commands.Find("nil")->back(), "/c22");
     ASSERT_NE(friends.ChatRecord("k"), nullptr);
     EXPECT_EQ(friends.ChatRecord("k")->size(), 12U);
-    EXPECT_EQ(friends.ChatRecord("k")->front().send_time, 1U);
+    EXPECT_EQ(friends.ChatRecord("k")->front()->send_time, 1U);
 
     BinaryWriter written;
     settings.GetArchiver(written);
@@ -608,7 +612,7 @@ TEST_F(SaveRecordArchiverTest, ListsLongerThanTheirCapAreReadWholeAndWrittenCapp
     EXPECT_EQ(commandsAgain.Find("nil")->back(), "/c20");
     ASSERT_NE(friendsAgain.ChatRecord("k"), nullptr);
     EXPECT_EQ(friendsAgain.ChatRecord("k")->size(), 10U);
-    EXPECT_EQ(friendsAgain.ChatRecord("k")->front().send_time, 3U);
+    EXPECT_EQ(friendsAgain.ChatRecord("k")->front()->send_time, 3U);
 }
 
 TEST_F(SaveRecordArchiverTest, TheFuzzSeedIsTheFixture)

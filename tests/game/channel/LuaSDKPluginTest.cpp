@@ -124,7 +124,9 @@ TEST_F(LuaSDKPluginTest, AScriptThatDoesNotLoadLeavesThePluginUninitialised)
 {
     plugin->SetParams({"NoSuchSdk"});
     plugin->InitializationPlugin();
-    ASSERT_TRUE(RunUntil([this] { return log.Contains("the SDK script NoSuchSdk did not load"); }, 20));
+    // The file manager's one line tells the failed load; the plugin adds none.
+    ASSERT_TRUE(RunUntil([this] { return log.Contains("load err : "); }, 20));
+    EXPECT_FALSE(log.Contains("did not load"));
     EXPECT_FALSE(plugin->Initialized());
     plugin->RequestLogin();
     EXPECT_TRUE(plugin->RequestLoginWaits());
@@ -140,12 +142,15 @@ TEST_F(LuaSDKPluginTest, EachOperationIsRelayedAndAMissingFunctionIsALoggedError
     plugin->OnBackServer(true);
     plugin->OnApplicationQuit();
     plugin->RequestPay("p1", "Gold", 6.5, 2, "x");
+    // The extra text goes to the script as it is: no check of its characters.
+    plugin->RequestPay("p2", "Gold", 1, 1, "a^b c");
     CorvaGame::UpRoleInfo_Aggregator info;
     info.roleCreateTime = std::string("1700000000");
     plugin->UpRoleInfo_EnterGame(info);
     EXPECT_EQ(plugin->GetUserName(), "luauser");
     EXPECT_EQ(SdkLog(), "OnConnectServerSuccess OnLoginSucessed OnLogoutAccount OnBackServer(true) "
-                        "OnApplicationQuit RequestPay(p1,Gold,6.5,2,x) UpRoleInfo_EnterGame(1700000000)");
+                        "OnApplicationQuit RequestPay(p1,Gold,6.5,2,x) RequestPay(p2,Gold,1,1,a^b c) "
+                        "UpRoleInfo_EnterGame(1700000000)");
 
     // Verification replies reach the script as they are; a refused one asks for a new account.
     bool changeAccount = false;

@@ -6,6 +6,7 @@
 #include "tables/engine/TableRegistry.h"
 #include "tables/members/OEMServerList.h"
 #include "tables/startup/StartUpTables.h"
+#include "tests/fixtures/IntegerTextCases.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,20 @@ TEST(SDKPluginControl, ParametersAreKeyAndValuePairsAfterTheClassName)
         EXPECT_EQ(plugin.CallbackKey(), c.callbackKey);
         EXPECT_EQ(plugin.Platform(), c.platform);
         EXPECT_EQ(plugin.GetPlatformName(), c.platform);
+    }
+}
+
+// "ProductKey" and "Callback_Key" are read as the runtime reads a 64-bit integer.
+TEST(SDKPluginControl, LongParametersTakeTheRuntimesIntegerForms)
+{
+    for (const IntegerTextCase& c : IntegerTextCases())
+    {
+        Plugin plugin;
+        plugin.SetParams({"X", "ProductKey", c.text, "Callback_Key", "-" + c.text});
+        EXPECT_EQ(plugin.ProductKey(), c.read ? c.value : 0) << '"' << c.text << '"';
+        // A minus before a signed number; "-+5" and "- 12" are no numbers.
+        const bool negativeRead = c.read && c.text.front() != '+' && c.text.front() != ' ' && c.text.front() != '\t';
+        EXPECT_EQ(plugin.CallbackKey(), negativeRead ? -c.value : 0) << "\"-" << c.text << '"';
     }
 }
 

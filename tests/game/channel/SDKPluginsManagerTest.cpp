@@ -186,6 +186,7 @@ void ClearTables()
 
 TEST(SDKPluginsManager, TheChannelRowPicksThePluginOrTheOfficialChannel)
 {
+    CorvaTest::EngineHarness engine; // the manager makes its behaviour on a scene object
     struct Case
     {
         const char* name;
@@ -254,6 +255,7 @@ TEST(SDKPluginsManager, TheChannelRowPicksThePluginOrTheOfficialChannel)
         CDebugCapture log;
         SDKPluginsManager manager(channel.registry);
         manager.Initialization();
+        EXPECT_NE(manager.Behaviour(), nullptr) << "the manager makes its behaviour when it starts";
         manager.ConfirmSDKPlatform();
         EXPECT_EQ(channel.calls.made, c.made);
         EXPECT_EQ(manager.CurrentChannelPlugin() != nullptr, !c.made.empty());

@@ -166,6 +166,16 @@ TEST_F(SYSSDKPluginTest, TheChannelLoginAnswerReachesThePluginAndItsTokenIsNever
     EXPECT_EQ(harness.Logs().Text().find("SECRET-TOKEN"), std::string::npos);
 }
 
+TEST_F(SYSSDKPluginTest, TheUserNameIsTheUidWithEveryLetterLowerCasedNotOnlyAToZ)
+{
+    plugin.InitializationPlugin();
+    activity->Answer("onLoginSuccess", R"({"userId":"ÄBCＡ-Σ9","userToken":"t"})");
+    Step();
+    EXPECT_EQ(plugin.GetUserName(), "äbcａ-σ9");
+    plugin.OnConnectServerSuccess();
+    EXPECT_TRUE(log.Contains("loginUser:äbcａ-σ9"));
+}
+
 TEST_F(SYSSDKPluginTest, APluginThatGoesLeavesItsListenerHarmlessAndTheNextOneTakesTheAnswers)
 {
     auto first = std::make_unique<SYSSDKPlugin>();

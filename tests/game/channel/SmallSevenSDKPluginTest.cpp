@@ -279,7 +279,10 @@ TEST_F(SmallSevenSDKPluginTest, UnsignedOrRefusedPaymentsNeverReachTheChannel)
         plugin->RequestPay("goods-1", "Gold", amount, 1, "extra");
     }
     plugin->RequestPay("goods-1", "Gold", 6, 0, "extra");
-    EXPECT_EQ(capture.Errors().size(), 4u);
+    // The extra text is joined into the "^"-separated text the server signs.
+    plugin->RequestPay("goods-1", "Gold", 6, 1, "a^b");
+    plugin->RequestPay("goods-1", "Gold", 6, 1, "");
+    EXPECT_EQ(capture.Errors().size(), 6u);
     EXPECT_EQ(peer.RequestLog().size(), requests);
     EXPECT_TRUE(channel->orders.empty());
 }

@@ -17,7 +17,7 @@ using CorvaGame::GM;
 class ChatBlackListTest : public ChatFixture
 {
 protected:
-    static std::vector<std::string> Names(const std::vector<CorvaGame::ChatDataManager::BlackEntry>& list)
+    static std::vector<std::string> Names(const CorvaGame::ChatDataManager::BlackList& list)
     {
         std::vector<std::string> names;
         for (const auto& entry : list)
@@ -25,6 +25,10 @@ protected:
             names.push_back(entry[1].value_or("-"));
         }
         return names;
+    }
+    static std::vector<std::string> Names(const CorvaGame::ChatDataManager::BlackListView& list)
+    {
+        return Names(list.Keys());
     }
 };
 
@@ -60,8 +64,8 @@ TEST_F(ChatBlackListTest, TheWindowsAddAndRemoveAndAnEmptiedListComesBackFromThe
     Chat().GetBlackListData();
     Chat().SendToBlackList("3,Cy,x,y,z");
     const auto list = Chat().GetBlackList("Cy");
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], (CorvaGame::ChatDataManager::BlackEntry{"3", "Cy", "x", "y", "z", "1700000000"}));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Keys()[0], (CorvaGame::ChatDataManager::BlackEntry{"3", "Cy", "x", "y", "z", "1700000000"}));
     Chat().SendToBlackList("3,Cy,x,y,z");
     EXPECT_FALSE(Chat().IsRoleInBlackList("Cy"));
     EXPECT_TRUE(Chat().IsRoleInBlackList("Ann"));
@@ -71,13 +75,33 @@ TEST_F(ChatBlackListTest, TheWindowsAddAndRemoveAndAnEmptiedListComesBackFromThe
 
     // Removing the only entry empties the list; the next look-up rebuilds it from the form's text.
     Chat().SendToBlackList("1,Ann");
-    EXPECT_TRUE(Chat().GetBlackList(std::nullopt).empty());
+    EXPECT_EQ(Chat().GetBlackList(std::nullopt).Count(), 0);
     EXPECT_TRUE(Chat().IsRoleInBlackList("Ann"));
     EXPECT_EQ(Names(Chat().GetBlackList(std::nullopt)), std::vector<std::string>{"Ann"});
     EXPECT_FALSE(Chat().IsRoleInBlackList("Cy"));
     // Clear leaves the black list.
     Chat().Clear();
     EXPECT_TRUE(Chat().IsRoleInBlackList("Ann"));
+}
+
+// Without a search the list itself: one kept follows the windows' edits, a search's list does not, and
+// the next form's text makes a new list while the kept one keeps what it held.
+TEST_F(ChatBlackListTest, TheUnsearchedListIsTheListItselfUntilTheNextForm)
+{
+    Chat().SetBlackListStr("1,Ann,a,b,c,t1");
+    const auto kept = Chat().GetBlackList("");
+    const auto found = Chat().GetBlackList("A");
+    EXPECT_EQ(kept.Shared(), Chat().GetBlackList(std::nullopt).Shared());
+    Chat().SendToBlackList("2,Bo,a,b,c");
+    EXPECT_EQ(Names(kept), (std::vector<std::string>{"Ann", "Bo"}));
+    EXPECT_EQ(Names(found), std::vector<std::string>{"Ann"});
+    Chat().SendToBlackList("1,Ann");
+    EXPECT_EQ(Names(kept), std::vector<std::string>{"Bo"});
+
+    Chat().SetBlackListStr("3,Cy,a,b,c,t3");
+    EXPECT_EQ(Names(Chat().GetBlackList("")), std::vector<std::string>{"Cy"});
+    EXPECT_EQ(Names(kept), std::vector<std::string>{"Bo"});
+    EXPECT_NE(kept.Shared(), Chat().GetBlackList("").Shared());
 }
 
 TEST_F(ChatBlackListTest, APlayerAnswerIsCachedByGuidWithItsKnownAttributes)

@@ -140,6 +140,31 @@ protected:
     size_t seen = 0;
 };
 
+// Every query request reaches the server, one without a name with an empty one.
+TEST_F(ChatSendingTest, APlayerQueryGoesOutForEveryRequestAlsoWithoutAName)
+{
+    Bus().Send(NOTIFY::QueryPlayerInfo, std::string("Lu"));
+    Bus().Send(NOTIFY::QueryPlayerInfo);
+    Step();
+    std::vector<std::string> names;
+    ASSERT_TRUE(PumpNetwork(
+        [&]
+        {
+            const std::vector<CorvaTest::ClientFrame> frames = server.Frames();
+            for (; seen < frames.size(); ++seen)
+            {
+                const CorvaTest::ClientFrame& frame = frames[seen];
+                if (frame.moduleId == 3 && frame.protocolId == PlayerQuery::protocolid)
+                {
+                    CorvaFramework::WireReader reader(frame.body);
+                    names.push_back(PlayerQuery::FromStream(reader)->player_name);
+                }
+            }
+            return names.size() >= 2;
+        }));
+    EXPECT_EQ(names, (std::vector<std::string>{"Lu", ""}));
+}
+
 TEST_F(ChatSendingTest, TheRecruitShieldFiltersByLevelAndNeverTheOwnLine)
 {
     CorvaFramework::CDebug::IsTestState = true;

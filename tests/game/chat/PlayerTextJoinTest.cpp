@@ -240,7 +240,7 @@ protected:
         const auto speech = chat.GetTypeCount(1) == speeches ? chat.GetMsgByType_WithIndex(1, 1) : nullptr;
         return {
             {"chat line", line != nullptr ? line->message : "none"},
-            {"contact message", !contact.empty() ? contact.back().send_message : "none"},
+            {"contact message", !contact.empty() ? contact.back()->send_message : "none"},
             {"mail subject", header != nullptr ? header->subject : "none"},
             {"mail body", body != nullptr ? body->text : "none"},
             {"guild declaration", guild != nullptr ? guild->declaration : "none"},

@@ -1,7 +1,8 @@
 // The developer's scene panel on a running map with the own role, driven through the engine's keys and
 // immediate-mode clicks: it exists only in debug mode, the key chord and the close button toggle it, the
-// labels show the own role, "LogicY+1" rounds halves to even, the forbidden marks land on their tiles,
-// the chat buttons put their GM lines on the bus, and the web tests send nothing while a setting is empty.
+// labels show the own role, "LogicY+1" rounds halves to even (only it takes up a far camera), the
+// forbidden marks land on their tiles, the chat buttons put their GM lines on the bus, and the web tests
+// send nothing while a setting is empty.
 // The panel's two testers log what they receive.
 
 #include <algorithm>
@@ -239,7 +240,8 @@ TEST_F(SceneShowInfoInEditorTest, LabelsShowTheOwnRoleAndLogicYRoundsHalvesToEve
         {100.5F, "LogicY+1", 102.0}, // far from the kept value: 100.5 + 1 = 101.5, to even
         {102.0F, "LogicY-1", 101.0},       {101.0F, "LogicY+1", 102.0},
         {150.0F, "LogicY+1", 102.0 + 1.0}, // within 80 of the kept value: the camera's z is not taken
-        {2.5F, "LogicY-1", 2.0},           // 2.5 - 1 = 1.5, to even
+        {2.5F, "LogicY-1", 102.0},         // the downward step never takes the camera's z
+        {2.5F, "LogicY+1", 4.0},           // far: 2.5 + 1 = 3.5, to even
     };
     for (const Case& c : cases)
     {

@@ -367,6 +367,8 @@ TEST_F(PaymentDataManagerTest, OrdersThatAreNotSent)
     } cases[] = {
         {std::nullopt, kOperatorKey, 6},
         {"http://127.0.0.1:1/pay/order", kOperatorKey, 6},
+        // "https" further on in a plain address admits nothing: the leading scheme decides.
+        {"http://127.0.0.1:1/https/pay/order", kOperatorKey, 6},
         {"", kOperatorKey, 6},
         {"https://127.0.0.1:1/pay/order", "", 6},
         {"https://127.0.0.1:1/pay/order", kOperatorKey, 0},

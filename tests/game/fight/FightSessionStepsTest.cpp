@@ -414,19 +414,14 @@ TEST_F(FightSessionStepsTest, ANoticeOfTheNextBoutDuringPlaybackKeepsOneRoundEnd
     EXPECT_FALSE(cut->IsRunning()) << "the cut bout's tree is stopped";
     ASSERT_EQ(Session().ActionCtrls().size(), 1u) << "only the next bout's tree is queued";
     EXPECT_TRUE(Session().IsPerforming);
-    EXPECT_TRUE(
-        log.Contains("FightDataManager: a fight script came before the 2 trees of the bout playing were "
-                     "shown; that bout ends"));
     Settled();
-    EXPECT_EQ(BoutRequestsSince(from),
-              (std::vector<uint16_t>{FightBuffReportReq::protocolid, RoundEndReq::protocolid,
-                                     FightBuffReportReq::protocolid}));
+    EXPECT_EQ(BoutRequestsSince(from), std::vector<uint16_t>{FightBuffReportReq::protocolid})
+        << "the cut bout's trees are dropped and its end is not sent";
     Advance(625);
     EXPECT_TRUE(Session().ActionCtrls().empty());
     Settled();
     EXPECT_EQ(BoutRequestsSince(from),
-              (std::vector<uint16_t>{FightBuffReportReq::protocolid, RoundEndReq::protocolid,
-                                     FightBuffReportReq::protocolid, FightBuffReportReq::protocolid,
+              (std::vector<uint16_t>{FightBuffReportReq::protocolid, FightBuffReportReq::protocolid,
                                      RoundEndReq::protocolid}));
     cut.reset();
     Step(2);

@@ -35,14 +35,15 @@ constexpr uint32_t User = 1001;
 constexpr uint64_t Self = 7;
 constexpr uint64_t Bo = 4294967297;
 
-ClientContactMsg Msg(uint64_t sender, const std::string& senderName, uint8_t role, uint64_t receiver,
-                     const std::string& receiverName, const std::string& text, uint32_t time,
-                     uint8_t autoReply, bool show)
+ContactMsgPtr Msg(uint64_t sender, const std::string& senderName, uint8_t role, uint64_t receiver,
+                  const std::string& receiverName, const std::string& text, uint32_t time, uint8_t autoReply,
+                  bool show)
 {
-    return {sender, senderName, role, receiver, receiverName, text, time, autoReply, show};
+    return std::make_shared<ClientContactMsg>(
+        ClientContactMsg{sender, senderName, role, receiver, receiverName, text, time, autoReply, show});
 }
 
-ClientContactMsg FromBo(uint32_t time)
+ContactMsgPtr FromBo(uint32_t time)
 {
     return Msg(Bo, "Bo", 3, Self, "Alia", "line " + std::to_string(time), time, 0, true);
 }
@@ -106,11 +107,22 @@ template <class T> std::vector<T> Concat(std::vector<T> a, const std::vector<T>&
 std::vector<uint32_t> Times(const Messages& messages)
 {
     std::vector<uint32_t> times;
-    for (const ClientContactMsg& msg : messages)
+    for (const ContactMsgPtr& msg : messages)
     {
-        times.push_back(msg.send_time);
+        times.push_back(msg->send_time);
     }
     return times;
+}
+
+// The messages' contents, to compare lists of distinct records.
+std::vector<ClientContactMsg> Values(const Messages& messages)
+{
+    std::vector<ClientContactMsg> values;
+    for (const ContactMsgPtr& msg : messages)
+    {
+        values.push_back(*msg);
+    }
+    return values;
 }
 
 std::vector<uint32_t> Range(uint32_t first, uint32_t count)
@@ -178,9 +190,9 @@ TEST_F(FriendChatRecordStoreTest, AWrittenFileHasTheLayoutAndReadsBackClosedByAM
     const auto list = m_Store->ChatRecord("4294967297");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 4u);
-    EXPECT_EQ(Messages(list->begin(), list->end() - 1), golden);
-    const ClientContactMsg marker = list->back();
-    EXPECT_EQ(marker, FriendChatRecordStore::MarkerLine(Bo, Self));
+    EXPECT_EQ(Values(Messages(list->begin(), list->end() - 1)), Values(golden));
+    const ClientContactMsg marker = *list->back();
+    EXPECT_EQ(marker, *FriendChatRecordStore::MarkerLine(Bo, Self));
     EXPECT_EQ(marker.sender_name, "chatRecord");
     EXPECT_EQ(marker.send_message, "以下是聊天记录");
     EXPECT_EQ(marker.receiver_guid, Self);
@@ -210,7 +222,7 @@ TEST_F(FriendChatRecordStoreTest, OldFilesReadBackThroughThePlayerTextGate)
     {
         const PlayerLines::Line& line = lines[i];
         CorvaFramework::RichText rich;
-        rich.SetPlayerText((*list)[i].send_message);
+        rich.SetPlayerText((*list)[i]->send_message);
         std::vector<std::string> links;
         for (const auto& link : rich.GetAllUrlInfo())
         {
@@ -219,17 +231,19 @@ TEST_F(FriendChatRecordStoreTest, OldFilesReadBackThroughThePlayerTextGate)
         EXPECT_EQ(links, line.links) << line.what;
         if (line.links.empty())
         {
-            EXPECT_EQ((*list)[i].send_message.find_first_of("<>#"), std::string::npos) << line.what;
+            EXPECT_EQ((*list)[i]->send_message.find_first_of("<>#"), std::string::npos) << line.what;
         }
     }
-    EXPECT_EQ(list->back(), FriendChatRecordStore::MarkerLine(Bo, Self));
+    EXPECT_EQ(*list->back(), *FriendChatRecordStore::MarkerLine(Bo, Self));
 }
 
 TEST_F(FriendChatRecordStoreTest, TheFuzzSeedIsTheGoldenFile)
 {
     EXPECT_EQ(ReadFile(fs::path(CORVA_SOURCE_DIR) / "fuzz/corpus/friend_chat_record/golden.dat"),
               GoldenFile());
-    EXPECT_EQ(FriendChatRecordStore::ParseRecordFile(GoldenFile()), GoldenMessages());
+    const auto parsed = FriendChatRecordStore::ParseRecordFile(GoldenFile());
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(Values(*parsed), Values(GoldenMessages()));
 }
 
 TEST_F(FriendChatRecordStoreTest, ASaveKeepsTheNewestFiveHundredOfStoredAndCurrentMessages)
@@ -381,7 +395,7 @@ TEST_F(FriendChatRecordStoreTest, FilesAreReadInTheTextOrderOfTheirNamesAndFolde
     WriteFile(Folder() / "sub" / "12.dat", FriendChatRecordStore::RecordFileBytes(FromBo(0, 1)));
     Enter();
     EXPECT_EQ(Keys(), (std::vector<std::string>{"0", "10", "18446744073709551615", "9"}));
-    EXPECT_EQ(m_Store->ChatRecord("18446744073709551615")->back().sender_guid, UINT64_MAX);
+    EXPECT_EQ(m_Store->ChatRecord("18446744073709551615")->back()->sender_guid, UINT64_MAX);
     EXPECT_EQ(LinesWith("skipped"), 0u);
 }
 
@@ -492,14 +506,14 @@ TEST_F(FriendChatRecordStoreTest, TheReaderRefusesWhatCannotBeReadWhole)
     }
     const auto longPrefix =
         FriendChatRecordStore::ParseRecordFile(withName({0x82, 0x80, 0x80, 0x80, 0x00, 'B', 'o'}));
-    EXPECT_EQ(longPrefix->front().sender_name, "Bo");
+    EXPECT_EQ(longPrefix->front()->sender_name, "Bo");
     // Ill-formed UTF-8 reads as U+FFFD; any non-zero shown byte is true.
     Bytes damagedText = withName({3, 'B', 0xFF, 'o'});
     damagedText.back() = 7;
     const auto damaged = FriendChatRecordStore::ParseRecordFile(damagedText);
     ASSERT_TRUE(damaged.has_value());
-    EXPECT_EQ(damaged->front().sender_name, "B\xEF\xBF\xBDo");
-    EXPECT_TRUE(damaged->front().is_show);
+    EXPECT_EQ(damaged->front()->sender_name, "B\xEF\xBF\xBDo");
+    EXPECT_TRUE(damaged->front()->is_show);
 }
 
 TEST_F(FriendChatRecordStoreTest, TheAutoReplyReaderTakesOneText)
@@ -526,10 +540,12 @@ TEST_F(FriendChatRecordStoreTest, StoredListsThroughTheBoxedFace)
     EXPECT_EQ(Keys(), (std::vector<std::string>{"4294967297", "18446744073709551615"}));
     const Platform::Runtime::Boxed list = store.GetChatRecordData("4294967297");
     ASSERT_NE(list.AsList(), nullptr);
-    EXPECT_EQ(list.Get<Messages>(), FromBo(1, 2));
+    EXPECT_EQ(Values(list.Get<Messages>()), Values(FromBo(1, 2)));
+    // The box holds the stored records themselves, and a list set from it shares them.
+    EXPECT_EQ(list.Get<Messages>(), *store.ChatRecord("4294967297"));
     store.SetChatRecordData("9", list);
     ASSERT_NE(store.ChatRecord("9"), nullptr);
-    EXPECT_EQ(*store.ChatRecord("9"), FromBo(1, 2));
+    EXPECT_EQ(*store.ChatRecord("9"), *store.ChatRecord("4294967297"));
     // Other values are ignored; a key without a list gives null.
     store.SetChatRecordData("10", Platform::Runtime::Boxed("text"));
     store.SetChatRecordData("10", Platform::Runtime::Boxed::From(std::vector<std::string>{"a"}));

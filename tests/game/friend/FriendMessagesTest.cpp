@@ -44,11 +44,12 @@ protected:
                                      CorvaGame::FactionDataManager::Instance().m_timeInternal);
     }
     // Each entry as "text@time", time lines as "line@time".
-    static std::vector<std::string> Entries(const std::vector<ClientContactMsg>& list)
+    static std::vector<std::string> Entries(const CorvaGame::ContactMsgList& list)
     {
         std::vector<std::string> texts;
-        for (const ClientContactMsg& m : list)
+        for (const auto& record : list)
         {
+            const ClientContactMsg& m = *record;
             texts.push_back(
                 (m.is_show ? m.sender_name.empty() ? std::string("line") : m.sender_name : m.send_message) +
                 "@" + std::to_string(m.send_time));
@@ -64,12 +65,12 @@ protected:
     {
         return *CorvaGame::Managers::Archiver()->Get<CorvaGame::FriendChatRecordArchiver>();
     }
-    static ClientContactMsg Stored(uint64_t sender, const std::string& text)
+    static CorvaGame::ContactMsgPtr Stored(uint64_t sender, const std::string& text)
     {
-        ClientContactMsg m;
-        m.sender_guid = sender;
-        m.receiver_guid = SelfId;
-        m.send_message = text;
+        auto m = std::make_shared<ClientContactMsg>();
+        m->sender_guid = sender;
+        m->receiver_guid = SelfId;
+        m->send_message = text;
         return m;
     }
 };
@@ -90,7 +91,7 @@ TEST_F(FriendMessagesTest, ATimeLineComesBeforeTheFirstMessageAndAfterFiveMinute
                 ElementsAre("line" + at, "one" + at, "two@" + std::to_string(start + 10),
                             "three@" + std::to_string(start + 309), "line@" + std::to_string(start + 309),
                             "four@" + std::to_string(start + 609)));
-    const ClientContactMsg& line = Friends().MsgData().Find(7)->get()->front();
+    const ClientContactMsg& line = *Friends().MsgData().Find(7)->get()->front();
     EXPECT_EQ(line.sender_guid, 7u);
     EXPECT_EQ(line.receiver_guid, SelfId);
     EXPECT_TRUE(std::regex_match(line.send_message, std::regex(R"(2024/01/01 \d\d:\d\d:\d\d)")))
@@ -227,10 +228,14 @@ TEST_F(FriendMessagesTest, AConversationMergesArchivedStoredAndCurrentMessagesAn
     EXPECT_THAT(Entries(Friends().GetMsgDataByGuid("7")),
                 ElementsAre("archived 1@0", "archived 2@0", "chatRecord@0", "stored@0", "chatRecord@0",
                             "line" + at, "current 1" + at, "current 2" + at));
-    const std::vector<ClientContactMsg> merged = Friends().GetMsgDataByGuid(7);
-    EXPECT_EQ(merged[2].send_message, "以下是聊天记录");
-    EXPECT_EQ(merged[2].sender_guid, 7u);
-    EXPECT_EQ(merged[2].receiver_guid, SelfId);
+    const CorvaGame::ContactMsgList merged = Friends().GetMsgDataByGuid(7);
+    EXPECT_EQ(merged[2]->send_message, "以下是聊天记录");
+    EXPECT_EQ(merged[2]->sender_guid, 7u);
+    EXPECT_EQ(merged[2]->receiver_guid, SelfId);
+    // The merged list holds the archived, stored and current records themselves.
+    EXPECT_EQ(merged[0], Archived().ChatRecord(CorvaGame::FriendChatRecordArchiver::ChatKey(7))->front());
+    EXPECT_EQ(merged[3], Friends().RecordStore().ChatRecord("7")->front());
+    EXPECT_EQ(merged.back(), Friends().MsgData().Find(7)->get()->back());
     // Unparsable text is contact 0, which has nothing.
     EXPECT_THAT(Friends().GetMsgDataByGuid("seven"), IsEmpty());
 

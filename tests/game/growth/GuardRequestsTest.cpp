@@ -157,13 +157,15 @@ TEST_F(GuardRequestsTest, TheHandInWindowListsTheGuardItemsOfTheBagThenOfTheToke
     EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{Id(GM::ShowWnd), {"CommitItemUI", "21,23,24##1##"}}}));
 }
 
-TEST_F(GuardRequestsTest, ASubmissionSendsMatchingPairsAndRefusesTheRest)
+TEST_F(GuardRequestsTest, ASubmissionSendsAnAmountPerItemAndRefusesTooFewAmountsOrTooManyItems)
 {
     Notify(NOTIFY::SubmitExpItem, {Boxed(std::string("5")), Boxed(std::string("1"))});
     Notify(NOTIFY::SubmitExpItem,
            {Boxed(std::string("5,18446744073709551615")), Boxed(std::string("1,65535"))});
-    EXPECT_EQ(Sent(),
-              (std::vector<std::string>{"submit 1 [5] [1]", "submit 2 [5,18446744073709551615] [1,65535]"}));
+    // The count is the items': amounts past it are never on the wire.
+    Notify(NOTIFY::SubmitExpItem, {Boxed(std::string("5")), Boxed(std::string("1,2"))});
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"submit 1 [5] [1]", "submit 2 [5,18446744073709551615] [1,65535]",
+                                                "submit 1 [5] [1]"}));
 
     // More pairs than the 16-bit count says.
     std::string many;

@@ -79,6 +79,9 @@ TEST(FactionMemberSortTest, LettersCompareByTheAlphabetFirstAndLowerCaseFirstOnA
 {
     EXPECT_EQ(NamesOf(FactionMemberSort::Sorted(Named({"AZ", "AB", "Ab"}), GuildMemberOrder::Name)),
               (Names{"Ab", "AB", "AZ"}));
+    EXPECT_EQ(NamesOf(FactionMemberSort::Sorted(Named({"Ezra", "Ernest", "E-Z", "Erné", "Eve"}),
+                                                GuildMemberOrder::Name)),
+              (Names{"E-Z", "Erné", "Ernest", "Eve", "Ezra"}));
     struct Case
     {
         std::string a;
@@ -96,12 +99,32 @@ TEST(FactionMemberSortTest, LettersCompareByTheAlphabetFirstAndLowerCaseFirstOnA
                                            {"_x", "a", -1},
                                            {"zz", "李", -1},
                                            {"Bob", "Bob", 0},
-                                           {"", "", 0}})
+                                           {"", "", 0},
+                                           // Accents and signs as the locale's collation sets them,
+                                           // not by code point.
+                                           {"é", "f", -1},
+                                           {"Émile", "Eve", -1},
+                                           {"resume", "résumé", -1},
+                                           {"résumé", "Resume", 1},
+                                           {"ÀB", "àb", 1},
+                                           {"Zoë", "Zoe", 1},
+                                           {"Łukasz", "Lukas", 1},
+                                           {"Ærø", "aero", 1},
+                                           {"Strasse", "Straße", -1},
+                                           {"a~", "ab", -1},
+                                           {"a-b", "a1", -1},
+                                           {"a b", "a-b", -1},
+                                           {"Ωmega", "zeta", 1},
+                                           {"ωmega", "Ωmega", -1},
+                                           // One text in its composed and decomposed forms.
+                                           {"\xc3\xa1", "a\xcc\x81", 0}})
     {
         const int forward = GuildCollationCompare(c.a, c.b);
         const int backward = GuildCollationCompare(c.b, c.a);
         EXPECT_EQ((forward > 0) - (forward < 0), c.sign) << c.a << " vs " << c.b;
         EXPECT_EQ((backward > 0) - (backward < 0), -c.sign) << c.b << " vs " << c.a;
+        const int byKeys = GuildCollationKey(c.a).compare(GuildCollationKey(c.b));
+        EXPECT_EQ((byKeys > 0) - (byKeys < 0), c.sign) << c.a << " vs " << c.b << " by keys";
     }
 }
 

@@ -213,7 +213,7 @@ TEST_F(ItemOperationTest, RecyclingAndConsumingGoOutAtOnceOrNotAtAllForBadTexts)
         {NOTIFY::RecycleBindCoin, {"21", "-1"}, {}},
         {NOTIFY::RecycleBindCoin, {"21", "65536"}, {}},
         {NOTIFY::ConsumeAll, {"21", "70000"}, {}},
-        {NOTIFY::ConsumeAll, {"21 ", "1"}, {}},
+        {NOTIFY::ConsumeAll, {"21 ", "+1"}, {"consume 21x1"}},
         {NOTIFY::ConsumeAll, {"21", "all"}, {}},
         {NOTIFY::ConsumeAll, {""}, {}},
     };
@@ -451,7 +451,12 @@ TEST_F(ItemOperationWithoutSelfTest, MovesAndTheWarehouseCoinNeedTheOwnRole)
     auto notice = WareHouseInfo::Create();
     notice->gold_num = 5;
     Deliver(*notice);
-    EXPECT_TRUE(PumpNetwork([&] { return log.Contains("WareHouseInfo without the own role; dropped"); }));
+    // Handled in order: once the warehouse opens, the coin notice has done nothing, quietly.
+    auto opened = OpenWareHouseAck::Create();
+    opened->ret = 0;
+    Deliver(*opened);
+    ASSERT_TRUE(PumpNetwork([&] { return RaisedCount(NetManagerSupport::Id(NOTIFY::OpenWnd)) > 0; }));
+    EXPECT_FALSE(log.Contains("WareHouseInfo")) << log.Text();
 }
 
 } // namespace

@@ -119,6 +119,26 @@ TEST_F(LauncherPreLoadTest, SecondRunStartsOver)
     EXPECT_EQ(ends, 2);
 }
 
+// The preloads go out without priority: through the grouped load, never the immediate one.
+TEST_F(LauncherPreLoadTest, PreloadsAreAskedForWithoutPriority)
+{
+    Scripts({4});
+    CorvaFramework::LoadingServices::Current().LoadResource = [](int32_t key, int32_t, CorvaFramework::AssetCall done)
+    {
+        ADD_FAILURE() << "an immediate load for " << key;
+        done(key, nullptr);
+    };
+    CorvaFramework::LoadingServices::Current().LoadResourceQueued =
+        [this](int32_t key, int32_t, CorvaFramework::AssetCall done)
+    {
+        requested.push_back(key);
+        done(key, nullptr);
+    };
+    LauncherPreLoad::Instance().Run([this] { ++ends; });
+    EXPECT_EQ(requested, std::vector<int32_t>{4});
+    EXPECT_EQ(ends, 1);
+}
+
 class GameTextTest : public CorvaTest::EngineTest
 {
 protected:

@@ -17,6 +17,7 @@
 #include "tables/members/OEMServerList.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/IntegerTextCases.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,22 @@ TEST_F(SetupGameStateTest, TheOperatorLevelAppliesOnlyToAReleaseRunWithAWholeNum
         SetupGameState::OnOEMResult(true);
         EXPECT_EQ(CorvaFramework::CDebug::LogLv.load(), c.expected) << c.level.value_or("<none>") << c.debug;
         EXPECT_TRUE(Started()) << c.level.value_or("<none>");
+    }
+}
+
+TEST_F(SetupGameStateTest, TheOperatorLevelTakesTheRuntimesIntegerForms)
+{
+    for (const CorvaTest::IntegerTextCase& c : CorvaTest::IntegerTextCases())
+    {
+        OEMServerListDataPool::Instance().Clear();
+        CorvaFramework::GameApp::ResetInstanceForTests();
+        CorvaFramework::DebugMode::Set(false);
+        CorvaFramework::CDebug::LogLv = LogLevel::OnlyError;
+        Oem(c.text);
+        SetupGameState::OnOEMResult(true);
+        EXPECT_EQ(static_cast<int64_t>(CorvaFramework::CDebug::LogLv.load()),
+                  c.read ? c.value : static_cast<int64_t>(LogLevel::OnlyError))
+            << '"' << c.text << '"';
     }
 }
 

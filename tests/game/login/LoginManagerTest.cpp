@@ -275,7 +275,7 @@ TEST_F(LoginManagerTest, FormTextsLeaveOutUnsetPartsAndEscapeTheirValues)
         {[&] { m.RequestFindPassword("", "", "1"); }, Operation::FindPassword,
          "act=findpassword&password=&verycode=1"},
         {[&] { m.RequestBindPhoneNum("AbÇ", "pw", "", ""); }, Operation::BindPhoneNum,
-         "act=bindphone&username=Ab%c3%87&password=" + CorvaFramework::CryptoUtility::MD5Encrypt("abÇpw")},
+         "act=bindphone&username=Ab%c3%87&password=" + CorvaFramework::CryptoUtility::MD5Encrypt("abçpw")},
         {[&] { m.RequestRefreshLoginToken("1\"3", "t\\k"); }, Operation::GetLoginToken,
          "act=logintoken&bundleid=" +
              CorvaFramework::WebRequestModule::UrlEncode(Platform::Engine::Application::Identifier(), "utf-8")

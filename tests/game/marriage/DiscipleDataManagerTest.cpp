@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "framework/log/ReceivedValueLine.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/marriage/MarriageTestSupport.h"
 
 namespace
@@ -142,18 +144,57 @@ TEST_F(DiscipleDataManagerTest, TheMentorNoticesReachTheWindowsAndTheOwnRole)
     ASSERT_EQ(self->Data()->ApprenticeInfo().size(), 2u);
     EXPECT_EQ(self->Data()->ApprenticeInfo()[1].name, "二徒");
 
-    // Counts beyond the carried records read the carried ones; both counts 0 empty both lists.
-    info->master_num = 3;
+    // A count below its list reads that many; both counts 0 empty both lists.
     info->apprentice_num = 1;
     DiscipleDataManager::OnRecv_MentorRegisterInfoNtf(*info);
     EXPECT_EQ(self->Data()->MasterInfo().size(), 1u);
-    EXPECT_EQ(self->Data()->ApprenticeInfo().size(), 1u);
+    ASSERT_EQ(self->Data()->ApprenticeInfo().size(), 1u);
+    EXPECT_EQ(self->Data()->ApprenticeInfo()[0].name, "大徒");
     auto none = MentorRegisterInfoNtf::Create();
     ReceiveGS({Frame(*none)});
     EXPECT_TRUE(self->Data()->MasterInfo().empty());
     EXPECT_TRUE(self->Data()->ApprenticeInfo().empty());
     EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{Id(GM::MentorRegisterInfoNtf), {}},
                                                  {Id(GM::MentorRegisterInfoNtf), {}}}));
+}
+
+TEST_F(DiscipleDataManagerTest, AMentorCountAboveItsListDropsTheWholeNoticeWithOneLine)
+{
+    auto stored = MentorRegisterInfoNtf::Create();
+    stored->master_num = 1;
+    stored->master_info.push_back(Brief(OtherId, "师父"));
+    stored->apprentice_num = 1;
+    stored->apprentice_info.push_back(Brief(ThirdId, "大徒"));
+    ReceiveGS({Frame(*stored)});
+    TakeRaised();
+    struct Case
+    {
+        uint8_t masters;
+        uint8_t apprentices;
+        std::string line;
+    };
+    for (const Case& c : std::vector<Case>{
+             {3, 1, "MentorRegisterInfoNtf: counts 3 and 1 but 1 masters and 1 apprentices carried; dropped"},
+             // The masters would be read whole, yet they stay the old ones too.
+             {1, 200,
+              "MentorRegisterInfoNtf: counts 1 and 200 but 1 masters and 1 apprentices carried; dropped"},
+         })
+    {
+        CorvaFramework::ReceivedValueLine::ForgetAll();
+        CorvaTest::CDebugCapture log;
+        auto faulty = MentorRegisterInfoNtf::Create();
+        faulty->master_num = c.masters;
+        faulty->master_info.push_back(Brief(OtherId + 10, "新师父"));
+        faulty->apprentice_num = c.apprentices;
+        faulty->apprentice_info.push_back(Brief(ThirdId + 10, "新徒"));
+        DiscipleDataManager::OnRecv_MentorRegisterInfoNtf(*faulty);
+        EXPECT_EQ(log.Errors(), Strings{c.line});
+        ASSERT_EQ(self->Data()->MasterInfo().size(), 1u);
+        EXPECT_EQ(self->Data()->MasterInfo()[0].name, "师父");
+        ASSERT_EQ(self->Data()->ApprenticeInfo().size(), 1u);
+        EXPECT_EQ(self->Data()->ApprenticeInfo()[0].name, "大徒");
+        EXPECT_TRUE(TakeRaised().empty());
+    }
 }
 
 } // namespace

@@ -110,18 +110,25 @@ TEST_F(MovieManagerTest, ARoleEffectFollowsAnotherRoleOnlyAndDestroyEffectAnswer
     EXPECT_TRUE(log.Contains("异常：目标角色不存在，销毁特效失败！GUID：5001"));
 }
 
-TEST_F(MovieManagerTest, ASecondRoleEffectOfTheKeyOnAnotherRoleStopsTheFirst)
+// One effect put on both partners shows on both; the key then names the later role's, which is the one
+// DestroyEffect stops.
+TEST_F(MovieManagerTest, ARoleEffectOfTheSameKeyOnAnotherRoleLeavesTheFirstShowing)
 {
     Role* third = roles->CreateRole(eRoleType::Player, 5002);
     ASSERT_NE(third, nullptr);
     ASSERT_EQ(Movie().CreateEffect("30001", kOther, 0, 0, 0, 1, -1), "RoleEffect_30001");
-    const auto* before = other->Ele<CorvaGame::RoleActionMagic>();
-    const std::string oldFull = std::to_string(kOther) + "RoleEffect_30001";
-    ASSERT_NE(before->Effects().Find(oldFull), nullptr);
+    const auto* first = other->Ele<CorvaGame::RoleActionMagic>();
+    const std::string firstFull = std::to_string(kOther) + "RoleEffect_30001";
+    ASSERT_NE(first->Effects().Find(firstFull), nullptr);
     ASSERT_EQ(Movie().CreateEffect("30001", 5002, 0, 0, 0, 1, -1), "RoleEffect_30001");
-    EXPECT_EQ(before->Effects().Find(oldFull), nullptr) << "no orphan on the first role";
+    EXPECT_NE(first->Effects().Find(firstFull), nullptr) << "the first partner still shows it";
+    const auto* second = third->Ele<CorvaGame::RoleActionMagic>();
+    EXPECT_NE(second->Effects().Find("5002RoleEffect_30001"), nullptr);
     EXPECT_EQ(Movie().RoleEffects().at("RoleEffect_30001"), 5002u);
-    EXPECT_NE(third->Ele<CorvaGame::RoleActionMagic>()->Effects().Find("5002RoleEffect_30001"), nullptr);
+
+    EXPECT_TRUE(Movie().DestroyEffect("RoleEffect_30001"));
+    EXPECT_EQ(second->Effects().Find("5002RoleEffect_30001"), nullptr);
+    EXPECT_NE(first->Effects().Find(firstFull), nullptr) << "the key named the later role's only";
 }
 
 TEST_F(MovieManagerTest, TheCameraTargetTakesANumberAndZeroIsThePlayer)

@@ -97,11 +97,14 @@ TEST_F(ClientCSImplTest, AHostileBodyIsDroppedWithItsErrorAndTheNextLineArrives)
     {
         const char* what;
         CorvaTest::Bytes body;
+        // A text whose count runs past the body decodes from the bytes present: that line arrives too.
+        std::vector<std::string> arrived;
+        size_t errors;
     };
     const std::vector<Case> cases = {
-        {"truncated", CorvaTest::Bytes(whole.begin(), whole.end() - 2)},
-        {"a name longer than the body", {10, 0xff, 0xff, 'L', 'i'}},
-        {"no body", {}},
+        {"truncated", CorvaTest::Bytes(whole.begin(), whole.end() - 2), {"hel"}, 0},
+        {"a name longer than the body", {10, 0xff, 0xff, 'L', 'i'}, {}, 1},
+        {"no body", {}, {}, 1},
     };
     CorvaTest::GameServer server;
     ASSERT_TRUE(ConnectTo(server));
@@ -111,9 +114,11 @@ TEST_F(ClientCSImplTest, AHostileBodyIsDroppedWithItsErrorAndTheNextLineArrives)
         lines.clear();
         ASSERT_TRUE(server.SendFrame(2, 3, c.body)) << c.what;
         ASSERT_TRUE(server.SendFrame(2, 3, Line(std::string("after ") + c.what)));
-        ASSERT_TRUE(PumpNetwork([this] { return !lines.empty(); })) << c.what;
-        EXPECT_EQ(lines, std::vector<std::string>{std::string("after ") + c.what});
-        EXPECT_EQ(log.Count(kRelationChatAckError), 1u) << c.what;
+        std::vector<std::string> expected = c.arrived;
+        expected.push_back(std::string("after ") + c.what);
+        ASSERT_TRUE(PumpNetwork([this, &expected] { return lines.size() >= expected.size(); })) << c.what;
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(log.Count(kRelationChatAckError), c.errors) << c.what;
         EXPECT_TRUE(Net()->IsConnected()) << c.what;
         // Each case's failure gets its line: the log writes the same failure once a second at most.
         StepThroughSecond();

@@ -347,21 +347,32 @@ INSTANTIATE_TEST_SUITE_P(Peers, ServerListBackoffTest,
                          testing::Values(Peer::CloseAtAccept, Peer::DropAtOnce, Peer::LoginThenDrop),
                          PeerName);
 
-using WorldHoldBackoffTest = ServerListBackoffTest;
+class WorldHoldBackoffTest : public ServerListBackoffTest
+{
+protected:
+    // Two failed roads, then the server script `name` (its login road) on the same server with the given
+    // entry answer code.
+    std::shared_ptr<CorvaTest::ServerScript> FailTwiceThenLogin(const std::string& enterCode,
+                                                                const std::string& name = "login")
+    {
+        Serve(Peer::DropAtOnce);
+        RoadWait(Peer::DropAtOnce);
+        RoadWait(Peer::DropAtOnce);
+        EXPECT_EQ(Manager()->Backoff().Failures(), 2);
+        auto login = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
+                                                   "/tests/fixtures/gameserver/" + name + ".script");
+        login->Set("enter_code", enterCode);
+        login->Attach(server);
+        return login;
+    }
+};
 
 // A connection on which the client entered the world but stayed less than the longest wait is one more
 // failure when it drops; one on which it held the world for the longest wait clears the count, and its
 // drop is no failure. An exit the player asks for is neither.
 TEST_F(WorldHoldBackoffTest, OnlyAConnectionThatHeldTheWorldForTheLongestWaitClearsTheCount)
 {
-    Serve(Peer::DropAtOnce);
-    RoadWait(Peer::DropAtOnce);
-    RoadWait(Peer::DropAtOnce);
-    ASSERT_EQ(Manager()->Backoff().Failures(), 2);
-
-    const auto login = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
-                                                     "/tests/fixtures/gameserver/login.script");
-    login->Attach(server);
+    const auto login = FailTwiceThenLogin("0");
     ASSERT_TRUE(EnterTheWorld());
     ASSERT_TRUE(StepToSecondAnswered(Now() + 29));
     EXPECT_EQ(Manager()->Backoff().Failures(), 2);
@@ -382,6 +393,28 @@ TEST_F(WorldHoldBackoffTest, OnlyAConnectionThatHeldTheWorldForTheLongestWaitCle
     Manager()->ExitToSelectServer();
     Step(8);
     EXPECT_EQ(Manager()->Backoff().Failures(), 0);
+}
+
+// An entry the server refuses leaves the client outside the world: however long the connection then
+// lasts, it clears nothing, and its drop is one more failure.
+TEST_F(WorldHoldBackoffTest, ARefusedEntryHoldsNoWorldAndClearsNothing)
+{
+    // The road's script answers the role list the refusal goes back to, so the connection stays.
+    const auto login = FailTwiceThenLogin("5", "road");
+    CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::QuickLogin);
+    ASSERT_TRUE(Net()->Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(PumpNetwork([] { return Net()->IsConnected(); }));
+    Step();
+    Manager()->RequestEnterGame(4294967297ull);
+    // The refusal sends the client back to the role list, on the same connection.
+    ASSERT_TRUE(PumpNetwork(
+        [] { return CorvaGame::Client::Instance().FSM().CurrentStateID() == CorvaGame::GlobalAction::GetRoleList; }));
+    ASSERT_TRUE(StepToSecondAnswered(Now() + 31));
+    EXPECT_FALSE(CorvaGame::Client::Instance().IsInGame());
+    ASSERT_TRUE(Net()->IsConnected());
+    EXPECT_EQ(Manager()->Backoff().Failures(), 2) << "the refused entry cleared the count";
+    ASSERT_TRUE(server.CloseConnection());
+    EXPECT_TRUE(PumpNetwork([] { return Manager()->Backoff().Failures() == 3; }));
 }
 
 } // namespace

@@ -74,7 +74,20 @@ TEST_F(PetRecordTest, AWireRecordOwnsItsItemsAndTheCacheKeepsOnePerPet)
     EXPECT_EQ(first->dye, nullptr);
     EXPECT_EQ(firstItem->guid, 0u);
     // Releasing the record on top of the pool again is refused.
-    EXPECT_THROW(first->Clean(), std::logic_error);
+    const auto spare = Pet_Detail_Info::Create();
+    spare->Clean();
+    EXPECT_THROW(spare->Clean(), std::logic_error);
+
+    // The cached record goes back to the pool before the new one is made: held by nobody else, it is the
+    // very record the new one reuses.
+    const uint64_t again = PetGuid(41);
+    Pets().AddPetDetailInfo(*Wire(again, "Old", {}));
+    const Pet_Detail_Info* old = Pets().GetPetDetailInfo(std::to_string(again)).get();
+    Pets().AddPetDetailInfo(*Wire(again, "New", {}));
+    const PetDataManager::DetailPtr renewed = Pets().GetPetDetailInfo(std::to_string(again));
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_EQ(renewed.get(), old);
+    EXPECT_EQ(renewed->name, "New");
 
     Pets().DeletePetDetailInfo(std::string(""));
     Pets().DeletePetDetailInfo(std::string("bad"));

@@ -3,6 +3,8 @@
 
 #include "tests/game/pet/PetRequestTestSupport.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -86,9 +88,9 @@ TEST_F(PetRequestTest, CarriedPetRequestsSendEveryFieldAndRefuseOthers)
         {"fight off", NOTIFY::PetSelectFight, {T(P2), Boxed(false)}, {"fight " + S(P2) + " 0"}},
         {"fight missing", NOTIFY::PetSelectFight, {T(P2)}, {"fight " + S(P2) + " 0"}},
         {"fight of a stranger", NOTIFY::PetSelectFight, {T(Stranger), Boxed(true)}, {}},
-        {"fight with a GUID from a floating-point number",
+        {"fight with a GUID above 2^53 as a floating-point number",
          NOTIFY::PetSelectFight,
-         {Boxed(1.0), Boxed(true)},
+         {Boxed(static_cast<double>(P1)), Boxed(true)},
          {}},
         {"release", NOTIFY::PetReleasePet, {T(P2)}, {"release " + S(P2)}},
         {"release as a 64-bit number", NOTIFY::PetReleasePet, {Boxed(P2)}, {"release " + S(P2)}},
@@ -166,7 +168,16 @@ TEST_F(PetRequestTest, RequestsWithoutTheCarriedCheckPassTheirParametersThrough)
          {"hatch " + S(big) + " 77"}},
         {"hatch from texts", NOTIFY::PetHatch, {T(big), T("77")}, {"hatch " + S(big) + " 77"}},
         {"hatch without parameters reads 0", NOTIFY::PetHatch, {}, {"hatch 0 0"}},
-        {"hatch from a floating-point number", NOTIFY::PetHatch, {Boxed(1.0), Boxed(uint64_t{77})}, {}},
+        // A script's number names a GUID where it holds it exactly.
+        {"hatch from a floating-point number", NOTIFY::PetHatch, {Boxed(1.0), Boxed(uint64_t{77})}, {"hatch 1 77"}},
+        {"hatch from a literal 0", NOTIFY::PetHatch, {Boxed(0.0), Boxed(5.0)}, {"hatch 0 5"}},
+        {"hatch from a single-precision number", NOTIFY::PetHatch, {Boxed(3.0f), Boxed(77.0)}, {"hatch 3 77"}},
+        {"hatch from 2^53", NOTIFY::PetHatch, {Boxed(9007199254740992.0), Boxed(1.0)}, {"hatch 9007199254740992 1"}},
+        {"hatch from above 2^53", NOTIFY::PetHatch, {Boxed(9007199254740994.0), Boxed(1.0)}, {}},
+        {"hatch from above 2^24 in single precision", NOTIFY::PetHatch, {Boxed(16777218.0f), Boxed(1.0)}, {}},
+        {"hatch from a fraction", NOTIFY::PetHatch, {Boxed(0.5), Boxed(1.0)}, {}},
+        {"hatch from a negative number", NOTIFY::PetHatch, {Boxed(-1.0), Boxed(1.0)}, {}},
+        {"hatch from not a number", NOTIFY::PetHatch, {Boxed(std::nan("")), Boxed(1.0)}, {}},
         {"merge of two", NOTIFY::PetMerge, {T(P1), T(P2)}, {"merge " + S(P1) + " " + S(P2) + " 8 0 [] []"}},
         {"merge with an item",
          NOTIFY::PetMerge,

@@ -329,15 +329,17 @@ TEST_F(QuestDialogueTest, ASubmissionWithABadFieldLogsWhichAndSendsNothing)
         std::vector<Boxed> args;
         const char* line;
     };
-    const std::string tooMany = []
+    const auto ids = [](int count)
     {
         std::string text = "1";
-        for (int i = 0; i < 255; ++i)
+        for (int i = 1; i < count; ++i)
         {
             text += ",1";
         }
         return text;
-    }();
+    };
+    // The answer counts its ids in 16 bits.
+    const std::string tooMany = ids(65536);
     const Case cases[] = {
         {"no list", {}, "OnSubmitItem guid error"},
         {"empty list", {Boxed(std::string())}, "OnSubmitItem guid error"},
@@ -374,6 +376,12 @@ TEST_F(QuestDialogueTest, ASubmissionWithABadFieldLogsWhichAndSendsNothing)
     EXPECT_EQ(sent->commit_type, 0u);
     EXPECT_EQ(sent->num, 2u);
     EXPECT_EQ(sent->item_guid, (std::vector<uint64_t>{11, 21}));
+
+    Submit({Boxed(ids(256)), Boxed(0), Boxed(std::string("77")), Boxed(std::string("0"))});
+    const auto longer = NextRequest<CommitTaskItemRsp>(seen);
+    ASSERT_NE(longer, nullptr) << "256 ids fit the count";
+    EXPECT_EQ(longer->num, 256u);
+    EXPECT_EQ(longer->item_guid.size(), 256u);
 }
 
 TEST_F(QuestDialogueTest, ALeadersOperationReachesOnlyAMemberOfAnotherRolesTeam)

@@ -12,6 +12,7 @@
 #include "game/quest/QuestDataManager.h"
 #include "game/role/core/RolePathfinding.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/IntegerTextCases.h"
 #include "tests/game/team/TeamTestSupport.h"
 
 #include <zlib.h>
@@ -404,7 +405,6 @@ TEST_F(QuestFormsTest, TheNpcDialogueSplitsItsTextAndMarksTheQuestStates)
         {"no function part", Gbk("你好"), 0, "你好", "1,|| |Q|7|3"},
         {"no text", {}, 0, "", "1,|| |Q|7|3"},
         {"the word nil", Gbk("nil"), 0, "", "1,|| |Q|7|3"},
-        {"a function without a quest number is skipped", Gbk("你好#A*x*B"), 0, "你好", "1,|| |Q|7|3"},
     };
     for (const Case& c : cases)
     {
@@ -420,6 +420,31 @@ TEST_F(QuestFormsTest, TheNpcDialogueSplitsItsTextAndMarksTheQuestStates)
 
 // A movie window whose script fails: the failure's own text is logged, the talk still opens the window
 // and the leader's skip still reaches the windows.
+// A function's quest id is read in the runtime's integer form; one that is no number ends the handler
+// with one line and no dialogue.
+TEST_F(QuestFormsTest, AFunctionsQuestIdIsReadInTheRuntimesFormAndOneThatIsNoNumberShowsNoDialogue)
+{
+    Roles().CreateRole(CorvaGame::eRoleType::Npc, NpcId)->Data()->SetNickName("村长");
+    CorvaTest::CDebugCapture log;
+    for (const CorvaTest::IntegerTextCase& c : CorvaTest::IntegerTextCases())
+    {
+        SCOPED_TRACE("quest id \"" + c.text + "\"");
+        Talk(Gbk("你好#A*" + c.text + "*B"), {{"Q", 7, 3}});
+        const std::vector<Heard> got = TakeHeard();
+        if (c.read)
+        {
+            ASSERT_EQ(got.size(), 2u);
+            ASSERT_EQ(got[1].args.size(), 7u);
+            EXPECT_EQ(got[1].args[6], "2,|| |Q|7|3:|A|B|" + std::to_string(c.value) + "|99");
+        }
+        else
+        {
+            EXPECT_EQ(got, std::vector<Heard>{});
+        }
+    }
+    EXPECT_TRUE(log.Contains("has no quest number; no dialogue shown"));
+}
+
 TEST_F(QuestFormsTest, AFailingMovieWindowScriptIsLoggedWithItsErrorAndTheTalkGoesOn)
 {
     CorvaFramework::LuaModule* lua = StartedScripts();

@@ -150,7 +150,7 @@ TEST_F(QuestListTest, ThePanelPutsTheNewestChangeFirstAndKeepsTheListOrderOfEqua
     SetState(3, 3, 50);
     FlushUpdate();
     EXPECT_EQ(TrackedIds(), (std::vector<int32_t>{3, 4, 1, 2}));
-    EXPECT_EQ(Quests().GetQuestExts().front().State, 3);
+    EXPECT_EQ(Quests().GetQuestExts().front()->State, 3);
     raisedMessages.clear();
     SetState(4, 8, 60);
     FlushUpdate();
@@ -258,7 +258,7 @@ TEST_F(QuestListTest, TheFightFlagNeedsARunningQuestWithAKillFlag)
     std::vector<bool> flags;
     for (const auto& entry : Quests().GetQuestExts())
     {
-        flags.push_back(entry.FightFlag);
+        flags.push_back(entry->FightFlag);
     }
     EXPECT_EQ(flags, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(QuestDataManager::GetSpecialValueINT("kill_flag", {}), 0);

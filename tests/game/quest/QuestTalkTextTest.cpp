@@ -74,7 +74,7 @@ QUEST_STATE_ITEM::Ptr Item(const std::string& title, uint32_t id, uint8_t state)
     return item;
 }
 
-TEST_F(QuestTalkTextTest, ParseQuestStatesListsTheCountedEntries)
+TEST_F(QuestTalkTextTest, ParseQuestStatesWritesTheCountThenEveryEntry)
 {
     struct Case
     {
@@ -86,8 +86,10 @@ TEST_F(QuestTalkTextTest, ParseQuestStatesListsTheCountedEntries)
     const Case cases[] = {
         {"num 0 with three entries", 0, 3, ""},
         {"every entry", 3, 3, "3,甲|1|0:乙|2|3:丙|4294967295|255"},
-        {"a count above the entries", 9, 2, "2,甲|1|0:乙|2|3"},
-        {"a count below the entries", 1, 3, "1,甲|1|0"},
+        // The count goes out as written, and every entry after it whatever the count says.
+        {"a count above the entries", 9, 2, "9,甲|1|0:乙|2|3"},
+        {"a count below the entries", 1, 3, "1,甲|1|0:乙|2|3:丙|4294967295|255"},
+        {"a count without entries", 2, 0, "2,"},
         {"no entries", 0, 0, ""},
     };
     for (const Case& c : cases)

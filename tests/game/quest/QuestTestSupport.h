@@ -249,7 +249,7 @@ protected:
         std::vector<int32_t> ids;
         for (const auto& entry : Quests().GetQuestExts())
         {
-            ids.push_back(entry.TaskID);
+            ids.push_back(entry->TaskID);
         }
         return ids;
     }

@@ -70,6 +70,12 @@ protected:
     void TearDown() override
     {
         CorvaFramework::WebRequestModule::Instance().Stop();
+        // The pools the cases fill, left empty as the suite's start makes them: a later suite's Oem()
+        // must not answer this suite's operator row.
+        FrameworkGlobalConfigDataPool::Instance().Clear();
+        OEMServerListDataPool::Instance().Clear();
+        BootConfigDataPool::Instance().Clear();
+        ServerListDataPool::Instance().Clear();
         CorvaTest::EngineTest::TearDown();
     }
 
@@ -217,23 +223,46 @@ TEST_F(MsgReportManagerTest, AnswerTextsCannotForgeLogLines)
     }
 }
 
-// A plain http address is refused: nothing is posted, the archive is still removed.
+// A plain http address is refused by its scheme, also with "https" further on in it: nothing is posted,
+// the archive is still removed.
 TEST_F(MsgReportManagerTest, PlainAddressIsRefused)
 {
-    AddConfig("MsgReportURL", peer().HttpBase() + "report");
-    const size_t before = peer().RequestLog().size();
-    Manager().UploadMsgReport(MsgType::GetLog);
-    EXPECT_FALSE(capture.Errors().empty());
-    EXPECT_EQ(peer().RequestLog().size(), before);
-    for (const std::string& name : PersistentNames())
+    for (const std::string path : {"report", "https/report"})
     {
-        EXPECT_EQ(name.rfind("lirsa_", 0), std::string::npos) << name;
+        SCOPED_TRACE(path);
+        capture.Clear();
+        FrameworkGlobalConfigDataPool::Instance().Clear();
+        AddConfig("MsgReportURL", peer().HttpBase() + path);
+        const size_t before = peer().RequestLog().size();
+        Manager().UploadMsgReport(MsgType::GetLog);
+        ASSERT_EQ(capture.Errors().size(), 1u);
+        EXPECT_NE(capture.Errors()[0].find("refused an address that is not https: " + peer().HttpBase() + path),
+                  std::string::npos)
+            << capture.Errors()[0];
+        EXPECT_EQ(peer().RequestLog().size(), before);
+        for (const std::string& name : PersistentNames())
+        {
+            EXPECT_EQ(name.rfind("lirsa_", 0), std::string::npos) << name;
+        }
     }
 }
 
-// The basic information: the boot line, the operator list without empty or key-holding settings, and
-// nothing of the game outside it.
-TEST_F(MsgReportManagerTest, BaseInfoListsTheOperatorSettingsButNoKeys)
+// The report's texts reach the service as UTF-8, not as escapes.
+TEST_F(MsgReportManagerTest, TextsGoOutAsUtf8)
+{
+    const std::string json = Manager().BuildReport("");
+    EXPECT_NE(json.find("\"device_type\":\"移动\""), std::string::npos) << json;
+    EXPECT_EQ(json.find("\\u"), std::string::npos) << json;
+    UploadAndSettle();
+    const auto bodies = peer().BodyLog();
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_NE(bodies.back().find("\"info\":\"玩家日志\",\"anner\":["), std::string::npos);
+    EXPECT_EQ(peer().ReportLog().back().rfind("members OK sign OK", 0), 0u) << peer().ReportLog().back();
+}
+
+// The basic information: the boot line, the operator list without empty settings, and nothing of the
+// game outside it.
+TEST_F(MsgReportManagerTest, BaseInfoListsTheOperatorSettingsThatHoldAValue)
 {
     std::string info = Manager().GetBaseInfo();
     EXPECT_EQ(info.rfind(">>>>>>>>>>>> 基本信息 <<<<<<<<<<<<\n（时间：2024-1-1 0:0:0）\n", 0), 0u) << info;
@@ -248,7 +277,8 @@ TEST_F(MsgReportManagerTest, BaseInfoListsTheOperatorSettingsButNoKeys)
     EXPECT_NE(info.find("OEM config_agentid ：12\n"), std::string::npos) << info;
     EXPECT_NE(info.find("OEM config_groupid ：7\n"), std::string::npos);
     EXPECT_EQ(info.find("miniclient"), std::string::npos) << "an empty value is not listed";
-    EXPECT_EQ(info.find("wx-secret-id"), std::string::npos) << "a key is never listed";
+    // An application id, not a key: listed like the other settings.
+    EXPECT_NE(info.find("OEM config_wxappid ：wx-secret-id\n"), std::string::npos) << info;
     EXPECT_NE(info.find("OEM 组信息，ID：1, 名称：North\n"), std::string::npos) << info;
     EXPECT_NE(info.find("OEM IP信息：a，10.0.0.1:9000; 10.0.0.2:9001\n"), std::string::npos) << info;
     EXPECT_NE(info.find("OEM 服务器列表: id=101,realareaid=,ip=a,flag=new,groupid=1,clientname=One,res=,text=text,"
@@ -257,8 +287,6 @@ TEST_F(MsgReportManagerTest, BaseInfoListsTheOperatorSettingsButNoKeys)
         << info;
     EXPECT_EQ(info.find("当前"), std::string::npos) << "not in the game";
     EXPECT_EQ(MsgReportManager::GetAgent(), "12");
-    EXPECT_TRUE(MsgReportManager::IsLeftOutOemKey("config_wxappid"));
-    EXPECT_FALSE(MsgReportManager::IsLeftOutOemKey("config_agentid"));
 }
 
 // In the game the text ends with the current server, its address and the account.
@@ -323,6 +351,9 @@ TEST_F(MsgReportManagerTest, ArchiveNameKeepsOnlySafeModelCharacters)
     Platform::Engine::SystemInfo::SimulateDevice(device);
     Manager().ParpareBaseLogInfo();
     const fs::path zip = Manager().ZipName();
+    // The base folder's own "/" and the name's: "…//lirsa_…".
+    EXPECT_EQ(Manager().ZipName().rfind(MsgReportManager::GetPersistentDataPath() + "/lirsa_", 0), 0u)
+        << Manager().ZipName();
     EXPECT_EQ(zip.parent_path(), fs::path(MsgReportManager::GetPersistentDataPath()).parent_path());
     const std::string name = zip.filename().string();
     EXPECT_EQ(name.rfind("lirsa_2024-1-1 0-0-0-0-", 0), 0u) << name;

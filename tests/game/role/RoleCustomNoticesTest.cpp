@@ -483,5 +483,13 @@ TEST_F(RoleCustomNoticesTest, TheAttributeChangeMessageIsSubscribedByTheStartSte
     bus.SendImmediate(GM::RoleAttributeChange, int32_t{1}, int32_t{2});
 }
 
+// The two effect calls in the literal form: an effect name never reaches the particle form's switch.
+template <class R>
+concept TakesAnEffectNameAsTheSwitch = requires(R& roles) { roles.OnCreateRoleEffect(uint64_t{1}, "7001", uint64_t{2}); };
+template <class R>
+concept TakesANamedEffect = requires(R& roles) { roles.OnCreateRoleEffect("0", "7001", true, "7001;"); };
+static_assert(!TakesAnEffectNameAsTheSwitch<RoleManager>);
+static_assert(TakesANamedEffect<RoleManager>);
+
 } // namespace
 } // namespace CorvaTest

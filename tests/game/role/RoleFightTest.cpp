@@ -147,6 +147,28 @@ protected:
     Session session;
 };
 
+// The renderer-saving call keeps the body renderer, a direct child of the model's object, under the model
+// id once; the element is made before the model, so it stores no call on the model.
+TEST_F(RoleFightTest, SavingTheSharedRendererKeepsTheModelsFirstSkinOncePerModelId)
+{
+    RoleFight::SharedRenderers().clear();
+    Role* role = Fighter(Record(1, 2));
+    EXPECT_FALSE(role->Model()->TempShdaerCall()) << "the fight view is initialised before the model exists";
+    role->Fight()->SaveSharedRenderer();
+    RoleFight::SharedRendererMap& kept = RoleFight::SharedRenderers();
+    ASSERT_EQ(kept.count(1), 1u);
+    ASSERT_NE(kept.at(1).Get(), nullptr);
+    EXPECT_EQ(kept.at(1)->GetSceneObject().Name(), "role");
+    EXPECT_EQ(kept.at(1)->GetSceneObject().Parent(), role->Model()->Go()->Go());
+
+    const auto first = kept.at(1);
+    Role* second = Fighter(Record(2, 102));
+    second->Fight()->SaveSharedRenderer();
+    EXPECT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.at(1), first) << "a model id already kept keeps its renderer";
+    kept.clear();
+}
+
 TEST_F(RoleFightTest, TheMarkerIsMadeUnderTheModelAndHiddenAtOnceWhenNobodyMayPickIt)
 {
     struct Case

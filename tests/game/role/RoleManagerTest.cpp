@@ -4,6 +4,7 @@
 #include "game/role/core/RoleManager.h"
 
 #include "framework/base/ClassState.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
@@ -169,6 +170,31 @@ TEST_F(RoleManagerTest, TheOwnRoleIsFoundOnlyWhereSelfIsNotExcludedAndGoesWithIt
     EXPECT_EQ(LinesWith("RoleManager: add Player 4294967297").size(), 1u);
     EXPECT_EQ(LinesWith("RoleManager: remove Npc 3458764513820540929").size(), 1u);
     EXPECT_EQ(LinesWith("RoleManager: remove Player 4294967297").size(), 1u);
+}
+
+// A crowd that comes and goes writes the first lines of each site at once and then a count a second, so
+// valid traffic cannot fill the log.
+TEST_F(RoleManagerTest, ACrowdComingAndGoingWritesBoundedLinesPerSite)
+{
+    constexpr uint64_t kCrowd = 300;
+    for (uint64_t i = 0; i < kCrowd; ++i)
+    {
+        roles->CreateRole(eRoleType::Player, kOther + i);
+    }
+    roles->DeleteAllRole(false);
+    EXPECT_TRUE(roles->Roles().empty());
+    const size_t first = CorvaFramework::ReceivedValueLine::kKeyedLinesPerInterval;
+    EXPECT_EQ(LinesWith("RoleManager: add Player").size(), first);
+    EXPECT_EQ(LinesWith("RoleManager: remove Player").size(), first);
+    EXPECT_EQ(LinesWith("RoleManager: add Player 4294967298").size(), 1u);
+
+    // A second later each site's next line comes at once and tells how many were left out.
+    harness.Clock().AdvanceRealTime(1.0);
+    roles->CreateRole(eRoleType::Npc, kGuide);
+    roles->DeleteRole(kGuide);
+    const std::string left = " [" + std::to_string(kCrowd - first) + " more like this left out]";
+    EXPECT_EQ(LinesWith("RoleManager: add Npc 3458764513820540929" + left).size(), 1u);
+    EXPECT_EQ(LinesWith("RoleManager: remove Npc 3458764513820540929" + left).size(), 1u);
 }
 
 TEST_F(RoleManagerTest, ALookupOnAnEmptyRegistryAnswersNothing)

@@ -276,7 +276,9 @@ TEST_F(RoleModelEffectsTest, TheShadowKeepsItsWorldSizeAndAFightersIsLarger)
         EXPECT_EQ(shadow->Layer(), RoleModel::RoleLayer);
         EXPECT_NEAR(shadow->GetTransform().LossyScale().x, c.worldSize, 1e-5f);
         EXPECT_NEAR(shadow->GetTransform().localEulerAngles().x, 90.0f, 1e-3f) << "lying flat";
-        EXPECT_NE(model->ShadowMeshRender()->SharedMaterial()->MainTexture(), nullptr);
+        ASSERT_NE(model->ShadowMeshRender()->SharedMaterial()->MainTexture(), nullptr);
+        EXPECT_EQ(model->ShadowMeshRender()->SharedMaterial()->MainTexture()->Width(), 4)
+            << "the picture decoded";
 
         Platform::Engine::BoxCollider* box = model->Box();
         ASSERT_NE(box, nullptr);

@@ -6,6 +6,8 @@
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "game/role/core/RoleCamera.h"
+#include "platform/engine/AnimationClip.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/Transform.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -18,8 +20,20 @@ namespace
 
 using namespace RoleModelTesting;
 
+// The scene manager on its slot answers the models' scene questions, as in the running client; a map
+// runs unless a test says otherwise.
 class RoleModelTest : public RoleModelFixture
 {
+protected:
+    using State = CorvaGame::SceneDefine::SceneState;
+
+    void SetUp() override
+    {
+        RoleModelFixture::SetUp();
+        ASSERT_NE(OpenScene(), nullptr);
+        SetState(State::Running);
+    }
+    static void SetState(State state) { CorvaGame::Managers::Scene()->SetState(state); }
 };
 
 TEST_F(RoleModelTest, TenNpcsInOneFrameStartOneModelPerFrameStepInUpdateOrder)
@@ -136,6 +150,21 @@ TEST_F(RoleModelTest, ACompletedModelIsHandledAndAnnouncedOnce)
     EXPECT_FLOAT_EQ(model->Go()->LocalPositionZ(), 4.0f);
     EXPECT_FLOAT_EQ(model->Go()->LocalScale().x, 0.7f);
 
+    // The click box's world bounds: its corners through the scaled and turned model.
+    ASSERT_NE(model->Box(), nullptr);
+    model->Box()->SetCenter({0.0f, 1.0f, 0.0f});
+    model->Box()->SetSize({1.0f, 2.0f, -3.0f});
+    model->SetDir(eDirection8::Right);
+    const Platform::Engine::Bounds bounds = model->bounds();
+    const Platform::Engine::Vector3 at = model->Go()->Go()->GetTransform().Position();
+    EXPECT_NEAR(bounds.center.x, at.x, 1e-4f);
+    EXPECT_NEAR(bounds.center.y, at.y + 0.7f, 1e-4f);
+    EXPECT_NEAR(bounds.center.z, at.z, 1e-4f);
+    EXPECT_NEAR(bounds.extents.x, 1.05f, 1e-4f) << "the box's depth, turned to the side";
+    EXPECT_NEAR(bounds.extents.y, 0.7f, 1e-4f);
+    EXPECT_NEAR(bounds.extents.z, 0.35f, 1e-4f);
+    model->SetDir(eDirection8::Down);
+
     model->SetRoleModelAlpha(128);
     model->HideInSceneItem();
     model->HideInSceneItem();
@@ -183,6 +212,49 @@ TEST_F(RoleModelTest, AModelArrivingAfterItsRoleDiedGoesBackToThePool)
     EXPECT_FALSE(log.Contains("ready"));
 }
 
+// The states in which the scene takes a server grid at once, and the model that finishes while the next map
+// still loads its configuration: it keeps the pair until the new map can take it.
+TEST_F(RoleModelTest, AGridWaitsForTheSceneStatesThatTakeItEvenWhenTheModelFinishesFirst)
+{
+    Role* self = AddSelf();
+    RoleModel* model = self->Model();
+    SizeMap(100, 600); // the previous map: 96 units deep
+    struct Case
+    {
+        State state;
+        bool takes;
+    };
+    for (const Case& c :
+         {Case{State::None, false}, Case{State::LoadConfig, false}, Case{State::LoadBaseScene, true},
+          Case{State::LoadFirstView, true}, Case{State::Running, true}, Case{State::Unload, false}})
+    {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        SetState(c.state);
+        model->SetGrid(10, 20);
+        EXPECT_EQ(model->ServerInitCachedGrid() == CorvaFramework::Tile::zero(), c.takes);
+        SetState(State::Running);
+        Frame();
+        EXPECT_EQ(model->ServerInitCachedGrid(), CorvaFramework::Tile::zero()) << "placed once it runs";
+        EXPECT_NEAR(model->LocalPositionZ(), 96.0f - 0.16f * 21.0f, 1e-4f);
+    }
+
+    // The next map loads its configuration; its place arrives and then the model finishes.
+    SetState(State::LoadConfig);
+    model->SetGrid(10, 20);
+    model->SetLocalPositionXZ(0.5f, 0.5f);
+    model->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return model->ModelCompleted(); }));
+    Frame();
+    EXPECT_EQ(model->ServerInitCachedGrid(), CorvaFramework::Tile(10, 20)) << "kept for the new map";
+    EXPECT_FLOAT_EQ(model->LocalPositionZ(), 0.5f) << "not at the previous map's height";
+    SizeMap(100, 100); // the new map: 16 units deep
+    SetState(State::LoadBaseScene);
+    Frame();
+    EXPECT_EQ(model->ServerInitCachedGrid(), CorvaFramework::Tile::zero());
+    EXPECT_FLOAT_EQ(model->LocalPositionX(), 1.6f);
+    EXPECT_NEAR(model->LocalPositionZ(), 16.0f - 0.16f * 21.0f, 1e-4f);
+}
+
 TEST_F(RoleModelTest, LimitedRolesAndBodyEffects)
 {
     Role* player = Add(eRoleType::Player, 4294967298ull);
@@ -227,22 +299,23 @@ TEST_F(RoleModelTest, PlacementInLogicUnitsTilesAndFacing)
         EXPECT_FLOAT_EQ(model->LocalPositionZ(), c.z);
     }
 
-    // A full position places the same way, the camera following the own role too.
-    model->SetLocalPosition({3.0f, 5.0f, 4.0f});
+    // A full position places the same way, the camera following the own role too (within the camera's
+    // rectangle of a map of 1000 by 1000 tiles).
+    SizeMap(1000, 1000);
+    model->SetLocalPosition({30.0f, 5.0f, 40.0f});
     EXPECT_FLOAT_EQ(model->Go()->LocalPositionY(), CorvaGame::SceneDefine::ROLE_HEIGHT);
-    EXPECT_FLOAT_EQ(model->Go()->LocalPositionZ(), 8.0f);
-    EXPECT_EQ(model->LogicPos(), CorvaFramework::Tile(19, 25));
+    EXPECT_FLOAT_EQ(model->Go()->LocalPositionZ(), 80.0f);
+    EXPECT_EQ(model->LogicPos(), CorvaFramework::Tile(188, 250));
     ASSERT_NE(self->Camera(), nullptr);
-    EXPECT_EQ(self->Camera()->TargetMovePos(), (Platform::Engine::Vector2{3.0f, 4.0f}));
+    EXPECT_EQ(self->Camera()->TargetMovePos(), (Platform::Engine::Vector2{30.0f, 40.0f}));
 
-    using State = CorvaGame::SceneDefine::SceneState;
-    State state = State::LoadConfig;
-    CorvaGame::RoleNeighbours::Current().GetSceneState = [&] { return state; };
-    CorvaGame::RoleNeighbours::Current().GetSceneRealSizeZ = [] { return 16.0f; };
+    // 100 tiles deep: 16 units.
+    SizeMap(100, 100);
+    SetState(State::LoadConfig);
     model->SetGrid(10, 20);
     Frame();
     EXPECT_EQ(model->ServerInitCachedGrid(), CorvaFramework::Tile(10, 20)) << "the scene cannot take it yet";
-    state = State::LoadBaseScene;
+    SetState(State::LoadBaseScene);
     Frame();
     EXPECT_EQ(model->ServerInitCachedGrid(), CorvaFramework::Tile::zero());
     EXPECT_FLOAT_EQ(model->LocalPositionX(), 1.6f);

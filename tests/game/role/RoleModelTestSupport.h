@@ -5,11 +5,21 @@
 
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelPool.h"
+#include "game/app/Client.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/role/RoleSceneHooks.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/WorldServices.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneRoleHooks.h"
+#include "platform/engine/ImageConversion.h"
+#include "platform/engine/Texture2D.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
@@ -63,6 +73,12 @@ protected:
         {
             Role::Delete(role);
         }
+        if (sceneOpen)
+        {
+            CorvaGame::Client::Instance().Release();
+            CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+            CorvaGame::SceneRoleHooks::Current() = {};
+        }
         ModelPool::Clear();
         AvatarModelConfigDataPool::Instance().Clear();
         GameGlobalConfigDataPool::Instance().Clear();
@@ -87,10 +103,13 @@ protected:
     }
 
     // The shadow's texture and shader, which a role's model loads once it is in place.
+    // The texture is a real 4 x 2 picture.
     void AddShadow()
     {
+        const Platform::Engine::Texture2D picture(4, 2, Platform::Engine::TextureFormat::RGB24, false);
+        const std::vector<uint8_t> jpeg = Platform::Engine::ImageConversion::EncodeToJPG(picture);
         AddBundle(RoleModel::SHADOW_RES, "Texture/Shadow", "Assets/Texture/shadow.png",
-                  {{"texture", "shadow", "pixels"}});
+                  {{"texture", "shadow", std::string(jpeg.begin(), jpeg.end())}});
         AddBundle(CorvaGame::SceneDefine::SHADOW_SHADER, "Shader/Shadow", "Assets/Shader/shadow.shader",
                   {{"shader", "shadow", "name=Role/Shadow"}});
     }
@@ -111,6 +130,24 @@ protected:
             row->AnimData.push_back(entry);
         }
         RoleAnimConfigDataPool::Instance().Add(model, row);
+    }
+
+    // The scene manager on its slot and the scene hooks as the role registration installs them, so the
+    // models read the real scene's state (None until set) and size.
+    CorvaGame::GameSceneManager* OpenScene()
+    {
+        CorvaGame::RegisterWorldServices();
+        CorvaGame::InstallSceneRoleHooks();
+        CorvaGame::Client::Instance().OnInitialization();
+        sceneOpen = true;
+        return CorvaGame::Managers::Scene();
+    }
+    // The current map, `rows` tiles deep: its real depth is 0.16 x rows.
+    static void SizeMap(int columns, int rows)
+    {
+        CorvaGame::GameScene& scene = *CorvaGame::Managers::Scene()->Scene();
+        scene.Data().LogicData().SetTileXZ(columns, rows);
+        scene.InitMapData(CorvaGame::SceneDefine::CAMERA_SIZE);
     }
 
     Role* Add(eRoleType type, uint64_t guid, bool self = false)
@@ -160,6 +197,7 @@ protected:
 
     CorvaTest::CDebugCapture log;
     std::vector<Role::Ptr> roles;
+    bool sceneOpen = false;
 };
 
 } // namespace RoleModelTesting

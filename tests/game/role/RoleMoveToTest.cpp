@@ -75,11 +75,10 @@ TEST_F(RoleMoveToTest, TheArrivalFrameFollowsTheSetSpeedAndTheFightSpeed)
         float setSpeed;
         float speedDuring; // fight speed while moving
         int arrivalFrame;
-        bool ruleLine;
     };
-    for (const Case c : {Case{1.0f, 2.0f, 1.0f, 17, false}, Case{2.0f, 2.0f, 2.0f, 17, false},
-                         Case{1.0f, 2.0f, 2.0f, 33, false}, Case{1.0f, 0.0f, 1.0f, 33, true},
-                         Case{2.0f, -3.0f, 2.0f, 65, true}})
+    // A speed of 0 or below moves one unit a second, quietly.
+    for (const Case c : {Case{1.0f, 2.0f, 1.0f, 17}, Case{2.0f, 2.0f, 2.0f, 17}, Case{1.0f, 2.0f, 2.0f, 33},
+                         Case{1.0f, 0.0f, 1.0f, 33}, Case{2.0f, -3.0f, 2.0f, 65}})
     {
         SCOPED_TRACE(std::to_string(c.setSpeed) + " at fight speed " + std::to_string(c.speedDuring));
         role->Model()->SetLocalPosition({});
@@ -91,10 +90,9 @@ TEST_F(RoleMoveToTest, TheArrivalFrameFollowsTheSetSpeedAndTheFightSpeed)
         const std::size_t lines = log.Texts().size();
         moveTo->MoveToBySpeed({1, 0, 0}, true, Named("arrived"));
         const std::vector<std::string> texts = log.Texts();
-        const bool ruled = std::any_of(texts.begin() + static_cast<std::ptrdiff_t>(lines), texts.end(),
-                                       [](const std::string& line)
-                                       { return line.find("is not above 0, moving 1 unit a second") != std::string::npos; });
-        EXPECT_EQ(ruled, c.ruleLine);
+        EXPECT_TRUE(std::none_of(texts.begin() + static_cast<std::ptrdiff_t>(lines), texts.end(),
+                                 [](const std::string& line)
+                                 { return line.find("RoleMoveTo") != std::string::npos; }));
         EXPECT_TRUE(moveTo->IsRunning());
         const int half = (c.arrivalFrame - 1) / 2;
         Frames(half + 1);

@@ -5,6 +5,7 @@
 #include "framework/gui/controls/CameraRef.h"
 #include "framework/gui/controls/GUIRawImage.h"
 #include "framework/gui/controls/GUIRawImageChild.h"
+#include "tests/framework/gui/controls/RawImageChildTestAccess.h"
 #include "framework/gui/controls/GUIRawImageChildHooks.h"
 #include "game/role/RoleServices.h"
 #include "tests/game/role/RoleModelTestSupport.h"
@@ -259,7 +260,7 @@ TEST_F(RolePreviewDressTest, ADressedPreviewCarriesWeaponWingDyeAndEffectsAndGiv
 
     Platform::Engine::ObjectRef<SceneObject> wingRef(wing), modelRef(model);
     const auto dyed = head->GetMaterial();
-    child->Clear();
+    CorvaFramework::GUIRawImageChildTestAccess::Clear(*child);
     EXPECT_EQ(child->m_WingId, 0);
     EXPECT_TRUE(child->m_EffectObjs.empty());
     EXPECT_TRUE(child->mWeapon.empty());
@@ -313,7 +314,7 @@ TEST_F(RolePreviewDressTest, TheGradeEffectOnTheModelHangsUnderItAndReplacesTheO
 
     // The tear-down takes it off the model, which may go back to its pool.
     Platform::Engine::ObjectRef<SceneObject> secondRef(GoOf(second));
-    child->Clear();
+    CorvaFramework::GUIRawImageChildTestAccess::Clear(*child);
     EXPECT_EQ(child->m_WingUpgradeEffectOnModel, nullptr);
     Step();
     EXPECT_EQ(secondRef.Get(), nullptr);

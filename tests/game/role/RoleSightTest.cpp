@@ -1,13 +1,14 @@
 // The map entry and the objects in sight against the loopback game server: the notices create, fill,
-// find and delete roles through the role manager on its slot, the own role stays, GUIDs of no kind and
-// map names that are not plain names are dropped, and the scene manager gets the own role's moves, the
-// items on the ground and the maps to load.
+// find and delete roles through the role manager on its slot, the own role stays, GUID 0 is the own
+// player only before the own role exists, map names that are not plain names are dropped, and the scene
+// manager gets the own role's moves, the items on the ground and the maps to load.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/loading/LoadingModule.h"
+#include "framework/log/CDebug.h"
 #include "framework/log/ReceivedValueLine.h"
 #include "framework/net/WireWriter.h"
 #include "game/app/GameDataManager.h"
@@ -209,20 +210,27 @@ TEST_F(RoleSightTest, TheEnteredGameServerCreatesTheOwnRoleOnItsSlot)
     EXPECT_TRUE(CorvaGame::ShareObjectUtility::IsSelf(kSelf));
 }
 
-TEST_F(RoleSightTest, GuidsOfNoKindMakeNoRole)
+TEST_F(RoleSightTest, GuidZeroIsTheOwnPlayerOnlyBeforeTheOwnRoleExistsAndAGuidOfNoKindMakesARole)
 {
     const uint64_t noKind = 15ull << 60 | 1;
     CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
-    // GUID 0 would pass the own-role test while there is no own role.
-    ASSERT_TRUE(Receive({PlayerNotice(0, "Nobody"), PlayerNotice(noKind, "Nobody"), NpcNotice(noKind)}));
-    EXPECT_TRUE(Roles().Roles().empty());
-    EXPECT_EQ(Roles().Self(), nullptr);
+    // Before the own role exists, 0 is the own GUID: the notice makes the own role.
+    ASSERT_TRUE(Receive({PlayerNotice(0, "Sample")}));
+    ASSERT_NE(Roles().Self(), nullptr);
+    EXPECT_EQ(Roles().SelfID(), kSelf);
+    EXPECT_EQ(Roles().Roles().size(), 1u);
+    // Afterwards 0 names nothing; a GUID of no kind is a player or an NPC as its notice says.
+    ASSERT_TRUE(Receive({PlayerNotice(0, "Nobody"), NpcNotice(0), PlayerNotice(noKind, "Stranger")}));
+    EXPECT_EQ(Roles().Roles().size(), 2u);
+    ASSERT_NE(Roles().GetRole(noKind, true), nullptr);
+    EXPECT_EQ(Roles().GetRole(noKind, true)->RoleType(), eRoleType::Player);
+    EXPECT_EQ(Roles().GetRole(0, true), nullptr);
     size_t dropped = 0;
     for (const auto& line : log.Lines())
     {
         dropped += line.text.find("names no object; dropped") != std::string::npos ? 1 : 0;
     }
-    // The first of the three; the others come within its second and are held back.
+    // The first of the two; the other comes within its second and is held back.
     EXPECT_EQ(dropped, 1u);
 }
 
@@ -261,6 +269,15 @@ TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameReachesTheScene)
     ASSERT_TRUE(Receive({Map("map_other")}));
     EXPECT_EQ(Logged("map_other配置加载异常，场景加载失败！"), 1u);
     EXPECT_EQ(loadingEnds.size(), 3u);
+    // The entry's own line is a debug line: written in the test state only.
+    const bool testState = CorvaFramework::CDebug::IsTestState;
+    CorvaFramework::CDebug::IsTestState = false;
+    ASSERT_TRUE(Receive({Map("map_second")}));
+    EXPECT_EQ(Logged("EnterMap=map_second :"), 0u);
+    CorvaFramework::CDebug::IsTestState = true;
+    ASSERT_TRUE(Receive({Map("map_third")}));
+    CorvaFramework::CDebug::IsTestState = testState;
+    EXPECT_EQ(Logged("EnterMap=map_third :"), 1u);
     CorvaFramework::LoadingModule::Instance().OnExit.Remove(token);
 }
 

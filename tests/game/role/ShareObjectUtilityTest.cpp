@@ -24,7 +24,7 @@ TEST(ShareObjectUtilityTest, PartsOfAGuid)
     EXPECT_EQ(ShareObjectUtility::GUID_TIME_PART(guid), 0x6789ABCDu);
     EXPECT_EQ(ShareObjectUtility::GUID_INC_PART(guid), 0xEF0u);
     // A signed value is taken as its 64-bit unsigned bits.
-    EXPECT_EQ(ShareObjectUtility::GUID_TYPE_PART(int64_t{-1}), static_cast<EObjType>(15));
+    EXPECT_EQ(ShareObjectUtility::GUID_TYPE_PART(int64_t{-1}), EObjType::E_OBJ_TYPE_NUM);
 }
 
 TEST(ShareObjectUtilityTest, KindTests)

@@ -441,6 +441,22 @@ TEST_F(TeamAutoMoveTest, TheLeadersPatrolIsATeamWalkToADrawnTileAndGoesOnAfterTh
     mapDataPool::Instance().Clear();
 }
 
+// The team state from the server and the line-up's end make the kind a team walk, whatever walk the
+// element had.
+TEST_F(TeamAutoMoveTest, TheTeamStateAndTheLineUpsEndMakeTheKindATeamWalk)
+{
+    TeamOfThree({496, 375}, {492, 375});
+    CorvaGame::RolePathfinding& member = *R(kSecond)->Pathfinding();
+    ASSERT_EQ(member.MoveType(), AutoMoveType::None);
+    member.UpdateTeamMoveState(StateOf(State::TMGoToStandPointEnd));
+    EXPECT_EQ(member.MoveType(), AutoMoveType::TeamMove);
+    EXPECT_EQ(member.GetTeamMoveState(), StateOf(State::TMGoToStandPointEnd)) << "read as a team walk now";
+    CorvaGame::RolePathfinding& own = *self->Pathfinding();
+    ASSERT_EQ(own.MoveType(), AutoMoveType::None);
+    own.OnNotifySelfClientTeamMove();
+    EXPECT_EQ(own.MoveType(), AutoMoveType::TeamMove);
+}
+
 TEST_F(TeamAutoMoveTest, AMembersRouteFollowsTheLeadersPathOrItsShortStep)
 {
     const std::vector<Tile> line{kLeader, {496, 375}, {492, 375}};
@@ -571,15 +587,11 @@ TEST_F(TeamMoveServerTest, TheNoticeWalksTheOwnMemberAndIsCutToItsArrays)
     CorvaGame::RoleUpdates::OnRecv_TeamMoveNtf(*ntf);
     EXPECT_EQ(OwnMover()->LeaderPathPoints(), (std::vector<Tile>{{504, 375}, {480, 375}}));
 
-    // A tile off the map drops the notice.
+    // A tile off the map is taken as sent (its row flipped past the grid's edge), and so is the rest.
     ntf = Notice({Server({504, 375}), {470, kRows + 3}});
     CorvaGame::RoleUpdates::OnRecv_TeamMoveNtf(*ntf);
-    EXPECT_EQ(OwnMover()->LeaderPathPoints(), (std::vector<Tile>{{504, 375}, {480, 375}}));
-    const std::vector<std::string> errors = capture.Errors();
-    EXPECT_TRUE(
-        std::any_of(errors.begin(), errors.end(),
-                    [](const std::string& e)
-                    { return e.find("TeamMoveNtf: (470,1003) is outside the map") != std::string::npos; }));
+    EXPECT_EQ(OwnMover()->LeaderPathPoints(), (std::vector<Tile>{{504, 375}, {470, -4}}));
+    EXPECT_TRUE(capture.Errors().empty());
 }
 
 TEST_F(TeamMoveServerTest, WithoutATeamWhileMovingWithoutTeamStateTheNoticeDoesNothing)

@@ -213,9 +213,9 @@ TEST_F(AccountsScriptTest, AFriendsKeptMessagesAreReadByTheirChatKey)
     ASSERT_NE(chat, nullptr);
     for (const char* text : {"hello", "again"})
     {
-        CorvaGame::ClientContactMsg message;
-        message.sender_guid = 7;
-        message.send_message = text;
+        auto message = std::make_shared<CorvaGame::ClientContactMsg>();
+        message->sender_guid = 7;
+        message->send_message = text;
         chat->AddChatRecord(7, message);
     }
     const std::string key = CorvaGame::FriendChatRecordArchiver::ChatKey(7);
@@ -390,7 +390,7 @@ protected:
 };
 
 // The names come from the engine's shared generator reseeded from the clock: the same clock gives the
-// same names and leaves the shared sequence at the same place, and a count is capped.
+// same names and leaves the shared sequence at the same place, and a count past the bound is the script's error.
 TEST_F(RandNamesScriptTest, DrawsFromTheSharedGeneratorReseededByTheClock)
 {
     const std::vector<ChunkCase> cases = {
@@ -401,7 +401,10 @@ TEST_F(RandNamesScriptTest, DrawsFromTheSharedGeneratorReseededByTheClock)
         {"local t = CL.GetRandNames(3, 2) return #t[1] .. #t[2]", "11"},
         {"local t = CL.GetRandNames(0, 1) local g = t[1]:sub(2) return tostring(g == 'ab' or g == 'ba')",
          "true"},
-        {"return tostring(#CL.GetRandNames(1, 1000))", "100"},
+        {"return tostring(#CL.GetRandNames(1, 1000))", "1000"},
+        {"return tostring(#CL.GetRandNames(1, 65536))", "65536"},
+        {"return tostring(Try(CL.GetRandNames, 1, 65537):find('65537 names asked, at most 65536', 1, true) ~= nil)",
+         "true"},
     };
     ExpectChunks(cases);
 

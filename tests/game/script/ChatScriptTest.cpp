@@ -2,6 +2,7 @@
 // channel and of the all-channel list read by field name and position, the view lock, the black list
 // edits, the emoji bags and the broadcast bar.
 
+#include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/chat/ChatTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 
@@ -51,6 +52,30 @@ return Show(LD.GetEmojBagCount(), LD.GetEmojKeyByIndex(0), LD.GetEmojTime(1), LD
   LD.GetCurSystemBroadMsgContext(), string.format("%.1f %.1f", pos.x, pos.y), LD.GetQueryPlayerInfo("5"),
   LD.ExchangeEmoij(nil), LD.GetMsgWithoutEmoj("hi"), LD.isShield_Channel(10, "hi")))lua"),
               "0 255 nil false nil -20.4 259.0 nil nil 0&hi false");
+}
+
+// The unsearched black list is the list itself, read only, and a window keeping it sees later edits; a
+// line's count is the windows' to change, on the manager's own record.
+TEST_F(ChatScriptTest, AKeptBlackListFollowsTheEditsAndALinesCountIsWritable)
+{
+    auto answer = NetworkProtocol::PlayerQueryNtf::Create();
+    answer->player_guid = 42;
+    answer->name = "Lu";
+    answer->level = 30;
+    Chat().OnRecv_PlayerQueryNtf(*answer);
+    ExpectValues(R"lua(LD.GetQueryPlayerInfo("42").level = 31
+LD.SendToBlackList("12,Bo,a,b,c,t")
+kept = LD.GetBlackList("")
+found = LD.GetBlackList("B")
+LD.SendToBlackList("13,Ann,a,b,c,t")
+LD.AddSysMsg("hi", "Lu", 10)
+LD.GetAllChannelMsgByType_WithIndex(100, 1, false).count = 5)lua",
+                 {{"rawequal(kept, LD.GetBlackList(''))", "true"},
+                  {"rawequal(kept, LD.GetBlackList(nil))", "true"},
+                  {"Show(#kept, kept[2][2], #found)", "2 Ann 1"},
+                  {"(pcall(function() kept[1] = 1 end))", "false"},
+                  {"LD.GetAllChannelMsgByType_WithIndex(100, 1, false).count", "5"},
+                  {"LD.GetQueryPlayerInfo('42').level", "31"}});
 }
 
 // Only a grade that is no byte fails in the script; the reads answer nothing for any position, and a

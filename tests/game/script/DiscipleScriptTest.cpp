@@ -46,5 +46,36 @@ return Show(LD.GetMyDeclaration(), #players, p.guid, p.name, p.votes, p.words, p
     EXPECT_EQ(Sent(), (std::vector<std::string>{"declare 新宣言", "vote 9"}));
 }
 
+// The candidates are the manager's own list: one kept before a notice shows the notice's candidates.
+// The declaration reads "" before the first notice: the manager's stored value starts empty, and its rule
+// holds over the script face's "nil before the server sent it".
+TEST_F(DiscipleScriptTest, AKeptCandidateListFollowsTheNextNotice)
+{
+    EXPECT_EQ(Lua(R"lua(kept = LD.GetDisciplePlayers()
+return Show(type(LD.GetMyDeclaration()), LD.GetMyDeclaration() == "", #kept, rawequal(kept, LD.GetDisciplePlayers())))lua"),
+              "string true 0 true");
+    const auto notice = [this](std::vector<std::pair<uint64_t, std::string>> players)
+    {
+        auto candidates = DeclarationInfoNtf::Create();
+        candidates->cnt = static_cast<uint16_t>(players.size());
+        for (auto& [guid, name] : players)
+        {
+            auto info = PLAYER_VOET_INFO::Create();
+            info->guid = guid;
+            info->name = name;
+            candidates->player_infos.push_back(std::move(info));
+        }
+        ReceiveGS({Frame(*candidates)});
+    };
+    notice({{9, "乙"}, {10, "丙"}});
+    EXPECT_EQ(Lua(R"lua(first = kept[1]
+return Show(#kept, kept[1].name, kept[2].name))lua"),
+              "2 乙 丙");
+    notice({{11, "丁"}});
+    // The kept record is the one the first notice made; the list holds the new one.
+    EXPECT_EQ(Lua("return Show(#kept, kept[1].name, kept[2], first.name)"), "1 丁 nil 乙");
+    EXPECT_EQ(Lua("kept[1] = 5 return 'written'").value_or("").rfind("error:", 0), 0u);
+}
+
 } // namespace
 } // namespace MarriageTest

@@ -1,7 +1,10 @@
 // The friend face of "LD" in real LuaJIT over the friend manager on a client of the loopback game
-// server: the groups and contact records read by field name, the contact messages as shared copies, and
-// the id-text forms as a table of cases, where text that is no decimal id changes nothing.
+// server: the groups and contact records read by field name, the contact messages as the manager's own
+// records, and the id-text forms as a table of cases, where text that is no decimal id changes nothing.
 
+#include "game/app/Managers.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/FriendChatRecordArchiver.h"
 #include "tests/game/friend/FriendTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 
@@ -59,6 +62,46 @@ local config = LD.GetFriendChatSystemConfig())lua",
                   {"LD.IsGroupHasRedPoint(2)", "true"},
                   {"LD.GetFriendReddotState('21')", "true"},
                   {"LD.IsNewMessageRemind()", "false"}});
+}
+
+// The contact records are the manager's own, and scripts write their fields by name.
+TEST_F(FriendScriptTest, AScriptWritesTheContactRecordsFieldsOnTheManagersOwn)
+{
+    ExpectValues(R"lua(local detail = LD.GetContactDeatilInfoByGuid("22")
+detail.brief.name = "Ed"
+detail.brief.last_logout_time = 0
+detail.attribute.friendship = 9)lua",
+                 {{"LD.GetContactDeatilInfoByGuid('22').brief.name", "Ed"},
+                  {"LD.GetContactDeatilInfoByGuid('22').attribute.friendship", "9"},
+                  {"LD.IsRoleOnline('22')", "true"}});
+}
+
+// The merged list is new each time, but its entries are the records the archive, the store and the
+// current messages hold: a kept entry sees a later write, and a script's write is the manager's.
+TEST_F(FriendScriptTest, AKeptMessageIsTheManagersOwnRecordBothWays)
+{
+    auto archived = std::make_shared<CorvaGame::ClientContactMsg>();
+    archived->sender_guid = 21;
+    archived->send_message = "archived";
+    CorvaGame::Managers::Archiver()->Get<CorvaGame::FriendChatRecordArchiver>()->AddChatRecord(21, archived);
+    From(21, "hi");
+    Lua(R"lua(Kept = LD.GetMsgDataByGuid("21") return "")lua");
+    EXPECT_EQ(Lua("return Show(#Kept, Kept[1].send_message, Kept[#Kept].send_message)"), "4 archived hi");
+
+    const CorvaGame::ContactMsgPtr current = Friends().MsgData().Find(21)->get()->back();
+    current->send_message = "changed";
+    EXPECT_EQ(Lua("return Show(Kept[#Kept].send_message)"), "changed");
+
+    Lua(R"lua(local fresh = LD.GetMsgDataByGuid("21")
+fresh[#fresh].send_message = "edited"
+fresh[#fresh].is_show = true
+fresh[1].auto_reply = 1
+return "")lua");
+    EXPECT_EQ(current->send_message, "edited");
+    EXPECT_TRUE(current->is_show);
+    EXPECT_EQ(archived->auto_reply, 1);
+    EXPECT_EQ(Lua("return Show(Kept[#Kept].send_message, Kept[#Kept].is_show, Kept[1].auto_reply)"),
+              "edited true 1");
 }
 
 TEST_F(FriendScriptTest, IdTextFormsAnswerForTheirContactAndTextThatIsNoIdChangesNothing)

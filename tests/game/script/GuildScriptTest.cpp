@@ -65,6 +65,17 @@ return Show(byName, byPosition, LD.GetSortMemberListCount(), LD.GetSortedMemberI
               "Al Bo 1 Bo nil");
 }
 
+// The member GUID list is the manager's own: one kept before an announcement follows it.
+TEST_F(GuildScriptTest, AKeptMemberGuidListFollowsTheNextAnnouncement)
+{
+    EXPECT_EQ(Lua("Kept = LD.GetGuildGuidList() return Show(#Kept)"), "0");
+    ReceiveMemberIds({5, 6, 7});
+    EXPECT_EQ(Lua("return Show(#Kept, Kept[1], Kept[3], rawequal(Kept, LD.GetGuildGuidList()))"), "3 5 7 true");
+    ReceiveMemberIds({8});
+    EXPECT_EQ(Lua("return Show(#Kept, Kept[1], Kept[2])"), "1 8 nil");
+    EXPECT_EQ(Lua("Kept[1] = 9 return 'written'").value_or("").rfind("error:", 0), 0u);
+}
+
 TEST_F(GuildScriptTest, ApplicantsAreTheManagersOwnRecordsThatScriptsWriteAndMake)
 {
     auto ack = GuildApplicantListAck::Create();
@@ -82,10 +93,16 @@ held.applicant_name = "B11"
 held.applicant_job = 4
 local made = Application_Info.New()
 local fresh = Show(made.applicant_guid, made.applicant_sn, made.applicant_level, made.applicant_job,
-  made.reference_guid, made.guild_guid, made.apply_time, made.applicant_name == "")
+  made.reference_guid, made.guild_guid, made.apply_time, made.applicant_name)
+made.applicant_name = "C12"
+local named = made.applicant_name
+made.applicant_name = nil
 made.guild_guid = uint64.new("77")
 made.apply_time = 5)lua",
-                 {{"fresh", "0 0 0 0 0 0 0 true"},
+                 {{"fresh", "0 0 0 0 0 0 0 nil"},
+                  {"named", "C12"},
+                  {"made.applicant_name", "nil"},
+                  {"held.applicant_name", "B11"},
                   {"LD.GetApplicationInfoByIndex(0).applicant_level", "31"},
                   {"made.guild_guid", "77"},
                   {"made.apply_time", "5"}});

@@ -110,7 +110,8 @@ return Show(LD.GetItemInfoInBag(Logic_define.item_type.item_type_equip, -1, -1).
   LD.GetItemAttrByItemInfo(A.item_att_amount, info), LD.CheckRedPointCanEmbed(31), LD.CheckRedPointCanEmbed(31, 32)))lua"),
               "31 6 false false");
     // A GUID text that is no number is the script's own mistake: the call fails with the runtime's parse
-    // error (GteInfoBy_Guid alone answers nil); a nil text reads as GUID 0, or nil for the guard record.
+    // error (GteInfoBy_Guid alone answers nil); a nil text reads as GUID 0, or nil for the guard record,
+    // as the item and guard managers say (their rule holds over the script face's error).
     const std::string bad = "false Input string was not in a correct format.";
     const std::string tooLarge = "false Value was either too large or too small for a UInt64.";
     ExpectValues("",

@@ -171,6 +171,8 @@ LD.SetLastRefreshTime(77))lua",
     EXPECT_EQ(TakeRefreshes(), 1u);
     EXPECT_EQ(Sent(), std::vector<std::string>{"challenge 12 9"}) << "an index past the list sends nothing";
 
+    // The manager's own record list: one taken before the records arrive shows them.
+    EXPECT_EQ(Lua("KeptRecords = LD.GetLadderRecordList() return Show(#KeptRecords)"), "0");
     auto records = LadderRecordNtf::Create();
     auto record = LADDER_RECORD_INFO::Create();
     record->record_guid = 5;
@@ -182,8 +184,9 @@ LD.SetLastRefreshTime(77))lua",
     records->cnt = 1;
     Receive(2, *records, [] { return !LadderDataManager::Instance().GetLadderRecordList().empty(); });
     EXPECT_EQ(Lua(R"lua(local r = LD.GetLadderRecordList()[1]
-return Show(r.record_guid, r.challenger_name, r.challenged_name, r.is_win, r.rank))lua"),
-              "5 甲 乙 1 30");
+return Show(r.record_guid, r.challenger_name, r.challenged_name, r.is_win, r.rank, #KeptRecords,
+  rawequal(KeptRecords, LD.GetLadderRecordList()), KeptRecords[1].challenger_name))lua"),
+              "5 甲 乙 1 30 1 true 甲");
 }
 
 TEST_F(LadderScriptTest, TheExamsStartDataAndRewardsAreReadAsTexts)

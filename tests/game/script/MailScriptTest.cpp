@@ -81,12 +81,17 @@ local ids = LD.GetMailGUIDs(2))lua",
 return Show(b.text, b.gold, b.yuanbao, b.count, #b.items, b.items[1].guid, b.attrs_count, b.attr_name[1],
   b.attr_value[1], LD.GetReadingMailId(), LD.GetMailItemAttrByAttachIndex(5)))lua"),
               "正文 12 3 1 1 900 1 4 -9 1 nil");
-    // The mail being read follows the texts that parse; a record is read only.
+    // The mail being read follows the texts that parse; scripts write the records' fields on the
+    // manager's own, but not the body's item list, whose records the body gives back to their pool.
     EXPECT_EQ(Lua(R"lua(LD.SetReadingMailId("3")
 LD.SetReadingMailId("three")
 local ok = pcall(function() LD.GetMailHeaderInfo("3").subject = "x" end)
-return Show(LD.GetReadingMailId(), ok, LD.GetMailHeaderInfo("3").subject))lua"),
-              "3 false 主题3");
+LD.GetMailHeaderInfo("2").status = 0
+LD.GetMailBodyInfo().text = "改"
+local itemsOk = pcall(function() LD.GetMailBodyInfo().items = {} end)
+return Show(LD.GetReadingMailId(), ok, LD.GetMailHeaderInfo("3").subject, LD.IsUnreadMail("2"),
+  LD.GetMailBodyInfo().text, itemsOk, #LD.GetMailBodyInfo().items))lua"),
+              "3 true x false 改 false 1");
 }
 
 // A bad attachment index reads nil, never the script's error: before any body, negative, or past the end.
@@ -109,6 +114,8 @@ TEST_F(MailScriptTest, BaseRecordsAreFoundByNameAndGuidAndAQueryReachesTheServer
 return Show(r.name, r.player_guid, r.sn, r.level, LD.GetPlayerBaseInfoByGUID("11") == r,
   LD.GetPlayerBaseInfoByGUID("eleven"), LD.GetPlayerBaseInfoByName("丙"), "[" .. LD.GetSearchContent() .. "]"))lua"),
               "乙 11 7 40 true nil nil []");
+    EXPECT_EQ(Lua(R"lua(LD.GetPlayerBaseInfoByName("乙").level = 41 return Show(LD.GetPlayerBaseInfoByGUID("11").level))lua"),
+              "41");
     EXPECT_EQ(Lua(R"lua(LD.ReqPlayerBaseInfoByGUID("22") return "")lua"), "");
     EXPECT_EQ(Sent(), Strings{"query [] 0 22"});
 }

@@ -63,6 +63,12 @@ local skills = LD.GetPetSkills("7"))lua",
 return Show(LD.GetUseLuckyCharmGuid(), LD.GetUseLuckyCharmGuid(), LD.GetPetDisplayStatus(), LD.IsPetInLineUp(0),
   LD.GetPetDetailInfo("x7"), LD.IsPetWearOrnaments("x7"), LD.GetPetDetailInfo("7").tid))lua"),
               "18446744073709551615 0 false false nil 0 3001");
+    // The detail record's own skill and equipment lists, read only.
+    EXPECT_EQ(Lua(R"lua(local detail = LD.GetPetDetailInfo("7")
+local skills = detail.skill_info
+return Show(detail.skill_num, #skills, skills[1].skill_id, skills[1].skill_lv, rawequal(skills, detail.skill_info),
+  detail.equip_num, #detail.equip_info, detail.equip_info[1], (pcall(function() skills[1] = 0 end))))lua"),
+              "1 1 501 1 true 0 0 nil false");
     // The use count of a text that is no GUID fails in the script (the detail record above is nil).
     ExpectValues(
         "", {{"Show(pcall(LD.GetItemUseCount, 'x7', 1))", "false Input string was not in a correct format."},

@@ -55,5 +55,21 @@ local ext = LD.GetQuestExts())lua",
         "1 Letters 0 nil");
 }
 
+// The tracker's list is the manager's own, refilled by each update: one kept before an update shows it,
+// while a kept entry is the record that update made and stays as it was.
+TEST_F(QuestsScriptTest, AKeptTrackerListFollowsTheUpdatesAndAKeptEntryStaysAsMade)
+{
+    EXPECT_EQ(Lua("Kept = LD.GetQuestExts() return Show(#Kept)"), "0");
+    AddQuest(Q(1).Type(3).Received(true).Name("Letters"));
+    FlushUpdate();
+    EXPECT_EQ(Lua("First = Kept[1] return Show(#Kept, First.Name, rawequal(Kept, LD.GetQuestExts()))"),
+              "1 Letters true");
+    raisedMessages.clear();
+    AddQuest(Q(4).Type(3).Name("Herbs"));
+    FlushUpdate();
+    EXPECT_EQ(Lua("return Show(#Kept, Kept[2].Name, First.Name, rawequal(First, Kept[1]))"), "2 Herbs Letters false");
+    EXPECT_EQ(Lua("Kept[1] = 5 return 'written'").value_or("").rfind("error:", 0), 0u);
+}
+
 } // namespace
 } // namespace QuestTest

@@ -12,6 +12,7 @@
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/RoleServices.h"
+#include "game/role/RoleUpdates.h"
 #include "game/script/RoleQueriesScriptAPI.h"
 #include "game/world/scene/SceneDefine.h"
 #include "game/world/WorldServices.h"
@@ -19,6 +20,7 @@
 #include "tables/items.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
+#include "tests/fixtures/IntegerTextCases.h"
 #include "tests/game/script/ScriptValues.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,23 @@ protected:
     Role* npc = nullptr;
 };
 
+// A GUID text is read as the runtime reads an unsigned 64-bit number.
+TEST(RoleQueriesParseGuidTest, TheRuntimesIntegerFormsAreRead)
+{
+    for (const IntegerTextCase& c : IntegerTextCases())
+    {
+        const std::optional<uint64_t> id = CorvaGame::RoleQueriesScriptAPI::ParseGuid(c.text);
+        EXPECT_EQ(id.has_value(), c.read) << '"' << c.text << '"';
+        if (id)
+        {
+            EXPECT_EQ(*id, static_cast<uint64_t>(c.value)) << '"' << c.text << '"';
+        }
+    }
+    EXPECT_EQ(CorvaGame::RoleQueriesScriptAPI::ParseGuid("-0"), 0u);
+    EXPECT_EQ(CorvaGame::RoleQueriesScriptAPI::ParseGuid("-1"), std::nullopt);
+    EXPECT_EQ(CorvaGame::RoleQueriesScriptAPI::ParseGuid("18446744073709551616"), std::nullopt);
+}
+
 TEST_F(RoleQueriesScriptTest, TheLookupRulesFindTheirRoles)
 {
     MakeRoles();
@@ -147,9 +166,10 @@ TEST_F(RoleQueriesScriptTest, TheLookupRulesFindTheirRoles)
         {Lookup::OwnZero, "12", eRoleType::Player, nullptr},
         {Lookup::OwnZero, "", eRoleType::Player, nullptr},
         {Lookup::OwnZero, "-7", eRoleType::Player, nullptr},
-        {Lookup::OwnZero, "+7", eRoleType::Player, nullptr},
-        {Lookup::OwnZero, " 7", eRoleType::Player, nullptr},
-        {Lookup::OwnZero, "7 ", eRoleType::Player, nullptr},
+        // The id is read as the runtime reads a number: a sign and white space round it are allowed.
+        {Lookup::OwnZero, "+7", eRoleType::Player, self},
+        {Lookup::OwnZero, " 7", eRoleType::Player, self},
+        {Lookup::OwnZero, "7 ", eRoleType::Player, self},
         {Lookup::OwnZero, "0x7", eRoleType::Player, nullptr},
         {Lookup::OwnZero, "18446744073709551616", eRoleType::Player, nullptr},
         {Lookup::OwnZero, "Alia", eRoleType::Player, nullptr},
@@ -472,7 +492,8 @@ return Show(#own, own[1].Id, own[1].Name, tostring(own[1].Pic), own[2].Name, CL.
 }
 
 // A list a script holds keeps the entries it had when the role data replaces or clears its lists, and
-// when the role itself is gone.
+// when the role itself is gone; the title list is the role's own, refilled in place, so a held one
+// follows it (emptied here).
 TEST_F(RoleQueriesScriptTest, AListHeldByAScriptKeepsItsOldEntries)
 {
     MakeRoles();
@@ -503,15 +524,46 @@ return Show(#HeldMasters, tostring(m.guid), string.format("%d", m.sn), m.name, m
     cloth.reset();
     first.reset();
     const std::string read = R"lua(collectgarbage() return Show(HeldMasters[1].name, HeldMasters[1].level,
-  HeldKids[1].name, HeldKids[2].fight_value, HeldTitles[1].Name, HeldClothes[2].id, HeldClothes[2].last_time))lua";
-    EXPECT_EQ(Eval(read), "Sage 90 Kid 8 Hero 302 60");
+  HeldKids[1].name, HeldKids[2].fight_value, tostring(HeldTitles[1]), HeldClothes[2].id, HeldClothes[2].last_time))lua";
+    EXPECT_EQ(Eval(read), "Sage 90 Kid 8 nil 302 60");
     EXPECT_EQ(Eval(R"lua(return Show(CL.GetMenorBriefInfo(true)[1].name, #CL.GetMenorBriefInfo(false),
   #CL.GetTitleList("0"), #CL.GetRoleAllClothesInfo("0")))lua"),
               "New 0 0 0");
 
     Roles().DeleteAllRole(false);
-    EXPECT_EQ(Eval(read), "Sage 90 Kid 8 Hero 302 60");
+    EXPECT_EQ(Eval(read), "Sage 90 Kid 8 nil 302 60");
     EXPECT_EQ(Eval("return Show(CL.GetMenorBriefInfo(true), CL.GetTitleList('0'))"), "nil nil");
+}
+
+// The title notice clears and refills the own role's list: a list taken before it shows the new titles,
+// and is the same object as a later one; the master list, replaced whole, is handed as it is.
+TEST_F(RoleQueriesScriptTest, AHeldTitleListFollowsTheTitleNotice)
+{
+    MakeRoles();
+    const auto notice = [](std::vector<uint16_t> ids)
+    {
+        auto titles = NetworkProtocol::RoleTitleInfoNtf::Create();
+        titles->cur_title_id = ids.empty() ? 0 : ids.front();
+        titles->num = static_cast<uint16_t>(ids.size());
+        for (uint16_t id : ids)
+        {
+            auto info = NetworkProtocol::TITLE_INFO::Create();
+            info->id = id;
+            info->name = "t" + std::to_string(id);
+            titles->title_infos.push_back(std::move(info));
+        }
+        CorvaGame::RoleUpdates::OnRecv_RoleTitleInfoNtf(*titles);
+    };
+    EXPECT_EQ(Eval(R"lua(HeldTitles = CL.GetTitleList("0") HeldMasters = CL.GetMenorBriefInfo(true)
+return Show(#HeldTitles, rawequal(HeldMasters, CL.GetMenorBriefInfo(true))))lua"),
+              "0 true");
+    notice({4, 6});
+    EXPECT_EQ(Eval(R"lua(return Show(#HeldTitles, HeldTitles[1].Name, HeldTitles[2].Id,
+  rawequal(HeldTitles, CL.GetTitleList("0"))))lua"),
+              "2 t4 6 true");
+    notice({5});
+    EXPECT_EQ(Eval("return Show(#HeldTitles, HeldTitles[1].Name, HeldTitles[2])"), "1 t5 nil");
+    EXPECT_EQ(self->Data()->GetCurrentTitleId(), 5);
 }
 
 // Clothes and wings are found as the worn-cloth queries find their records.

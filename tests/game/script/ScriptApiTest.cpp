@@ -325,6 +325,19 @@ return table.concat({a.name, tostring(a.guid), a.job, a.dye.color_plan2, b.name,
     EXPECT_EQ(Data().CurrentEnterPlayer, "Bo");
     Lua("LD.SetRoleBriefInfos(nil)");
     EXPECT_FALSE(Data().RoleBriefInfos.has_value());
+
+    // The array itself: a summary replaced in place (a recovered role) shows in a kept one; the next list
+    // is a new array and leaves the kept one as it was.
+    Data().RoleBriefInfos = std::vector<CorvaGame::GameDataManager::RoleBrief>{alia, bo};
+    EXPECT_EQ(Lua("KeptRoles = LD.GetRoleBriefInfos() return #KeptRoles .. ' ' .. KeptRoles[2].name"), "2 Bo");
+    auto eve = std::make_shared<CorvaGame::Role_Brief_Info>();
+    eve->guid = 7;
+    eve->name = "Eve";
+    (*Data().RoleBriefInfos)[1] = eve;
+    EXPECT_EQ(Lua("return KeptRoles[2].name .. ' ' .. tostring(rawequal(KeptRoles, LD.GetRoleBriefInfos()))"),
+              "Eve true");
+    Data().RoleBriefInfos = std::vector<CorvaGame::GameDataManager::RoleBrief>{alia};
+    EXPECT_EQ(Lua("return #KeptRoles .. ' ' .. #LD.GetRoleBriefInfos() .. ' ' .. KeptRoles[2].name"), "2 1 Eve");
 }
 
 } // namespace

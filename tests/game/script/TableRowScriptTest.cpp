@@ -76,7 +76,7 @@ TEST_F(TableRowScriptTest, EveryColumnKindReadsAndWrites)
 {
     const std::vector<Case> cases = {
         // integers of every width, text, bool, float
-        {"local r = item.New() local f = Show(r.Id, r.Type, r.Name == '') r.Id = 65535 r.Type = 200 "
+        {"local r = item.New() local f = Show(r.Id, r.Type, r.Name == nil) r.Id = 65535 r.Type = 200 "
          "r.Name = '剑' return f .. ' ' .. Show(r.Id, r.Type, r.Name)",
          "0,0,true 65535,200,剑"},
         {"local r = rank.New() r.RangeMin = -32768 return Show(r.RangeMin)", "-32768"},
@@ -295,7 +295,7 @@ TEST_F(TableRowScriptTest, RecordFormsAndTheirFailures)
          "local m = SoVersion.New() m:FromBinary(v:ToBinary()) "
          "return Show(v.savePath, v.data[1].savePath, n.savePath, n.data[1].savePath, m.savePath, "
          "n.data[1].Name)",
-         "/n/,/d/,,,,x.so"},
+         "/n/,/d/,nil,nil,nil,x.so"},
         {"local d = SceneDynamicItemData.New() d.m_Rotation = {x = 0, y = 1, z = 0, w = 0} d.m_ZoneIndex = "
          "{3} "
          "local n = SceneDynamicItemData.New() n:FromBinaryEx(d:ToBinaryEx()) "

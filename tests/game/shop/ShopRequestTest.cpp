@@ -133,7 +133,7 @@ TEST_F(ShopRequestTest, APurchaseInAShopOpenedForOneGoodClearsTheDefaultAndClose
     EXPECT_EQ(TakeRaised(), std::vector<std::string>{});
 }
 
-TEST_F(ShopRequestTest, AOneKeyPurchaseSendsItsPairsAndRefusesUnevenOrOverlongArrays)
+TEST_F(ShopRequestTest, AOneKeyPurchaseSendsAnAmountPerGoodAndRefusesTooFewAmountsOrTooManyGoods)
 {
     const std::vector<uint16_t> most(255, 7);
     const std::vector<uint16_t> tooMany(256, 7);
@@ -144,12 +144,18 @@ TEST_F(ShopRequestTest, AOneKeyPurchaseSendsItsPairsAndRefusesUnevenOrOverlongAr
          },
          {"onekey 2 [1001,2001] [1,5]"}},
         {"nothing", [] { Shop().OneKeyPurchase({}, {}); }, {"onekey 0 [] []"}},
-        {"uneven",
+        {"fewer amounts than goods",
          [] {
              Shop().OneKeyPurchase({1001, 2001}, {1});
          },
          {},
          "2 items and 1 amounts"},
+        // The count is the goods': the amounts past it are never on the wire.
+        {"more amounts than goods",
+         [&] {
+             Shop().OneKeyPurchase({1001}, tooMany);
+         },
+         {"onekey 1 [1001] [7]"}},
         {"255 goods",
          [&] { Shop().OneKeyPurchase(most, most); },
          {"onekey 255 " + Join(most) + " " + Join(most)}},

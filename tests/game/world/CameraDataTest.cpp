@@ -1,6 +1,7 @@
 // The camera setting record in its four forms and its script face: a new record's text, a text with
 // unreadable items, arrays read back empty, round trips of filled and empty records, and the same record
-// made, filled and read back by a real LuaJIT state with the game's bindings.
+// made, filled, read back and carried through its other forms by a real LuaJIT state with the game's
+// bindings.
 
 #include "tables/world.h"
 
@@ -137,6 +138,30 @@ TEST(CameraDataTest, ScriptsMakeFillAndReadARecord)
     )", "camera");
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, "(),(),False,0,0,0,0|(1,2,3),(),True,0,0,0,45|7|6,8");
+}
+
+TEST(CameraDataTest, ScriptsCarryARecordThroughItsXmlBinaryAndKeyedByteForms)
+{
+    Platform::Lua::LuaState state;
+    CorvaGame::BindGameDescription(state);
+    const char* script = R"(
+        local data = CameraData.New()
+        data.Position = {1, 2, 3}
+        data.FieldOfView = 45
+        data.Orthographic = true
+        local xml = CameraData.New()
+        xml:FromXml(data:ToXml())
+        local binary = CameraData.New()
+        binary:FromBinary(data:ToBinary())
+        local keyed = CameraData.New()
+        keyed:FromBinaryEx(data:ToBinaryEx())
+        return xml:ToString() .. "|" .. binary:ToString() .. "|" .. keyed:ToString() .. "|" ..
+            type(data:ToBinary()) .. "," .. type(data:ToBinaryEx())
+    )";
+    const auto text = state.DoStringAndReturn<std::string>(script, "camera forms");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text,
+              "(1,2,3),(),True,0,0,0,45|(1,2,3),(),True,0,0,0,45|(1,2,3),(),True,0,0,0,45|table,table");
 }
 
 } // namespace

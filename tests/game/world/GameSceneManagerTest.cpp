@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "framework/config/FrameworkConfig.h"
+#include "framework/gui/BaseSystemMessageBox.h"
+#include "framework/kernel/LoomUtility.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneLoadBaseAction.h"
@@ -341,6 +343,37 @@ TEST_F(GameSceneManagerTest, MapsThatCannotLoadGiveUpWithTheBoxAndTheRequestForR
         EXPECT_EQ(ErrorBoxes(), 1u);
     }
     EXPECT_EQ(exits, cases.size());
+}
+
+// A map whose files cannot be fetched asks to retry; "no" asks the scripts once to go back to the role
+// list, which unloads the map, and the load is not also given up as broken (no error box, no exit request
+// of its own).
+TEST_F(GameSceneManagerTest, NoToTheSceneFilesRetryQuestionAsksOnceToLeaveForTheRoleList)
+{
+    AddMap(2, "map_b", "logic_b", "");
+    int leaves = 0;
+    Bus().Register(static_cast<int32_t>(CorvaGame::NOTIFY::BackToSelectRole),
+                   CorvaFramework::OnMessage(this, [&](const CorvaFramework::BaseMessage&) { ++leaves; }));
+    // As at start-up: the main-thread queue runs, which hands the failed fetch back.
+    CorvaFramework::LoomUtility::Initialize();
+    CorvaFramework::BaseSystemMessageBox& boxes = CorvaFramework::BaseSystemMessageBox::Instance();
+    Scene().LoadScene("map_b", nullptr);
+    ASSERT_TRUE(harness.RunUntil([&] { return boxes.IsOpen(); }, 10));
+    ASSERT_NE(boxes.Box(), nullptr);
+    EXPECT_EQ(boxes.Box()->Content(), std::string(CorvaGame::SceneData::RetryQuestion) +
+                                          CorvaGame::SceneData::FileNameHash("logic_b") + ".map");
+    ASSERT_TRUE(boxes.Box()->onClick);
+    boxes.Box()->onClick(false);
+    ASSERT_TRUE(harness.RunUntil([&] { return leaves > 0; }, 10));
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        Step();
+    }
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(ErrorBoxes(), 0u);
+    EXPECT_FALSE(boxes.IsOpen()) << "no second question";
+    EXPECT_EQ(Scene().State(), SceneState::LoadConfig) << "the role list unloads it";
+    EXPECT_EQ(Scene().KeyName(), "map_b");
 }
 
 TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)

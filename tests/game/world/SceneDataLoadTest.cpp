@@ -260,7 +260,7 @@ TEST_F(SceneDataLoadTest, BothFailingAtOnceShowOneQuestionAndTheOtherFileFollows
     EXPECT_EQ(data.LogicData().GetTileType(0, 0), 2u);
 }
 
-TEST_F(SceneDataLoadTest, NoToTheQuestionGoesBackToRoleSelectionAndEndsTheLoad)
+TEST_F(SceneDataLoadTest, NoToTheQuestionOnlyGoesBackToRoleSelection)
 {
     Write(Persistent(kLogicFile), LogicBytes(1));
     Serve(kMapFile, MapBytes("Field"));
@@ -274,11 +274,12 @@ TEST_F(SceneDataLoadTest, NoToTheQuestionGoesBackToRoleSelectionAndEndsTheLoad)
     ASSERT_TRUE(data.LoadData(kMap, EndCall()));
     ASSERT_TRUE(StepUntil([] { return !BoxText().empty(); }));
     Answer(false);
-    EXPECT_EQ(ended, std::optional<bool>(false));
     // The bus delivers it in its next update.
     ASSERT_TRUE(StepUntil([&] { return notices > 0; }));
     Step(3);
     EXPECT_EQ(notices, 1);
+    // The role list unloads the map; a failed end would make the scene manager ask a second time.
+    EXPECT_FALSE(ended.has_value());
 }
 
 TEST_F(SceneDataLoadTest, ADownloadWhoseDigestDiffersOrIsNotListedIsAFailedDownload)

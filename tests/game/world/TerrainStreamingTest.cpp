@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/CoroutineUtility.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/crypto/TableCipher.h"
 #include "framework/download/DownloadModule.h"
@@ -661,6 +662,61 @@ TEST_F(TerrainStreamingTest, TheFirstViewVariantFetchesWhatItMissesWithTaskIdsOn
     EXPECT_EQ(std::find(shown.begin(), shown.end(), view[2]), shown.end());
     EXPECT_TRUE(fs::exists(LocalPicture(damaged)));
     EXPECT_EQ(Logged("Terrain图块异常，将被删除："), damagedLines);
+    action->Stop();
+}
+
+// The first view's routine over frames (nothing in the start sequence starts it): one listed picture a
+// frame from the device, each followed by the loading window's progress, the first at 0 percent.
+TEST_F(TerrainStreamingTest, TheFirstViewsPictureRoutineShowsOnePictureAFrameWithTheLoadingProgress)
+{
+    AddMap(1, "map_w");
+    AddAllPictures();
+    ASSERT_TRUE(Shown("map_w"));
+    SceneObject* node = SceneObject::Create("map_w_scene");
+    auto action = std::make_shared<CorvaGame::SceneTerrainFirstViewLoadAction>();
+    action->Init(nullptr, CorvaGame::TaskRuleFactory::Instance().Create<CorvaGame::TerrainLoadRule>(
+                              CorvaGame::TerrainLoadRuleData{}));
+    action->Start();
+    ASSERT_TRUE(StepUntil([&] { return action->State == CorvaGame::TaskState::TS_NOTIFYEND; }));
+    const std::size_t count = node->ChildCount();
+    ASSERT_GE(count, 2u);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        node->Child(i)->SetActive(false);
+    }
+    std::vector<std::string> progress;
+    Bus().Register(static_cast<int32_t>(CorvaGame::NOTIFY::ScriptRefresh),
+                   CorvaFramework::OnMessage(this,
+                                             [&](const CorvaFramework::BaseMessage& message)
+                                             {
+                                                 if (message.Get<std::string>(0) == "Loading")
+                                                 {
+                                                     progress.push_back(message.Get<std::string>(1));
+                                                 }
+                                             }));
+    const auto activeSlices = [&]
+    {
+        std::size_t active = 0;
+        for (std::size_t i = 0; i < node->ChildCount(); ++i)
+        {
+            active += node->Child(i)->ActiveSelf() ? 1 : 0;
+        }
+        return active;
+    };
+    CorvaFramework::CoroutineUtility::Instance()->StartRoutine([&] { return action->OnLoadTerrainEnu(); });
+    EXPECT_EQ(activeSlices(), 1u) << "the first picture at once";
+    ASSERT_TRUE(StepUntil([&] { return activeSlices() == count; }));
+    Step(3);
+    EXPECT_EQ(node->ChildCount(), count) << "the slices are taken up again, not made anew";
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        expected.push_back(
+            "2," +
+            std::to_string(static_cast<int32_t>(static_cast<float>(i) / static_cast<float>(count) * 100.0F)) +
+            ",100,tip1");
+    }
+    EXPECT_EQ(progress, expected);
     action->Stop();
 }
 

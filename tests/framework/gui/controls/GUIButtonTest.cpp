@@ -53,6 +53,30 @@ TEST_F(GUIButtonTest, CreationBuildsImageButtonAndCaption)
     EXPECT_EQ(button->GetButtonSpriteName(), "1800201220");
 }
 
+// A derived button replaces the caption text as the class shape lets it.
+class ShoutingButton : public GUIButton
+{
+public:
+    void TextString(const std::optional<std::string>& value) override
+    {
+        GUIButton::TextString(value ? std::optional<std::string>(*value + "!") : value);
+    }
+    using GUIButton::TextString;
+};
+
+TEST_F(GUIButtonTest, TheMemberConstantsAndTheVirtualCaptionText)
+{
+    EXPECT_EQ(static_cast<int32_t>(GUIButton::Enum_Label), 20);
+    EXPECT_EQ(static_cast<int32_t>(GUIButton::Enum_Label_Color), 694);
+    const auto button = Button("1800201220", Selectable::Transition::None, "go");
+    const auto derived = UIElement::Create<ShoutingButton>("shout", nullptr, 0, 0, 100, 40, false);
+    ASSERT_NE(derived, nullptr);
+    GUIButton& asBase = *derived;
+    asBase.TextString(std::optional<std::string>("x"));
+    EXPECT_EQ(asBase.TextString(), "x!");
+    EXPECT_EQ(button->TextString(), "go");
+}
+
 TEST_F(GUIButtonTest, SpriteSwapSetsPressedAndDisabledSprites)
 {
     const auto button = Button("1800201220", Selectable::Transition::SpriteSwap);

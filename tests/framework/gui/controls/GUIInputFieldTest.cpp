@@ -49,6 +49,11 @@ TEST(GUIInputLengthTest, CutsKeepWholeCodePointsAndNeverSplitASurrogatePair)
         {kFace + "x", 4, true, kFace},
         {kFace + "x", 3, true, ""},
         {"x" + kFace, 4, true, "x"},
+        // A literal "?" is 2 wide in the cut, as in the scripts' display-width cut.
+        {"??????", 4, false, "??"},
+        {"a?b", 3, false, "a?"},
+        {"a?b", 2, false, "a"},
+        {"??", 3, true, "?"},
     };
     for (const Case& c : cases)
     {
@@ -164,6 +169,15 @@ TEST_F(GUIInputFieldTest, AnOverLongEntryIsCutPushedBackAndReportedEachTime)
     field->IsCharLengthEqually(true);
     field->SetInputText("abc");
     EXPECT_EQ(field->Text(), "ab");
+
+    // Six question marks are 6 units, over a limit of 4, and the cut counts each 2 wide.
+    field->IsCharLengthEqually(false);
+    field->InputLength(4);
+    field->SetInputText("??????");
+    EXPECT_EQ(field->Text(), "??");
+    EXPECT_EQ(field->InputField()->GetText(), "??");
+    field->SetInputText("a??");
+    EXPECT_EQ(field->Text(), "a??") << "3 units are within the limit, so nothing is cut";
 }
 
 TEST_F(GUIInputFieldTest, TypedTextPassesTheLimitAndAClickHidesThePlaceholder)

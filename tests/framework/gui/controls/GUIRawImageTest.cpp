@@ -1,6 +1,8 @@
 #include "framework/gui/controls/GUIRawImage.h"
 #include "framework/gui/controls/CameraRef.h"
 #include "framework/gui/controls/GUIRawImageChild.h"
+#include "tests/framework/gui/controls/RawImageChildTestAccess.h"
+#include "platform/engine/AnimationClip.h"
 #include "framework/gui/controls/GUIRawImageModel.h"
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelPool.h"
@@ -330,9 +332,9 @@ TEST_F(GUIRawImageTest, RenamingTheModelReplacesIt)
     ASSERT_TRUE(ModelArrived(*child));
     Platform::Engine::ObjectRef<SceneObject> hero(child->Prefab()->Go());
 
-    child->PrefabName(std::to_string(HeroKey));
+    CorvaFramework::GUIRawImageChildTestAccess::PrefabName(*child, std::to_string(HeroKey));
     EXPECT_NE(child->Prefab(), nullptr) << "the same name does nothing";
-    child->PrefabName(std::to_string(PetKey));
+    CorvaFramework::GUIRawImageChildTestAccess::PrefabName(*child, std::to_string(PetKey));
     EXPECT_EQ(child->Prefab(), nullptr);
     ASSERT_TRUE(ModelArrived(*child));
     EXPECT_EQ(child->Prefab()->Go()->Name(), std::to_string(PetKey));
@@ -349,7 +351,7 @@ TEST_F(GUIRawImageTest, RenamingAModelStillOnItsWayKeepsWhatWasAskedForIt)
     child->AnimationName("191098");
     ASSERT_EQ(child->Prefab(), nullptr) << "the hero is still loading";
 
-    child->PrefabName(std::to_string(PetKey));
+    CorvaFramework::GUIRawImageChildTestAccess::PrefabName(*child, std::to_string(PetKey));
     ASSERT_EQ(child->m_ParticleIDMap.size(), 1u) << "nothing hung on a model yet, so nothing is torn down";
     EXPECT_EQ(child->m_ParticleIDMap.front().second.size(), 2u);
     EXPECT_EQ(child->AnimationName(), "191098");
@@ -363,8 +365,8 @@ TEST_F(GUIRawImageTest, RenamingAModelStillOnItsWayKeepsWhatWasAskedForIt)
     }
 }
 
-// A resource no longer asked for still re-applies the switches onto the model that stands.
-TEST_F(GUIRawImageTest, AnArrivalNoLongerAskedForReappliesTheSwitchesToTheModel)
+// A clip no longer asked for does nothing: no effect backlog, no switches applied again.
+TEST_F(GUIRawImageTest, AClipArrivalNoLongerAskedForDoesNothing)
 {
     auto raw = Make("");
     auto child = GUIRawImageChild::CreateRawImageChild(false, "Hero", std::to_string(HeroKey), 0, 0, raw);
@@ -376,7 +378,24 @@ TEST_F(GUIRawImageTest, AnArrivalNoLongerAskedForReappliesTheSwitchesToTheModel)
 
     body->SetActive(true);
     child->OnResoure("191097", EngineAsset{});
-    EXPECT_FALSE(body->ActiveSelf()) << "a clip nobody asked for";
+    EXPECT_TRUE(body->ActiveSelf()) << "a clip nobody asked for";
+}
+
+TEST_F(GUIRawImageTest, ClipsFromTheClipPoolPlayWhenAskedForAndGoBackOtherwise)
+{
+    auto raw = Make("");
+    auto child = GUIRawImageChild::CreateRawImageChild(false, "Hero", std::to_string(HeroKey), 0, 0, raw);
+    ASSERT_TRUE(ModelArrived(*child));
+    child->CacheAnimation("191098");
+    auto asked = Platform::Engine::AnimationClip::FromText("x", "length=0.5");
+    auto stray = Platform::Engine::AnimationClip::FromText("y", "length=0.5");
+    child->m_ClipPoolRequests = {5, 6};
+    child->OnCreateAnimationClip(191098, asked, {}, 5);
+    child->OnCreateAnimationClip(191097, stray, {}, 6);
+    EXPECT_TRUE(child->m_ClipPoolRequests.empty());
+    EXPECT_EQ(child->m_AnimationDic.at(191098), asked);
+    EXPECT_EQ(asked->name, "191098");
+    EXPECT_FALSE(stray->IsAlive()) << "a clip not asked for goes back to the pool, which destroys a stranger";
 }
 
 TEST_F(GUIRawImageTest, AModelChildNeedsARawImageParent)
@@ -614,6 +633,26 @@ TEST_F(GUIRawImageAnimationTest, NamingAClipStillOnItsWayLoadsTheWaitingEffects)
     child->AnimationName(std::to_string(StandKey));
     ASSERT_EQ(child->m_EffectObjs.size(), 1u);
     EXPECT_TRUE(StepUntil([&] { return child->m_EffectObjs.begin()->second != nullptr; }));
+}
+
+TEST_F(GUIRawImageAnimationTest, AFailedEffectLoadCountsAsLoadedAndIsNotAskedForAgain)
+{
+    constexpr int32_t MissingKey = 191095; // an effect without particle row and without bundle
+    auto raw = Make("");
+    auto child = GUIRawImageChild::CreateRawImageChild(false, "Hero", std::to_string(HeroKey), 0, 0, raw);
+    child->UpdateRoleParticleEffect(std::to_string(MissingKey) + ",1");
+    ASSERT_TRUE(ModelArrived(*child));
+    child->CacheAnimation(std::to_string(StandKey));
+    child->AnimationName(std::to_string(StandKey));
+    ASSERT_EQ(child->m_EffectObjs.size(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return child->m_EffectObjs.begin()->second != nullptr; }))
+        << "an empty object stands for the failed load";
+    const auto standIn = child->m_EffectObjs.begin()->second;
+    ASSERT_TRUE(StepUntil([&] { return child->m_AnimationDic.at(StandKey) != nullptr; }));
+    child->CacheAnimation(std::to_string(StandKey)); // the clip again: the arrival's effect step runs
+    Step(3);
+    ASSERT_EQ(child->m_EffectObjs.size(), 1u);
+    EXPECT_EQ(child->m_EffectObjs.begin()->second, standIn) << "not asked for again";
 }
 
 TEST_F(GUIRawImageAnimationTest, PlayingBeforeAModelIdIsSetDoesNothing)

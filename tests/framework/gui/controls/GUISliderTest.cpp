@@ -1,4 +1,5 @@
 #include "framework/gui/controls/GUISlider.h"
+#include "framework/gui/controls/GUIToggle.h"
 #include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Canvas.h"
@@ -123,6 +124,27 @@ TEST_F(GUISliderTest, CreationStoresTheRangeAndTheGameStateSwapsTheServerScreenS
                                           true, GUISlider::eTransition::None, 0, 1, 0, false, false);
     EXPECT_EQ(server->FillImgName(), "1800408160");
     EXPECT_EQ(server->BgImgName(), "1800200011");
+}
+
+TEST_F(GUISliderTest, TheAreaRectanglesAndTheMemberKeyConstants)
+{
+    auto slider = GUISlider::CreateSlider("S", "11", "1800608130", "1800608140", 0, 0, 200, 20, nullptr, 20,
+                                          true, GUISlider::eTransition::None, 10, 50, 0, false, false);
+    ASSERT_NE(slider->HandleAreaRect(), nullptr);
+    EXPECT_EQ(slider->HandleAreaRect(), slider->Handle()->Go()->Parent()->GetRectTransform());
+    EXPECT_EQ(slider->FillAreaRect(), slider->Fill()->Go()->Parent()->GetRectTransform());
+    EXPECT_EQ(slider->BgRect(), slider->Bg()->Go()->GetRectTransform());
+    const std::pair<int32_t, int32_t> keys[] = {
+        {GUISlider::Enum_FillImgName, 664}, {GUISlider::Enum_BgImgName, 665},  {GUISlider::Enum_Direction, 666},
+        {GUISlider::Enum_Value, 667},       {GUISlider::Enum_Max, 668},        {GUISlider::Enum_Min, 669},
+        {GUISlider::Enum_HandleImgSize, 670}, {GUISlider::Enum_FillImgSize, 671}, {GUISlider::Enum_BgImgSize, 672},
+        {GUISlider::Enum_Interactable, 673}, {GUISlider::Enum_HandlePivot, 675}, {GUIToggle::Enum_GraphicImgName, 664},
+    };
+    for (const auto& [constant, key] : keys)
+    {
+        EXPECT_EQ(constant, key);
+    }
+    EXPECT_FLOAT_EQ(slider->GetMember(GUISlider::Enum_Max).ToSingle(), 50);
 }
 
 TEST_F(GUISliderTest, TheHandleIsASquareOfTheThicknessInAutoSizeAndHandleSizeOtherwise)
