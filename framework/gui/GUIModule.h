@@ -40,6 +40,7 @@ class UIElement;
 class GUIModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::GUIModule};
     using PanelPtr = std::shared_ptr<GUIPanel>;
     using WndPair = std::pair<PanelPtr, uint64_t>;
 

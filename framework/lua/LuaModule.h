@@ -32,6 +32,7 @@ using Platform::Lua::LuaLooper;
 class LuaModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::LuaModule};
     using Boxed = Platform::Runtime::Boxed;
     using Args = std::vector<Boxed>;
     // (script name, function name) pairs by message id, in registration order.

@@ -27,6 +27,7 @@ class ParticleCGameObject;
 class ParticleModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::ParticleModule};
     ParticleModule();
     ~ParticleModule() override;
 

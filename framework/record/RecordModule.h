@@ -35,6 +35,7 @@ public:
 class RecordModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::RecordModule};
     static constexpr int m_maxRecordLength = 44'100;
     static constexpr const char* suffix = ".wav";
     // An upload answer longer than this is no answer.

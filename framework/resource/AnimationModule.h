@@ -21,6 +21,7 @@ namespace CorvaFramework
 class AnimationModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::AnimationModule};
     using OnAnimationEnd = std::function<void(const std::string& state)>;
     static constexpr const char* AniTimerKey = "AnimationModule";
 

@@ -61,6 +61,7 @@ public:
 class AudioModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::AudioModule};
     ModuleType Type() const override { return ModuleType::AudioModule; }
 
     void PlayBgm(const std::string& id);

@@ -28,6 +28,7 @@ namespace CorvaFramework
 class BundleModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::BundleModule};
     static constexpr bool IsEncryptionModel = true;
     static constexpr int CLEANUP_CACHED_ASSET_INTERVAL = 10;
     static constexpr float CLEANUP_NOR_CACHED_TIME = 11.0f;

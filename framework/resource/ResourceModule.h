@@ -49,6 +49,7 @@ public:
 class ResourceModule : public Module
 {
 public:
+    static constexpr ModuleAttribute Attribute{ModuleType::ResourceModule};
     ResourceModule();
     ~ResourceModule() override;
 

@@ -3,6 +3,7 @@
 #include "tests/game/quest/QuestTestSupport.h"
 
 #include "framework/gui/GUIPanel.h"
+#include "framework/gui/GUIScript.h"
 #include "framework/gui/script/GUIServices.h"
 #include "framework/log/CDebug.h"
 #include "game/item/ItemData.h"
@@ -171,6 +172,22 @@ TEST_F(QuestDialogueTest, AQuestTalkLowersTheOptionCountByItsEmptyOptionsAndStop
     Step();
     EXPECT_EQ(args[8], "nil");
     EXPECT_EQ(args[10], "0");
+}
+
+// The dialogue opens on top: above a window already shown higher in its canvas group.
+TEST_F(QuestDialogueTest, TheDialogueWindowOpensAboveTheShownWindowsOfItsGroup)
+{
+    const auto other =
+        CorvaFramework::GUIPanel::CreateWnd("BagUI", "BagUI", 0, 0, CorvaFramework::eCanvasGroup::Normal, false, 0, 0);
+    ASSERT_NE(other, nullptr);
+    other->Visible(true);
+    const auto dialogue = CorvaFramework::GUIScript::GetWnd("NpcDialogBoxUI");
+    ASSERT_NE(dialogue, nullptr);
+    other->Depth(dialogue->Depth() + 5);
+    Receive(*Talk("hello", {"one"}));
+    Step();
+    ASSERT_EQ(Shown("NpcDialogBoxUI").size(), 1u);
+    EXPECT_GT(dialogue->Depth(), other->Depth());
 }
 
 TEST_F(QuestDialogueTest, TheDialogueBoxGetsTheOptionTextUpToTheFirstEmptyOption)
