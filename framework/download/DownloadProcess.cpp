@@ -13,6 +13,8 @@
 #include "framework/download/DownloadStore.h"
 #include "framework/download/HttpTransfer.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/PathUtility.h"
 
 namespace CorvaFramework
@@ -424,7 +426,9 @@ bool DownloadProcess::GetSize(const std::string& url, int64_t& size)
         return true;
     }
     CDebug::Log("GetSize error  ：" + result.error + " file :" + UrlForLog(url));
-    CDebug::LogException(std::runtime_error(result.error));
+    // The failure is the peer's: bounded per site, without a stack.
+    static ReceivedValueLine s_sizeFailed;
+    s_sizeFailed.Error("{0}", LogSafeText(result.error));
     DownloadModule::Printf(PID(), Log::Error, "{0} Failed to get file size from server .[ {1}]", UrlForLog(url),
                            result.error);
     return false;

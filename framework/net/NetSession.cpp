@@ -283,7 +283,8 @@ void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::Tc
         }
         else if (handFailure)
         {
-            CDebug::LogError(*handFailure);
+            static ReceivedValueLine s_handFailure;
+            s_handFailure.Error("{0}", LogSafeText(*handFailure));
         }
     }
     {

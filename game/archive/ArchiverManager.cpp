@@ -7,7 +7,9 @@
 #include "framework/config/ConfigFileManager.h"
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/BinaryReader.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
@@ -236,9 +238,10 @@ void ArchiverManager::Load()
             {
                 // Sections read before the damage stay; the damaged one, half read, and the rest go
                 // back to their defaults.
-                CDebug::LogException("archive load failed: ",
-                                     CorvaFramework::InvalidDataError("section " + m_Archivers[at].first + ": " +
-                                                                      e.what()));
+                // The damage is the file's, not the code's: a bounded line without a stack.
+                static CorvaFramework::ReceivedValueLine s_damaged;
+                s_damaged.Error("archive load failed: section {0}: {1}", m_Archivers[at].first,
+                                CorvaFramework::LogSafeText(e.what()));
                 ResetFrom(at);
                 SetAside(path);
                 return;
@@ -274,7 +277,9 @@ void ArchiverManager::SetAside(const std::string& path)
         fs::rename(path, target, error);
         if (!error)
         {
-            CDebug::LogError("unreadable archive set aside as {0}; sections read before the damage are kept", target);
+            static CorvaFramework::ReceivedValueLine s_setAside;
+            s_setAside.Error("unreadable archive set aside as {0}; sections read before the damage are kept",
+                             target);
             return;
         }
         break;

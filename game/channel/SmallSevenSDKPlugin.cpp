@@ -13,6 +13,7 @@
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/log/CDebugFormat.h"
 #include "framework/native/NativeRuntime.h"
 #include "framework/net/NetModule.h"
@@ -481,7 +482,9 @@ void SmallSevenSDKPlugin::OnLoginReply(const SmallSevenUserInfo& user, const std
     std::string error;
     if (!ReplyWithinBounds(text, error))
     {
-        CDebug::LogWarning("The login verification reply is dropped: {0}", error);
+        // The replies are the channel server's: their lines are bounded per site, without a stack.
+        static CorvaFramework::ReceivedValueLine s_loginDropped;
+        s_loginDropped.Warning("The login verification reply is dropped: {0}", CorvaFramework::LogSafeText(error));
         return;
     }
     const std::optional<SmallSevenReply> reply = ReadReply(text, error);
@@ -489,8 +492,9 @@ void SmallSevenSDKPlugin::OnLoginReply(const SmallSevenUserInfo& user, const std
     {
         // No JSON object (an empty text is a failed or timed-out exchange): nothing more happens, and
         // the player stays in the channel login. A member that cannot be read is the reader's warning.
+        static CorvaFramework::ReceivedValueLine s_loginUnread;
         if (!error.empty())
-            CDebug::LogWarning("json = {0}\n{1}", CorvaFramework::LogSafeText(text), error);
+            s_loginUnread.Warning("json = {0}\n{1}", CorvaFramework::LogSafeText(text), CorvaFramework::LogSafeText(error));
         return;
     }
     if (reply->state != 1)
@@ -501,7 +505,8 @@ void SmallSevenSDKPlugin::OnLoginReply(const SmallSevenUserInfo& user, const std
     }
     if (!reply->hasBusdata)
     {
-        CDebug::LogWarning("json = {0}\n{1}", CorvaFramework::LogSafeText(text), "no \"busdata\" object");
+        static CorvaFramework::ReceivedValueLine s_noBusdata;
+        s_noBusdata.Warning("json = {0}\n{1}", CorvaFramework::LogSafeText(text), "no \"busdata\" object");
         return;
     }
     GameStateSupport::SendGM(GM::SdkLoginSuccess);
@@ -567,7 +572,8 @@ void SmallSevenSDKPlugin::RequestPay(const std::string& id, const std::string& n
     }
     if (amount > 1.0e12)
     {
-        CDebug::LogError("SmallSeven RequestPay refused: the amount is above 1e12");
+        static CorvaFramework::ReceivedValueLine s_hugeAmount;
+        s_hugeAmount.Error("SmallSeven RequestPay refused: the amount is above 1e12");
         return;
     }
     if (!m_Info)
@@ -608,7 +614,8 @@ void SmallSevenSDKPlugin::OnPayReply(SmallSevenOrderInfo order, const SmallSeven
     std::string error;
     if (!ReplyWithinBounds(text, error))
     {
-        CDebug::LogWarning("The pay verification reply is dropped: {0}", error);
+        static CorvaFramework::ReceivedValueLine s_payDropped;
+        s_payDropped.Warning("The pay verification reply is dropped: {0}", CorvaFramework::LogSafeText(error));
     }
     const std::optional<SmallSevenReply> reply = error.empty() ? ReadReply(text, error) : std::nullopt;
     if (!reply)

@@ -29,10 +29,13 @@ void UpdateRetryPace::Reset()
 void UpdateRetryPace::OnRoundFailed(std::string_view what, size_t failed)
 {
     m_Backoff.OnConnectFailed(0);
-    CorvaFramework::CDebug::LogWarning("update retry: round {0} of the {1} files failed again for {2} files; "
-                                       "the next round waits {3} ms",
-                                       m_Backoff.Failures(), std::string(what), static_cast<int64_t>(failed),
-                                       m_Backoff.DelayMs());
+    // A round the peer failed: one line a round (the pace bounds them), without a stack.
+    CorvaFramework::CDebug::LogReceived(
+        CorvaFramework::LogKind::Warning,
+        CorvaFramework::FormatLogText("update retry: round {0} of the {1} files failed again for {2} files; "
+                                      "the next round waits {3} ms",
+                                      m_Backoff.Failures(), std::string(what), static_cast<int64_t>(failed),
+                                      m_Backoff.DelayMs()));
 }
 
 void UpdateRetryPace::Start(std::function<void()> start)

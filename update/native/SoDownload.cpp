@@ -13,7 +13,9 @@
 #include "framework/gui/BaseSystemMessageBox.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/native/NativeRuntime.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/GZipUtility.h"
 #include "game/app/GameDataManager.h"
@@ -203,9 +205,11 @@ void SoDownload::OnExit()
 
 void SoDownload::EndOnException(const std::exception& error)
 {
-    // A C++ exception carries no stack of its own: the stack written is the one that caught it.
-    CDebug::LogError("{0} : {1}\n{2}", FullTypeName(typeid(error)), std::string(error.what()),
-                     CDebug::CurrentStackTrace());
+    // What failed may be the downloaded list's doing: a bounded line, its stack part empty (a C++
+    // exception carries none of its own).
+    static CorvaFramework::ReceivedValueLine s_failed;
+    s_failed.Error("{0} : {1}\n{2}", FullTypeName(typeid(error)), CorvaFramework::LogSafeText(error.what()),
+                   std::string());
     DownLoadEnd();
 }
 

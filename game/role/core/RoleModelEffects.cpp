@@ -325,8 +325,10 @@ void RoleModel::OnEffectLoaded(int32_t key, Asset& asset)
     if (model == nullptr)
     {
         const RoleData* data = Host() != nullptr ? Host()->Data() : nullptr;
-        CDebug::LogError("{0} go  = null",
-                         CorvaFramework::LogSafeText(data != nullptr ? data->NickName() : std::string()));
+        // Roles the server keeps sending before their model exists would repeat it: bounded per site.
+        static CorvaFramework::ReceivedValueLine s_noModel;
+        s_noModel.Error("{0} go  = null",
+                        CorvaFramework::LogSafeText(data != nullptr ? data->NickName() : std::string()));
         return;
     }
     SceneObject* node = NodeAt(model, parts.front());
