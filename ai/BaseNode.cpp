@@ -1,9 +1,12 @@
 #include "ai/BaseNode.h"
 
 #include <random>
+#include <typeinfo>
 
 #include "ai/BehaviorTreeErrors.h"
+#include "ai/BehaviorTreeTypes.h"
 #include "ai/WalkDepth.h"
+#include "platform/runtime/TypeRegistry.h"
 
 namespace BehaviorTree
 {
@@ -28,7 +31,9 @@ std::string BaseNode::NewGuid()
         {
             text += '-';
         }
-        text += digits[bits & 0xF];
+        // A version-4 GUID: the version digit is 4 and the variant digit 8 to b.
+        const uint64_t digit = i == 12 ? 4 : i == 16 ? (8 | (bits & 0x3)) : (bits & 0xF);
+        text += digits[digit];
         bits >>= 4;
     }
     return text;
@@ -36,7 +41,10 @@ std::string BaseNode::NewGuid()
 
 std::string BaseNode::ToString() const
 {
-    return "BehaviorTree.BaseNode";
+    // The runtime's default text: the full name of the node's own class.
+    RegisterBehaviorTreeTypes();
+    const Platform::Runtime::TypeInfo* type = Platform::Runtime::TypeRegistry::Instance().Find(typeid(*this));
+    return type != nullptr ? type->FullName() : "BehaviorTree.BaseNode";
 }
 
 void BaseNode::Abort()
@@ -113,26 +121,38 @@ void BaseNode::OnEnable()
 
 void BaseNode::Init(BehaviorTreeSystem*) {}
 
-std::vector<BaseNode*> BaseNode::AllDescendants() const
+LazySequence<DescendantWalk> BaseNode::AllDescendants() const
+{
+    return LazySequence<DescendantWalk>(DescendantWalk(*this));
+}
+
+BaseNode* DescendantWalk::Next()
 {
     // Iterative, so that depth costs no stack.
-    std::vector<BaseNode*> walk;
-    std::vector<std::vector<std::shared_ptr<BaseNode>>> pending{Children()};
-    std::vector<size_t> positions{0};
-    while (!pending.empty())
+    if (!m_Started)
     {
-        if (positions.back() == pending.back().size())
+        m_Started = true;
+        m_Pending.push_back(m_Node->Children());
+        m_Positions.push_back(0);
+    }
+    else if (m_Last != nullptr)
+    {
+        m_Pending.push_back(m_Last->Children());
+        m_Positions.push_back(0);
+    }
+    m_Last = nullptr;
+    while (!m_Pending.empty())
+    {
+        if (m_Positions.back() == m_Pending.back().size())
         {
-            pending.pop_back();
-            positions.pop_back();
+            m_Pending.pop_back();
+            m_Positions.pop_back();
             continue;
         }
-        BaseNode* node = pending.back()[positions.back()++].get();
-        walk.push_back(node);
-        pending.push_back(node->Children());
-        positions.push_back(0);
+        m_Last = m_Pending.back()[m_Positions.back()++].get();
+        return m_Last;
     }
-    return walk;
+    return nullptr;
 }
 
 void BaseNode::PostProcess(BehaviorTreeSystem* system)

@@ -2,6 +2,9 @@
 // The base of every behaviour-tree node. Nodes are shared: a tree holds its children, and whoever
 // built a node may keep it after removing it. A parent's running task keeps the child it runs alive.
 // Make nodes with std::make_shared.
+// DebugNodeTask is public: a tree view would reach a private debug task through reflection, which
+// C++ lacks. AllDescendants gives a sequence read as it is walked (a node's children are read when the
+// walk reaches the node), as the runtime's lazy sequences are.
 
 #include <cstdint>
 #include <memory>
@@ -9,12 +12,30 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/LazySequence.h"
 #include "ai/Task.h"
 
 namespace BehaviorTree
 {
 
 class BehaviorTreeSystem;
+class BaseNode;
+
+// The pre-order walk below a node; it holds a snapshot of each child list it is inside of.
+class DescendantWalk
+{
+public:
+    explicit DescendantWalk(const BaseNode& node) : m_Node(&node) {}
+    // The next node, or null at the end.
+    BaseNode* Next();
+
+private:
+    const BaseNode* m_Node;
+    bool m_Started = false;
+    BaseNode* m_Last = nullptr; // its children are read at the next advance
+    std::vector<std::vector<std::shared_ptr<BaseNode>>> m_Pending;
+    std::vector<size_t> m_Positions;
+};
 
 class BaseNode : public std::enable_shared_from_this<BaseNode>
 {
@@ -55,7 +76,7 @@ public:
     // Called once by the first post-processing.
     virtual void Init(BehaviorTreeSystem* system);
     // Pre-order walk below the node, the node itself left out.
-    virtual std::vector<BaseNode*> AllDescendants() const;
+    virtual LazySequence<DescendantWalk> AllDescendants() const;
 
     // A fresh task of the node, as parents take them.
     Task GetNodeTask()

@@ -10,7 +10,7 @@ namespace BehaviorTree
 
 BehaviorTreeSystem::BehaviorTreeSystem() : m_Root(std::make_shared<RootNode>()) {}
 
-void BehaviorTreeSystem::Initialization(std::string keyName)
+void BehaviorTreeSystem::Initialization(std::optional<std::string> keyName)
 {
     if (m_ID == 0)
     {
@@ -47,7 +47,8 @@ Platform::Routine BehaviorTreeSystem::OnRun()
         co_await Platform::NextFrame{};
         if (!m_Started)
         {
-            throw InvalidOperationError("BehaviorTreeSystem " + m_KeyName + " runs without Start()");
+            throw InvalidOperationError("BehaviorTreeSystem " + m_KeyName.value_or("") +
+                                        " runs without Start()");
         }
         m_CurrentTask.MoveNext();
         m_DeltaTime = TreeClockNow() - start;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ai/RootNode.h"
@@ -21,7 +22,7 @@ public:
     BehaviorTreeSystem& operator=(const BehaviorTreeSystem&) = delete;
 
     // Gives the runner its identity (once) and name, and binds the root to it.
-    void Initialization(std::string keyName);
+    void Initialization(std::optional<std::string> keyName);
     // Prepares every node of the tree.
     void OnEnable();
     // Makes the root's task.
@@ -33,7 +34,8 @@ public:
     float DeltaTime() const noexcept { return m_DeltaTime; }
     RootNode& Root() noexcept { return *m_Root; }
     const std::shared_ptr<RootNode>& RootPtr() const noexcept { return m_Root; }
-    const std::string& KeyName() const noexcept { return m_KeyName; }
+    // None until Initialization names the runner.
+    const std::optional<std::string>& KeyName() const noexcept { return m_KeyName; }
     int32_t ID() const noexcept { return m_ID; }
     // Stored only: the runner does not consult them.
     bool Pause() const noexcept { return m_Pause; }
@@ -44,12 +46,12 @@ public:
     bool EditorRefreshGUI = false;
 
 protected:
-    void SetKeyName(std::string keyName) { m_KeyName = std::move(keyName); }
+    void SetKeyName(std::optional<std::string> keyName) { m_KeyName = std::move(keyName); }
 
 private:
     float m_DeltaTime = 0;
     int32_t m_ID = 0;
-    std::string m_KeyName;
+    std::optional<std::string> m_KeyName;
     bool m_Pause = false;
     bool m_Step = false;
     float m_TickDuration = 0.1f;
@@ -60,3 +62,8 @@ private:
 };
 
 } // namespace BehaviorTree
+
+// The library's utility class; it has no members of its own.
+class BehaviorTreeSystemUtility
+{
+};

@@ -96,19 +96,6 @@ BaseNode* BranchNode::FindParent(const BaseNode* child)
     return nullptr;
 }
 
-std::vector<std::shared_ptr<BaseNode>> BranchNode::ActiveChildren() const
-{
-    std::vector<std::shared_ptr<BaseNode>> active;
-    for (const auto& child : children)
-    {
-        if (child->enabled)
-        {
-            active.push_back(child);
-        }
-    }
-    return active;
-}
-
 void BranchNode::ActiveWalk::ThrowChanged() const
 {
     throw InvalidOperationError("the child list of " + m_Branch->ToString() +

@@ -32,18 +32,20 @@ public:
         return child;
     }
 
-    // The enabled children, in list order, as of now.
-    std::vector<std::shared_ptr<BaseNode>> ActiveChildren() const;
-
     // A walk over the live child list that reads each child's `enabled` flag when it reaches it and
-    // fails with InvalidOperationError once the list has changed since the walk began.
+    // fails with InvalidOperationError once the list has changed since the walk began (its first advance).
     class ActiveWalk
     {
     public:
-        explicit ActiveWalk(const BranchNode& branch) : m_Branch(&branch), m_Version(branch.m_Version) {}
+        explicit ActiveWalk(const BranchNode& branch) : m_Branch(&branch) {}
         // The next enabled child, or null at the end of the list.
         std::shared_ptr<BaseNode> Next()
         {
+            if (!m_Started)
+            {
+                m_Started = true;
+                m_Version = m_Branch->m_Version;
+            }
             for (;;)
             {
                 if (m_Version != m_Branch->m_Version)
@@ -66,9 +68,13 @@ public:
         [[noreturn]] void ThrowChanged() const;
 
         const BranchNode* m_Branch;
-        uint64_t m_Version;
+        bool m_Started = false;
+        uint64_t m_Version = 0;
         size_t m_Position = 0;
     };
+
+    // The enabled children in list order, read from the live list as the sequence is walked.
+    LazySequence<ActiveWalk> ActiveChildren() const { return LazySequence<ActiveWalk>(ActiveWalk(*this)); }
 
     // The list itself, for the nodes that reorder it.
     std::vector<std::shared_ptr<BaseNode>>& ChildList() noexcept { return children; }

@@ -52,7 +52,7 @@ Task Sequence::NodeTask()
 
 Task RandomSelector::NodeTask()
 {
-    std::vector<std::shared_ptr<BaseNode>> untried = ActiveChildren();
+    std::vector<std::shared_ptr<BaseNode>> untried = ActiveChildren().ToVector();
     while (!untried.empty())
     {
         // The engine's integer range excludes its upper bound, and the bound is count - 1: the last
@@ -81,7 +81,7 @@ Task RandomSelector::NodeTask()
 
 Task MutatingSelector::NodeTask()
 {
-    const std::vector<std::shared_ptr<BaseNode>> order = ActiveChildren();
+    const std::vector<std::shared_ptr<BaseNode>> order = ActiveChildren().ToVector();
     for (const std::shared_ptr<BaseNode>& child : order)
     {
         ChildRun run(*child);

@@ -37,18 +37,19 @@ void NamedRoutines::Register(const std::string& name, Factory factory)
 
 bool NamedRoutines::Start(const std::string& name)
 {
+    // The host is asked first, as the node asks it; it then looks the name up.
+    CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();
+    if (host == nullptr)
+    {
+        CorvaFramework::CDebug::LogWarning("Coroutine '{0}' not started: the routine host is gone", name);
+        return false;
+    }
     State& state = Named();
     const auto found = state.factories.find(name);
     if (found == state.factories.end())
     {
         CorvaFramework::CDebug::LogError("Coroutine '{0}' couldn't be started: no routine has that name",
                                          name);
-        return false;
-    }
-    CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();
-    if (host == nullptr)
-    {
-        CorvaFramework::CDebug::LogWarning("Coroutine '{0}' not started: the routine host is gone", name);
         return false;
     }
     auto& handles = state.started[name];
@@ -63,6 +64,7 @@ bool NamedRoutines::Start(const std::string& name)
 
 void NamedRoutines::Stop(const std::string& name)
 {
+    CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();
     State& state = Named();
     const auto found = state.started.find(name);
     if (found == state.started.end())
@@ -71,7 +73,6 @@ void NamedRoutines::Stop(const std::string& name)
     }
     std::vector<Platform::RoutineHandle> handles = std::move(found->second);
     state.started.erase(found);
-    CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();
     if (host == nullptr)
     {
         return;

@@ -39,6 +39,8 @@ public:
     bool IsRuning() const { return m_IsRuning; }
     Platform::Engine::SceneObject* MaskCameraObj() const { return m_MaskCameraObj.Get(); }
     Platform::Engine::Camera* MaskCamera() const { return m_MaskCamera.Get(); }
+    // The end of the splash has been handled.
+    bool SplashEnd() const { return m_SplashEnd; }
 
     // Called once by the entry behaviour at start.
     void StartUp();

@@ -285,9 +285,18 @@ std::optional<std::vector<uint8_t>> DataPoolRows::ToBlock(const DataRow& row) co
         {
             return std::vector<uint8_t>{0}; // the hub's form of no row
         }
-        BinaryExData columns;
-        row->ToBinaryEx(columns);
-        return BinaryExDataToBytes(columns);
+        // As the hub does: a row that cannot be serialised is logged and leaves its entry empty.
+        try
+        {
+            BinaryExData columns;
+            row->ToBinaryEx(columns);
+            return BinaryExDataToBytes(columns);
+        }
+        catch (const std::exception& e)
+        {
+            CDebug::LogError(std::string(e.what()));
+            return std::nullopt;
+        }
     }
     DataSerializeUtil::ToBinaryEx(Box(row), block, m_RealType);
     return block;

@@ -150,6 +150,7 @@ public:
     DataRow ReadRecord(BinaryReader& reader, int32_t index) const;
 
     // ---- Expanded binary form ----------------------------------------------------------------
+    // None (logged) when the row cannot be serialised.
     std::optional<std::vector<uint8_t>> ToBlock(const DataRow& row) const;
     // None (logged) for a block that holds no row.
     DataRow FromBlock(const std::optional<std::vector<uint8_t>>& block) const;

@@ -5,6 +5,10 @@
 //
 // Lookups hand out the pool's own row objects as shared pointers; callers may keep them across a reload.
 // Loaders go through the virtual Add and OnItemLoadDone, so a table may keep side indexes there.
+//
+// Shapes that C++ makes differ: a text key is never null, so the base GetKey's default key is the empty
+// text; the row length of a record (CalculateLengthOfLine) is the size of the record's one serialisation,
+// which the writer then copies, rather than a second serialisation of the row (DataPoolRows).
 
 #include <memory>
 #include <optional>
@@ -27,6 +31,9 @@ public:
 
     // The rows by key, in the map's order.
     RowMapView<K, V> Data() const { return RowMapView<K, V>(this->Rows()); }
+    // Replaces the rows by those of another map of this row type (another pool's Data()); the key list
+    // stays as it is.
+    void SetData(const RowMapView<K, V>& data) { this->SetRows(data.Source()); }
 
     // The row under the key, or null.
     virtual Row Get(const K& key) const

@@ -25,7 +25,7 @@ template <class K> bool DictionaryDataPoolBase<K>::Remove(const K& key)
 template <class K> void DictionaryDataPoolBase<K>::Clear()
 {
     m_Data.Clear();
-    m_DataAllKeys = std::make_shared<std::vector<K>>();
+    m_DataAllKeys->clear();
 }
 
 template <class K> bool DictionaryDataPoolBase<K>::AddRow(const K& key, DataRow row)
@@ -130,9 +130,9 @@ template <class K> void DictionaryDataPoolBase<K>::FromBinaryEx(const ByteBlockL
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
                  size_t next = 1;
+                 // Entries after the counted rows are left unread, as the two-key pool leaves them.
                  rows.ReadBlocks(entries, next,
                                  DataPoolRows::Declare(body, DataPoolRows::CountAt(entries, 0)), keep);
-                 body.error = AfterLastRow(entries.size() - next, "entries");
              });
 }
 

@@ -31,10 +31,10 @@ public:
     int32_t Count() const override { return m_Data.Count(); }
     // As stored; the typed front's Data() gives them as the row type.
     const RowMap& Rows() const { return m_Data; }
-    // Every key Add accepted, in order of acceptance (the pool's own list).
+    // Every key Add accepted, in order of acceptance: the pool's own list, one for the pool's life (Clear
+    // empties it, a reload refills it), so a holder reads the keys the pool has now.
     virtual const std::vector<K>& GetAllKeys() const { return *m_DataAllKeys; }
-    // The same list, shared, for holders that may outlive a reload: Clear starts a new list and leaves
-    // the old one, unchanged, to whoever still holds it.
+    // The same list, shared, for holders that may outlive the pool.
     std::shared_ptr<const std::vector<K>> SharedAllKeys() const { return m_DataAllKeys; }
     virtual bool Has(const K& key) const { return m_Data.ContainsKey(key); }
     // Drops the key from the map and then its first entry from the key list.

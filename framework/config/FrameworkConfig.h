@@ -8,6 +8,9 @@
 // Folder answers use "/" and end with "/"; a kind without an entry answers as each query says. Every
 // query reloads while no folder is known. The tables are written only while loading and may be read
 // from any thread; loading and reading are locked against each other.
+//
+// The client-internal GetPath overload for a terrain object, which only fails as not implemented, is left
+// out: C++ has no untyped object parameter to give it, and nothing calls it.
 
 #include <atomic>
 #include <cstdint>

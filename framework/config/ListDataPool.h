@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "framework/config/ListDataPoolBase.h"
 #include "framework/config/RowMapView.h"
@@ -22,6 +23,10 @@ public:
 
     // The rows in order.
     RowListView<V> Data() const { return RowListView<V>(Rows()); }
+    // Replaces the rows by those of another list of this row type (another pool's Data()), or by the
+    // given rows.
+    void SetData(const RowListView<V>& data) { SetRows(data.Source()); }
+    void SetData(const std::vector<Row>& rows) { SetRows(std::vector<DataRow>(rows.begin(), rows.end())); }
 
     // Null for a position outside the list.
     virtual Row Get(int32_t index) const { return std::static_pointer_cast<V>(RowAt(index)); }

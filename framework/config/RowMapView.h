@@ -96,6 +96,8 @@ public:
         const auto* row = this->m_container->Find(key);
         return row != nullptr ? std::static_pointer_cast<V>(*row) : nullptr;
     }
+    // The map itself, which a pool of the same row type may take as its rows (its SetData).
+    const Map& Source() const { return *this->m_container; }
 };
 
 namespace PoolViews
@@ -135,6 +137,8 @@ public:
     explicit RowListView(const List& list) : PoolViews::View<List, PoolViews::MakeRow<V>>(list) {}
 
     int32_t Count() const { return static_cast<int32_t>(this->m_container->size()); }
+    // The list itself, which a pool of the same row type may take as its rows (its SetData).
+    const List& Source() const { return *this->m_container; }
 };
 
 // A pool's key list as scripts and other holders share it: the pool's own list, read only. A reload

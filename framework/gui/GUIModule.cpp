@@ -1,5 +1,6 @@
 #include "framework/gui/GUIModule.h"
 
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Touch.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/math/Color.h"
@@ -92,7 +95,8 @@ void GUIModule::CreateRoot()
     m_CameraObject->DontDestroyOnLoad();
     Camera* camera = m_CameraObject->AddComponent<Camera>();
     m_CameraObject->Layer(static_cast<int32_t>(eLayer::UI));
-    // Drawn over the scene camera, the UI layer only. The stand-in has no clear flags: nothing renders.
+    // Drawn over the scene camera, the UI layer only.
+    camera->SetClearFlags(Platform::Engine::CameraClearFlags::Depth);
     camera->SetBackgroundColor(Platform::Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     camera->SetCullingMask(LayerModule::UI_MASK);
     camera->nearClipPlane = 0.03f;
@@ -191,9 +195,25 @@ void GUIModule::EnableEvent(bool enable)
     }
 }
 
+bool GUIModule::IsPointerOverUI() const
+{
+    if (EventSys().IsPointerOverUI())
+    {
+        return true;
+    }
+    const Platform::Engine::Vector3 mouse = Platform::Engine::Input::MousePosition();
+    return IsPointerOverUI(Platform::Engine::Vector2{mouse.x, mouse.y});
+}
+
+bool GUIModule::IsPointerOverUI(const Platform::Engine::Touch& touch) const
+{
+    return EventSys().IsPointerOverUI(touch.fingerId) || IsPointerOverUI(touch.position);
+}
+
 bool GUIModule::IsPointerOverUI(Platform::Engine::Vector2 screenPosition) const
 {
-    return !EventSys().RaycastAll(screenPosition).empty();
+    EventSys().RaycastAll(screenPosition, m_raycastResults);
+    return !m_raycastResults.empty();
 }
 
 void GUIModule::OnUpdate()
@@ -222,6 +242,13 @@ void GUIModule::OnUpdate()
 void GUIModule::OnRelease()
 {
     ReleaseSpriteTables();
+    // Windows live until the application ends; what scripts made under no window goes with the GUI.
+    std::set<const UIElement*> windows;
+    for (const WndPair& pair : m_WndLists)
+    {
+        windows.insert(pair.first.get());
+    }
+    UIElement::DestroyLoose([&windows](const UIElement& element) { return windows.contains(&element); });
 }
 
 void GUIModule::ReLoadDataPool()

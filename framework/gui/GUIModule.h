@@ -18,6 +18,7 @@
 #include "framework/kernel/Module.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/message/MessageIds.h"
+#include "platform/engine/EventHandlers.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/runtime/Boxed.h"
 
@@ -26,6 +27,7 @@ namespace Platform::Engine
 class Camera;
 class EventSystem;
 struct BaseEventData;
+struct Touch;
 } // namespace Platform::Engine
 
 namespace CorvaFramework
@@ -36,6 +38,13 @@ class GUIPanel;
 class ParticleCGameObject;
 class GUIPanelGroup;
 class UIElement;
+
+// The drawing-order rule of two windows (the rule of GUIModule::CompareWndUIElement): negative when `a`
+// comes first (higher layer, then higher effective depth), 0 for equal layer and depth.
+struct WndComparer
+{
+    static int Compare(const GUIPanel& a, const GUIPanel& b);
+};
 
 class GUIModule : public Module
 {
@@ -71,7 +80,11 @@ public:
     // camera sits CanvasPlaneDistance in front of them and its view at that distance spans the screen.
     // Follows the screen's size; cheap when it has not changed.
     void FitCameraToScreen();
-    // Whether a UI object takes ray casts at that screen point (a touch's position).
+    // Whether the pointer (the mouse, or the given touch) is over a UI object: the event system's own
+    // answer from its last input first, else a ray cast at the pointer's position now.
+    bool IsPointerOverUI() const;
+    bool IsPointerOverUI(const Platform::Engine::Touch& touch) const;
+    // Whether a UI object takes ray casts at that screen point.
     bool IsPointerOverUI(Platform::Engine::Vector2 screenPosition) const;
 
     // ---- click effects ----------------------------------------------------------------------------
@@ -110,6 +123,8 @@ public:
     bool WndScriptHas(const std::string& scriptName) const;
     std::string FindWndKeyByScriptName(const std::string& scriptName) const;
     uint64_t FindWndGUIDByScriptName(const std::string& scriptName) const;
+    // Drops every script message registration of the script (the script module unregisters them all).
+    void UnRegisterScriptAllEvent(const std::string& scriptName);
 
     // Ends a released window now: out of the drawing order and the deletion queue, destroyed and
     // unregistered. Used when a window of the same name is created again before the next pass. False
@@ -182,6 +197,9 @@ private:
     std::deque<PanelPtr> m_WillDeleteds;
     std::unordered_map<std::string, std::string> m_WndScriptFindKey;
     std::unordered_map<std::string, uint64_t> m_WndScriptFindGUID;
+    // Reused by every pointer test, so that a test allocates nothing. The engine's event system casts
+    // by screen position, so no pointer event record is kept beside it.
+    mutable std::vector<Platform::Engine::RaycastResult> m_raycastResults;
     // The screen size the camera was last fitted to.
     Platform::Engine::Vector2 m_FittedScreen;
     // Windows whose script's OnDestroy is running.

@@ -96,21 +96,26 @@ template <class List, class Item> bool EraseFirst(List& list, const Item* item)
 
 } // namespace
 
-int GUIModule::CompareWndUIElement(const WndPair& a, const WndPair& b)
+int WndComparer::Compare(const GUIPanel& a, const GUIPanel& b)
 {
-    const int32_t groupA = static_cast<int32_t>(a.first->PanelGroup());
-    const int32_t groupB = static_cast<int32_t>(b.first->PanelGroup());
+    const int32_t groupA = static_cast<int32_t>(a.PanelGroup());
+    const int32_t groupB = static_cast<int32_t>(b.PanelGroup());
     if (groupA != groupB)
     {
         return groupA > groupB ? -1 : 1;
     }
-    const int32_t depthA = a.first->Depth();
-    const int32_t depthB = b.first->Depth();
+    const int32_t depthA = a.Depth();
+    const int32_t depthB = b.Depth();
     if (depthA != depthB)
     {
         return depthA > depthB ? -1 : 1;
     }
     return 0;
+}
+
+int GUIModule::CompareWndUIElement(const WndPair& a, const WndPair& b)
+{
+    return WndComparer::Compare(*a.first, *b.first);
 }
 
 void GUIModule::SortWndLists()
@@ -174,10 +179,7 @@ void GUIModule::WndRemove(const GUIPanel& wnd)
     const auto byGuid = m_WndScriptFindGUID.find(scriptName);
     if (byGuid != m_WndScriptFindGUID.end() && byGuid->second == wnd.Guid())
     {
-        if (LuaModule* script = Modules::Script())
-        {
-            script->UnRegisterScriptAllMessage(scriptName);
-        }
+        UnRegisterScriptAllEvent(scriptName);
         m_WndScriptFindGUID.erase(byGuid);
         m_WndScriptFindKey.erase(scriptName);
     }
@@ -307,6 +309,14 @@ uint64_t GUIModule::FindWndGUIDByScriptName(const std::string& scriptName) const
     }
     const auto found = m_WndScriptFindGUID.find(scriptName);
     return found != m_WndScriptFindGUID.end() ? found->second : 0;
+}
+
+void GUIModule::UnRegisterScriptAllEvent(const std::string& scriptName)
+{
+    if (LuaModule* script = Modules::Script())
+    {
+        script->UnRegisterScriptAllMessage(scriptName);
+    }
 }
 
 bool GUIModule::FinishRemoval(const PanelPtr& wnd)

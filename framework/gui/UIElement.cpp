@@ -353,6 +353,35 @@ void UIElement::DestroyReleasedWithoutParent()
     }
 }
 
+void UIElement::DestroyLoose(const std::function<bool(const UIElement&)>& kept)
+{
+    // Destroy hooks may make elements again (a script's close handler): a few passes, then give up on them.
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        std::vector<ElementPtr> roots;
+        for (const auto& [guid, element] : Shared().elements)
+        {
+            if (!element->ParentElement() && !kept(*element))
+            {
+                roots.push_back(element);
+            }
+        }
+        if (roots.empty())
+        {
+            break;
+        }
+        for (const ElementPtr& element : roots)
+        {
+            const auto found = Shared().elements.find(element->m_Guid);
+            if (found != Shared().elements.end() && found->second == element)
+            {
+                element->Destroy();
+            }
+        }
+    }
+    Shared().releasedWithoutParent.clear();
+}
+
 void UIElement::ReleaseOwnParts()
 {
     m_IsDestroy = true;

@@ -99,6 +99,11 @@ public:
     // per-frame pass destroys them (windows have their layer canvas, and the GUI module's pass). The
     // GUI module calls it once per frame, after its own removals.
     static void DestroyReleasedWithoutParent();
+    // Destroys the elements still registered that stand under no element and are not `kept` (the
+    // windows, which live until the application ends), with what they hold: the GUI's end. Elements
+    // scripts made under no window and never released would otherwise outlive it, held by their own
+    // parent links.
+    static void DestroyLoose(const std::function<bool(const UIElement&)>& kept);
     // Guids of the elements marked remove-when-click.
     static const std::vector<uint64_t>& RemoveWhenClickElements();
     // Where new guids come from (default: the GUID utility's random 64-bit ids); none restores that.

@@ -445,6 +445,18 @@ std::string CDebug::OutPutFileStrings()
     return State().pending;
 }
 
+void CDebug::SetOutPutFileStrings(std::string_view text)
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().pending.assign(text);
+}
+
+void CDebug::SetThreadStack(std::string_view stack)
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().threadStack.assign(stack);
+}
+
 std::string CDebug::ThreadStack()
 {
     std::lock_guard<std::mutex> guard(State().lock);
@@ -520,10 +532,42 @@ std::string CDebug::CurrentStackTrace(int skip)
     return text;
 }
 
+const std::array<std::string, 100>& CDebugConstStringTable::secDict()
+{
+    static const std::array<std::string, 100> table = []
+    {
+        std::array<std::string, 100> texts;
+        for (int32_t i = 0; i < 100; ++i)
+        {
+            AppendTime(texts[static_cast<size_t>(i)], i);
+        }
+        return texts;
+    }();
+    return table;
+}
+
+const std::array<std::string, 10>& CDebugConstStringTable::tenDict()
+{
+    static const std::array<std::string, 10> table = []
+    {
+        std::array<std::string, 10> texts;
+        for (int32_t i = 0; i < 10; ++i)
+        {
+            texts[static_cast<size_t>(i)] = std::string(1, static_cast<char>('0' + i));
+        }
+        return texts;
+    }();
+    return table;
+}
+
 std::string CDebugConstStringTable::GetTimeIntern(int32_t value)
 {
+    if (value >= 0 && value <= 99)
+    {
+        return secDict()[static_cast<size_t>(value)];
+    }
     std::string out;
-    AppendTime(out, value);
+    AppendDecimal(out, value);
     return out;
 }
 
@@ -531,7 +575,7 @@ std::string CDebugConstStringTable::GetNumIntern(int32_t value)
 {
     if (value >= 0 && value <= 9)
     {
-        return std::string(1, static_cast<char>('0' + value));
+        return tenDict()[static_cast<size_t>(value)];
     }
     return GetTimeIntern(value);
 }

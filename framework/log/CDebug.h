@@ -6,6 +6,7 @@
 // Callable from any thread; one lock serialises line building, queuing and draining; the console is
 // written after the lock is released.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -120,8 +121,12 @@ public:
     // Hands over the pending text and clears it; answers the stamp-like name, or "" when empty.
     static std::string Save(std::string& text);
 
+    // The pending text and the last exception's stack. C++ hands out their texts, not the buffers, which
+    // stay behind the lock; the setters replace them.
     static std::string OutPutFileStrings();
+    static void SetOutPutFileStrings(std::string_view text);
     static std::string ThreadStack();
+    static void SetThreadStack(std::string_view stack);
 
     // Longest line in bytes, stamp and stack included; a longer one is cut at a character boundary and
     // ends with "[line cut: N more bytes]". The log module sets it from its setting at start.
@@ -147,10 +152,15 @@ private:
     static void WriteForcedStack(LogKind kind, std::string_view message);
 };
 
-// Ready-made texts of small numbers used by the stamps.
+// Ready-made texts of small numbers used by the stamps. The two tables are made on first use (an
+// accessor, not a field), so that a line logged while statics are still being made finds them.
 class CDebugConstStringTable
 {
 public:
+    // "00" to "99", and "0" to "9".
+    static const std::array<std::string, 100>& secDict();
+    static const std::array<std::string, 10>& tenDict();
+
     static std::string GetTimeIntern(int32_t value);
     static std::string GetNumIntern(int32_t value);
 };

@@ -665,11 +665,17 @@ void NetModule::OnTick()
     }
     // No receive thread is started again here: it ends only with its connection, and the dispatch
     // routine then disconnects (ReportClosedConnection), so a fresh thread would read a closed stream.
-    // A callback may add or remove callbacks.
+    // A callback may add or remove callbacks: the ones added wait for the next tick, and one removed by
+    // an earlier callback is not called, since its receiver may be gone.
     const auto calls = m_TickCall;
     for (const auto& call : calls)
     {
-        call.second();
+        const bool registered = std::any_of(m_TickCall.begin(), m_TickCall.end(),
+                                            [&call](const auto& held) { return held.first == call.first; });
+        if (registered)
+        {
+            call.second();
+        }
     }
 }
 

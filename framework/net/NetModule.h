@@ -122,9 +122,10 @@ public:
     bool TestConnect();
     bool IsSocketConnected();
 
-    // Queues the message; on true it has gone back to its pool (reset). A refused message is dropped,
-    // not pooled: the sender must not touch it after Send, either way. A message that cannot be
-    // encoded throws (WireWriteError) and stays with the sender.
+    // Queues the message; on true it has gone back to its pool (reset). A refused message stays with
+    // the caller, as the net module's send path has it, but is no longer pooled, as the message
+    // contract has it: its handle now deletes it when it lets go. A message that cannot be encoded
+    // throws (WireWriteError) and stays with the sender.
     template <class T> bool Send(ProtocolPtr<T>& message)
     {
         if (!message)
@@ -136,7 +137,7 @@ public:
             message.reset();
             return true;
         }
-        delete message.release();
+        message = ProtocolPtr<T>(message.release(), ProtocolReturn{});
         return false;
     }
     // Writes the keep-alive request at once, before anything queued; true once it was encoded.

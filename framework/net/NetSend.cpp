@@ -309,6 +309,9 @@ bool NetModule::PushToWriter(NetConnection& connection, PackagePtr package, bool
     if (!connection.IsConnected())
     {
         CDebug::Log("can not write  mid={0}  pid={1}", moudleid, protocolid);
+        // The write that would follow fails on the ended stream; it counts as a failed write, which the
+        // game's network manager reads.
+        ++m_WriteIOException;
         return false;
     }
     std::vector<uint8_t> frame;

@@ -1,12 +1,15 @@
 #pragma once
 // Spare message and record objects, one stack per class. Objects come out as owning handles
 // (ProtocolPtr) that reset the object and give it back to this pool when they let go, on every
-// path. Used on the main thread only; not locked.
+// path, so in C++ an object cannot be given back twice: the "already released" line is written only
+// for an object of a class this pool never lent (Push). The stacks are found by a dense class number,
+// not by a map from the type. Used on the main thread only; not locked.
 
 #include "framework/net/BaseProtocol.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace CorvaFramework
@@ -101,9 +104,14 @@ private:
     void Drop(size_t type, BaseProtocol* object) noexcept;
     int32_t CountOf(size_t type) const;
 
-    const int32_t m_MaxCount;
+    [[maybe_unused]] const int32_t m_MaxCount;
     const size_t m_Slots; // the maximum, 0 when it is not positive
+    [[maybe_unused]] int32_t m_Count = 0; // not used by any operation
     std::vector<Stack> m_DictStack;
+
+public:
+    // Not used by any operation.
+    static inline std::string Error;
 };
 
 void ProtocolReturn::operator()(BaseProtocol* object) const noexcept

@@ -21,8 +21,9 @@ void PackageReturn::operator()(ProtocolPackage* package) const noexcept
 }
 
 ProtocolPackagePool::ProtocolPackagePool(int32_t maxCount, Sharing sharing)
-    : m_Slots(maxCount > 0 ? static_cast<size_t>(maxCount) : 0), m_Shared(sharing == Sharing::Threads),
-      m_Spares(std::make_unique<ProtocolPackage*[]>(m_Slots))
+    : m_MaxCount(maxCount), m_Slots(maxCount > 0 ? static_cast<size_t>(maxCount) : 0),
+      m_Shared(sharing == Sharing::Threads),
+      m_Stack(std::make_unique<ProtocolPackage*[]>(m_Slots))
 {
 }
 
@@ -30,7 +31,7 @@ ProtocolPackagePool::~ProtocolPackagePool()
 {
     for (size_t i = 0; i < m_SpareCount; ++i)
     {
-        delete m_Spares[i];
+        delete m_Stack[i];
     }
 }
 
@@ -68,7 +69,9 @@ PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid, st
     std::unique_ptr<ProtocolPackage> package;
     {
         const auto guard = Guard();
-        // A full stack lends too: refusing it would stop pooling for good after one burst.
+        // A full stack lends too: refusing it, as a pop from a stack of exactly the maximum would, stops
+        // pooling for good after one burst (no pop takes one, every push drops one), so every frame of
+        // the rest of the run allocates.
         if (m_SpareCount > 0)
         {
             package.reset(TakeSpare());
@@ -175,7 +178,7 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
     {
         return NewBody(size);
     }
-    if (Pool->GetBufCount() == 0 && m_SpareCount > 0 && !m_Spares[m_SpareCount - 1]->body.empty())
+    if (Pool->GetBufCount() == 0 && m_SpareCount > 0 && !m_Stack[m_SpareCount - 1]->body.empty())
     {
         // The last spare's kept buffer, as the buffer pool would lend its last one: dropped when short.
         std::vector<uint8_t> kept = TakeSpareBuffer();
@@ -194,7 +197,7 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
 
 std::vector<uint8_t> ProtocolPackagePool::TakeSpareBuffer() noexcept
 {
-    ProtocolPackage& top = *m_Spares[m_SpareCount - 1];
+    ProtocolPackage& top = *m_Stack[m_SpareCount - 1];
     --m_KeptBuffers;
     m_KeptBytes -= top.body.size();
     std::vector<uint8_t> kept;

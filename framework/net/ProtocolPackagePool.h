@@ -2,7 +2,10 @@
 // Spare packages and their body buffers. A shared pool (the pool of received frames, which the
 // receive thread and the main thread both use) holds its lock for every take and return; a pool
 // of the main thread alone (each protocol module's) takes no lock.
-// Packages come out as owning handles and go back to this pool when the handle lets go.
+// Packages come out as owning handles and go back to this pool when the handle lets go, so in C++ the
+// pool has no public Push: a package cannot be given back twice, and the "already released" line has
+// no case to report. Alloc answers the buffer (no out argument) and Free locks as the pool's sharing
+// says, not by a flag.
 
 #include "framework/net/ProtocolPackage.h"
 #include "framework/utility/MemoryPoolPow2.h"
@@ -104,13 +107,13 @@ private:
         {
             package->Reset();
         }
-        m_Spares[m_SpareCount++] = package;
+        m_Stack[m_SpareCount++] = package;
     }
     // The top spare package, lock held; what it kept is the caller's now. Only a spare with a kept
     // buffer has a body.
     ProtocolPackage* TakeSpare() noexcept
     {
-        ProtocolPackage* package = m_Spares[--m_SpareCount];
+        ProtocolPackage* package = m_Stack[--m_SpareCount];
         if (!package->body.empty())
         {
             --m_KeptBuffers;
@@ -136,12 +139,14 @@ private:
         return m_Shared ? std::unique_lock<std::mutex>(_lock) : std::unique_lock<std::mutex>();
     }
 
-    const size_t m_Slots; // the maximum, 0 when it is not positive
+    [[maybe_unused]] const int32_t m_MaxCount = 50; // most packages kept, as the constructor sets it
+    const size_t m_Slots;                           // the same, 0 when it is not positive
+    [[maybe_unused]] int32_t m_Count = 0;           // not used by any operation
     const bool m_Shared;
     mutable std::mutex _lock;
     // The spare packages, owned, the last kept on top: slots for the maximum, so that keeping one is
     // a store, with no growth to handle.
-    std::unique_ptr<ProtocolPackage*[]> m_Spares;
+    std::unique_ptr<ProtocolPackage*[]> m_Stack;
     size_t m_SpareCount = 0;
     // Spare packages holding a buffer, and its bytes: they count as the buffer pool's spares.
     size_t m_KeptBuffers = 0;

@@ -42,7 +42,10 @@ constexpr std::array<NamedColor, 23> ColorTable = {{
 // Compiled once per process; the stages share them.
 struct Patterns
 {
-    std::vector<std::unique_ptr<RichTextRegex>> color, color2, color3, offset, image, url;
+    // The colour values RRGGBBAA, then the span, switch, free-colour, offset, image and link patterns.
+    std::vector<std::u16string> s_Color;
+    std::vector<std::unique_ptr<RichTextRegex>> s_ColorRegexs, s_Color2Regexs, s_Color3Regexs, s_OffsetRegexs,
+        s_ImageRegexs, s_UrlRegexs;
     std::vector<std::u16string> colorSpanReplace, colorSwitchReplace, colorMarker;
 
     Patterns()
@@ -51,23 +54,24 @@ struct Patterns
         {
             const std::u16string name(c.name);
             const std::u16string value(c.value);
-            color.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR_" + name + u"#(.*?)#COLOREND#"));
-            color2.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR_" + name + u"#()"));
+            s_Color.push_back(value);
+            s_ColorRegexs.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR_" + name + u"#(.*?)#COLOREND#"));
+            s_Color2Regexs.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR_" + name + u"#()"));
             colorMarker.push_back(u"#COLORCOLOR_" + name + u"#");
             colorSpanReplace.push_back(u"<color='#" + value + u"'>$1</color>");
             colorSwitchReplace.push_back(u"<color='#" + value + u"'>$1");
         }
-        color3.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR(.*?)#(.*?)(?=#COLORCOLOR)"));
-        color3.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR(.*?)#(.*)"));
-        offset.push_back(std::make_unique<RichTextRegex>(u"#OFFSET<X:(-*[0-9]+),Y:(-*[0-9]+)(.*?)OFFSETEND>#"));
+        s_Color3Regexs.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR(.*?)#(.*?)(?=#COLORCOLOR)"));
+        s_Color3Regexs.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR(.*?)#(.*)"));
+        s_OffsetRegexs.push_back(std::make_unique<RichTextRegex>(u"#OFFSET<X:(-*[0-9]+),Y:(-*[0-9]+)(.*?)OFFSETEND>#"));
         for (const char16_t* p : {u"#IMAGE([a-z0-9A-Z]+)#", u"#IMAGE<ID:([a-z0-9A-Z]+)>#", u"#FACE<X:([0-9]+),Y:([0-9]+)>#"})
         {
-            image.push_back(std::make_unique<RichTextRegex>(p));
+            s_ImageRegexs.push_back(std::make_unique<RichTextRegex>(p));
         }
         for (const char16_t* p : {u"#UILINK<(.*?)>#", u"#NPCLINK<(.*?)>#", u"#ITEMLINK<(.*?)>#", u"#SHOWUI<(.*?)>#",
                                   u"#SKILLLINK<(.*?)>#", u"#RECORDLINK<(.*?)>#", u"#INVCODESTART<(.*?)>#"})
         {
-            url.push_back(std::make_unique<RichTextRegex>(p));
+            s_UrlRegexs.push_back(std::make_unique<RichTextRegex>(p));
         }
     }
 };
@@ -220,21 +224,21 @@ std::u16string RichText::GetColorText(std::u16string_view text)
     const Patterns& p = Shared();
     std::u16string out(text);
     // A named colour's patterns can only match where its marker is written.
-    for (size_t i = 0; i < p.color.size(); ++i)
+    for (size_t i = 0; i < p.s_ColorRegexs.size(); ++i)
     {
         if (out.find(p.colorMarker[i]) != std::u16string::npos)
         {
-            out = p.color[i]->Replace(out, p.colorSpanReplace[i]);
+            out = p.s_ColorRegexs[i]->Replace(out, p.colorSpanReplace[i]);
         }
     }
-    for (size_t i = 0; i < p.color2.size(); ++i)
+    for (size_t i = 0; i < p.s_Color2Regexs.size(); ++i)
     {
         if (out.find(p.colorMarker[i]) != std::u16string::npos)
         {
-            out = p.color2[i]->Replace(out, p.colorSwitchReplace[i]);
+            out = p.s_Color2Regexs[i]->Replace(out, p.colorSwitchReplace[i]);
         }
     }
-    for (const auto& pattern : p.color3)
+    for (const auto& pattern : p.s_Color3Regexs)
     {
         out = pattern->Replace(out, u"<color='#$1'>$2</color>");
     }
@@ -249,7 +253,7 @@ std::u16string RichText::GetOutputText(std::u16string_view text)
     CleanLink();
 
     matchList.clear();
-    p.offset[0]->Matches(text, matchList);
+    p.s_OffsetRegexs[0]->Matches(text, matchList);
     SortByStart(matchList);
     size_t cursor = 0;
     for (const RegexMatch& match : matchList)
@@ -271,7 +275,7 @@ std::u16string RichText::GetOutputText(std::u16string_view text)
 
     m_Builder.clear();
     matchList.clear();
-    for (const auto& pattern : p.url)
+    for (const auto& pattern : p.s_UrlRegexs)
     {
         pattern->Matches(offsetText, matchList);
     }
@@ -324,7 +328,7 @@ std::u16string RichText::getRichTextInfo(std::u16string_view text)
         return std::u16string(text);
     }
     matchList.clear();
-    for (const auto& pattern : p.image)
+    for (const auto& pattern : p.s_ImageRegexs)
     {
         pattern->Matches(text, matchList);
     }

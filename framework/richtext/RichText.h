@@ -5,6 +5,10 @@
 // placeholder). BuildMesh walks the laid-out quads into the emitted stream, measures links for the
 // underline and the hit boxes, and the pointer handlers answer clicks. RichTextComponent puts one on the
 // UI canvas and feeds it the sprite source, the layout and the pointer events.
+// Shape: the engine text component this type would derive from is RichTextComponent, which holds this
+// model; the class-wide patterns (s_ColorRegexs and the others) are compiled once in RichText.cpp, and
+// each text keeps its own builder, which behaves as the one shared builder would, since the stages of two
+// texts never interleave.
 
 #include "framework/richtext/RichTextRegex.h"
 #include "framework/serialization/SpriteData.h"
@@ -128,6 +132,11 @@ public:
         int32_t stringIndex = 0;
         static std::shared_ptr<FrameSprite> Create() { return std::make_shared<FrameSprite>(); }
     };
+
+    // Not used by the component.
+    static constexpr const char* colorStart = "<color='#19C800'>";
+    static constexpr const char* colorEnd = "</color>";
+    float _AnimationSpeed = 8;
 
     // Length cap of text from other players, in UTF-16 units, applied before the mark-up stages.
     static constexpr size_t MaxPlayerTextLength = 1024;

@@ -2,6 +2,9 @@
 // A text that may begin with one link mark-up, and the underline graphic that draws thin quads under
 // the spans its feeding component measures. The link-text GUI element wraps both and binds the click
 // callback; the rich-text component feeds the underline too, with per-span colours.
+// Shape: these two are the graphics' models; the engine graphic's side (mesh marks, the start routine,
+// the late-update redraw, the engine text's font and layout) lives in UrlTextComponent and
+// UnderLineGraphic, so the model's SetVerticesDirty takes the text the component holds.
 
 #include "framework/richtext/RichText.h"
 

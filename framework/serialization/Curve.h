@@ -10,7 +10,8 @@ namespace CorvaFramework
 {
 
 // The framework's own curve value: its keys in the order they were given. It converts both ways to
-// the engine's curve, which keeps its keys sorted by time.
+// the engine's curve, which keeps its keys sorted by time. Shape: the constructor from a key array
+// takes the array over (moved in) rather than sharing it, as C++ vectors are values.
 class Curve
 {
 public:

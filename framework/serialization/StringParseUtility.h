@@ -4,6 +4,15 @@
 // text, signed byte arrays, the text hash and character checks; and the parse and print of values
 // (numbers, enumerations, element lists, vectors, colours, curves, gradients). Characters are
 // counted in UTF-16 code units (see Utf16.h).
+//
+// Shape: IsChina, WordsIScn, IsOnlyContainsChinese and the narrower character checks are instance
+// checks that read no instance state, so they are static here; the double-byte checks are protected
+// rather than private, like IsChineseLetter. Arrays and lists are both std::vector, parsed and printed
+// by template: there are no ArrayParser/ListParser objects nor caches of them, no ParseArray by a
+// run-time element type, no separate ToStringCustom, and one ArrayToString serves every sequence, its
+// items printed by ToString (C++ values have no default text of their own). The parser registry, the
+// GB2312 object and the two file-name patterns are static state of the source files; the patterns are
+// plain character tests.
 
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/BinaryWriter.h"
@@ -11,6 +20,7 @@
 #include "framework/serialization/StringParser.h"
 #include "framework/text/TextEncoding.h"
 #include "framework/text/Utf16.h"
+#include "platform/runtime/Boxed.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -127,7 +137,9 @@ public:
     // - an enumeration: a member name, names joined by commas (their combination), or the number;
     // - std::string: the text itself; std::vector<E>: the element list of ParseArray, each item read
     //   by this same operation (so an empty item fails for numbers); std::optional<V>: as V;
-    // - a type with a registered parser: that parser; any other type raises std::invalid_argument.
+    // - a type with a registered parser: that parser;
+    // - Platform::Runtime::Decimal by the general conversion (digits, a sign and one decimal point);
+    //   any other type raises std::invalid_argument.
     template <class T> static T Parse(std::type_identity<T> type, std::optional<std::string_view> text);
     // When the text fails, the default text parsed for the same type (which may raise).
     template <class T>
@@ -135,7 +147,7 @@ public:
                    std::optional<std::string_view> defaultValue);
 
     // Parse (type, text) for a type known only at run time, with values boxed in std::any: the
-    // primitive types above, std::string and the registered value types.
+    // primitive types above, std::string, the decimal number and the registered value types.
     static std::any Parse(std::type_index type, std::optional<std::string_view> text);
     static std::any Parse(std::type_index type, std::optional<std::string_view> text,
                           std::optional<std::string_view> defaultValue);

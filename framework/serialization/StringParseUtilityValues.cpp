@@ -3,6 +3,7 @@
 // defaults.
 #include "framework/serialization/StringParseUtility.h"
 
+#include "platform/runtime/Boxed.h"
 #include "platform/runtime/FormatException.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -22,6 +23,7 @@ using Platform::Engine::Rect;
 using Platform::Engine::Vector2;
 using Platform::Engine::Vector3;
 using Platform::Engine::Vector4;
+using Platform::Runtime::Decimal;
 using Platform::Runtime::FormatException;
 
 namespace StringParseDetail
@@ -81,6 +83,66 @@ char16_t ParseChar(std::string_view text)
 std::string CharToString(char16_t unit)
 {
     return Utf16::ToUtf8(std::u16string_view(&unit, 1));
+}
+
+std::optional<Decimal> ReadDecimal(std::string_view text)
+{
+    text = Utf16::TrimWhiteSpace(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+    {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    unsigned __int128 mantissa = 0;
+    const unsigned __int128 limit = (static_cast<unsigned __int128>(1) << 96) - 1;
+    unsigned scale = 0;
+    bool point = false;
+    bool digits = false;
+    for (const char c : text)
+    {
+        if (c == '.' && !point)
+        {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+        {
+            return std::nullopt;
+        }
+        digits = true;
+        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+        if (mantissa > limit)
+        {
+            return std::nullopt;
+        }
+        if (point && ++scale > 28)
+        {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+    {
+        return std::nullopt;
+    }
+    const uint32_t flags = (scale << 16) | (negative ? 0x80000000u : 0u);
+    return Decimal::FromWords(static_cast<uint32_t>(mantissa), static_cast<uint32_t>(mantissa >> 32),
+                              static_cast<uint32_t>(mantissa >> 64), flags);
+}
+
+Decimal ParseDecimal(std::string_view text)
+{
+    const std::optional<Decimal> value = ReadDecimal(text);
+    if (!value)
+    {
+        throw FormatException("Input string was not in a correct format.");
+    }
+    return *value;
+}
+
+std::string DecimalToString(const Decimal& value)
+{
+    return Platform::Runtime::Boxed(value).ToString();
 }
 
 bool StartsLikeNumber(std::string_view text) noexcept
@@ -182,7 +244,7 @@ const BoxedForm* PrimitiveForm(std::type_index type)
     static const std::unordered_map<std::type_index, BoxedForm> forms{
         Form<bool>(),    Form<int8_t>(),   Form<uint8_t>(),     Form<int16_t>(),  Form<uint16_t>(),
         Form<int32_t>(), Form<uint32_t>(), Form<int64_t>(),     Form<uint64_t>(), Form<float>(),
-        Form<double>(),  Form<char16_t>(), Form<std::string>(),
+        Form<double>(),  Form<char16_t>(), Form<std::string>(), Form<Decimal>(),
     };
     const auto found = forms.find(type);
     return found != forms.end() ? &found->second : nullptr;

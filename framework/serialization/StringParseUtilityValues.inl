@@ -4,6 +4,11 @@
 
 #include "framework/serialization/StringParseUtility.h"
 
+namespace Platform::Runtime
+{
+struct Decimal;
+}
+
 namespace CorvaFramework
 {
 
@@ -28,6 +33,11 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 bool ParseBoolean(std::string_view text);
 char16_t ParseChar(std::string_view text);
 std::string CharToString(char16_t unit);
+// The general conversion of a text to the decimal number: digits with an optional sign and one decimal
+// point, white space around, at most 28 digits after the point; none when it does not read.
+std::optional<Platform::Runtime::Decimal> ReadDecimal(std::string_view text);
+Platform::Runtime::Decimal ParseDecimal(std::string_view text);
+std::string DecimalToString(const Platform::Runtime::Decimal& value);
 
 // Enumerations: a text that starts with a digit or a sign is a number; otherwise names joined by
 // commas, each without white space, looked up and combined.
@@ -75,6 +85,10 @@ template <class T> T StringParseUtility::Parse(std::type_identity<T>, std::optio
     else if constexpr (HasStringParser<T>)
     {
         return typename ParserOf<T>::type{}.ParseValue(s);
+    }
+    else if constexpr (std::same_as<T, Platform::Runtime::Decimal>)
+    {
+        return ParseDecimal(s);
     }
     else
     {
@@ -145,6 +159,10 @@ template <class T> std::string StringParseUtility::ToString(const T& value)
     else if constexpr (std::same_as<T, char16_t>)
     {
         return CharToString(value);
+    }
+    else if constexpr (std::same_as<T, Platform::Runtime::Decimal>)
+    {
+        return DecimalToString(value);
     }
     else if constexpr (std::is_enum_v<T>)
     {

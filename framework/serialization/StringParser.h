@@ -28,7 +28,8 @@ public:
 
     // The base has no form: an empty value.
     virtual std::any Parse(std::string_view text) const;
-    // The base has no form either: the empty text for an empty value, else std::invalid_argument.
+    // The base has no form either: the empty text for an empty value, else std::invalid_argument, since
+    // std::any has no default text of its own (the typed parsers print the value's own ToString()).
     virtual std::string ToString(const std::any& value) const;
 };
 
@@ -114,6 +115,8 @@ public:
 class CurveParser final : public TypedStringParser<Curve>
 {
 public:
+    static constexpr std::string_view TRIM_CHARS = " ()";
+
     Curve ParseValue(std::string_view text) const override;
     std::string PrintValue(const Curve& value) const override;
 };
@@ -121,6 +124,8 @@ public:
 class GradientParser final : public TypedStringParser<Platform::Engine::Gradient>
 {
 public:
+    static constexpr std::string_view TRIM_CHARS = " ()";
+
     Platform::Engine::Gradient ParseValue(std::string_view text) const override;
     std::string PrintValue(const Platform::Engine::Gradient& value) const override;
 };

@@ -51,52 +51,6 @@ template <class T> T ReadNumber(pugi::xml_node element, std::string_view name, T
     return text && Platform::Runtime::TryParse(*text, value) ? value : defaultValue;
 }
 
-// Digits with an optional sign and one decimal point, white space around; none when it does not read.
-std::optional<Decimal> ParseDecimal(std::string_view text)
-{
-    text = Utf16::TrimWhiteSpace(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
-    {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    unsigned __int128 mantissa = 0;
-    const unsigned __int128 limit = (static_cast<unsigned __int128>(1) << 96) - 1;
-    unsigned scale = 0;
-    bool point = false;
-    bool digits = false;
-    for (const char c : text)
-    {
-        if (c == '.' && !point)
-        {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9')
-        {
-            return std::nullopt;
-        }
-        digits = true;
-        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-        if (mantissa > limit)
-        {
-            return std::nullopt;
-        }
-        if (point && ++scale > 28)
-        {
-            return std::nullopt;
-        }
-    }
-    if (!digits)
-    {
-        return std::nullopt;
-    }
-    const uint32_t flags = (scale << 16) | (negative ? 0x80000000u : 0u);
-    return Decimal::FromWords(static_cast<uint32_t>(mantissa), static_cast<uint32_t>(mantissa >> 32),
-                              static_cast<uint32_t>(mantissa >> 64), flags);
-}
-
 // ---- Values of the string parsers, boxed both ways ---------------------------------------------
 
 struct AnyForm
@@ -136,6 +90,7 @@ const AnyForm* AnyFormOf(std::type_index type)
         {typeid(float), FormOf<float>()},
         {typeid(double), FormOf<double>()},
         {typeid(std::string), FormOf<std::string>()},
+        {typeid(Decimal), FormOf<Decimal>()},
         {typeid(Vector2), FormOf<Vector2>()},
         {typeid(Vector3), FormOf<Vector3>()},
         {typeid(Vector4), FormOf<Vector4>()},
@@ -537,7 +492,7 @@ Decimal XmlIOUtility::ReadDecimal(pugi::xml_node element, std::string_view name)
     {
         throw std::invalid_argument("Value cannot be null.");
     }
-    const std::optional<Decimal> value = ParseDecimal(*text);
+    const std::optional<Decimal> value = StringParseDetail::ReadDecimal(*text);
     if (!value)
     {
         throw Platform::Runtime::FormatException();
@@ -548,7 +503,7 @@ Decimal XmlIOUtility::ReadDecimal(pugi::xml_node element, std::string_view name)
 Decimal XmlIOUtility::ReadDecimal(pugi::xml_node element, std::string_view name, Decimal defaultValue)
 {
     const std::optional<std::string> text = ReadString(element, name);
-    const std::optional<Decimal> value = text ? ParseDecimal(*text) : std::nullopt;
+    const std::optional<Decimal> value = text ? StringParseDetail::ReadDecimal(*text) : std::nullopt;
     return value ? *value : defaultValue;
 }
 

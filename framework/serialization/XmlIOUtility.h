@@ -88,6 +88,8 @@ public:
     static void Write(pugi::xml_node element, std::string_view name, char16_t value);
     static void Write(pugi::xml_node element, std::string_view name, Platform::Runtime::Decimal value);
 
+    // IsPrimitive and IsExpend are internal to the serialisation code elsewhere; C++ has no such
+    // access level, so they are public.
     // Booleans, characters, integers, floats, texts and enumerations.
     static bool IsPrimitive(const TypeInfo& type);
     // Whether a value of the type is written as child elements rather than as one text.

@@ -17,6 +17,7 @@
 #include "framework/loading/LoadingServices.h"
 #include "framework/loading/LoadingYieldTask.h"
 #include "framework/log/CDebug.h"
+#include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ModelObject.h"
 #include "framework/model/ModelPool.h"
@@ -27,6 +28,8 @@
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherProgress.h"
 #include "game/app/ManagerFactory.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GC.h"
 #include "platform/runtime/Format.h"
 #include "tables/launcher.h"
 #include "tables/scenes.h"
@@ -154,7 +157,7 @@ Client::~Client() = default;
 
 CorvaFramework::HRESULT Client::OnInitialization()
 {
-    // The platform has no low-memory warning to register with.
+    Platform::Engine::Application::lowMemory().Add(this, &Client::LowMemoryCallback);
     for (int slot = 0; slot < ManagerSlotCount; ++slot)
     {
         const std::string name =
@@ -259,6 +262,7 @@ void Client::Update()
 
 void Client::Release()
 {
+    Platform::Engine::Application::lowMemory().Remove(this, &Client::LowMemoryCallback);
     for (const auto& manager : m_Managers)
     {
         if (manager && manager->IsCreated())
@@ -412,8 +416,10 @@ void Client::OnExitMap(const std::string& from, const std::string& to)
     {
         return;
     }
-    // The models the map left used and the next one does not; a model both place stays pooled. The next
-    // map's models are about to be used, so they are the ones to keep.
+    // The models the map left used and the next one does not; a model both place stays pooled. Taken the
+    // other way round (the next map's models released), a map change would throw away the pools the next
+    // map is about to use and never free those of the map left, so the pools of every map visited would
+    // pile up until the player leaves the game server.
     m_FreeNpcRecords.clear();
     ForEachNpcModelOn(from, [this](int model) { m_FreeNpcRecords.push_back(model); });
     ForEachNpcModelOn(to,
@@ -564,6 +570,26 @@ Platform::Routine Client::AsynClearRes()
     {
         bundles->CleanupCachedBundle();
     }
+}
+
+void Client::LowMemoryCallback()
+{
+    if (CorvaFramework::CoroutineUtility* routines = CorvaFramework::CoroutineUtility::Instance())
+    {
+        routines->StartRoutine(LowMemoryRoutine());
+    }
+}
+
+Platform::Routine Client::LowMemoryRoutine()
+{
+    CDebug::Log("OnLowMemoryCallback");
+    if (CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script())
+    {
+        lua->GC();
+    }
+    TimedBundleCleanup();
+    co_await Platform::Engine::Application::UnloadUnusedAssets();
+    Platform::Engine::GC::Collect();
 }
 
 } // namespace CorvaGame

@@ -120,12 +120,15 @@ public:
     void CleanupNormalRes(bool bCleanSelf);
     void ClearPreRes();
     void ClearResInMemory();
+    // The platform's low-memory warning: collects the scripts' garbage and the cached bundles.
+    void LowMemoryCallback();
     const std::vector<int32_t>& PreLoadRoleSkillRes() const { return m_PreLoadRoleSkillRes; }
     bool FristEntered() const { return m_FristEntered; }
 
 private:
     Platform::Routine LoadBaseConfig();
     Platform::Routine AsynClearRes();
+    Platform::Routine LowMemoryRoutine();
     void ReleaseSkillRes();
     void SendLoadingRefresh(int process, int total, const std::string& tip);
     static void SendLoadingVisible(bool visible);

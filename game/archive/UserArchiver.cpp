@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/crypto/CryptoUtility.h"
-#include "framework/log/CDebug.h"
+#include "framework/native/NativeRuntime.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/serialization/BinaryReader.h"
 #include "framework/text/Utf16.h"
@@ -16,7 +16,6 @@ namespace CorvaGame
 
 using CorvaFramework::BinaryReader;
 using CorvaFramework::BinaryWriter;
-using CorvaFramework::CDebug;
 using CorvaFramework::CryptoUtility;
 
 namespace
@@ -79,18 +78,10 @@ std::string UserArchiver::Decrypt(const std::optional<Bytes>& bytes)
     {
         return {};
     }
-    try
-    {
-        const Bytes plain =
-            CryptoUtility::AESDecryptData(*bytes, CryptoUtility::Key(), CryptoUtility::IvKey());
-        return std::string(plain.begin(), plain.end());
-    }
-    catch (const std::exception& e)
-    {
-        // The cipher's reason only; the bytes are a password.
-        CDebug::LogException("stored password does not decrypt", e);
-        return {};
-    }
+    // The native decryptor logs its own failure (its error text only) and gives nothing.
+    const std::optional<Bytes> plain = CorvaFramework::NativeRuntime::AESDecryptData(
+        std::span<const uint8_t>(*bytes), CryptoUtility::Key(), CryptoUtility::IvKey());
+    return plain ? std::string(plain->begin(), plain->end()) : std::string();
 }
 
 std::string UserArchiver::GetAccount() const

@@ -2,6 +2,7 @@
 // Who plays on this device: the accounts with their stored passwords (only ever enciphered), the
 // selected account, the login type, the server and role of the last game and the servers logged into
 // most recently. "nil" is its empty marker. The first section of the archive. Main thread.
+// Texts, passwords and last-login entries that may be null are held in std::optional.
 
 #include <cstdint>
 #include <functional>
@@ -60,7 +61,8 @@ public:
     void AddLastLoginServerList(const std::string& serverName, const std::string& groupId);
     void ClearRoleInfo();
 
-    // The clock of the last-login times, whole seconds; the network tick count by default.
+    // The clock of the last-login times, whole seconds since 1970; by default the network utility's, the
+    // same count as the scene tool's, which sits above the archive.
     void SetClock(std::function<int64_t()> clock) { m_Clock = std::move(clock); }
 
 private:

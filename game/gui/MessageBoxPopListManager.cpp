@@ -74,7 +74,9 @@ void MessageBoxPopListManager::CreateMessageListBox(const std::vector<std::strin
 
 bool MessageBoxPopListManager::LastOnScreen() const
 {
-    // Without a run nothing is on screen, so there is nothing to close.
+    // Without a run nothing is on screen, so there is nothing to close: the message-box manager answers
+    // the same "next" notification for its own list boxes in "MessageBoxListUI", and an idle run must not
+    // send that window its close ("0").
     return !m_PopList.empty() && static_cast<int32_t>(m_PopList.size()) == m_CurrentStep + 1;
 }
 

@@ -62,7 +62,8 @@ bool WindowShown(const std::string& scriptName)
     return !wnd || wnd->Visible();
 }
 
-// Enumerations reach the scripts as plain integers.
+// Enumerations reach the scripts as plain integers. Any enumeration whose value fits an int32 passes,
+// whatever its underlying type: refusing a byte-sized enumeration would drop the whole message.
 Boxed ScriptValue(const Boxed& value)
 {
     if (const std::optional<int64_t> number = value.AsEnum())
@@ -215,24 +216,23 @@ void MessageTransferManager::TransferOne(const DataPtr& message)
         return;
     }
     const auto& events = script->ScriptEvents();
-    const auto found = events.find(message->MessageID);
-    if (found == events.end())
+    if (const auto found = events.find(message->MessageID); found != events.end())
     {
-        return;
-    }
-    // A copy: a script may register or unregister while it is called.
-    const auto registrations = found->second;
-    for (const auto& [scriptName, methodName] : registrations)
-    {
-        if (!AlwaysDelivered(message->MessageID) && !WindowShown(scriptName))
+        // A copy: a script may register or unregister while it is called.
+        const auto registrations = found->second;
+        for (const auto& [scriptName, methodName] : registrations)
         {
-            continue;
+            if (!AlwaysDelivered(message->MessageID) && !WindowShown(scriptName))
+            {
+                continue;
+            }
+            DataPtr delivery = Create(*message);
+            delivery->ScriptName = scriptName;
+            delivery->MethodName = methodName;
+            m_SenderTransferToScript.push_back(std::move(delivery));
         }
-        DataPtr delivery = Create(*message);
-        delivery->ScriptName = scriptName;
-        delivery->MethodName = methodName;
-        m_SenderTransferToScript.push_back(std::move(delivery));
     }
+    // Records left over from a call that found no dispatch function go out with any message.
     if (!m_SenderTransferToScript.empty())
     {
         OnSenderToScript();

@@ -48,6 +48,7 @@ void InstallSceneRoleHooks()
         grid = self->Model()->LogicPos();
         return true;
     };
+    hooks.SelfExists = [] { return Self() != nullptr; };
     hooks.StopSelfMove = [](bool isServer)
     {
         if (Role* self = Self(); self != nullptr && self->Controller() != nullptr)

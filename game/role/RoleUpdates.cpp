@@ -14,6 +14,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "game/app/Managers.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/role/base/RoleUtility.h"
 #include "game/role/base/ShareObjectUtility.h"
@@ -438,7 +439,10 @@ void RoleUpdates::OnRecv_RoleTalkNtf(NetworkProtocol::RoleTalkNtf& protocol)
     const auto& bubble = RoleNeighbours::Current().SetRoleBubbleChat;
     if (role != nullptr && bubble)
     {
-        bubble(std::to_string(protocol.role_guid), protocol.msg, role->RoleType());
+        // A player's words go up as rich text: escaped like every other text a player wrote.
+        const bool playerWrote = ShareObjectUtility::IS_PLAYER_GUID(protocol.role_guid);
+        bubble(std::to_string(protocol.role_guid), playerWrote ? PlayerTextGate::Pass(protocol.msg) : protocol.msg,
+               role->RoleType());
     }
 }
 

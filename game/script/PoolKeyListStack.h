@@ -1,9 +1,9 @@
 #pragma once
-// A pool's key list as scripts receive it: one read-only userdata per list and state, so scripts that
-// ask for it every frame get the same object without a copy. It reads as a 1-based array (keys[i],
-// #keys, ipairs(keys)); writes raise an error. It shares the list, so a script keeping it across a
-// reload keeps the old keys. A weak cache in the metatable maps each list to its userdata; the userdata
-// holds the list, so no other list can take its address while the entry lives.
+// A pool's key list as scripts receive it: one read-only userdata per list and state, so scripts that ask for it
+// every frame get the same object without a copy. It reads as a 1-based array (keys[i], #keys, ipairs(keys));
+// writes raise an error. It shares the pool's own list, one for the pool's life, so a script keeping it across a
+// reload reads the new keys. A weak cache in the metatable maps each list to its userdata; the userdata holds
+// the list, so no other list can take its address while the entry lives.
 
 #include <cmath>
 #include <cstddef>

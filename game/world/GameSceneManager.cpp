@@ -207,15 +207,8 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
         OnInterruptLoading();
         return;
     }
-    // Each request's callback joins those still pending; the loading's end clears them.
-    if (end && m_AddEndCall)
-    {
-        m_AddEndCall = [earlier = std::move(m_AddEndCall), end] {
-            earlier();
-            end();
-        };
-    }
-    else if (end)
+    // Without a callback the earlier one stays; the loading's end clears it.
+    if (end)
     {
         m_AddEndCall = end;
     }

@@ -78,7 +78,7 @@ public:
     void SetCameraSize(float size);
 
     // ---- map change ----------------------------------------------------------------------------
-    // Starts a map change; `end` (when given) joins the callbacks the base view calls when it ends.
+    // Starts a map change; `end` (when given) replaces the callback the base view calls when it ends.
     void LoadScene(const std::string& keyName, const std::function<void()>& end);
     // Unloads the current map with no load following.
     void UnLoadScene();

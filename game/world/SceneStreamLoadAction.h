@@ -77,7 +77,8 @@ protected:
     virtual void DoUpdateObjCount() = 0;
     // One picture file's bytes, read or fetched.
     virtual void OnTerrainLoadEnd(const std::string& key, std::span<const uint8_t> bytes) = 0;
-    // A picture file that will not be shown: every wanted zone of its file is counted off.
+    // A picture file that will not be shown: every wanted zone of its file is counted off (one alone would
+    // leave the file's other wanted zones keeping the pass busy for good when a file holds several).
     virtual void CountOffGroup(const std::string& key);
     // How many wanted zones file `k` holds: by default the file's run of the picture grid.
     virtual int32_t WantedOfFile(int32_t k) const;

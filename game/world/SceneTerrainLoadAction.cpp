@@ -313,6 +313,9 @@ bool SceneTerrainLoadAction::OnLoadTerrainEnd()
     {
         if (g < 0 || static_cast<std::size_t>(g) >= pics.size())
         {
+            // A picture list shorter than the map names no file for these zones; left uncounted they
+            // would keep the pass busy, and the streaming would never look at the role again.
+            OnParseLoadOneTerrainEnd(WantedOfFile(g));
             continue;
         }
         int32_t counted = 0;

@@ -67,9 +67,12 @@ int32_t RoundToInt(float value)
     return Trunc(Platform::Engine::Mathf::Round(value));
 }
 
+// The own role as the role manager has it, before its model is placed too: the enter-game answer makes
+// it, and rows converted until its appear notice places it are already rows of the world.
 bool HasSelf()
 {
-    return SceneRoleHooks::Current().HasSelf();
+    const auto& exists = SceneRoleHooks::Current().SelfExists;
+    return exists && exists();
 }
 
 Vector3 SelfCameraLocalPosition()

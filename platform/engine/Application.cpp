@@ -72,4 +72,14 @@ void Application::SetTargetFrameRate(int framesPerSecond)
     detail::State().targetFrameRate = framesPerSecond;
 }
 
+Platform::Runtime::Event<>& Application::lowMemory()
+{
+    return detail::State().lowMemory;
+}
+
+void Application::RaiseLowMemory()
+{
+    detail::State().lowMemory.Invoke();
+}
+
 } // namespace Platform::Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/runtime/Event.h"
 
 #include <memory>
 #include <string>
@@ -49,6 +50,11 @@ public:
     // -1 (the platform's default) in a new engine.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
+
+    // The platform's low-memory warning, per engine. The headless engine never runs short by itself;
+    // RaiseLowMemory stands in for the device (main thread).
+    static Platform::Runtime::Event<>& lowMemory();
+    static void RaiseLowMemory();
 
     Application() = delete;
 };

@@ -1,62 +1,58 @@
 #include "protocol/errors/CErrInfo.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace CorvaGame
 {
 
 namespace
 {
+
 const std::optional<std::string>& EmptyText()
 {
     static const std::optional<std::string> empty{std::string()};
     return empty;
 }
 
-const std::optional<std::string>& NoText()
-{
-    static const std::optional<std::string> none;
-    return none;
-}
 } // namespace
 
-CErrInfo::CErrInfo()
+CErrInfo::CErrInfo() : m_arrayErrInfo(static_cast<std::size_t>(EErrCode::ERR_COUNT))
 {
-    const auto rows = ErrCodeTable::Rows();
-    m_Descs.reserve(rows.size());
-    for (const ErrCodeRow& row : rows)
+    for (const ErrCodeRow& row : ErrCodeTable::Rows())
     {
-        m_Descs.emplace_back(row.errdesc);
+        ERRINFO(row.code, row.errdesc, row.notitype);
     }
 }
 
-std::ptrdiff_t CErrInfo::RowIndex(EErrCode code) const
+void CErrInfo::ERRINFO(EErrCode e, const char* s, ErrNotifyType t)
 {
-    if (static_cast<int32_t>(code) < 0)
+    SErrInfo& slot = m_arrayErrInfo[static_cast<std::size_t>(e)];
+    slot.errcode = e;
+    slot.errdesc = std::string(s);
+    slot.notitype = t;
+}
+
+const SErrInfo* CErrInfo::Slot(EErrCode code) const
+{
+    const auto value = static_cast<int32_t>(code);
+    if (value < 0)
     {
         throw ErrCodeIndexOutOfRange();
     }
-    const auto rows = ErrCodeTable::Rows();
-    const auto found = std::lower_bound(rows.begin(), rows.end(), code,
-                                        [](const ErrCodeRow& row, EErrCode key) { return row.code < key; });
-    return found != rows.end() && found->code == code ? found - rows.begin() : -1;
+    return value < static_cast<int32_t>(EErrCode::ERR_COUNT) ? &m_arrayErrInfo[static_cast<std::size_t>(value)]
+                                                              : nullptr;
 }
 
 const std::optional<std::string>& CErrInfo::GetErrDesc(EErrCode eErrCode) const
 {
-    if (static_cast<int32_t>(eErrCode) >= static_cast<int32_t>(EErrCode::ERR_COUNT))
-    {
-        return EmptyText();
-    }
-    const std::ptrdiff_t index = RowIndex(eErrCode);
-    return index >= 0 ? m_Descs[static_cast<std::size_t>(index)] : NoText();
+    const SErrInfo* slot = Slot(eErrCode);
+    return slot != nullptr ? slot->errdesc : EmptyText();
 }
 
 ErrNotifyType CErrInfo::GetNotifyType(EErrCode eErrCode) const
 {
-    const std::ptrdiff_t index = RowIndex(eErrCode);
-    return index >= 0 ? ErrCodeTable::Rows()[static_cast<std::size_t>(index)].notitype
-                      : ErrNotifyType::NO_PORMPT_NO_POPUP;
+    const SErrInfo* slot = Slot(eErrCode);
+    return slot != nullptr ? slot->notitype : ErrNotifyType::NO_PORMPT_NO_POPUP;
 }
 
 } // namespace CorvaGame

@@ -1,10 +1,8 @@
 #pragma once
-// The error-code table over the generated rows: a code is looked up by a binary search of the rows
-// (kept in code order), so only the rows hold state, not every value up to ERR_COUNT. Codes from 0
-// to ERR_COUNT - 1 without a row have no description (null, unlike the empty text of ERR_OK) and
-// notify type 0.
+// The error-code table: one slot per value from 0 to ERR_COUNT - 1, indexed directly by the code,
+// so a lookup never searches. Slots without a row keep zero values: no description (null, unlike
+// the empty text of ERR_OK), errcode 0 and notify type 0.
 
-#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,10 +21,18 @@ public:
     ErrCodeIndexOutOfRange() : std::out_of_range("Index was outside the bounds of the array.") {}
 };
 
+// One slot of the table.
+struct SErrInfo
+{
+    std::optional<std::string> errdesc;
+    EErrCode errcode = EErrCode::ERR_OK;
+    ErrNotifyType notitype = ErrNotifyType::NO_PORMPT_NO_POPUP;
+};
+
 class CErrInfo
 {
 public:
-    // Takes the descriptions of the generated rows.
+    // Allocates the ERR_COUNT slots, then registers every generated row.
     CErrInfo();
 
     // Above the last slot: the empty text; a slot without a row: null; negative: throws
@@ -36,12 +42,11 @@ public:
     ErrNotifyType GetNotifyType(EErrCode eErrCode) const;
 
 private:
-    // The code's position among the rows; -1 without a row or above the last slot. Throws for a
-    // negative code.
-    std::ptrdiff_t RowIndex(EErrCode code) const;
+    void ERRINFO(EErrCode e, const char* s, ErrNotifyType t);
+    // The slot of a code below ERR_COUNT; null above it. Throws for a negative code.
+    const SErrInfo* Slot(EErrCode code) const;
 
-    // Beside the rows, one by one: the lookups hand out references to these.
-    std::vector<std::optional<std::string>> m_Descs;
+    std::vector<SErrInfo> m_arrayErrInfo;
 };
 
 } // namespace CorvaGame

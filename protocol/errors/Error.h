@@ -2,7 +2,8 @@
 // The facade over the error-code table: whether a number is a code, descriptions, notify types,
 // comparisons and the log lines of codes. Plain integers are tested against the enumeration's
 // members first; values already typed EErrCode go to the table as they are. The table is built
-// on first use and lives as long as the process.
+// on first use and lives as long as the process. CodeType and the table (m_Info) are function-local
+// statics rather than static fields, so no other static initialiser can see them unbuilt.
 
 #include <concepts>
 #include <cstdint>

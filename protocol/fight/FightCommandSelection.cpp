@@ -81,7 +81,8 @@ private:
             }
             return true;
         }
-        // Nothing shows a new maximum; kept, these records would end acts and stand as acts of their own.
+        // The fight parser fills a command for these but never queues it, and the parser's rule holds
+        // over the values' table, which reads them as display updates: nothing plays them.
         case ECmdType::CMD_UPDATE_MAX_HP:
         case ECmdType::CMD_UPDATE_MAX_MP:
             return false;

@@ -143,8 +143,8 @@ TextPair PairOfText(std::string_view text)
 {
     const size_t comma = text.find(',');
     if (comma == std::string_view::npos)
-        return TextPair();
-    return TextPair(std::string(text.substr(0, comma)), std::string(text.substr(comma + 1)));
+        return TextPair(ColumnText(""), ColumnText(""));
+    return TextPair(ColumnText(text.substr(0, comma)), ColumnText(text.substr(comma + 1)));
 }
 
 void WritePairXml(pugi::xml_node child, const TextPair& pair)
@@ -155,7 +155,12 @@ void WritePairXml(pugi::xml_node child, const TextPair& pair)
 
 TextPair ReadPairXml(pugi::xml_node child)
 {
-    return TextPair(child.attribute("Key").value(), child.attribute("Value").value());
+    const auto text = [&](const char* name)
+    {
+        const pugi::xml_attribute attribute = child.attribute(name);
+        return attribute ? ColumnText(attribute.value()) : ColumnText();
+    };
+    return TextPair(text("Key"), text("Value"));
 }
 
 void WritePairBinary(BinaryWriter& writer, const TextPair& pair)
@@ -177,8 +182,10 @@ std::vector<uint8_t> PairBytes(const TextPair& pair)
 {
     BinaryExRecords::Register();
     auto record = std::make_shared<CString2>();
-    record->Key = pair.Key;
-    record->Value = pair.Value;
+    if (!pair.Key.Absent())
+        record->Key = pair.Key;
+    if (!pair.Value.Absent())
+        record->Value = pair.Value;
     return BinaryExRecords::ToBytes(Platform::Runtime::Boxed::From(record)).value_or(std::vector<uint8_t>());
 }
 
@@ -186,7 +193,9 @@ TextPair PairOfBytes(const std::vector<uint8_t>& entry)
 {
     BinaryExRecords::Register();
     const std::shared_ptr<CString2> record = BinaryExRecords::FromBytes<CString2>(&entry);
-    return TextPair(record->Key.value_or(std::string()), record->Value.value_or(std::string()));
+    const auto text = [](const std::optional<std::string>& value)
+    { return value ? ColumnText(*value) : ColumnText(); };
+    return TextPair(text(record->Key), text(record->Value));
 }
 
 } // namespace CorvaFramework::Columns

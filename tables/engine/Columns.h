@@ -82,8 +82,8 @@ template <class T> struct IsScalarArray : std::false_type
 template <Scalar T> struct IsScalarArray<std::vector<T>> : std::true_type
 {
 };
-// A key and value of two texts: a text that a file leaves absent reads as the empty text.
-using TextPair = Pair<std::string, std::string>;
+// A key and value of two texts, each of which a file may leave absent (scripts read it as nil).
+using TextPair = Pair<ColumnText, ColumnText>;
 template <class T>
 concept IsTextPair = std::is_same_v<T, TextPair>;
 // Everything else that is no array is a value the hub converts.
@@ -705,18 +705,19 @@ std::string SettingHost(const char* key, const char* fallback);
 
 // ---- Text pairs -------------------------------------------------------------------------------------
 
-// "Key,Value". Read back cut at the first comma only, so a value holding commas keeps them; a text
-// without a comma gives two empty texts.
+// "Key,Value"; an absent text is written as the empty one. Read back cut at the first comma only, so a
+// value holding commas (a list of backup hosts) keeps them rather than losing its tail; a text without a
+// comma gives two empty texts.
 std::string PairText(const TextPair& pair);
 TextPair PairOfText(std::string_view text);
-// The pair's element: the attributes "Key" and "Value", a missing one giving the empty text.
+// The pair's element: the attributes "Key" and "Value", a missing one leaving its text absent.
 void WritePairXml(pugi::xml_node child, const TextPair& pair);
 TextPair ReadPairXml(pugi::xml_node child);
 // Binary: a presence byte (1), then the pair's text as a string; a pair behind the byte 0 is absent
-// and reads as two empty texts.
+// and reads as two absent texts.
 void WritePairBinary(BinaryWriter& writer, const TextPair& pair);
 TextPair ReadPairBinary(BinaryReader& reader);
-// Keyed bytes: the object-graph record of the two texts.
+// Keyed bytes: the object-graph record of the two texts, an absent one kept absent.
 std::vector<uint8_t> PairBytes(const TextPair& pair);
 TextPair PairOfBytes(const std::vector<uint8_t>& entry);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The script forms of the column values the engine's values do not cover, and of a row's keyed byte
 // form. Values are plain Lua tables: a curve the list of its keys {time, value, inTangent, outTangent}
-// (nil for none); a sprite {atlasKey, alignment, border, name, pivot, rect}; a key-value pair {Key, Value};
+// (nil for none); a sprite {atlasKey, alignment, border, name, pivot, rect}; a key-value pair {Key, Value} (an absent text nil);
 // the keyed byte form {column name = {bytes}}. A field a script leaves out of an argument reads as 0 (a
 // sprite's name as absent).
 #include <lua.hpp>
@@ -15,6 +15,8 @@
 #include "framework/utility/Pair.h"
 #include "platform/lua/LuaEngineValues.h"
 #include "platform/lua/LuaStack.h"
+#include "tables/engine/ColumnTextStack.h"
+#include "tables/engine/Columns.h"
 #include "tables/engine/RowScript.h"
 
 namespace Platform::Lua
@@ -66,9 +68,11 @@ template <> struct Stack<CorvaFramework::SpriteData>
     }
 };
 
-template <> struct Stack<CorvaFramework::Pair<std::string, std::string>>
+// A pair's absent text reads as nil, and nil (or a field left out) written makes it absent.
+template <> struct Stack<CorvaFramework::Columns::TextPair>
 {
-    using TextPair = CorvaFramework::Pair<std::string, std::string>;
+    using TextPair = CorvaFramework::Columns::TextPair;
+    using Text = CorvaFramework::Columns::ColumnText;
 
     static void Push(lua_State* L, const TextPair& value)
     {
@@ -80,8 +84,7 @@ template <> struct Stack<CorvaFramework::Pair<std::string, std::string>>
     static TextPair Get(lua_State* L, int index)
     {
         index = Detail::RequireTable(L, index, "Pair");
-        return TextPair(Detail::FieldOr(L, index, "Key", std::string()),
-                        Detail::FieldOr(L, index, "Value", std::string()));
+        return TextPair(Detail::FieldOr(L, index, "Key", Text()), Detail::FieldOr(L, index, "Value", Text()));
     }
 };
 

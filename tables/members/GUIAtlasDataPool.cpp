@@ -2,12 +2,12 @@
 
 bool GUIAtlasDataPool::Has(const int32_t& key) const
 {
-    return m_ExtData.ContainsKey(key) || DictionaryDataPool::Has(key);
+    return extData.ContainsKey(key) || DictionaryDataPool::Has(key);
 }
 
 GUIAtlasDataPool::Row GUIAtlasDataPool::Get(const int32_t& key) const
 {
-    if (const Row* row = m_ExtData.Find(key))
+    if (const Row* row = extData.Find(key))
     {
         return *row;
     }
@@ -22,15 +22,15 @@ bool GUIAtlasDataPool::TryGetValue(const int32_t& key, Row& row) const
 
 void GUIAtlasDataPool::AddExtData(int32_t key, Row row)
 {
-    m_ExtData.Set(key, std::move(row));
+    extData.Set(key, std::move(row));
 }
 
 void GUIAtlasDataPool::RemoveExtData(int32_t key)
 {
-    m_ExtData.Remove(key);
+    extData.Remove(key);
 }
 
 void GUIAtlasDataPool::ClearExtData()
 {
-    m_ExtData.Clear();
+    extData.Clear();
 }

@@ -14,4 +14,4 @@ public:
     void ClearExtData();
 
 private:
-    Platform::Runtime::OrderedDictionary<int32_t, Row> m_ExtData;
+    Platform::Runtime::OrderedDictionary<int32_t, Row> extData;

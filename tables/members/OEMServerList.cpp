@@ -216,7 +216,10 @@ void OEMServerList::RebuildServerList() const
     {
         auto row = std::make_shared<ServerList>();
         row->GroupID = Parse<int32_t>(Required(group.id, "a group's id"));
-        row->GroupName = group.name.value_or(std::string());
+        // The rebuild takes the document's texts as they are: one it leaves out stays absent (nil to
+        // scripts), not the empty text a table file's read gives.
+        if (group.name)
+            row->GroupName = *group.name;
         row->Expand = Parse<bool>(Required(group.expand, "a group's expand"));
         row->ExpandColor = CorvaFramework::ConvertUtility::HexToColor(Required(group.hcolor, "a group's hcolor"));
         row->FoldColor = CorvaFramework::ConvertUtility::HexToColor(Required(group.fcolor, "a group's fcolor"));
@@ -229,22 +232,15 @@ void OEMServerList::RebuildServerList() const
                     continue;
                 auto server = std::make_shared<ServerData>();
                 server->GroupID = row->GroupID;
-                server->ServerName = record.clientname.value_or(std::string());
+                if (record.clientname)
+                    server->ServerName = *record.clientname;
                 server->AreaID = Parse<int32_t>(Required(record.id, "a server's id"));
                 server->TestMode = record.testMode;
                 server->Flag = record.flag.value_or(std::string());
-                // A server without "ip" names no address entry, so it is left out like one naming
-                // an unknown entry; the rest of the document still gives the list.
-                if (!record.ip)
-                {
-                    static CorvaFramework::ReceivedValueLine s_noIp;
-                    s_noIp.Warning("OEMServerList: server {0} of group {1} has no ip; left out",
-                                   CorvaFramework::LogSafeText(*record.id), row->GroupID);
-                    continue;
-                }
+                const std::string& ip = Required(record.ip, "a server's ip");
                 for (const OemIpData& entry : IPData)
                 {
-                    if (entry.id == record.ip && !entry.ip_ports.empty())
+                    if (entry.id == ip && !entry.ip_ports.empty())
                     {
                         server->ServerIP = entry.ip_ports.front().first;
                         server->ServerPort = Parse<int32_t>(entry.ip_ports.front().second);

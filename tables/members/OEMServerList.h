@@ -7,6 +7,7 @@
 // tree deeper than kMaxDepth or with more than kMaxElements elements, and each list is capped; a refused
 // document is logged, leaves no row (so the pool is Invalid) and leaves the server list table as it was.
 // No document type is read (the pool base's parser skips it and loads no entity).
+// The read-only properties (Invalid, Oem) are const member functions.
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "tables/items.h"
 
+#include <stdexcept>
+
 void itemDataPool::Clear()
 {
     DictionaryDataPool::Clear();
@@ -15,7 +17,11 @@ int32_t itemDataPool::GetIdByKeyName(const std::string& keyname) const
 void itemDataPool::OnItemLoadDone(const Row& row)
 {
     DictionaryDataPool::OnItemLoadDone(row);
-    // A row's texts are never unset, so a keyed-form row without "KeyName" enters the text it kept
-    // instead of failing the load; no loader reads keyed table files.
+    // A row that never got a key name (a keyed-form row whose map lacks "KeyName") has no entry to make:
+    // the load pass reports it and ends there.
+    if (row->KeyName.Absent())
+    {
+        throw std::invalid_argument("the row's key name is null");
+    }
     ItemKeyNametoIdDic.Set(row->KeyName, static_cast<int32_t>(row->Id));
 }

@@ -4,8 +4,9 @@
 
 bool mapDataPool::Add(const uint16_t& key, Row val)
 {
-    // A text column holds no "missing" text, so a row that no form gave a key name carries the empty
-    // one and is indexed under it like any other, rather than failing and ending its file's load.
+    // A row that no form gave a key name (a short text line, a keyed map without the entry) is indexed
+    // under the empty text it reads as, like any other row. Refusing it with an error instead would end
+    // its file's load and lose every map row after it, so no later map could be entered.
     if (val)
     {
         keyNameToIdMap.TryAdd(val->KeyName, key);

@@ -12,4 +12,6 @@ protected:
     void OnItemLoadDone(const Row& row) override;
 
 private:
-    Platform::Runtime::OrderedDictionary<std::string, std::pair<uint16_t, uint32_t>> PetKeyNametoIdDic;
+    // A key name to the Pair of the Id (Key) and Level (Value) of the last row read that bore it.
+    using KeyPair = CorvaFramework::Pair<uint16_t, uint32_t>;
+    Platform::Runtime::OrderedDictionary<std::string, KeyPair> PetKeyNametoIdDic;

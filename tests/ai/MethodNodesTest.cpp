@@ -350,4 +350,22 @@ TEST_F(MethodNodes, IfNodeGuardsItsChild)
     EXPECT_THROW(failing.MoveNext(), InvalidOperationError);
 }
 
+// Without a child the guard fails at once; stepped again it still asks its condition, then ends.
+TEST_F(MethodNodes, IfNodeWithoutChildFailsThenAsksItsCondition)
+{
+    auto guard = Node<IfNode>("IsReady");
+    guard->OnEnable();
+    g_Calls.log.clear();
+    Task task = guard->GetNodeTask();
+    EXPECT_EQ(Steps(task, 1), "F");
+    EXPECT_TRUE(g_Calls.log.empty());
+    EXPECT_EQ(Steps(task, 2), "--");
+    EXPECT_EQ(g_Calls.log, std::vector<std::string>{"IsReady"});
+
+    auto unprepared = Node<IfNode>("IsReady");
+    Task failing = unprepared->GetNodeTask();
+    EXPECT_EQ(Steps(failing, 1), "F");
+    EXPECT_THROW(failing.MoveNext(), InvalidOperationError);
+}
+
 } // namespace

@@ -30,6 +30,12 @@ TEST(BaseNode, FreshNodesHaveTheirOwnIdentity)
         EXPECT_EQ(a.uid[i], '-');
     }
     EXPECT_EQ(a.uid.find_first_not_of("0123456789abcdef-"), std::string::npos);
+    // A random GUID: version 4, variant 8 to b.
+    for (const Selector* node : {&a, &b})
+    {
+        EXPECT_EQ(node->uid[14], '4') << node->uid;
+        EXPECT_NE(std::string("89ab").find(node->uid[19]), std::string::npos) << node->uid;
+    }
     EXPECT_TRUE(a.enabled);
     EXPECT_TRUE(a.notes.empty());
     EXPECT_TRUE(a.state.empty());
@@ -120,7 +126,7 @@ TEST(BaseNode, StructureQueries)
     a->Add(a2);
     seq->Add(b);
     const std::vector<BaseNode*> expected{a.get(), a1.get(), a2.get(), b.get()};
-    EXPECT_EQ(seq->AllDescendants(), expected);
+    EXPECT_EQ(seq->AllDescendants().ToVector(), expected);
     EXPECT_EQ(root.FindParent(a2.get()), a.get());
     EXPECT_EQ(root.FindParent(&root), nullptr);
     EXPECT_TRUE(seq->HasChild(b.get()));
@@ -134,6 +140,51 @@ TEST(BaseNode, StructureQueries)
     EXPECT_EQ(seq->Find(seq->uid), nullptr);
     a2->uid = seq->uid;
     EXPECT_EQ(seq->Find(seq->uid), a2.get());
+}
+
+// Both sequences are read as they are walked: a node's children when the walk reaches the node, a child's
+// `enabled` flag when the walk reaches the child.
+TEST(BaseNode, DescendantsAndActiveChildrenAreReadWhenWalked)
+{
+    Sequence top;
+    auto a = std::make_shared<Sequence>();
+    auto a1 = Scripted("S");
+    auto b = Scripted("S");
+    top.Add(a);
+    top.Add(b);
+    auto walk = top.AllDescendants();
+    a->Add(a1); // made before the walk began
+    auto it = walk.begin();
+    EXPECT_EQ(*it, a.get());
+    auto a2 = Scripted("S");
+    a->Add(a2); // a reached, its children not yet read
+    std::vector<BaseNode*> seen;
+    for (++it; !(it == walk.end()); ++it)
+    {
+        seen.push_back(*it);
+    }
+    EXPECT_EQ(seen, (std::vector<BaseNode*>{a1.get(), a2.get(), b.get()}));
+
+    auto active = top.ActiveChildren();
+    b->enabled = false;
+    auto c = Scripted("S");
+    top.Add(c); // before the walk: no change under it
+    EXPECT_EQ(active.ToVector(), (std::vector<std::shared_ptr<BaseNode>>{a, c}));
+    auto changing = top.ActiveChildren();
+    auto first = changing.begin();
+    EXPECT_EQ(*first, a);
+    top.Remove(c.get());
+    EXPECT_THROW(++first, InvalidOperationError);
+}
+
+// Without a label of their own, nodes answer their class's full name, as the runtime's objects do.
+TEST(BaseNode, StructuralKindsAnswerTheirClassName)
+{
+    EXPECT_EQ(BranchNode().ToString(), "BehaviorTree.BranchNode");
+    EXPECT_EQ(DecoratorNode().ToString(), "BehaviorTree.DecoratorNode");
+    EXPECT_EQ(LeafNode().ToString(), "BehaviorTree.LeafNode");
+    EXPECT_EQ(BaseNode().ToString(), "BehaviorTree.BaseNode");
+    EXPECT_EQ(RootNode().ToString(), "RootNode");
 }
 
 TEST(BranchNode, AddingAndRemovingChildren)
@@ -207,6 +258,7 @@ TEST(PostProcess, BindsOnceAndSetsParentsOnlyOnTheFirstWalk)
 TEST(PostProcess, ATreeBuiltBeforeInitialisationStaysUnbound)
 {
     BehaviorTreeSystem system;
+    EXPECT_EQ(system.KeyName(), std::nullopt); // none, not an empty name
     auto child = std::make_shared<Sequence>();
     system.Root().Add(child);
     system.Initialization("late");

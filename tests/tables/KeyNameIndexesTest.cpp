@@ -115,9 +115,9 @@ TEST_F(KeyNameIndexesTest, BothItemRowsOfARepeatedNameStayInThePool)
     pool.Clear();
 }
 
-// A keyed-form row whose map lacks "KeyName" keeps the fresh row's empty text and enters it, and the load
-// goes on to the rows after it.
-TEST_F(KeyNameIndexesTest, AKeyedRowWithoutItsNameEntersTheTextItKept)
+// A keyed-form row whose map lacks "KeyName" holds no key name: the index refuses it, and the pass reports
+// that once and ends after the row was filed, so the rows after it are not loaded.
+TEST_F(KeyNameIndexesTest, AKeyedRowWithoutItsNameEndsTheKeyedPass)
 {
     itemDataPool& pool = itemDataPool::Instance();
     LoadAll(pool,
@@ -132,11 +132,16 @@ TEST_F(KeyNameIndexesTest, AKeyedRowWithoutItsNameEntersTheTextItKept)
     ASSERT_TRUE(blocks[2]);
 
     pool.FromBinaryEx(blocks, false);
-    EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{1, 2, 3}));
-    EXPECT_EQ(pool.Get(2)->KeyName, "");
-    EXPECT_EQ(pool.GetIdByKeyName(""), 2);
+    EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{1, 2}));
+    EXPECT_TRUE(pool.Get(2)->KeyName.Absent());
+    EXPECT_EQ(pool.GetIdByKeyName("a"), 1);
+    EXPECT_EQ(pool.GetIdByKeyName(""), 0);
     EXPECT_EQ(pool.GetIdByKeyName("b"), 0) << "the reload forgot the name the row lost";
-    EXPECT_EQ(pool.GetIdByKeyName("c"), 3);
+    EXPECT_EQ(pool.GetIdByKeyName("c"), 0) << "the row after it was not loaded";
+    const std::vector<std::string> errors = m_log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("itemDataPool : ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("the row's key name is null"), std::string::npos) << errors[0];
     pool.Clear();
 }
 

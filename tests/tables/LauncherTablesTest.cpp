@@ -467,30 +467,28 @@ TEST_F(LauncherTablesTest, TestServersOnlyInDebugMode)
     EXPECT_TRUE(OEMServerListDataPool::Instance().Oem()->ServerListData.at("1").back().istest);
 }
 
-TEST_F(LauncherTablesTest, AServerWithoutIpIsLeftOutAndTheRestKept)
+// A server of a group without "ip" ends the read like the other fields that do not read: the document
+// is refused and the server list keeps the groups added before it.
+TEST_F(LauncherTablesTest, AServerWithoutIpEndsTheRead)
 {
     std::string document = kDocument;
-    const std::string noIp =
-        "<server id=\"105\" groupid=\"1\" clientname=\"No ip\"/>\n"
-        "    <server id=\"302\" groupid=\"3\" clientname=\"No ip either\">x</server>\n    ";
-    document.insert(document.find("<server id=\"102\""), noIp);
+    document.insert(document.find("<server id=\"301\""), "<server id=\"302\" groupid=\"3\" clientname=\"No ip\"/>");
     OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
-    EXPECT_EQ(pool.FromDocument(document), CorvaFramework::LoadResult::Success());
-    ASSERT_NE(pool.Oem(), nullptr);
-    // The row keeps every entry for scripts; the server list keeps all but the two without "ip".
-    EXPECT_EQ(pool.Oem()->ServerListData.at("1").size(), 5u);
-    EXPECT_EQ(ServerListDataPool::Instance().Count(), 3);
-    EXPECT_EQ(ServersOf(1),
-              (std::vector<std::string>{"One 10.0.0.1:9000 101 new", "Two 10.0.0.3:9100 102 test",
-                                        "Empty version 10.0.0.1:9000 104 test"}));
-    EXPECT_EQ(ServersOf(3), (std::vector<std::string>{"Three 10.0.0.1:9000 301"}));
-    EXPECT_TRUE(m_log.Errors().empty());
-    // One line for the call site, however many servers lack the attribute.
-    size_t lines = 0;
-    for (const std::string& line : m_log.Texts())
-        lines += line.find("has no ip") != std::string::npos;
-    EXPECT_EQ(lines, 1u);
-    EXPECT_TRUE(m_log.Contains("OEMServerList: server 105 of group 1 has no ip; left out"));
+    const CorvaFramework::LoadResult result = pool.FromDocument(document);
+    EXPECT_EQ(result.Kind(), CorvaFramework::LoadKind::DamagedRow) << result;
+    EXPECT_NE(result.Text().value_or("").find("a server's ip is missing"), std::string::npos) << result;
+    EXPECT_TRUE(pool.Invalid());
+    EXPECT_EQ(pool.Oem(), nullptr);
+    EXPECT_TRUE(m_log.Contains("Gen serverlist."));
+    ServerListDataPool& list = ServerListDataPool::Instance();
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(ServersOf(1).size(), 3u);
+    EXPECT_FALSE(list.Has(3));
+    // A server without "ip" in a group the document does not list takes no part in the rebuild.
+    std::string elsewhere = kDocument;
+    elsewhere.insert(elsewhere.find("<server id=\"301\""), "<server id=\"401\" groupid=\"4\"/>");
+    EXPECT_EQ(pool.FromDocument(elsewhere), CorvaFramework::LoadResult::Success());
+    EXPECT_EQ(list.Count(), 3);
 }
 
 TEST_F(LauncherTablesTest, IncompleteDocumentsLeaveTheServerListAlone)

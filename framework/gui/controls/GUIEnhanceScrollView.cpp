@@ -5,9 +5,11 @@
 #include "framework/gui/controls/EnhanceScrollView.h"
 #include "framework/gui/controls/UDragEnhanceView.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/model/CGameObject.h"
 #include "framework/serialization/Curve.h"
 #include "framework/serialization/DataSerializeUtility.h"
+#include "framework/text/LogText.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/SceneObject.h"
 
@@ -251,7 +253,10 @@ void GUIEnhanceScrollView::ApplyCurve(int32_t key)
     }
     catch (const std::exception& error)
     {
-        CDebug::LogError("GUIEnhanceScrollView curve text {0} : {1}", *text, std::string(error.what()));
+        // The text comes from a downloaded script: a bad one keeps the curve, with one line a second.
+        static ReceivedValueLine s_badCurve;
+        s_badCurve.Error("GUIEnhanceScrollView curve text {0} : {1}", LogSafeText(*text, 96),
+                         std::string(error.what()));
         return;
     }
     if (!parsed)

@@ -331,6 +331,24 @@ void GUIInputField::OnValueChanged(const std::string& text)
     Text(text);
 }
 
+bool GUIInputField::OnPointerClick(const Boxed&, const BaseEventData*)
+{
+    if (Platform::Engine::Text* placeholder = PlaceholderUI())
+    {
+        placeholder->SetEnabled(false);
+    }
+    return true;
+}
+
+bool GUIInputField::OnEndEdit(const Boxed&, const BaseEventData*)
+{
+    if (Platform::Engine::InputField* field = InputField())
+    {
+        Text(field->GetText());
+    }
+    return true;
+}
+
 // --- element overrides ---
 
 bool GUIInputField::isInitializeCheck() const
@@ -342,24 +360,10 @@ bool GUIInputField::isInitializeCheck() const
 void GUIInputField::CollectEventMethods()
 {
     GUISelectable::CollectEventMethods();
-    DeclareEventMethod("OnPointerClick",
-                       [this](const Boxed&, const BaseEventData*)
-                       {
-                           if (Platform::Engine::Text* placeholder = PlaceholderUI())
-                           {
-                               placeholder->SetEnabled(false);
-                           }
-                           return true;
-                       });
+    DeclareEventMethod("OnPointerClick", [this](const Boxed& key, const BaseEventData* data)
+                       { return OnPointerClick(key, data); });
     DeclareEventMethod("OnEndEdit",
-                       [this](const Boxed&, const BaseEventData*)
-                       {
-                           if (Platform::Engine::InputField* field = InputField())
-                           {
-                               Text(field->GetText());
-                           }
-                           return true;
-                       });
+                       [this](const Boxed& key, const BaseEventData* data) { return OnEndEdit(key, data); });
     DeclareEventMethod("OnInputStrLengthLimit", [this](const Boxed& value, const BaseEventData*)
                        { return OnInputStrLengthLimit(value); });
 }
@@ -539,6 +543,7 @@ void GUIInputField::OnResoureSprite(const std::string& name,
 
 void GUIInputField::OnResoure(const std::string& name, const TextElementResource& resource)
 {
+    // A font of a name no longer asked for, arriving late, would replace the current one for good.
     if (name.empty() || name != FontName())
     {
         return;

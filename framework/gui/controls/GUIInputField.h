@@ -44,6 +44,9 @@ public:
     void SetPlaceholderTxtColor(Platform::Engine::Color colour);
     void AutoSize();
     void OnValueChanged(const std::string& text);
+    // Called by name by the element's event dispatch; true lets the event reach the scripts.
+    bool OnPointerClick(const Boxed& key, const Platform::Engine::BaseEventData* eventData);
+    bool OnEndEdit(const Boxed& key, const Platform::Engine::BaseEventData* eventData);
 
     // --- members ---
     using GUISelectable::DisableSprite;

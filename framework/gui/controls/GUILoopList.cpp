@@ -11,6 +11,7 @@ using Platform::Engine::ContentSizeFitter;
 using Platform::Engine::HorizontalLayoutGroup;
 using Platform::Engine::HorizontalOrVerticalLayoutGroup;
 using Platform::Engine::RectOffset;
+using Platform::Engine::SceneObject;
 using Platform::Engine::VerticalLayoutGroup;
 using FitMode = Platform::Engine::ContentSizeFitter::FitMode;
 
@@ -57,14 +58,29 @@ void GUILoopList::LayoutContent(bool ishorizontal, int32_t)
     group->SetChildForceExpandHeight(false);
 }
 
+HorizontalOrVerticalLayoutGroup* GUILoopList::AxisLayoutGroup() const
+{
+    // The group of the axis the list scrolls on now: one made for the other axis does not answer.
+    SceneObject* grid = GridObject();
+    if (grid == nullptr)
+    {
+        return nullptr;
+    }
+    if (Horizontal())
+    {
+        return grid->GetComponent<HorizontalLayoutGroup>();
+    }
+    return grid->GetComponent<VerticalLayoutGroup>();
+}
+
 int32_t GUILoopList::GetPreferredWidth()
 {
-    return PreferredOf(LineLayoutGroup(), 0);
+    return PreferredOf(AxisLayoutGroup(), 0);
 }
 
 int32_t GUILoopList::GetPreferredHeight()
 {
-    return PreferredOf(LineLayoutGroup(), 1);
+    return PreferredOf(AxisLayoutGroup(), 1);
 }
 
 void GUILoopList::CollectEventMethods()

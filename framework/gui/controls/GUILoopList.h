@@ -27,6 +27,10 @@ protected:
     bool OnSetMember(int32_t key, SValue& value) override;
     void OnChangedMember(int32_t key, const SValue& value) override;
     void CollectEventMethods() override;
+
+private:
+    // The horizontal group when Horizontal is set, else the vertical one; null without it.
+    Platform::Engine::HorizontalOrVerticalLayoutGroup* AxisLayoutGroup() const;
 };
 
 } // namespace CorvaFramework

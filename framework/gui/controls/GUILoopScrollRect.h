@@ -2,7 +2,8 @@
 // The recycling grid list of the windows: a script registers a template function that builds one cell
 // element and fill functions per cell; the recycling component takes cell objects from the pool as items
 // scroll into view and gives them back as they leave. The list owns every cell the template produced and
-// destroys them with itself.
+// destroys them with itself. GetNormalizedPosition is the scroll rect's own, not overridden: the recycling
+// component is a scroll view, so the scroll rect's lookup finds it and it answers for the shown items.
 
 #include "framework/gui/controls/GUILoopScrollRectChild.h"
 #include "framework/gui/controls/GUIScrollRect.h"

@@ -2,6 +2,8 @@
 // The run-time object of the current map: its scene data, the map's sizes, the rectangle the camera
 // centre may move in, and the walkability questions and line walk of the movement code. Main thread;
 // the line walk also runs on a grid snapshot, on any thread.
+// The scene sits a level below its manager, so InitMapData takes the manager's camera size as an argument
+// and keeps the half screen size for the calling load action to hand to the manager.
 
 #include <cstdint>
 #include <cstdlib>

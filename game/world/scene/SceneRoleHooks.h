@@ -20,6 +20,8 @@ struct SceneRoleHooks
 {
     // The own role's grid tile; false while there is no own role.
     std::function<bool(CorvaFramework::Tile& grid)> SelfGrid;
+    // Whether the own role exists, placed or not (the scene tool's row flip starts with it).
+    std::function<bool()> SelfExists;
     // RoleController.StopMove on the own role.
     std::function<void(bool isServer)> StopSelfMove;
     // The own role's path-finding: pause for a fight, go on with a move across maps after a map change.

@@ -7,6 +7,7 @@
 #include "platform/engine/detail/ObjectRegistry.h"
 #include "platform/engine/detail/RaycastState.h"
 #include "platform/engine/detail/RoutineScheduler.h"
+#include "platform/runtime/Event.h"
 
 #include <array>
 #include <cstdint>
@@ -167,6 +168,8 @@ struct EngineState
 
     // Application::TargetFrameRate; the built-in system that delivers messages posted to named objects.
     int targetFrameRate = -1;
+    // Application::lowMemory.
+    Platform::Runtime::Event<> lowMemory;
     ObjectMessageSystem* objectMessages = nullptr;
     // Temporary targets, shaders, the skybox slot and camera paths.
     class RenderingSystem* rendering = nullptr;

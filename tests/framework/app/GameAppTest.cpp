@@ -348,7 +348,9 @@ TEST_F(GameAppTest, ASplashEndingAfterThreeSecondsEndsItOnceAndTheGuardStaysQuie
     Advance(3000);
     const std::size_t mark = journal.size();
     ASSERT_TRUE(launcher->splash.callEnd);
+    EXPECT_FALSE(GameApp::Instance().SplashEnd());
     launcher->splash.callEnd();
+    EXPECT_TRUE(GameApp::Instance().SplashEnd());
     EXPECT_THAT(Since(mark), ElementsAre("splash Exit", "launcher OpenMaskBack ''", "launcher EnterSetup"));
     Advance(7000);
     EXPECT_EQ(Since(mark).size(), 3u);

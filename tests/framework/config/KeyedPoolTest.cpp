@@ -219,6 +219,98 @@ TEST_F(KeyedPoolTest, TextAndExpandedBodiesWithTheirCounts)
     EXPECT_EQ(read.Count(), 2);
 }
 
+// The key list is the pool's own for its life: a list taken before a reload reads the reloaded keys.
+// Replacing the rows leaves the key list as it is.
+TEST_F(KeyedPoolTest, TheKeyListIsThePoolsOwnForItsLifeAndTheRowsCanBeReplaced)
+{
+    GearPool<> pool;
+    pool.Add(3, MakeGear<Gear>(3, "c", 1));
+    const std::vector<uint16_t>& keys = pool.GetAllKeys();
+    EXPECT_EQ(pool.FromBytesDecrypt(
+                  Plain(2, {Record(GearFrame(5, "e", 1), true), Record(GearFrame(4, "d", 1), true)}), "", false),
+              LoadResult::Success());
+    EXPECT_EQ(keys, (std::vector<uint16_t>{5, 4}));
+    EXPECT_EQ(&keys, &pool.GetAllKeys());
+    pool.Clear();
+    EXPECT_TRUE(keys.empty());
+
+    GearPool<> other;
+    const auto eight = MakeGear<Gear>(8, "h", 8);
+    other.Add(8, eight);
+    pool.Add(1, MakeGear<Gear>(1, "a", 1));
+    pool.SetData(other.Data());
+    EXPECT_EQ(pool.Get(8), eight);
+    EXPECT_FALSE(pool.Has(1));
+    EXPECT_EQ(pool.Count(), 1);
+    EXPECT_EQ(keys, std::vector<uint16_t>{1});
+}
+
+// Entries after the rows the count announces (a newer writer's) are left unread: the rows load as usual.
+TEST_F(KeyedPoolTest, EntriesAfterTheCountedRowsOfTheExpandedFormAreLeftUnread)
+{
+    GearPool<> source;
+    source.Add(1, MakeGear<Gear>(1, "a", 1));
+    source.Add(2, MakeGear<Gear>(2, "b", 2));
+    ByteBlockList entries;
+    source.ToBinaryEx(entries);
+    entries.push_back(entries[1]);
+    entries.push_back(std::nullopt);
+    GearPool<> read;
+    read.Add(9, MakeGear<Gear>(9, "i", 9));
+    read.FromBinaryEx(entries, false);
+    EXPECT_EQ(Texts(read), (std::vector<std::string>{"1,(a),1", "2,(b),2"}));
+    EXPECT_EQ(read.loadDone, 1);
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+// A row whose expanded form cannot be made: its own entry is empty, logged, and the others are written.
+class UnwritableRow final : public IData
+{
+public:
+    uint16_t Id = 0;
+    void ToXml(pugi::xml_node) const override {}
+    void FromXml(pugi::xml_node) override {}
+    void ToBinary(BinaryWriter& bw) const override { bw.WriteUInt16(Id); }
+    void FromBinary(BinaryReader& br) override { Id = br.ReadUInt16(); }
+    void ToBinaryEx(BinaryExData& datas) const override
+    {
+        if (Id == 0)
+            throw std::invalid_argument("row 0 cannot be written");
+        BinaryWriter id;
+        id.WriteUInt16(Id);
+        datas.Set("Id", id.TakeBytes());
+    }
+    void FromBinaryEx(const BinaryExData&) override {}
+    int32_t FromString(std::string_view) override { return 1; }
+    std::string ToString() const override { return Platform::Runtime::ToString(Id); }
+};
+
+class UnwritablePool : public TestPool<DictionaryDataPool<uint16_t, UnwritableRow>>
+{
+protected:
+    uint16_t GetKey(const UnwritableRow& row) const override { return row.Id; }
+};
+
+TEST_F(KeyedPoolTest, ARowThatCannotBeWrittenLeavesItsExpandedEntryEmpty)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { DefineDataRow<UnwritableRow>("CorvaTest.UnwritableRow").Register(); });
+    UnwritablePool pool;
+    for (uint16_t id : {1, 0, 2})
+    {
+        auto row = std::make_shared<UnwritableRow>();
+        row->Id = id;
+        pool.Add(id, row);
+    }
+    ByteBlockList entries;
+    EXPECT_NO_THROW(pool.ToBinaryEx(entries));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_TRUE(entries[1].has_value());
+    EXPECT_FALSE(entries[2].has_value());
+    EXPECT_TRUE(entries[3].has_value());
+    EXPECT_EQ(m_log.Errors(), std::vector<std::string>{"row 0 cannot be written"});
+}
+
 // A table keyed by a text column: a row without that column has the empty key and the load goes on.
 // Keys equal when they are equal modulo 100.
 class Modulo100 : public KeyComparer<uint16_t>

@@ -77,6 +77,23 @@ TEST_F(ListPoolTest, RowsByPositionAndIdentity)
     EXPECT_EQ(m_log.Errors(), std::vector<std::string>{"CountingListPool load item error. 0"});
 }
 
+TEST_F(ListPoolTest, TheRowsCanBeReplaced)
+{
+    GearListPool<> pool;
+    pool.Add(MakeGear<Gear>(1, "a", 1));
+    GearListPool<> other;
+    const auto two = MakeGear<Gear>(2, "b", 2);
+    other.Add(two);
+    other.Add(nullptr);
+    pool.SetData(other.Data());
+    EXPECT_EQ(pool.Count(), 2);
+    EXPECT_EQ(pool.Get(0), two);
+    const auto three = MakeGear<Gear>(3, "c", 3);
+    pool.SetData(std::vector<std::shared_ptr<Gear>>{three, three});
+    EXPECT_EQ(pool.Count(), 2);
+    EXPECT_EQ(pool.Get(1), three);
+}
+
 TEST_F(ListPoolTest, BinaryAndExpandedBodies)
 {
     GearListPool<> pool;

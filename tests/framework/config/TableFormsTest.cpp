@@ -719,7 +719,7 @@ TEST_F(DamagedFormsTest, AReloadSkipsABadRowRecordButKeepsItsRowsWhenTheBodyIsCu
     }
 }
 
-TEST_F(DamagedFormsTest, ABundleAndABodyReadOnItsOwnKeepALoadedTableToo)
+TEST_F(DamagedFormsTest, ABundleReadOnItsOwnKeepsALoadedTableAndABodyReadsOnlyItsCountedRows)
 {
     const Bytes cut = DbFile(3, {Record(GearFrame(1, "a", 1), true)});
     ExpectDamaged(
@@ -730,7 +730,8 @@ TEST_F(DamagedFormsTest, ABundleAndABodyReadOnItsOwnKeepALoadedTableToo)
         },
         PathType::DB, {"1,(a),1"}, "(1 of 3 rows read)", cut.size());
 
-    // The expanded body: a count of one with two row entries behind it.
+    // The expanded body: a count of one with two row entries behind it. Entries past the count are left
+    // unread; the load replaces the table with the one counted row.
     GearPool<> source;
     source.Add(1, MakeGear<Gear>(1, "a", 1));
     source.Add(2, MakeGear<Gear>(2, "b", 2));
@@ -740,7 +741,7 @@ TEST_F(DamagedFormsTest, ABundleAndABodyReadOnItsOwnKeepALoadedTableToo)
     GearPool<> loaded;
     loaded.Add(9, MakeGear<Gear>(9, "kept", 1));
     loaded.FromBinaryEx(entries, false);
-    EXPECT_EQ(Rows(loaded), std::vector<std::string>{"9,(kept),1"});
+    EXPECT_EQ(Rows(loaded), std::vector<std::string>{"1,(a),1"});
     GearPool<> empty;
     empty.FromBinaryEx(entries, false);
     EXPECT_EQ(Rows(empty), std::vector<std::string>{"1,(a),1"});

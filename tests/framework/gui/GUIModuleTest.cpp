@@ -12,6 +12,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/TextLayoutSpacing.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/engine/Touch.h"
 #include "platform/testkit/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,8 @@ TEST_F(GUIModuleTest, TheUICameraDrawsTheUILayerOverTheSceneAndCanBeSwitchedToOn
     EXPECT_FLOAT_EQ(camera->FarClipPlane(), 110.0f);
     EXPECT_FALSE(camera->UseOcclusionCulling());
     EXPECT_FALSE(camera->AllowHDR());
+    EXPECT_EQ(camera->ClearFlags(), Platform::Engine::CameraClearFlags::Depth) << "over the scene camera";
+    EXPECT_FALSE(camera->orthographic);
     gui->SetCameraLayer(static_cast<int32_t>(eLayer::Movie));
     EXPECT_EQ(camera->CullingMask(), 1 << 9);
     gui->SetCameraLayer(static_cast<int32_t>(eLayer::UI));
@@ -142,6 +145,30 @@ TEST_F(GUIModuleTest, InputReachesWindowsOnlyWhileTheEventSystemIsOn)
     EXPECT_EQ(counter->clicks, 1);
 }
 
+TEST_F(GUIModuleTest, TheMouseAndATouchAreOverTheUIWhenTheEventSystemSawThemThereOrARayCastHitsNow)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto bag = Wnd("BagUI");
+    UIElement::Create<BoxElement>("Tab", bag, 10, 20, 200, 100, true);
+    Step();
+    const char* path = "UI Camera/_Group_Normal/BagUI/Tab";
+    const Platform::Engine::Vector2 onTab = UiDriver::ScreenPoint(path);
+    const Platform::Engine::Vector2 offTab{onTab.x + 600.0f, onTab.y};
+    ASSERT_FALSE(gui->IsPointerOverUI(offTab));
+
+    // A finger the event system has never seen: the ray cast at its position answers.
+    Platform::Engine::Touch touch;
+    touch.fingerId = 3;
+    touch.position = onTab;
+    EXPECT_TRUE(gui->IsPointerOverUI(touch));
+    touch.position = offTab;
+    EXPECT_FALSE(gui->IsPointerOverUI(touch));
+
+    // The mouse the event system last took over the window is over the UI.
+    UiDriver::Hover(path);
+    EXPECT_TRUE(gui->IsPointerOverUI());
+}
+
 TEST_F(GUIModuleTest, WindowsAreVisitedAndDrawnFromTheFrontLayerAndHighestDepthDown)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -164,6 +191,25 @@ TEST_F(GUIModuleTest, WindowsAreVisitedAndDrawnFromTheFrontLayerAndHighestDepthD
     }
     EXPECT_EQ(listed, (std::vector<std::string>{"Top15002", "Top15001", "Normal3"}));
 
+    // The same rule for two windows: higher layer first, then the higher effective depth.
+    auto twin = Wnd("Twin15002", eCanvasGroup::Top, false);
+    twin->Depth(15002);
+    const struct
+    {
+        const GUIPanel& a;
+        const GUIPanel& b;
+        int expected;
+    } cases[] = {{*high, *low, -1}, {*low, *high, 1}, {*normal, *low, 1}, {*low, *normal, -1},
+                 {*high, *twin, 0}, {*normal, *normal, 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(WndComparer::Compare(c.a, c.b), c.expected) << c.a.Key() << " " << c.b.Key();
+        EXPECT_EQ(GUIModule::CompareWndUIElement({gui->GetWnd(c.a.Key()), 0}, {gui->GetWnd(c.b.Key()), 0}),
+                  c.expected);
+    }
+    gui->DestroyWnd("Twin15002");
+    gui->Update();
+
     // The pass updates visible windows in that order; a hidden one is left out once it has closed.
     auto hidden = Wnd("Hidden", eCanvasGroup::TopMost);
     hidden->Visible(false);
@@ -182,6 +228,10 @@ TEST_F(GUIModuleTest, WindowsAreVisitedAndDrawnFromTheFrontLayerAndHighestDepthD
         drawn.push_back(canvas->GetSceneObject().Name());
     }
     EXPECT_EQ(drawn, (std::vector<std::string>{"Normal3", "Top15001", "Top15002"})) << "back to front";
+
+    low->TempDepth(15003);
+    low->IsTempDepth(true);
+    EXPECT_EQ(WndComparer::Compare(*low, *high), -1) << "a temporary depth is compared while it is set";
 }
 
 TEST_F(GUIModuleTest, AWindowReleasedDuringThePassIsDestroyedAtTheEndOfTheSameFrame)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace CorvaFramework;
 using Platform::Engine::Keyframe;
@@ -108,6 +109,70 @@ TEST(TweenDataTest, XmlNeedsATypeAndDefaultsTheRest)
     ASSERT_TRUE(missing.load_string("<Tween To=\"0,40,0\"/>"));
     TweenData refused;
     EXPECT_THROW(refused.FromXml(missing.first_child()), std::invalid_argument);
+}
+
+// The byte form a table file carries, field by field: presence bytes before the optional start, the
+// target and the curve, and each key as in-tangent, out-tangent, tangent mode, time and value.
+TEST(TweenDataTest, TheBinaryRowIsLaidOutFieldByFieldLittleEndian)
+{
+    TweenData row;
+    row.Type = GUITweenType::DOScale;
+    row.Duration = 0.5f;
+    row.To = Vector3(1, 2, 3);
+    row.Keyframe = std::make_shared<Curve>(std::vector<Keyframe>{Keyframe(0.25f, 4.0f, 0.5f, -1.0f)});
+    row.LoopType = UITweenerStyle::PingPong;
+    BinaryWriter expected;
+    expected.WriteInt32(1);
+    expected.WriteSingle(0.5f);
+    expected.WriteByte(0);
+    expected.WriteByte(1);
+    for (const float v : {1.0f, 2.0f, 3.0f})
+    {
+        expected.WriteSingle(v);
+    }
+    expected.WriteByte(1);
+    expected.WriteInt32(1);
+    expected.WriteByte(1);
+    expected.WriteSingle(0.5f);
+    expected.WriteSingle(-1.0f);
+    expected.WriteInt32(0);
+    expected.WriteSingle(0.25f);
+    expected.WriteSingle(4.0f);
+    expected.WriteInt32(2);
+    EXPECT_EQ(BinaryOf(row), expected.TakeBytes());
+}
+
+TEST(TweenDataTest, XmlIsWrittenAsNamedAttributesInStorageOrder)
+{
+    TweenData row;
+    row.Type = GUITweenType::DOLocalMoveX;
+    row.Duration = 0.25f;
+    row.To = Vector3(30, 0, 0);
+    pugi::xml_document document;
+    pugi::xml_node node = document.append_child("Tween");
+    row.ToXml(node);
+    std::vector<std::string> names;
+    for (const pugi::xml_attribute attribute : node.attributes())
+    {
+        names.emplace_back(attribute.name());
+    }
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(names[0], "Type");
+    EXPECT_EQ(names[1], "Duration");
+    EXPECT_EQ(names[2], "From");
+    EXPECT_EQ(names[3], "To");
+    EXPECT_EQ(names.back(), "LoopType");
+    EXPECT_STREQ(node.attribute("Type").value(), "DOLocalMoveX");
+    EXPECT_STREQ(node.attribute("From").value(), "") << "no start";
+    EXPECT_STREQ(node.attribute("LoopType").value(), "Once");
+
+    TweenData back;
+    back.FromXml(node);
+    EXPECT_EQ(back.Type, GUITweenType::DOLocalMoveX);
+    EXPECT_FLOAT_EQ(back.Duration, 0.25f);
+    EXPECT_FALSE(back.From.has_value());
+    EXPECT_EQ(back.To, Vector3(30, 0, 0));
+    EXPECT_FALSE(back.Keyframe);
 }
 
 } // namespace

@@ -375,6 +375,9 @@ TEST(CDebugConstStringTable, SmallNumberTexts)
     EXPECT_EQ(CDebugConstStringTable::GetTimeIntern(7), "07");
     EXPECT_EQ(CDebugConstStringTable::GetTimeIntern(100), "100");
     EXPECT_EQ(CDebugConstStringTable::GetTimeIntern(-1), "-1");
+    EXPECT_EQ(CDebugConstStringTable::secDict()[0], "00");
+    EXPECT_EQ(CDebugConstStringTable::secDict()[99], "99");
+    EXPECT_EQ(CDebugConstStringTable::tenDict()[9], "9");
     std::string b = "x";
     CDebugStringBuilderExtensionMethods::AppendLineEx(b, "y");
     EXPECT_EQ(b, "xy\r\n");

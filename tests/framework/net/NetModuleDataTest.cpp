@@ -408,8 +408,10 @@ TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
             const int32_t spares = messages.Count<NetModuleTest::EchoMessage>();
             if (!net.Send(message))
             {
-                EXPECT_FALSE(message) << "a refused message is dropped";
-                EXPECT_EQ(messages.Count<NetModuleTest::EchoMessage>(), spares) << "and not pooled";
+                EXPECT_TRUE(message) << "a refused message stays with the caller";
+                EXPECT_EQ(message->text, big) << "untouched";
+                message.reset();
+                EXPECT_EQ(messages.Count<NetModuleTest::EchoMessage>(), spares) << "and is not pooled";
                 return true;
             }
             Step();
@@ -522,8 +524,10 @@ TEST_F(NetModuleDataTest, SendingNeedsAConnectionAndASuccessfulWriteClearsTheFai
     auto refused = Echo("refused");
     const int32_t spares = messages.Count<NetModuleTest::EchoMessage>();
     EXPECT_FALSE(net.Send(refused));
-    EXPECT_FALSE(refused) << "a message that was not sent is dropped";
-    EXPECT_EQ(messages.Count<NetModuleTest::EchoMessage>(), spares) << "and not pooled";
+    ASSERT_TRUE(refused) << "a message that was not sent stays with the caller";
+    EXPECT_EQ(refused->text, "refused");
+    refused.reset();
+    EXPECT_EQ(messages.Count<NetModuleTest::EchoMessage>(), spares) << "and is not pooled";
     auto keepAlive = Echo("");
     EXPECT_FALSE(net.SendKeepAlive(keepAlive));
     EXPECT_TRUE(keepAlive);

@@ -1,6 +1,7 @@
 // Dispatch by type, element lists, enumerations, numbers with defaults and the text conversions.
 #include "framework/serialization/StringParseUtility.h"
 
+#include "platform/runtime/Boxed.h"
 #include "platform/runtime/FormatException.h"
 #include "platform/runtime/OrderedDictionary.h"
 #include "tests/framework/serialization/StringParseValuesHelpers.h"
@@ -124,6 +125,36 @@ TEST(StringParseValuesTest, RunTimeTypesServePrimitivesTextsAndRegisteredValues)
     EXPECT_EQ(SPU::ToString(std::any(std::string("s"))), "s");
     EXPECT_EQ(SPU::ToString(std::any(Rect(1, 2, 3, 4))), "(1,2,3,4)");
     EXPECT_THROW(SPU::ToString(std::any(Record{})), std::invalid_argument);
+}
+
+// The general conversion reads the decimal number, by compile-time and by run-time type.
+TEST(StringParseValuesTest, DecimalsReadByTheGeneralConversion)
+{
+    using Platform::Runtime::Boxed;
+    using Platform::Runtime::Decimal;
+    struct Case
+    {
+        const char* text;
+        const char* read; // nullptr: a format error
+    };
+    const Case cases[] = {
+        {"12.50", "12.50"}, {" -3 ", "-3"}, {"+0.001", "0.001"}, {"7.", "7"},
+        {"1e3", nullptr},   {"1,5", nullptr}, {"", nullptr},      {"--1", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        if (c.read == nullptr)
+        {
+            EXPECT_THROW(SPU::Parse(std::type_identity<Decimal>{}, c.text), FormatException);
+            EXPECT_THROW(SPU::Parse(typeid(Decimal), c.text), FormatException);
+            continue;
+        }
+        EXPECT_EQ(Boxed(SPU::Parse(std::type_identity<Decimal>{}, c.text)).ToString(), c.read);
+        const Decimal boxed = std::any_cast<Decimal>(SPU::Parse(typeid(Decimal), c.text));
+        EXPECT_EQ(SPU::ToString(std::any(boxed)), c.read);
+    }
+    EXPECT_EQ(Boxed(SPU::Parse<Decimal>("x", Decimal{5, 0, 0, 0})).ToString(), "5");
 }
 
 TEST(StringParseValuesTest, ToStringDispatchesByType)

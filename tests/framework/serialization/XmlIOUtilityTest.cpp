@@ -14,6 +14,7 @@
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/runtime/BoxedList.h"
+#include "platform/runtime/FormatException.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 
 using namespace CorvaFramework;
@@ -219,6 +220,18 @@ TEST_F(XmlIOUtilityTest, ReadByTypeUsesTheValueParsers)
     EXPECT_TRUE(XmlIOUtility::Read(TypeOf<Vector3>(), element, "Bad", "0,0,1").Get<Vector3>() ==
                 Vector3(0, 0, 1));
     EXPECT_THROW(XmlIOUtility::Read(TypeOf<Vector3>(), element, "Bad", "nope"), std::exception);
+}
+
+// A table column of the decimal type reads through the general conversion of the value parsers.
+TEST_F(XmlIOUtilityTest, ReadByTypeReadsDecimals)
+{
+    using Platform::Runtime::Decimal;
+    Set("Price", " 12.50 ");
+    Set("Junk", "12a");
+    EXPECT_EQ(XmlIOUtility::Read(TypeOf<Decimal>(), element, "Price").ToString(), "12.50");
+    EXPECT_THROW(XmlIOUtility::Read(TypeOf<Decimal>(), element, "Junk"), Platform::Runtime::FormatException);
+    EXPECT_EQ(XmlIOUtility::Read(TypeOf<Decimal>(), element, "Junk", "-1.5").ToString(), "-1.5");
+    EXPECT_EQ(XmlIOUtility::Read(TypeOf<Decimal>(), element, "Missing", "0").ToString(), "0");
 }
 
 TEST_F(XmlIOUtilityTest, ReadByTypeTakesEnumerationNamesNumbersAndCombinations)

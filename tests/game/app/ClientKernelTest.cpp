@@ -20,6 +20,8 @@
 #include "game/app/Manager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GC.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -224,6 +226,32 @@ TEST_F(ClientKernelTest, GameSettingTablesLoadWithoutTheLaunchersOwn)
     EXPECT_EQ(loaded, pools);
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), &BootConfigDataPool::Instance()), loaded.end());
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), &SoVersionDataPool::Instance()), loaded.end());
+}
+
+// The platform's low-memory warning reaches the kernel from its initialisation to its release: the
+// scripts' and bundles' clean-up, then a full collection once the engine has unloaded unused assets.
+TEST_F(ClientKernelTest, LowMemoryCollectsAfterTheUnloadWhileTheKernelLives)
+{
+    using Platform::Engine::Application;
+    using Platform::Engine::GC;
+    Client& client = Client::Instance();
+    CorvaTest::CDebugCapture log;
+    Application::RaiseLowMemory();
+    Step();
+    EXPECT_FALSE(log.Contains("OnLowMemoryCallback")) << "not registered before the initialisation";
+
+    client.OnInitialization();
+    const int collections = GC::CollectionCount();
+    Application::RaiseLowMemory();
+    EXPECT_TRUE(log.Contains("OnLowMemoryCallback"));
+    EXPECT_EQ(GC::CollectionCount(), collections) << "waits for the unloading of unused assets";
+    RunUntil([&] { return GC::CollectionCount() == collections + 1; }, 3);
+    EXPECT_EQ(GC::CollectionCount(), collections + 1);
+
+    client.Release();
+    Application::RaiseLowMemory();
+    Step(2);
+    EXPECT_EQ(GC::CollectionCount(), collections + 1) << "removed at release";
 }
 
 class ClientLoadingTest : public CorvaTest::EngineTest

@@ -8,6 +8,7 @@
 
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,14 @@ protected:
         user.SetData("account", account);
         user.SetData("current", account);
         user.SetData("pwd", password);
+    }
+    // A section head with no account, no selection, no password and every text field at its default.
+    static void WriteNoAccountsAndDefaults(CorvaFramework::BinaryWriter& section)
+    {
+        for (int i = 0; i < 3 + 8; ++i)
+        {
+            section.WriteInt32(0);
+        }
     }
     std::vector<std::string> ServerNames() const
     {
@@ -150,13 +159,7 @@ TEST_F(UserArchiverTest, LastLoginServersKeepTheSixteenNewest)
 TEST_F(UserArchiverTest, AnArchivedServerUnderAnotherKeyIsDroppedAsTheOldest)
 {
     CorvaFramework::BinaryWriter section;
-    section.WriteInt32(0); // accounts
-    section.WriteInt32(0); // selected account
-    section.WriteInt32(0); // password
-    for (int i = 0; i < 8; ++i)
-    {
-        section.WriteInt32(0); // login type, toggle and the last game: their defaults
-    }
+    WriteNoAccountsAndDefaults(section);
     section.WriteInt32(16);
     for (int i = 0; i < 16; ++i)
     {
@@ -219,6 +222,84 @@ TEST_F(UserArchiverTest, LastGameFieldsAndClearRoleInfo)
     EXPECT_EQ(restored->GetRoleName(), "nil");
     EXPECT_EQ(restored->GetServerName(), "nil");
     EXPECT_EQ(restored->GetLoginType(), "0");
+}
+
+// The text-keyed face: what each key answers and changes, the edge values included.
+TEST_F(UserArchiverTest, KeyedFaceAnswersEachKeyAsItsTableSays)
+{
+    // No selection: "pwd" stores nothing and answers null.
+    user.SetData("pwd", "secret");
+    EXPECT_TRUE(user.GetData("pwd").IsNull());
+    EXPECT_EQ(user.GetPassword(), "");
+    EXPECT_EQ(user.GetData("account").ToString(), "");
+    EXPECT_TRUE(user.GetData("serverIndex").IsNull());
+    EXPECT_TRUE(user.GetData("unknown").IsNull());
+
+    // The selected account's entry answers its masked password, "" while it holds none; the empty text
+    // is a password too.
+    user.SetData("account", "hero");
+    user.SetData("current", "hero");
+    EXPECT_EQ(user.GetData("pwd").ToString(), "");
+    EXPECT_FALSE(user.GetData("pwd").IsNull());
+    user.SetData("pwd", "");
+    EXPECT_EQ(user.GetData("pwd").ToString(), "");
+    EXPECT_EQ(user.GetPassword(), "");
+    EXPECT_EQ(user.GetPasswordKana(), "");
+
+    // Other keys leave the password; a null "current" clears the selection.
+    user.SetData("pwd", "pw");
+    user.UnRemindPwd("account");
+    EXPECT_EQ(user.GetPassword(), "pw");
+    user.SetData("current", nullptr);
+    EXPECT_EQ(user.GetAccount(), "nil");
+    EXPECT_EQ(user.GetPassword(), "pw") << "the selection goes, the password stays";
+
+    // Forgetting with the empty selection files a null entry under the empty name.
+    user.UnRemindPwd("pwd");
+    EXPECT_EQ(user.GetPassword(), "");
+    EXPECT_EQ(user.GetAccounts(), (std::vector<std::string>{"hero", ""}));
+
+    // A server name never set is the empty text, not "nil", so the server text takes it as it is.
+    user.SetData("groupID", "3");
+    user.SetData("areaID", "12");
+    EXPECT_EQ(user.GetServerInfo(), "3__12");
+    user.SetData("areaID", "nil");
+    EXPECT_FALSE(user.GetServerInfo());
+    user.SetData("loginType", 2);
+    EXPECT_EQ(user.GetLoginType(), "0");
+}
+
+// A stored password that does not decipher reads as none, with the decryptor's one line.
+TEST_F(UserArchiverTest, APasswordThatDoesNotDecipherReadsAsNone)
+{
+    CorvaTest::CDebugCapture log;
+    const std::vector<uint8_t> garbage(16, 0x5A);
+    CorvaFramework::BinaryWriter section;
+    section.WriteInt32(1);
+    section.WriteString("hero");
+    section.WriteInt32(16);
+    section.WriteBytes(garbage);
+    section.WriteInt32(4);
+    section.WriteString("hero");
+    section.WriteInt32(16);
+    section.WriteBytes(garbage);
+    for (int i = 0; i < 8; ++i)
+    {
+        section.WriteInt32(0);
+    }
+    section.WriteInt32(0); // no servers
+    CorvaFramework::BinaryReader reader(section.Bytes());
+    user.SetArchiver(reader);
+    EXPECT_EQ(user.GetAccount(), "hero");
+    EXPECT_EQ(user.GetPassword(), "");
+    EXPECT_EQ(user.GetPasswordKana(), "");
+    EXPECT_EQ(user.GetData("pwd").ToString(), "");
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& line : errors)
+    {
+        EXPECT_EQ(line.rfind("decryptByAES error ", 0), 0u) << line;
+    }
 }
 
 } // namespace

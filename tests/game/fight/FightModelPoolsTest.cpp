@@ -7,6 +7,7 @@
 
 #include "framework/model/ModelPool.h"
 #include "game/fight/FightDataManager.h"
+#include "platform/engine/SkinnedMeshRenderer.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 
@@ -77,7 +78,16 @@ TEST_F(FightModelPoolsTest, LeavingAFightGivesBackTheModelsItsRolesTookBeyondThe
 
     FightDataManager& session = FightDataManager::Instance();
     int trims = 0;
-    FightDataManager::SetMemoryTrimForTests([&trims] { ++trims; });
+    // The bodies still in the scene when the trim runs: what the exit gave back must be freed by then.
+    size_t bodiesAtTrim = 0;
+    const auto bodies = []
+    { return Platform::Engine::Object::FindObjectsOfType<Platform::Engine::SkinnedMeshRenderer>(true).size(); };
+    FightDataManager::SetMemoryTrimForTests(
+        [&]
+        {
+            ++trims;
+            bodiesAtTrim = bodies();
+        });
     for (const int fighters : {12, 1})
     {
         SCOPED_TRACE(fighters);
@@ -97,6 +107,8 @@ TEST_F(FightModelPoolsTest, LeavingAFightGivesBackTheModelsItsRolesTookBeyondThe
         ASSERT_TRUE(FrameUntil([&] { return trims > trimsBefore; }));
         Frames(4);
         EXPECT_EQ(trims, trimsBefore + 1) << "the heap is trimmed once as the fight is left";
+        EXPECT_EQ(bodiesAtTrim, bodies()) << "the trim ran before the models the exit gave back were freed";
+        EXPECT_EQ(bodies(), 2u * 2u) << "the pool's two models, each a body and a head";
     }
     // Outside a fight nothing is trimmed.
     ASSERT_TRUE(AddWearing(200, 4));

@@ -231,7 +231,8 @@ TEST_F(MovieManagerTest, CreateEffectFromScriptsTakesTheDefaults)
     const MovieManager::Effect effect = Movie().SceneEffect("SceneEffect_20009");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->SimulationSpeed(), std::optional<float>(1.0f));
-    EXPECT_EQ(effect->LocalPosition(), CorvaGame::SceneTool::ConvertFromGridToPos3(0, 0));
+    EXPECT_EQ(effect->LocalPosition(),
+              CorvaGame::SceneTool::ConvertFromGridToPos3(0, CorvaGame::SceneTool::ChangeLogicPosZ(0, 0)));
     EXPECT_FALSE(Timer().HasTimer("20009")) << "LoopTime -1 starts no timer";
     EXPECT_EQ(Lua("return CL.CreateEffect('30002', 5000)"), "");
     EXPECT_EQ(Lua("return CL.CreateEffect('30002', 5001, 0, 0, 0, 2, 500)"), "RoleEffect_30002");

@@ -9,6 +9,8 @@
 #include "framework/crypto/TableCipher.h"
 #include "framework/net/ProtocolRouter.h"
 #include "game/app/GameDataManager.h"
+#include "game/guild/FactionDataManager.h"
+#include "game/guild/GuildServices.h"
 #include "game/net/ClientGSImpl.h"
 #include "game/net/NetServices.h"
 #include "protocol/messages/gs_keepalive.h"
@@ -214,6 +216,16 @@ TEST_F(ClientGSImplTest, TheServerClockOffsetWrapsAroundAndMayBeNegative)
     request->time_stamp = local + 5;
     handler.OnRecv_ClientVerReq(*request);
     EXPECT_EQ(timeOffset, 5);
+}
+
+// The offset lands in the guild manager as the guild layer's registration wires it.
+TEST_F(ClientGSImplTest, TheServerClockOffsetReachesTheGuildManager)
+{
+    CorvaGame::RegisterGuildServices();
+    auto request = NetworkProtocol::ClientVerReq::Create();
+    request->time_stamp = static_cast<uint32_t>(Now()) - 30;
+    handler.OnRecv_ClientVerReq(*request);
+    EXPECT_EQ(CorvaGame::FactionDataManager::Instance().m_timeInternal, -30);
 }
 
 // The row is wired by the network layer's registration: a key frame from the server reaches the game

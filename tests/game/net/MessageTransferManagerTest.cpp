@@ -1,6 +1,7 @@
 // The transfer of game messages to the scripts through the real script module: the per-frame budget,
 // one dispatch call per message with one record per registration, enumerations as integers, messages
-// no script registered for, and the record pool's limit.
+// no script registered for, records held back while the dispatch function is missing, the record
+// pool's limit, and (with the real GUI module) the scripts of hidden windows.
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/app/ManagerType.h"
 #include "game/net/MessageTransferManager.h"
 #include "game/script/GameBindings.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 
@@ -42,6 +44,20 @@ function MainMessageCenter.OnMessageDispatch(...)
 end
 )lua";
 
+// Initialises and starts the manager as the client shell does; true once it has started.
+bool StartTransfer(MessageTransferManager& manager, CorvaTest::EngineHarness& harness)
+{
+    manager.Initialization();
+    bool started = false;
+    CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+        [&manager, &started]() -> Platform::Routine
+        {
+            co_await manager.Start();
+            started = true;
+        });
+    return harness.RunUntil([&] { return started; }, 5);
+}
+
 class MessageTransferManagerTest : public CorvaTest::ScriptPackTest
 {
 protected:
@@ -56,15 +72,7 @@ protected:
         kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
         ASSERT_NE(Script(), nullptr);
         ASSERT_TRUE(RunUntil([this] { return Script()->IsRuning(); }, 30));
-        manager.Initialization();
-        bool started = false;
-        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
-            [this, &started]() -> Platform::Routine
-            {
-                co_await manager.Start();
-                started = true;
-            });
-        ASSERT_TRUE(RunUntil([&] { return started; }, 5));
+        ASSERT_TRUE(StartTransfer(manager, harness));
     }
     void TearDown() override
     {
@@ -161,6 +169,98 @@ TEST_F(MessageTransferManagerTest, TheFreeListKeepsTwoHundredRecords)
     MessageTransferManager fresh;
     fresh.ReleaseOneMsg(kept);
     EXPECT_EQ(fresh.IdleCount(), 0u);
+}
+
+TEST_F(MessageTransferManagerTest, RecordsPreparedWithoutADispatchFunctionGoOutAheadWithTheNextCall)
+{
+    ASSERT_TRUE(Script()->LoadString("SAVED = MainMessageCenter.OnMessageDispatch "
+                                     "MainMessageCenter.OnMessageDispatch = nil",
+                                     "probe"));
+    Script()->RegisterScriptMessage(Id(GM::RefreshBag), "BagUI", "OnRefresh");
+    Bus().SendImmediate(GM::RefreshBag, 1);
+    Step();
+    EXPECT_EQ(Calls(), 0);
+    EXPECT_EQ(manager.PendingCount(), 1u);
+
+    ASSERT_TRUE(Script()->LoadString("MainMessageCenter.OnMessageDispatch = SAVED", "probe"));
+    // A message no script registered for still sends what is waiting.
+    Bus().SendImmediate(GM::RoleLvUp, 7);
+    Step();
+    ASSERT_EQ(Calls(), 1);
+    EXPECT_EQ(Call(1), std::to_string(Id(GM::RefreshBag)) + ":BagUI.OnRefresh(1:number)");
+    EXPECT_EQ(manager.PendingCount(), 0u);
+
+    Bus().SendImmediate(GM::RefreshBag, 2);
+    Step();
+    ASSERT_EQ(Calls(), 2);
+    EXPECT_EQ(Call(2), std::to_string(Id(GM::RefreshBag)) + ":BagUI.OnRefresh(2:number)");
+}
+
+const char* RecordingCenter()
+{
+    return kCenter;
+}
+
+// The GUI module the client runs: a script that owns a window hears a message only while the window
+// is visible, except ShowForm, ShowWnd and CloseWnd.
+class MessageTransferWindowsTest : public CorvaTest::GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaTest::GuiTest::SetUp();
+        LuaModule::AddBinder(&CorvaGame::BindGameDescription);
+        ASSERT_NO_FATAL_FAILURE(Start(true));
+        ASSERT_TRUE(RunUntil([] { return Script()->IsRuning(); }, 30));
+        ASSERT_TRUE(Script()->LoadString(RecordingCenter(), "center"));
+        ASSERT_TRUE(StartTransfer(manager, harness));
+    }
+    void TearDown() override
+    {
+        manager.Stop();
+        manager.Release();
+        CorvaTest::GuiTest::TearDown();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
+    }
+
+    static LuaModule* Script() { return CorvaFramework::Modules::Script(); }
+    static int32_t Id(GM id) { return static_cast<int32_t>(id); }
+    std::string Dispatches()
+    {
+        return Script()
+            ->LoadStringAndReturn<std::string>("return table.concat(DISPATCHES, ' / ')", "probe")
+            .value_or("<none>");
+    }
+
+    MessageTransferManager manager;
+};
+
+TEST_F(MessageTransferWindowsTest, TheScriptOfAHiddenWindowHearsOnlyTheWindowMessages)
+{
+    auto bag = Wnd("BagUI");
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NE(gui->FindWndGUIDByScriptName("BagUI"), 0u);
+    for (GM id : {GM::RefreshBag, GM::ShowWnd})
+    {
+        Script()->RegisterScriptMessage(Id(id), "BagUI.lua", "OnMsg");
+        Script()->RegisterScriptMessage(Id(id), "Tips", "OnMsg");
+    }
+    CorvaFramework::MessageModule& bus = *CorvaFramework::Modules::Message();
+    const std::string refresh = std::to_string(Id(GM::RefreshBag));
+    const std::string show = std::to_string(Id(GM::ShowWnd));
+
+    bag->Visible(false);
+    bus.SendImmediate(GM::RefreshBag, 1);
+    bus.SendImmediate(GM::ShowWnd, 2);
+    Step();
+    EXPECT_EQ(Dispatches(), refresh + ":Tips.OnMsg(1:number) / " + show + ":BagUI.lua.OnMsg(2:number)|" + show +
+                                ":Tips.OnMsg(2:number)");
+
+    bag->Visible(true);
+    bus.SendImmediate(GM::RefreshBag, 3);
+    Step();
+    EXPECT_EQ(Dispatches().substr(Dispatches().rfind(" / ") + 3),
+              refresh + ":BagUI.lua.OnMsg(3:number)|" + refresh + ":Tips.OnMsg(3:number)");
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
 #include "game/net/NetServices.h"
+#include "game/role/RoleServices.h"
+#include "game/role/core/RoleManager.h"
+#include "game/world/WorldServices.h"
 #include "platform/engine/SystemInfo.h"
 #include "protocol/dispatch/ClientCS.h"
 #include "protocol/dispatch/ClientDB.h"
@@ -135,6 +138,26 @@ TEST_F(NetManagerTest, ASilenceOfExactly150SecondsDoesNotPromptAndOf151Does)
         << "the box's cause";
     EXPECT_TRUE(Manager()->IsShowNetDisConnectMsg());
     EXPECT_EQ(Manager()->OnNetworkReconnectClickState(), 0);
+}
+
+// The scene check as the world layer registers it, with no map loaded: the silence checks wait, while
+// the reconnect deadline, which does not depend on the scene, still ends the attempt.
+TEST_F(NetManagerTest, WhileNoMapRunsTheSilenceChecksWaitButTheReconnectDeadlineStillEnds)
+{
+    CorvaGame::RegisterWorldServices();
+    // Only its scene check is wanted here; other suites' clients make their own scene manager.
+    CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+    GameServer server(Silent());
+    ConnectInGame(server);
+    const int64_t armed = ReturnNow();
+    StepToSecond(armed + 160);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(log.Count("connection lost:"), 0u);
+
+    Manager()->SetReconnectTotalDuration(Now() + 1);
+    StepToSecond(Now() + 3);
+    EXPECT_EQ(log.Count("重连游戏超时，回到选服界面！"), 1u);
+    EXPECT_EQ(Manager()->ReconnectTotalDuration(), 0);
 }
 
 TEST_F(NetManagerTest, BeforeTheFirstReturnNothingFiresThenThreeWriteFailuresPrompt)
@@ -350,6 +373,42 @@ protected:
         NetManagerTest::SetUp();
     }
 };
+
+// The role manager and its hooks as the role layer registers them.
+class NetManagerRolesTest : public NetManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaGame::RegisterRoleServices();
+        NetManagerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (CorvaGame::RoleManager* roles = CorvaGame::Managers::Role())
+        {
+            roles->DeleteAllRole(false);
+        }
+        NetManagerTest::TearDown();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+    }
+};
+
+TEST_F(NetManagerRolesTest, TheResetOfGameDataKeepsTheOwnRole)
+{
+    CorvaGame::RoleManager* roles = CorvaGame::Managers::Role();
+    ASSERT_NE(roles, nullptr);
+    ASSERT_NE(roles->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull), nullptr);
+    ASSERT_NE(roles->CreateRole(CorvaGame::eRoleType::Player, 4294967298ull), nullptr);
+    Manager()->OnResetGameData();
+    EXPECT_NE(roles->Self(), nullptr);
+    EXPECT_NE(roles->GetRole(4294967297ull, false), nullptr);
+    EXPECT_EQ(roles->GetRole(4294967298ull, false), nullptr);
+    Step();
+    EXPECT_EQ(std::count(raisedMessages.begin(), raisedMessages.end(),
+                         NetManagerSupport::Raised{NetManagerSupport::Id(CorvaGame::GM::ResetGameData), {"1"}}),
+              1);
+}
 
 TEST_F(NetManagerArchiveTest, TheArchivedPasswordIsNeverLogged)
 {

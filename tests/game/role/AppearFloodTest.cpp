@@ -73,22 +73,31 @@ protected:
 TEST_F(AppearFloodTest, NoticesOnAnNpcsGuidWriteOneLineASecondWithoutAStackAndTheFramesGoOn)
 {
     const size_t before = log.Lines().size();
-    const int64_t frames = FloodAndWait(kFlood, kWanderer);
+    const auto noStack = [](const std::vector<std::string>& lines)
+    {
+        return std::none_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("\n  at ") != std::string::npos; });
+    };
+    // A small first wave: an unbounded or stack-writing refusal shows here within seconds, before the
+    // whole flood would hold the frames for minutes.
+    constexpr size_t kFirstWave = 50;
+    FloodAndWait(kFirstWave, kWanderer + 2);
+    ASSERT_EQ(log.Count(kRefused), 1u) << log.Text();
+    ASSERT_TRUE(noStack(log.Texts(before))) << log.Text();
+
+    const int64_t frames = FloodAndWait(kFlood - kFirstWave, kWanderer);
     const std::vector<std::string> lines = log.Texts(before);
 
     // The clock stands while the frames take the flood: all of it falls within one second.
     EXPECT_EQ(log.Count(kRefused), 1u) << log.Text();
-    // Besides it: at most the role manager's own line and the marker's role being added.
-    EXPECT_LE(lines.size(), 4u) << log.Text();
-    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
-                             [](const std::string& line)
-                             { return line.find("\n  at ") != std::string::npos; }))
-        << log.Text();
+    // Besides it: at most the role manager's own line and the markers' roles being added.
+    EXPECT_LE(lines.size(), 5u) << log.Text();
+    EXPECT_TRUE(noStack(lines)) << log.Text();
     // The flood was taken over frames, not in one that held the client.
     EXPECT_GT(frames, 1);
     ASSERT_NE(Roles().GetRole(kGuide, true), nullptr);
     EXPECT_EQ(Roles().GetRole(kGuide, true)->RoleType(), eRoleType::Npc);
-    EXPECT_EQ(Roles().Roles().size(), 2u);
+    EXPECT_EQ(Roles().Roles().size(), 3u);
 
     // A second later the next refusal is written, with the number left out meanwhile.
     harness.Clock().AdvanceRealTime(1.0);

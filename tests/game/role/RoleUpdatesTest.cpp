@@ -10,6 +10,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/net/WireWriter.h"
 #include "game/app/ManagerFactory.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/role/RoleServices.h"
 #include "game/role/RoleUpdates.h"
 #include "game/role/core/FightState.h"
@@ -279,6 +280,15 @@ TEST_F(RoleUpdatesTest, TitlesTheSpouseAndTheBubbleReachTheOwnRole)
     EXPECT_TRUE(CorvaGame::FightState::Refreshed().back());
     EXPECT_TRUE(self->Data()->GetTitleList().empty());
     EXPECT_EQ(bubbles.size(), 2u) << "only the markers spoke";
+
+    // A player's words reach the bubble's rich text escaped.
+    auto talk = RoleTalkNtf::Create();
+    talk->role_guid = kSelf;
+    talk->msg = "<color=red>hi</color>";
+    ASSERT_TRUE(Receive(*talk));
+    ASSERT_EQ(bubbles.size(), 4u);
+    EXPECT_EQ(bubbles[2], CorvaGame::PlayerTextGate::Pass("<color=red>hi</color>"));
+    EXPECT_EQ(bubbles[2].find('<'), std::string::npos);
 }
 
 TEST_F(RoleUpdatesTest, CustomDataReachesTheManagerKeyByKeyAndAJsonValueThatDoesNotReadIsSkippedAlone)

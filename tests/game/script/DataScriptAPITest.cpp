@@ -366,7 +366,8 @@ TEST_F(DataScriptAPITest, SixtyFourBitKeysRoundTripAboveTwoToTheFiftyThird)
               "9007199254740993,9007199254740993,true,4,false");
 }
 
-TEST_F(DataScriptAPITest, HeldRowsAndKeyListsKeepTheirValuesAcrossAReload)
+// A held row stays the row it was; a held key list is the pool's own and follows the reload.
+TEST_F(DataScriptAPITest, HeldRowsKeepTheirValuesAndHeldKeyListsFollowAReload)
 {
     auto& items = itemDataPool::Instance();
     items.Add(1, Make<item>([](item& r) { r.Id = 1; r.Name = "old"; }));
@@ -376,7 +377,7 @@ TEST_F(DataScriptAPITest, HeldRowsAndKeyListsKeepTheirValuesAcrossAReload)
     items.Add(2, Make<item>([](item& r) { r.Id = 2; r.Name = "new"; }));
 
     EXPECT_EQ(Run("return Show(held.Name, held.Id, #keys, keys[1], DB.Get_item(1), DB.Get_item(2).Name)"),
-              "old,1,1,1,nil,new");
+              "old,1,1,2,nil,new");
 }
 
 TEST_F(DataScriptAPITest, NpcByKeyNameIsExactAndFirstLoadedWins)

@@ -119,9 +119,9 @@ TEST_F(DataScriptKeyListTest, WritesAreRefusedAndLeaveTheListAsItWas)
               std::string::npos);
 }
 
-// The pool's own list: rows added later show in a held list; a reload gives a new list and leaves the
-// held one with what it had.
-TEST_F(DataScriptKeyListTest, FollowsThePoolUntilAReloadStartsANewList)
+// The pool's own list, one for the pool's life: rows added later show in a held list, and a reload
+// empties and refills that same list.
+TEST_F(DataScriptKeyListTest, FollowsThePoolAcrossAReload)
 {
     ASSERT_TRUE(state.DoString("held = DB.GetitemAllKeys()", "hold"));
     itemDataPool::Instance().Add(4, Make<item>([](item& r) { r.Id = 4; }));
@@ -131,7 +131,7 @@ TEST_F(DataScriptKeyListTest, FollowsThePoolUntilAReloadStartsANewList)
     itemDataPool::Instance().Add(5, Make<item>([](item& r) { r.Id = 5; }));
     EXPECT_EQ(Run("local now = DB.GetitemAllKeys() "
                   "return Show(#held, held[1], held[4], rawequal(held, now), #now, now[1])"),
-              "4,7,4,false,1,5");
+              "1,5,nil,true,1,5");
 }
 
 TEST_F(DataScriptKeyListTest, SixtyFourBitKeysStayWhole)

@@ -126,7 +126,7 @@ TEST_F(TableRowScriptTest, EveryColumnKindReadsAndWrites)
          "nil 2,3,1,4,btn,0.5,32,64,nil,0"},
         {"local g = GameOvrConfig.New() local f = Show(g.Oeminfo) "
          "g.Oeminfo = {{Key = 'url', Value = 'http://a,b'}, {Key = 'id'}} local p = g.Oeminfo "
-         "return f .. ' ' .. Show(#p, p[1].Key, p[1].Value, p[2].Key, p[2].Value == '')",
+         "return f .. ' ' .. Show(#p, p[1].Key, p[1].Value, p[2].Key, p[2].Value == nil)",
          "nil 2,url,http://a,b,id,true"},
         // arrays of numbers and texts, absent and empty
         {"local r = Weapon.New() local f = Show(r.Movements) r.Movements = {} local e = #r.Movements "

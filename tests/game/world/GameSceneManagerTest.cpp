@@ -16,6 +16,11 @@
 #include "framework/gui/BaseSystemMessageBox.h"
 #include "framework/kernel/LoomUtility.h"
 #include "game/gui/MessageBoxManger.h"
+#include "game/role/RoleServices.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneLoadBaseAction.h"
 #include "game/world/WorldServices.h"
@@ -29,6 +34,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/runtime/Format.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/world.h"
 #include "tests/fixtures/PollUntil.h"
@@ -170,6 +176,60 @@ protected:
     }
 
     CorvaTest::GameServer server;
+};
+
+// The own role made by the role manager and asked through the production scene hooks: none, made but
+// not placed by the server yet (its model on tile (0, 0)), and placed on a tile.
+class GameSceneManagerSelfTest : public GameSceneManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaGame::RegisterRoleServices();
+        ASSERT_NO_FATAL_FAILURE(GameSceneManagerTest::SetUp());
+        ASSERT_NE(Managers::Role(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (Managers::Role() != nullptr)
+        {
+            Managers::Role()->DeleteAllRole(false);
+        }
+        GameSceneManagerTest::TearDown();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        CorvaGame::SceneRoleHooks::Current() = {};
+    }
+    static CorvaGame::Role* MakeSelf()
+    {
+        CorvaGame::Role* self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull);
+        EXPECT_NE(self, nullptr);
+        EXPECT_TRUE(self == nullptr || (self->Model() != nullptr && self->Pathfinding() != nullptr));
+        return self;
+    }
+    // The model stands on a grid tile.
+    static void Place(CorvaGame::Role& self, CorvaFramework::Tile grid)
+    {
+        const float gsd = CorvaGame::SceneDefine::GRID_SIZE_DISTANCE;
+        self.Model()->SetLocalPositionXZ(static_cast<float>(grid.x) * gsd, static_cast<float>(grid.z) * gsd);
+        ASSERT_EQ(self.Model()->LogicPos(), grid);
+    }
+    // The stops the jump requests asked of the own role's path-finding, by whether the server asked.
+    static std::vector<bool> Stops(const CorvaGame::Role& self)
+    {
+        std::vector<bool> stops;
+        for (const std::string& request : self.Pathfinding()->Requests())
+        {
+            if (request == Platform::Runtime::Format("StopMove({0})", false))
+            {
+                stops.push_back(false);
+            }
+            else if (request == Platform::Runtime::Format("StopMove({0})", true))
+            {
+                stops.push_back(true);
+            }
+        }
+        return stops;
+    }
 };
 
 TEST_F(GameSceneManagerTest, ChangesDuringAnUnloadLoadOnlyTheLastMapAndLeaveNothingOfTheOthers)
@@ -376,19 +436,20 @@ TEST_F(GameSceneManagerTest, NoToTheSceneFilesRetryQuestionAsksOnceToLeaveForThe
     EXPECT_EQ(Scene().KeyName(), "map_b");
 }
 
-TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
+TEST_F(GameSceneManagerSelfTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
 {
     AddMap(1, "map_a", "logic_a", "SceneA"); // 40 x 30 tiles
     Scene().LoadScene("map_a", nullptr);
     ASSERT_EQ(Scene().Scene()->LogicSizeZ(), 30);
-    for (uint16_t id : {7, 8})
+    // Point 9 covers the bottom left corner, grid tile (0, 0).
+    for (uint16_t id : {7, 8, 9})
     {
         auto row = std::make_shared<jump>();
         row->Id = id;
-        row->FromLeft = id == 7 ? 10 : 30;
-        row->FromTop = 20;
+        row->FromLeft = id == 7 ? 10 : id == 8 ? 30 : 0;
+        row->FromTop = id == 9 ? 28 : 20;
         row->FromWidth = 2;
-        row->FromHeight = 3;
+        row->FromHeight = id == 9 ? 2 : 3;
         jumpDataPool::Instance().Add(id, row);
     }
     Scene().OnJumpPointNtf(7, true);
@@ -399,15 +460,17 @@ TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
     ASSERT_EQ(changed.size(), 2u);
     EXPECT_EQ(changed[0].ID, 7);
     EXPECT_FALSE(Scene().HaveNewJumpPointInfo());
+    Scene().OnJumpPointNtf(9, true);
+    Scene().GetJumpPointParseLst();
 
-    CorvaFramework::Tile self{0, 0};
-    std::vector<bool> stops;
-    CorvaGame::SceneRoleHooks::Current().SelfGrid = [&](CorvaFramework::Tile& grid)
-    {
-        grid = self;
-        return true;
-    };
-    CorvaGame::SceneRoleHooks::Current().StopSelfMove = [&](bool isServer) { stops.push_back(isServer); };
+    // No own role, then one the server has not placed yet: no tile to check, not even the corner's.
+    Scene().CheckJumpPoint();
+    CorvaGame::Role* me = MakeSelf();
+    ASSERT_NE(me, nullptr);
+    ASSERT_EQ(me->Model()->LogicPos(), CorvaFramework::Tile::zero());
+    Scene().CheckJumpPoint();
+    EXPECT_FALSE(Scene().IsSceneJumpDuration());
+    me->Pathfinding()->ClearRequests();
     // Grid rows count from the bottom: server row r is grid row 29 - r.
     struct Step
     {
@@ -433,7 +496,7 @@ TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
             Scene().OnJumpPointNtf(7, true);
             Scene().GetJumpPointParseLst();
         }
-        self = {step.x, 29 - step.row};
+        ASSERT_NO_FATAL_FAILURE(Place(*me, {step.x, 29 - step.row}));
         Scene().CheckJumpPoint();
         if (step.jumps)
         {
@@ -455,10 +518,51 @@ TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
         }
     }
     EXPECT_EQ(sent, expected);
-    EXPECT_EQ(stops, std::vector<bool>(expected.size(), false));
+    EXPECT_EQ(Stops(*me), std::vector<bool>(expected.size(), false));
 }
 
-TEST_F(GameSceneManagerTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
+TEST_F(GameSceneManagerSelfTest, AnOwnAppearanceFarFromTheOwnRolesTileDelaysTheSameMapTransfer)
+{
+    AddMap(1, "map_a", "logic_a", "SceneA"); // 40 x 30 tiles
+    Scene().LoadScene("map_a", nullptr);
+    ASSERT_EQ(Scene().Scene()->LogicSizeZ(), 30);
+    Scene().SetState(SceneState::Running);
+    Scene().OnPlayerSelfAppear(39, 0);
+    EXPECT_FALSE(Scene().IsSameMapTransDelay()) << "no own role";
+    CorvaGame::Role* me = MakeSelf();
+    ASSERT_NE(me, nullptr);
+    Scene().OnPlayerSelfAppear(39, 0);
+    EXPECT_FALSE(Scene().IsSameMapTransDelay()) << "an own role not placed yet stands nowhere";
+    ASSERT_NO_FATAL_FAILURE(Place(*me, {20, 10}));
+    // Server row r is grid row 29 - r.
+    struct Case
+    {
+        int x;
+        int row;
+        bool far;
+    };
+    const Case cases[] = {
+        {30, 9, false}, // 10 tiles on both axes
+        {5, 29, false}, // 15 and 10
+        {35, 4, false}, // 15 and 15
+        {36, 19, true}, // 16 on x
+        {20, 3, true},  // 16 on z
+        {4, 29, true},  // 16 on x, the other way
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.row);
+        Scene().SetIsSameMapTransDelay(false);
+        Scene().OnPlayerSelfAppear(c.x, c.row);
+        EXPECT_EQ(Scene().IsSameMapTransDelay(), c.far);
+    }
+    Scene().SetIsSameMapTransDelay(false);
+    Scene().SetState(SceneState::LoadFirstView);
+    Scene().OnPlayerSelfAppear(36, 19);
+    EXPECT_FALSE(Scene().IsSameMapTransDelay()) << "only while the map runs";
+}
+
+TEST_F(GameSceneManagerSelfTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
 {
     // The road's answers replace the bare server's.
     const auto road = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
@@ -475,11 +579,9 @@ TEST_F(GameSceneManagerTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
     row->FromHeight = 3;
     jumpDataPool::Instance().Add(7, row);
     Scene().OnJumpPointNtf(7, true);
-    CorvaGame::SceneRoleHooks::Current().SelfGrid = [](CorvaFramework::Tile& grid)
-    {
-        grid = {11, 29 - 22};
-        return true;
-    };
+    CorvaGame::Role* me = MakeSelf();
+    ASSERT_NE(me, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Place(*me, {11, 29 - 22}));
     Scene().CheckJumpPoint();
     // Standing on, and the pause ended: the same tile asks nothing again.
     Scene().SetIsSceneJumpDuration(false);
@@ -498,17 +600,17 @@ TEST_F(GameSceneManagerTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
     EXPECT_EQ(jumps, (std::vector<CorvaTest::Bytes>{{11, 0, 22, 0}}));
 }
 
-TEST_F(GameSceneManagerTest, EndCallbacksAccumulateUntilTheLoadingsEndClearsThem)
+TEST_F(GameSceneManagerTest, AGivenEndCallbackReplacesTheStoredOneUntilTheLoadingsEndClearsIt)
 {
     AddMap(1, "map_a", "logic_a", "SceneA");
     AddMap(2, "map_b", "logic_b", "");
     std::vector<std::string> ends;
     Scene().LoadScene("map_a", [&] { ends.push_back("a"); });
     Scene().LoadScene("map_b", [&] { ends.push_back("b"); });
-    Scene().LoadScene("map_a", nullptr); // keeps both
+    Scene().LoadScene("map_a", nullptr); // keeps b's
     ASSERT_TRUE(Scene().AddEndCall());
     Scene().AddEndCall()();
-    EXPECT_EQ(ends, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"b"}));
     ASSERT_TRUE(CorvaGame::ClientResourceHooks::Current().ClearSceneEndCall);
     CorvaGame::ClientResourceHooks::Current().ClearSceneEndCall();
     EXPECT_FALSE(Scene().AddEndCall());

@@ -116,6 +116,7 @@ protected:
             grid = {0, 0};
             return hasSelf;
         };
+        roles.SelfExists = [this] { return hasSelf; };
         roles.SelfPathfindingTransfer = [this] { return transfer; };
     }
     void TearDown() override

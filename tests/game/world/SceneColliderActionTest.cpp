@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "game/app/Client.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/role/RoleServices.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
 #include "game/world/scene/GameScene.h"
 #include "game/world/scene/GameSceneSlot.h"
 #include "game/world/scene/ISceneTask.h"
@@ -51,17 +58,20 @@ protected:
     void SetUp() override
     {
         ResourceFixture::SetUp();
+        // The own role as the role manager makes it, asked through the production scene hooks.
+        CorvaGame::RegisterRoleServices();
+        CorvaGame::Client::Instance().OnInitialization();
+        ASSERT_NE(CorvaGame::Managers::Role(), nullptr);
         Platform::Engine::Screen::SetResolution(1280, 720);
         // 160 by 128 tiles: a picture grid of 10 by 8 zones of 2.56 world units.
         scene.Data().LogicData().SetTileXZ(160, 128);
         scene.Data().LogicData().SetMapTileXZ(160, 128);
         scene.InitMapData(SceneDefine::CAMERA_SIZE);
         CorvaGame::GameSceneSlot::SetCurrent(&scene);
-        CorvaGame::SceneRoleHooks::Current().SelfModelLocalPosition = [this](Vector3& position)
-        {
-            position = role;
-            return hasSelf;
-        };
+        self = CorvaGame::Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull);
+        ASSERT_NE(self, nullptr);
+        ASSERT_NE(self->Model(), nullptr);
+        Stand(2.0F, 2.0F);
         AddShader(SceneItemColliderAction::ITEM_INFRONT_SHADER, "Shader/InFront", kInFront);
         AddShader(SceneDefine::TERRAIN_SHAER_RES_KEY, "Shader/Terrain", kTerrain);
         flag = SceneObject::Create("DynamicObjs")->AddComponent<CorvaGame::SceneDynamicObjsFlag>();
@@ -69,7 +79,13 @@ protected:
     void TearDown() override
     {
         task.reset();
+        if (CorvaGame::Managers::Role() != nullptr)
+        {
+            CorvaGame::Managers::Role()->DeleteAllRole(false);
+        }
         CorvaGame::GameSceneSlot::SetCurrent(nullptr);
+        CorvaGame::Client::Instance().Release();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
         CorvaGame::SceneRoleHooks::Current() = {};
         ResourceFixture::TearDown();
     }
@@ -120,6 +136,8 @@ protected:
             ASSERT_TRUE(StepUntil([&] { return action->InFrontShader() && action->TerrainSliceShader(); }));
         }
     }
+    // The own role's model placed at a local position (world units).
+    void Stand(float x, float z) { self->Model()->SetLocalPositionXZ(x, z); }
     void Frame()
     {
         Step();
@@ -129,8 +147,7 @@ protected:
     CorvaTest::CDebugCapture log;
     CorvaGame::GameScene scene;
     CorvaGame::SceneDynamicObjsFlag* flag = nullptr;
-    Vector3 role{2.0F, 0.0F, 2.0F};
-    bool hasSelf = true;
+    CorvaGame::Role* self = nullptr;
     std::shared_ptr<CorvaGame::SceneTaskLoader> task;
     std::shared_ptr<SceneItemColliderAction> action;
 };
@@ -154,17 +171,26 @@ TEST_F(SceneColliderActionTest, StandingBehindKeepsOneRecordAndOneStepOutSwitche
     EXPECT_EQ(flag->m_Objs[0].ItemRefPointPixPos,
               (Vector2{10 * SceneDefine::GRID_SIZE_DISTANCE, 10 * SceneDefine::GRID_SIZE_DISTANCE}));
 
-    role.x = 2.5F;
+    Stand(2.5F, 2.0F);
     Frame();
     EXPECT_TRUE(action->PreShowInFrontItem().empty());
     EXPECT_EQ(ShaderOf(flag->m_Objs[0]), kTerrain);
 
-    // Without an own role nothing changes, whatever the position.
-    role.x = 2.0F;
-    hasSelf = false;
+    // Without an own role nothing changes; the next own role, where its model is placed, does.
+    Stand(2.0F, 2.0F);
+    CorvaGame::Managers::Role()->DeleteAllRole(false);
     Frame();
     EXPECT_TRUE(action->PreShowInFrontItem().empty());
     EXPECT_EQ(ShaderOf(flag->m_Objs[0]), kTerrain);
+    self = CorvaGame::Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull);
+    ASSERT_NE(self, nullptr);
+    ASSERT_NE(self->Model(), nullptr);
+    Frame();
+    EXPECT_TRUE(action->PreShowInFrontItem().empty()) << "its model is not placed yet";
+    Stand(2.0F, 2.0F);
+    Frame();
+    EXPECT_EQ(action->PreShowInFrontItem(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(ShaderOf(flag->m_Objs[0]), kInFront);
 }
 
 TEST_F(SceneColliderActionTest, TheFootprintsEdgesCountAsBehindAndJustPastThemDoesNot)
@@ -189,7 +215,7 @@ TEST_F(SceneColliderActionTest, TheFootprintsEdgesCountAsBehindAndJustPastThemDo
     };
     for (const Case& c : cases)
     {
-        role = {c.x, 0.0F, c.z};
+        Stand(c.x, c.z);
         Frame();
         EXPECT_EQ(ShaderOf(flag->m_Objs[0]), c.behind ? kInFront : kTerrain) << c.x << ", " << c.z;
         EXPECT_EQ(action->PreShowInFrontItem().size(), c.behind ? 1u : 0u) << c.x << ", " << c.z;
@@ -205,7 +231,7 @@ TEST_F(SceneColliderActionTest, AZeroReferencePointIsReadAfreshOtherZonesAndBare
     // The same again, without an engine object.
     AddItem({0, 0}, {0.4F, 0.0F, 0.4F}, {0.8F, 0.8F, 1.0F}, {0}, false);
     StartItemAction();
-    role = {0.3F, 0.0F, 0.3F};
+    Stand(0.3F, 0.3F);
     for (int i = 0; i < 3; ++i)
     {
         Frame();

@@ -84,6 +84,8 @@ class SceneContentLoadTest : public ResourceTest::BundleFixture
 protected:
     SceneContentLoadTest()
     {
+        // The own role comes from the role manager and is asked through the production scene hooks.
+        CorvaGame::RegisterRoleServices();
         CorvaFramework::RegisterKernelModules();
         CorvaFramework::FrameworkFactory::RegisterModule(
             "CorvaFramework.ResourceModule",
@@ -134,18 +136,26 @@ protected:
         data.LogicData().SetMapTileXZ(kTilesX, kTilesZ);
         Managers::Scene()->Scene()->InitMapData(Managers::Scene()->CameraSize());
         Managers::Scene()->SetState(SceneDefine::SceneState::Running);
-        SceneRoleHooks::Current().SelfGrid = [](Tile& grid)
-        {
-            grid = {1, 1};
-            return true;
-        };
+        ASSERT_NE(Managers::Role(), nullptr);
+        self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, kSelf);
+        ASSERT_NE(self, nullptr);
+        ASSERT_NE(self->Model(), nullptr);
+        // Placed on grid tile (1, 1).
+        self->Model()->SetLocalPositionXZ(SceneDefine::GRID_SIZE_DISTANCE, SceneDefine::GRID_SIZE_DISTANCE);
+        ASSERT_EQ(self->Model()->LogicPos(), (Tile{1, 1}));
     }
     void TearDown() override
     {
         SceneEffectLoadAction::ClearEffectData();
         SceneEffectLoadAction::SetIsShowEffect(true);
+        if (Managers::Role() != nullptr)
+        {
+            Managers::Role()->DeleteAllRole(false);
+        }
         CorvaGame::Client::Instance().Release();
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        SceneRoleHooks::Current() = {};
         ModelPool::Clear();
         for (CorvaFramework::IDataPool* pool : std::initializer_list<CorvaFramework::IDataPool*>{
                  &mapDataPool::Instance(), &jumpDataPool::Instance(),
@@ -253,8 +263,10 @@ protected:
         return count;
     }
 
+    static constexpr uint64_t kSelf = 4294967297ull;
     CorvaTest::CDebugCapture log;
     bool started = false;
+    CorvaGame::Role* self = nullptr;
 };
 
 TEST_F(SceneContentLoadTest, AMapsSecondTaskHoldsItsSixActionsInOrderAndSharesTwoRules)
@@ -641,21 +653,13 @@ class SceneItemCameraTest : public SceneContentLoadTest
 {
 protected:
     static constexpr int32_t kBoxedDrop = 8203;
-    static constexpr uint64_t kSelf = 4294967297ull;
 
-    SceneItemCameraTest()
-    {
-        Platform::Engine::Screen::SetResolution(1280, 720);
-        CorvaGame::RegisterRoleServices();
-    }
+    SceneItemCameraTest() { Platform::Engine::Screen::SetResolution(1280, 720); }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(SceneContentLoadTest::SetUp());
-        ASSERT_NE(Managers::Role(), nullptr);
         AddBundle(kBoxedDrop, "Effect/boxed_drop", "Assets/Effect/boxed_drop.template",
                   {{"template", "boxed", "boxed|Transform\nboxed|BoxCollider"}});
-        self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, kSelf);
-        ASSERT_NE(self, nullptr);
         ASSERT_NE(self->Camera(), nullptr);
         // The middle of the 48 by 32 tile map.
         self->Model()->SetLocalPositionXZ(3.84f, 2.56f);
@@ -664,16 +668,6 @@ protected:
         ASSERT_NE(scene, nullptr);
         Node(SceneDefine::EFFECT_NODE_NAME)->AddComponent<CorvaGame::SceneEffectObjsFlag>();
     }
-    void TearDown() override
-    {
-        if (Managers::Role() != nullptr)
-        {
-            Managers::Role()->DeleteAllRole(false);
-        }
-        SceneContentLoadTest::TearDown();
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-        SceneRoleHooks::Current() = {};
-    }
     // Where the scene camera shows a grid tile's ground.
     Platform::Engine::Vector2 TilePoint(Tile grid) const
     {
@@ -681,7 +675,6 @@ protected:
             *scene, SceneTool::ChangeLogicToScenePos(grid.x, grid.z, 0.0f));
     }
 
-    CorvaGame::Role* self = nullptr;
     Platform::Engine::Camera* scene = nullptr;
 };
 

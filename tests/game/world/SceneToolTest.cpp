@@ -15,6 +15,11 @@
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/role/RoleSceneHooks.h"
+#include "game/role/RoleServices.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
 #include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/scene/GameSceneSlot.h"
@@ -73,6 +78,7 @@ protected:
             grid = {0, 0};
             return hasSelf;
         };
+        roles.SelfExists = [this] { return hasSelf; };
         roles.SelfCameraLocalPosition = [this] { return cameraPixels; };
     }
     void TearDown() override
@@ -129,6 +135,44 @@ TEST_F(SceneToolTest, TheRowFlipsOnlyForTheCurrentMapWithAnOwnRole)
             << c.name;
         EXPECT_EQ(SceneTool::ChangeTile(Tile{3, c.z}, c.target), (Tile{3, c.expected})) << c.name;
     }
+}
+
+// The own role as the role manager makes it, asked through the production scene hooks.
+class SceneToolOwnRoleTest : public SceneToolTest
+{
+protected:
+    SceneToolOwnRoleTest() { CorvaGame::RegisterRoleServices(); }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SceneToolTest::SetUp());
+        ASSERT_NE(CorvaGame::Managers::Role(), nullptr);
+        CorvaGame::InstallSceneRoleHooks();
+    }
+    void TearDown() override
+    {
+        if (CorvaGame::Managers::Role() != nullptr)
+        {
+            CorvaGame::Managers::Role()->DeleteAllRole(false);
+        }
+        SceneToolTest::TearDown();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+    }
+};
+
+TEST_F(SceneToolOwnRoleTest, TheRowFlipsFromTheMomentTheOwnRoleExistsBeforeItsModelIsPlaced)
+{
+    SetGrid(10, 100);
+    EXPECT_EQ(SceneTool::ChangeLogicPosZ(0, 0), 0) << "before the role has entered the world";
+    EXPECT_FALSE(SceneTool::IsInMySceneView(0.0f, 0.0f));
+    CorvaGame::Role* self = CorvaGame::Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull);
+    ASSERT_NE(self, nullptr);
+    // Made by the enter-game answer, not yet placed by its appear notice.
+    ASSERT_TRUE(self->Model() == nullptr || self->Model()->LogicPos() == Tile::zero());
+    EXPECT_EQ(SceneTool::ChangeLogicPosZ(0, 0), 99);
+    EXPECT_EQ(SceneTool::ChangeLogicPosZ(0, kMap + 1), 0) << "another map";
+    EXPECT_EQ(SceneTool::ChangeTile(Tile{3, 40}), (Tile{3, 59}));
+    CorvaGame::Managers::Role()->DeleteAllRole(false);
+    EXPECT_EQ(SceneTool::ChangeLogicPosZ(0, 0), 0);
 }
 
 TEST_F(SceneToolTest, ConversionsAtTheMapEdges)

@@ -27,6 +27,9 @@
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/role/RoleServices.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneShelterLoadAction.h"
 #include "game/world/SceneTerrainFirstViewLoadAction.h"
@@ -76,6 +79,7 @@ using Platform::Engine::SceneObject;
 using Platform::Engine::Vector3;
 
 constexpr uint64_t kSelf = 4294967297ull;
+constexpr uint64_t kOther = 4294967298ull;
 // 20 pictures by 2: wider than any view, so a move sideways changes what is seen.
 constexpr int32_t kTilesX = 320;
 constexpr int32_t kTilesZ = 32;
@@ -123,12 +127,15 @@ std::vector<std::string> SliceNames(const std::string& node = std::string(SceneD
     return names;
 }
 
-// The slice names of the view around a grid tile, as the streaming converts the zones.
+// The slice names of the view around a role model standing on a grid tile, as the streaming converts the
+// zones.
 std::vector<std::string> ViewSlices(const Tile& tile)
 {
     std::vector<int32_t> buffer(SceneDefine::SLICE_INDEX_COUNT);
     int32_t size = 0;
-    SceneTool::GetRoleViewZoneIndex(SceneTool::ChangeLogicToRolePos(tile), &buffer, size, false);
+    const float gsd = SceneDefine::GRID_SIZE_DISTANCE;
+    SceneTool::GetRoleViewZoneIndex(Vector3{static_cast<float>(tile.x) * gsd, 0.0f, static_cast<float>(tile.z) * gsd},
+                                    &buffer, size, false);
     std::vector<std::string> names;
     for (int32_t i = 0; i < size; ++i)
     {
@@ -194,15 +201,6 @@ protected:
              [](int type) { return std::to_string(type); }});
         DownloadModule::SetUrls({peer.HttpsBase() + "fail/0"});
         CorvaFramework::IUpdateResourceQueries::Install(std::make_shared<ListedDigests>(digests));
-        // The watched role is the test's: the own role unless `followed` is set.
-        auto& hooks = CorvaGame::SceneRoleHooks::Current();
-        hooks.StreamedRole = [this](bool selfOnly, Vector3& position, Tile& cell)
-        {
-            cell = followed && !selfOnly ? *followed : watched;
-            position = SceneTool::ChangeLogicToRolePos(cell);
-            return true;
-        };
-        hooks.CameraFollowsOther = [this] { return followed.has_value(); };
     }
     void TearDown() override
     {
@@ -227,6 +225,33 @@ protected:
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.BundleModule");
         CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        CorvaGame::SceneRoleHooks::Current() = {};
+    }
+
+    // The watched role is the real own role, asked through the production scene hooks: its model stands
+    // on a grid tile.
+    void Place(Tile tile)
+    {
+        CorvaGame::Role* self = Managers::Role()->Self();
+        ASSERT_NE(self, nullptr);
+        ASSERT_NE(self->Model(), nullptr);
+        watched = tile;
+        Stand(*self, tile);
+    }
+    // The camera follows another role standing on a grid tile.
+    void Follow(Tile tile)
+    {
+        CorvaGame::Role* other = Managers::Role()->CreateRole(CorvaGame::eRoleType::Player, kOther);
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(other->Model(), nullptr);
+        Stand(*other, tile);
+        Managers::Role()->CameraFollowID = kOther;
+    }
+    static void Stand(CorvaGame::Role& role, Tile tile)
+    {
+        const float gsd = SceneDefine::GRID_SIZE_DISTANCE;
+        role.Model()->SetLocalPositionXZ(static_cast<float>(tile.x) * gsd, static_cast<float>(tile.z) * gsd);
+        ASSERT_EQ(role.Model()->LogicPos(), tile);
     }
 
     static GameSceneManager& Scene() { return *Managers::Scene(); }
@@ -268,8 +293,9 @@ protected:
         BundleInfoDataPool::Instance().Add(row->Key, row);
     }
 
-    // The wide map with one picture file per zone, w_0 ... w_39.
-    static void AddMap(uint16_t id, const std::string& key)
+    // The wide map with one picture file per zone, w_0 ... w_39; its picture list may name only the first
+    // `pictures` of them.
+    static void AddMap(uint16_t id, const std::string& key, int32_t pictures = kCols * kRows)
     {
         auto row = std::make_shared<map>();
         row->Id = id;
@@ -292,7 +318,7 @@ protected:
         terrain->SceneName = key + "_scene";
         terrain->MapTileX = kTilesX;
         terrain->MapTileZ = kTilesZ;
-        for (int32_t i = 0; i < kCols * kRows; ++i)
+        for (int32_t i = 0; i < pictures; ++i)
         {
             auto pic = std::make_shared<SceneTerrainPicData>();
             pic->ResKey = Picture(i);
@@ -350,7 +376,14 @@ protected:
         return Send(NetworkProtocol::EnterMapNtf::protocolid, Body(*enter)) &&
                Send(NetworkProtocol::PlayerAppearNtf::protocolid, Body(*appear)) &&
                PumpNetwork([&] { return Scene().KeyName() == key && Scene().IsSceneRunning(); }) &&
-               StepUntil([] { return Streaming() != nullptr; }) && Settled();
+               StepUntil([] { return Streaming() != nullptr; }) && Settled() && Placed();
+    }
+    // The appear put the own role's model on `watched`.
+    bool Placed() const
+    {
+        const CorvaGame::Role* self = Managers::Role()->Self();
+        EXPECT_TRUE(self != nullptr && self->Model() != nullptr && self->Model()->LogicPos() == watched);
+        return self != nullptr && self->Model() != nullptr && self->Model()->LogicPos() == watched;
     }
     // The streaming's pass for the watched role's place is done (it starts in the frame after a move).
     bool Settled()
@@ -409,8 +442,8 @@ protected:
     DownloadTest::Settings trust{DownloadTest::TrustPeer()};
     CorvaTest::HttpPeer peer;
     std::map<std::string, std::string> digests;
+    // Where the own role stands; the server's appear places it there.
     Tile watched{120, 16};
-    std::optional<Tile> followed;
 };
 
 TEST_F(TerrainStreamingTest, StandingStillCostsNothingAndAZoneSidewaysSwapsOnlyTheEdgesOneFileAFrame)
@@ -428,14 +461,14 @@ TEST_F(TerrainStreamingTest, StandingStillCostsNothingAndAZoneSidewaysSwapsOnlyT
     EXPECT_FALSE(Streaming()->HaveChangeZone());
 
     // A move inside the stand zone changes nothing.
-    watched.x += 3;
+    Place({watched.x + 3, watched.z});
     Step(5);
     EXPECT_EQ(SliceNames(), first);
     EXPECT_EQ(CorvaGame::SliceGO::InstanceCount(), made);
 
     // One picture to the right: the column that left goes back in the frame of the change, then the new
     // column comes one file a frame.
-    watched.x += 16;
+    Place({watched.x + 16, watched.z});
     const std::vector<std::string> next = ViewSlices(watched);
     std::vector<std::string> kept;
     std::set_intersection(first.begin(), first.end(), next.begin(), next.end(), std::back_inserter(kept));
@@ -455,11 +488,43 @@ TEST_F(TerrainStreamingTest, StandingStillCostsNothingAndAZoneSidewaysSwapsOnlyT
     EXPECT_TRUE(peer.RequestLog().empty()) << "every picture was on the device";
 
     // A far move into the bottom-left corner (zone 0) loads its ground.
-    watched = Tile{1, 1};
+    Place(Tile{1, 1});
     ASSERT_TRUE(Settled());
     EXPECT_EQ(SliceNames(), ViewSlices(watched));
     EXPECT_NE(std::find(SliceNames().begin(), SliceNames().end(), "MapSlice" + std::to_string(kCols)),
               SliceNames().end());
+}
+
+// The map's picture list names only the top row's pictures: the bottom row's zones have no file, are
+// counted off, and the streaming goes on with every later move.
+TEST_F(TerrainStreamingTest, ZonesAShortPictureListNamesNoFileForAreCountedOffAndTheStreamingGoesOn)
+{
+    AddMap(1, "map_w", kCols);
+    AddAllPictures();
+    ASSERT_TRUE(Shown("map_w"));
+    const auto topRow = [](const std::vector<std::string>& names)
+    {
+        std::vector<std::string> top;
+        for (const std::string& name : names)
+        {
+            if (std::stoi(name.substr(std::string("MapSlice").size())) < kCols)
+            {
+                top.push_back(name);
+            }
+        }
+        return top;
+    };
+    for (int32_t step = 1; step <= 3; ++step)
+    {
+        SCOPED_TRACE(step);
+        Place({watched.x + 16, watched.z});
+        ASSERT_TRUE(Settled());
+        const std::vector<std::string> view = ViewSlices(watched);
+        ASSERT_LT(topRow(view).size(), view.size()) << "the view covers both rows";
+        EXPECT_EQ(topRow(SliceNames()), topRow(view));
+        EXPECT_EQ(SliceNames(), topRow(SliceNames())) << "nothing of the bottom row is built";
+    }
+    EXPECT_TRUE(peer.RequestLog().empty());
 }
 
 TEST_F(TerrainStreamingTest, TheCameraFollowingAnotherRoleStreamsThatRoleAndNeverDetectsATransfer)
@@ -468,10 +533,11 @@ TEST_F(TerrainStreamingTest, TheCameraFollowingAnotherRoleStreamsThatRoleAndNeve
     AddAllPictures();
     ASSERT_TRUE(Shown("map_w"));
     // The own role jumps far as well: no transfer while the camera follows another role.
-    followed = Tile{200, 16};
-    watched = Tile{40, 16};
+    const Tile other{200, 16};
+    ASSERT_NO_FATAL_FAILURE(Follow(other));
+    Place(Tile{40, 16});
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(SliceNames(), ViewSlices(*followed));
+    EXPECT_EQ(SliceNames(), ViewSlices(other));
     EXPECT_EQ(Streaming()->IsMapTransfer(), 0);
 }
 
@@ -485,14 +551,14 @@ TEST_F(TerrainStreamingTest, ASameMapTransferWithNothingToLoadHidesTheLoadingWin
     const Tile start = watched;
     // A transfer delay keeps the old slices while the new ones come: 16 cells right loads one column.
     Scene().SetIsSameMapTransDelay(true);
-    watched.x += 16;
+    Place({watched.x + 16, watched.z});
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(StepUntil([] { return !Scene().IsSameMapTransDelay(); })) << "ended once its files were in";
     // Back by 16 cells: every slice is still there, so the window is hidden in the frame of the change.
     Scene().SetIsSameMapTransDelay(true);
     windows.clear();
     const int64_t made = CorvaGame::SliceGO::InstanceCount();
-    watched = start;
+    Place(start);
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Streaming()->IsMapTransfer(), 0);
     EXPECT_FALSE(Scene().IsSameMapTransDelay());
@@ -520,7 +586,7 @@ TEST_F(TerrainStreamingTest, MissingPicturesAreFetchedCheckedAndShownDamagedOnes
     Serve(missing, PackedPicture());
     Serve(undecodable, {1, 2, 3, 4, 5, 6, 7, 8});
 
-    watched = right;
+    Place(right);
     ASSERT_TRUE(StepUntil([&] { return Requested(missing) && Requested(undecodable); }));
     ASSERT_TRUE(Settled());
     const std::vector<std::string> names = SliceNames();
@@ -534,9 +600,9 @@ TEST_F(TerrainStreamingTest, MissingPicturesAreFetchedCheckedAndShownDamagedOnes
     Write(LocalPicture(missing), {9, 9, 9});
     fs::remove(LocalPicture(undecodable));
     Serve(undecodable, PackedPicture(), std::vector<uint8_t>{0});
-    watched = Tile{watched.x + 160, watched.z};
+    Place(Tile{watched.x + 160, watched.z});
     ASSERT_TRUE(Settled());
-    watched = right;
+    Place(right);
     ASSERT_TRUE(StepUntil([&] { return Logged("Terrain图块下载失败：" + undecodable + ".jpg") == 1; }));
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(fs::exists(LocalPicture(missing)));
@@ -560,7 +626,7 @@ TEST_F(TerrainStreamingTest, APictureOfNoBytesIsCountedOffAndThePassEnds)
     fs::remove(LocalPicture(late));
     Serve(late, PackedPicture());
     DownloadModule::SetUrls({peer.HttpsBase() + "delay/1000"});
-    watched = right;
+    Place(right);
     ASSERT_TRUE(StepUntil([] { return Streaming()->Fetch().InFlightCount() == 1; }));
     ASSERT_TRUE(StepUntil([] { return Streaming()->NeedLoadCount() == 1; }));
     ASSERT_TRUE(Streaming()->HaveChangeZone());
@@ -596,7 +662,7 @@ TEST_F(TerrainStreamingTest, ADownloadThatCompletesAfterTheStopBuildsNothing)
     // The mirror answers after a second of real time, when the map is gone.
     Serve(late, PackedPicture());
     DownloadModule::SetUrls({peer.HttpsBase() + "delay/1000"});
-    watched = right;
+    Place(right);
     ASSERT_TRUE(StepUntil([&] { return Streaming()->Fetch().InFlightCount() == 1; }));
     EXPECT_EQ(Streaming()->Fetch().InFlight(1)->first, late);
     Scene().UnLoadScene();
@@ -728,7 +794,7 @@ TEST_F(TerrainStreamingTest, AMapWithoutShelterNeverStreamsAndAViewOfEmptyShelte
     auto* shelter = Action<CorvaGame::SceneShelterLoadAction>("ShelterLoadAction");
     ASSERT_NE(shelter, nullptr);
     EXPECT_EQ(Logged("读取场景遮挡配置失败：map_w_scene"), 1u);
-    watched.x += 48;
+    Place({watched.x + 48, watched.z});
     Step(6);
     EXPECT_EQ(shelter->UpdateStarts(), 0);
     EXPECT_TRUE(SliceNames(std::string(SceneDefine::TERRAIN_SHELTER_NAME)).empty());
@@ -751,11 +817,11 @@ TEST_F(TerrainStreamingTest, AMapWithoutShelterNeverStreamsAndAViewOfEmptyShelte
     }
     SceneShelterPicConfigDataPool::Instance().Add(row->SceneName, row);
     AddMap(2, "map_v");
-    watched = Tile{40, 16};
+    Place(Tile{40, 16});
     ASSERT_TRUE(Shown("map_v"));
     shelter = Action<CorvaGame::SceneShelterLoadAction>("ShelterLoadAction");
     ASSERT_NE(shelter, nullptr);
-    watched.x += 16;
+    Place({watched.x + 16, watched.z});
     Step(6);
     EXPECT_EQ(shelter->UpdateStarts(), 0);
     EXPECT_FALSE(shelter->HaveChangeZone());
@@ -828,7 +894,7 @@ TEST_F(TerrainStreamingTest, PastTheSliceCapTheSlicesOutsideTheViewGoBackFirst)
                                   "scene.slice.max = " + std::to_string(next.size()) + "\n"};
     // A transfer delay keeps the old slices shown; the cap gives back those out of view instead.
     Scene().SetIsSameMapTransDelay(true);
-    watched.x += 32;
+    Place({watched.x + 32, watched.z});
     ASSERT_TRUE(Settled());
     EXPECT_EQ(SliceNames(), next);
     EXPECT_LE(Scene().SliceTraceCount(), next.size());

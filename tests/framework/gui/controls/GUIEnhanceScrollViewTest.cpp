@@ -306,5 +306,17 @@ TEST_F(GUIEnhanceScrollViewTest, ItemsCachedTwiceFromElsewhereOrDestroyedLater)
     EXPECT_NEAR(Behaviour().dFactor, 0.5f, 1e-6f);
 }
 
+TEST_F(GUIEnhanceScrollViewTest, ACurveTextReplacesTheKeysAndKeepsTheWrapModes)
+{
+    Make(3);
+    view->ScaleCurve("((0,0,0,0,2),(0,0,0,1,3))");
+    ASSERT_EQ(Behaviour().scaleCurve.length(), 2);
+    EXPECT_FLOAT_EQ(Behaviour().scaleCurve.Evaluate(0), 2.0f);
+    EXPECT_FLOAT_EQ(Behaviour().scaleCurve.Evaluate(1), 3.0f);
+    EXPECT_EQ(Behaviour().scaleCurve.postWrapMode, Platform::Engine::WrapMode::PingPong);
+    view->PositionCurve("((0,0,0,0,-1),(0,0,0,1,1))");
+    EXPECT_FLOAT_EQ(Behaviour().positionCurve.Evaluate(1.5f), 0.0f) << "still looping";
+}
+
 } // namespace
 } // namespace CorvaTest

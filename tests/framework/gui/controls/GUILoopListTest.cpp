@@ -1,3 +1,4 @@
+#include "framework/gui/GUIPanel.h"
 #include "framework/gui/controls/GUILoopList.h"
 #include "framework/gui/controls/GUILoopScrollRect.h"
 #include "framework/gui/controls/LoopScrollDataSource.h"
@@ -89,22 +90,27 @@ protected:
         Lua("function PingUI.MakeCell() return Cells.Make() end LOG = {}");
     }
 
-    template <class T> std::shared_ptr<T> MakeList(int32_t total, int32_t constraintCount = 1)
+    // Under `parent` (a window) when given, else on the test's own canvas.
+    template <class T>
+    std::shared_ptr<T> MakeList(int32_t total, int32_t constraintCount = 1, const UIElement::ElementPtr& parent = {})
     {
         std::shared_ptr<T> made;
         if constexpr (std::is_same_v<T, GUILoopList>)
         {
-            made = GUILoopList::CreateLoopList("Bag", 0, 0, 200, 200, total, false, {200, 40}, nullptr,
+            made = GUILoopList::CreateLoopList("Bag", 0, 0, 200, 200, total, false, {200, 40}, parent,
                                                UIAroundPivot::TopLeft, UIAnchor::TopLeft, constraintCount,
                                                false);
         }
         else
         {
             made = GUILoopScrollRect::CreateLoopScrollRect("Bag", 0, 0, 200, 200, total, false, {50, 40},
-                                                           nullptr, UIAroundPivot::TopLeft, UIAnchor::TopLeft,
+                                                           parent, UIAroundPivot::TopLeft, UIAnchor::TopLeft,
                                                            constraintCount, false);
         }
-        made->MainGo()->Go()->SetParent(canvas);
+        if (!parent)
+        {
+            made->MainGo()->Go()->SetParent(canvas);
+        }
         list = made;
         made->RegisterInstantiateTemplate("PingUI", "MakeCell");
         return made;
@@ -356,6 +362,43 @@ TEST_F(GUILoopListTest, APlayersDragRecyclesCellsAndARefreshFillsTheShownCellsAg
                     std::to_string(3 + i) + ")";
     }
     EXPECT_EQ(LuaLog(), expected);
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// In a window on its layer canvas, seen through the client's perspective UI camera.
+TEST_F(GUILoopListTest, APlayersDragThroughTheUICameraRecyclesTheCellsOfAListInAWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithCells());
+    auto wnd = GUIPanel::CreateWnd("BagUI", "BagUI", 0, 0, eCanvasGroup::Normal, true, 0, 0);
+    auto loop = MakeList<GUILoopList>(100, 1, wnd);
+    loop->LoopScrollRectInit();
+    loop->ScrollRect()->SetInertia(false);
+    Step();
+    ASSERT_EQ(loop->ScrollRect()->CellCount(), 5);
+    Platform::Testkit::UiDriver::Drag("UI Camera/_Group_Normal/BagUI/Bag", {0, 130}, 5);
+    EXPECT_EQ(loop->ScrollRect()->ItemTypeStart(), 3);
+    EXPECT_LE(loop->GetChildInPoolCount(), 7);
+    ExpectShownItemsInOrder(*loop);
+}
+
+TEST_F(GUILoopListTest, ThePreferredSizeComesFromTheLayoutGroupOfTheScrollAxis)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithCells());
+    auto loop = std::dynamic_pointer_cast<GUILoopList>(MakeList<GUILoopList>(3));
+    ASSERT_NE(loop, nullptr);
+    loop->LoopScrollRectInit();
+    EXPECT_EQ(loop->GetPreferredHeight(), 3 * 40);
+    // A vertical list switched to the horizontal axis has no horizontal group to ask.
+    loop->Horizontal(true);
+    EXPECT_EQ(loop->GetPreferredWidth(), 0);
+    EXPECT_EQ(loop->GetPreferredHeight(), 0);
 }
 
 } // namespace

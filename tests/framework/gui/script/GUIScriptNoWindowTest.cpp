@@ -134,5 +134,29 @@ TEST_F(GUIScriptNoWindowTest, ElementsOfAWindowAndElementsTheirOwnerDestroysKeep
     EXPECT_FALSE(UIElement::Elements().contains(owned->Guid()));
 }
 
+// Elements a script makes under no window and never releases are freed when the application ends: the
+// framework's release ends the GUI and closes the script state, and nothing of them is left. Windows live
+// on until the application ends.
+TEST_F(GUIScriptNoWindowTest, ElementsLeftUnderNoWindowAreFreedWhenTheFrameworkIsReleased)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    const auto shop = Wnd("ShopUI");
+    ASSERT_NE(shop, nullptr);
+    Lua("G = GUI.CreateGroup('Loose', 0, 0, nil) T = GUI.CreateText('Label', 'x', 0, 0, G) "
+        "B = GUI.CreateButton('Btn', '1800100010', 0, 0, G, Transition.None, 'b', 80, 30) "
+        "S = GUI.CreateSprite('Pic', '1800100020', 0, 0, nil) "
+        "L = { G, T, B, S }");
+    std::vector<Watched> watched = Watch({"Loose", "Label", "Btn", "Pic"});
+    ASSERT_EQ(watched.size(), 4u);
+    Pass();
+    CorvaFramework::Framework::Instance().Release();
+    for (const Watched& w : watched)
+    {
+        EXPECT_TRUE(w.element.expired()) << w.key << ": nothing keeps it after the release";
+        EXPECT_EQ(w.go.Get(), nullptr) << w.key;
+    }
+    EXPECT_FALSE(shop->IsDestroy()) << "a window is not destroyed by the GUI's release";
+}
+
 } // namespace
 } // namespace CorvaTest
