@@ -133,6 +133,8 @@ public:
     const ReconnectBackoff& Backoff() const { return m_ReconnectBackoff; }
     bool IsReconnectWaiting() const { return m_BackoffRoutine.IsRunning(); }
     bool IsAwaitingLoginAnswer() const { return m_LoginAnswerWatch.AwaitsLoginAnswer(); }
+    // A login or role-list answer is awaited, with its deadline running.
+    bool IsAwaitingAnswer() const { return m_LoginAnswerWatch.IsWaiting(); }
     // The way back to the server list after a failed connect or a lost connection, at once or once the
     // back-off has passed.
     void ReturnToServerList();

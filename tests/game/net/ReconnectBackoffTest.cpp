@@ -409,6 +409,8 @@ TEST_F(WorldHoldBackoffTest, ARefusedEntryHoldsNoWorldAndClearsNothing)
     // The refusal sends the client back to the role list, on the same connection.
     ASSERT_TRUE(PumpNetwork(
         [] { return CorvaGame::Client::Instance().FSM().CurrentStateID() == CorvaGame::GlobalAction::GetRoleList; }));
+    // The role list's answer is taken before the clock moves, or its deadline would end the connection.
+    ASSERT_TRUE(PumpNetwork([] { return !Manager()->IsAwaitingAnswer(); })) << log.Text();
     ASSERT_TRUE(StepToSecondAnswered(Now() + 31));
     EXPECT_FALSE(CorvaGame::Client::Instance().IsInGame());
     ASSERT_TRUE(Net()->IsConnected());
