@@ -6,6 +6,8 @@
 
 #include "framework/base/CoroutineUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
+#include "framework/text/LogText.h"
 
 namespace BehaviorTree
 {
@@ -41,7 +43,10 @@ bool NamedRoutines::Start(const std::string& name)
     CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();
     if (host == nullptr)
     {
-        CorvaFramework::CDebug::LogWarning("Coroutine '{0}' not started: the routine host is gone", name);
+        // The name comes from a tree's data: one bounded line without a stack.
+        static CorvaFramework::ReceivedValueLine s_noHost;
+        s_noHost.Warning("Coroutine '{0}' not started: the routine host is gone",
+                         CorvaFramework::LogSafeText(name));
         return false;
     }
     State& state = Named();

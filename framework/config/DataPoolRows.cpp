@@ -294,7 +294,9 @@ std::optional<std::vector<uint8_t>> DataPoolRows::ToBlock(const DataRow& row) co
         }
         catch (const std::exception& e)
         {
-            CDebug::LogError(std::string(e.what()));
+            // The row's values come from table files: one bounded line without a stack.
+            static ReceivedValueLine s_unwritable;
+            s_unwritable.Error("{0}", LogSafeText(e.what()));
             return std::nullopt;
         }
     }

@@ -1,15 +1,12 @@
 // The item master, task, surprise and enhancement tables and the global and character rule tables,
 // loaded from table files on disk the way the loader reads them (the designers' GB2312 XML, then the
 // binary and compressed text files the pools write), with the edge values of their columns.
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "framework/text/TextEncoding.h"
 #include "tables/items.h"
 #include "tables/world.h"
-#include "tests/fixtures/TempFolder.h"
+#include "tests/tables/TableFilesOnDisk.h"
 #include "tests/tables/TablesTest.h"
 
 namespace TablesTest
@@ -23,32 +20,16 @@ class ItemAndRuleTablesOnDiskTest : public TablesTest
 {
 protected:
     // Writes the rows as the designers' file: GB2312, rows at root/content.
-    std::string WriteXml(const std::string& name, const std::string& rows)
+    std::string WriteXml(const std::string& name, const std::string& rows) const
     {
-        const std::filesystem::path path = m_folder.Path() / (name + ".xml");
-        const std::vector<uint8_t> bytes = CorvaFramework::TextEncoding::GB2312().GetBytes(
-            "<?xml version=\"1.0\" encoding=\"gb2312\"?><root>" + rows + "</root>");
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return m_files.WriteXml(name + ".xml", "<root>" + rows + "</root>", true);
     }
-    std::string PathOf(const std::string& file) const { return (m_folder.Path() / file).string(); }
-
-    // The pool's rows written to its binary and text files, each read back in place of what it held;
-    // `check` sees the pool after each.
     template <class Pool, class Check> void ThroughItsFiles(Pool& pool, const std::string& name, Check check)
     {
-        pool.ToBinaryFile(PathOf(name + ".png"));
-        pool.ToStringFile(PathOf(name + ".mcs"));
-        pool.Clear();
-        ASSERT_EQ(pool.FromBinaryFile(PathOf(name + ".png"), false), LoadResult::Success());
-        check("binary");
-        pool.Clear();
-        ASSERT_EQ(pool.FromStringFile(PathOf(name + ".mcs"), false), LoadResult::Success());
-        check("text");
+        m_files.ThroughItsFiles(pool, name, check);
     }
 
-    CorvaTest::TempFolder m_folder{"corva-item-tables"};
+    TableFilesOnDisk m_files{"corva-item-tables"};
 };
 
 TEST_F(ItemAndRuleTablesOnDiskTest, ItemNamesFromTheDesignersFileAndThePoolsOwnFiles)

@@ -4,22 +4,20 @@
 // production game and table bindings.
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/config/ConfigFileManager.h"
 #include "framework/kernel/LoomUtility.h"
-#include "framework/text/TextEncoding.h"
 #include "game/script/DataScriptAPITables.h"
 #include "game/script/GameBindings.h"
 #include "game/script/GameScriptEnums.h"
 #include "game/script/TableScriptsBindings.h"
 #include "platform/lua/LuaState.h"
 #include "tables/world.h"
-#include "tests/fixtures/TempFolder.h"
 #include "tests/game/script/DataScriptHelpers.h"
+#include "tests/tables/TableFilesOnDisk.h"
 #include "tests/tables/TablesTest.h"
 
 namespace TablesTest
@@ -59,12 +57,9 @@ protected:
     LoadResult FromDesignersFile(CorvaFramework::IDataPool& pool, const std::string& rows)
     {
         m_used.push_back(&pool);
-        const fs::path file = m_folder.Path() / fs::path(pool.Path()).filename();
-        const std::vector<uint8_t> bytes = CorvaFramework::TextEncoding::GB2312().GetBytes(
-            "<?xml version=\"1.0\" encoding=\"gb2312\"?><root>" + rows + "</root>");
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return pool.FromFile(file.string(), false);
+        const std::string file =
+            m_files.WriteXml(fs::path(pool.Path()).filename().string(), "<root>" + rows + "</root>", true);
+        return pool.FromFile(file, false);
     }
 
     // The pool's rows written to its text file, then to its binary file, where the manager looks; after
@@ -102,7 +97,7 @@ protected:
                 << c.chunk;
     }
 
-    CorvaTest::TempFolder m_folder{"corva-placement-tables"};
+    TableFilesOnDisk m_files{"corva-placement-tables"};
     std::vector<CorvaFramework::IDataPool*> m_used;
     Platform::Lua::LuaState m_state;
 };

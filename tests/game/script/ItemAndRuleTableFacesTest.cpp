@@ -1,19 +1,16 @@
 // What the window scripts see of the item detail, enhancement and rule tables through the "DB" face:
 // the pools filled from table files on disk, read from real LuaJIT through the production bindings.
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "framework/text/TextEncoding.h"
 #include "game/script/TableScriptsBindings.h"
 #include "platform/lua/LuaState.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/items.h"
 #include "tables/world.h"
-#include "tests/fixtures/TempFolder.h"
 #include "tests/game/script/DataScriptHelpers.h"
+#include "tests/tables/TableFilesOnDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -53,21 +50,15 @@ protected:
     // Writes the designers' GB2312 file and loads it into the pool.
     void Load(IDataPool& pool, const std::string& name, const std::string& rows)
     {
-        const std::filesystem::path path = folder.Path() / (name + ".xml");
-        const std::vector<uint8_t> bytes = CorvaFramework::TextEncoding::GB2312().GetBytes(
-            "<?xml version=\"1.0\" encoding=\"gb2312\"?><root>" + rows + "</root>");
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        }
-        ASSERT_EQ(pool.FromFile(path.string(), false), LoadResult::Success()) << name;
+        const std::string path = files.WriteXml(name + ".xml", "<root>" + rows + "</root>", true);
+        ASSERT_EQ(pool.FromFile(path, false), LoadResult::Success()) << name;
     }
     std::string Run(const std::string& chunk)
     {
         return state.DoStringAndReturn<std::string>(chunk, "case").value_or("<error>");
     }
 
-    CorvaTest::TempFolder folder{"corva-table-faces"};
+    TablesTest::TableFilesOnDisk files{"corva-table-faces"};
     Platform::Lua::LuaState state;
 };
 
