@@ -195,7 +195,6 @@ std::string DigestHex(const EVP_MD* md, std::span<const uint8_t> bytes)
     return CryptoUtility::LowerHex(std::span<const uint8_t>(digest.data(), size));
 }
 
-std::array<uint64_t, 256> g_crc32Table{};
 std::once_flag g_crc32Once;
 
 } // namespace
@@ -384,6 +383,8 @@ std::optional<CryptoUtility::Bytes> CryptoUtility::CreatePasswordMd5(std::string
     return Bytes(proof.begin(), proof.end());
 }
 
+std::array<uint64_t, 256> CryptoUtility::mCrc32Table{};
+
 void CryptoUtility::GetCRC32Table()
 {
     std::call_once(g_crc32Once,
@@ -396,7 +397,7 @@ void CryptoUtility::GetCRC32Table()
                            {
                                entry = (entry & 1) != 0 ? (entry >> 1) ^ 0xEDB88320u : entry >> 1;
                            }
-                           g_crc32Table[i] = entry;
+                           mCrc32Table[i] = entry;
                        }
                    });
 }
@@ -411,7 +412,7 @@ uint64_t CryptoUtility::GetCRC32(std::span<const uint8_t> buffer)
     uint64_t crc = 0xFFFFFFFFu;
     for (uint8_t b : buffer)
     {
-        crc = (crc >> 8) ^ g_crc32Table[(crc ^ b) & 0xFF];
+        crc = (crc >> 8) ^ mCrc32Table[(crc ^ b) & 0xFF];
     }
     return crc ^ 0xFFFFFFFFu;
 }

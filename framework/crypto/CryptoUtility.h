@@ -7,6 +7,10 @@
 //
 // Refused inputs throw std::invalid_argument with the messages callers match ("dt file is null",
 // "dt key is null", ...); cipher failures (bad padding, wrong key size) throw std::runtime_error.
+//
+// Byte arrays are spans and texts string views, which cannot be null: a null input reads as empty, so
+// the refusals of a null array ("dt file is null" for data, the wrapped GetMD532/GetMD5Hex failures)
+// never arise, and an empty array is enciphered or digested as the empty input it is.
 
 #include <array>
 #include <cstdint>
@@ -111,7 +115,9 @@ public:
     static Bytes FromBase64(std::string_view text);
 
 protected:
+    // Fills mCrc32Table once, whichever thread comes first; later calls leave it alone.
     static void GetCRC32Table();
+    static std::array<uint64_t, 256> mCrc32Table;
 };
 
 } // namespace CorvaFramework

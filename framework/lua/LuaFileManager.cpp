@@ -65,14 +65,7 @@ std::string LuaFileManager::BareName(std::string_view path)
 
 int64_t LuaFileManager::AreaID()
 {
-    for (const auto& config : ::BootConfigDataPool::Instance().Data())
-    {
-        if (config && !config->Boot.empty() && config->Boot.front())
-        {
-            return config->Boot.front()->AreaID;
-        }
-    }
-    return 0;
+    return ::BootConfigDataPool::Instance().GetAreaID();
 }
 
 std::string LuaFileManager::GetPath(const std::string& path)

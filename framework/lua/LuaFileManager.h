@@ -7,6 +7,10 @@
 // A copy from the extra or persistent folders is used only when its digest matches the one its row
 // gives (the script-file table, else the correspondence table); otherwise the packaged copy is read.
 // Names from the tables and from callers become paths only through the path confinement.
+//
+// Shapes: one in-flight map holds both the logical path and the callbacks of a location; a cached file
+// owns its buffer (freed when replaced or cleared); ClearNotPreloadFile is given the script module's
+// deferred list, which this level cannot reach.
 
 #include <cstdint>
 #include <functional>
@@ -60,14 +64,15 @@ public:
     static std::string GetExtraPath(const std::string& path);
     // The packaged folder of a script kind, "" when the framework settings give it none.
     static std::string GetLuaDir(PathType phtype);
-    // The kind's source folder without dots, with "/" separators and no leading "/".
+    // The kind's source folder without dots, with "/" separators and no leading "/". The source form, which
+    // the framework settings answer in the editor: off it their packaged form is already a whole path.
     static std::string GetSubPath(PathType phtype);
     // The first packaged file of the bare name (".png") among the script folders, none when absent.
     std::optional<std::string> FindFile(const std::string& fileName) const;
 
     // The bare name: no folder, no extension.
     static std::string BareName(std::string_view path);
-    // The area of the extra folder: the boot table's first area id, 0 without a boot row.
+    // The area of the extra folder: the boot record's area id, 0 without a boot record.
     static int64_t AreaID();
 
 private:

@@ -314,13 +314,9 @@ void ModelPool::OnLoad(int32_t key, Asset& asset, bool active)
     record->CollectInitial();
     Platform::Engine::Object::DontDestroyOnLoad(go);
     record->DataID = id;
-    auto pool = state.pools.find(key);
-    if (pool == state.pools.end())
-    {
-        // The pool was cleared while the load ran: nothing would ever hand this record out.
-        record->Release();
-        return;
-    }
+    // A pool released or cleared while the load ran is made again (as the clip pool does, without a pool
+    // count): a waiting caller still gets its object, and the object stays the pool's to release.
+    auto pool = state.pools.try_emplace(key).first;
     pool->second.push_back(record);
     state.byInstance[key][record->InstanceID] = record;
     record->OnResume = state.pending.TakeResume(id);

@@ -4,6 +4,8 @@
 // detached, for the next request of the key. A key keeps its first pool count of idle objects; further
 // idle ones go once they have been idle longer than their delay (tested when one of the key goes idle,
 // never per frame). Class-level state only; main thread.
+// Shapes: a record's transform is its GO's (no `Trans` member), its `Initial...` fields are the members of
+// `Initial`, and the pending resume and suspend callbacks live together in one pending-calls map.
 
 #include <cstdint>
 #include <functional>

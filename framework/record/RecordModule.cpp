@@ -11,6 +11,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/record/ClipName.h"
 #include "framework/record/IRecordServices.h"
@@ -257,6 +258,7 @@ void RecordModule::UploadRecord(const std::vector<uint8_t>& bytes)
         return;
     }
     const std::string url = GetUploadUri(m_uploadUri, bytes);
+    // A reset destroyed the routine host; the next upload makes a new one instead of failing on none.
     if (Behaviour() == nullptr)
     {
         EnableMono();
@@ -328,9 +330,12 @@ Platform::Routine RecordModule::Upload(std::string url, std::vector<uint8_t> byt
     const std::vector<uint8_t>& answer = request->Bytes();
     const std::optional<std::string> key =
         GetFileName(std::string_view(reinterpret_cast<const char*>(answer.data()), answer.size()));
+    // An answer that names no clip is the upload's failure: reported as a success it would hand the chat
+    // an empty clip name and move the recording to "Record/.wav".
     if (!key || !ClipName::IsValid(*key))
     {
-        CDebug::LogError("voice upload: the answer names no clip the client can keep");
+        static ReceivedValueLine s_noClip;
+        s_noClip.Error("voice upload: the answer names no clip the client can keep");
         NotifyChatPanel(1, "上传录音失败", 0);
         co_return;
     }
@@ -411,7 +416,8 @@ void RecordModule::DownLoadRecord(const std::string& downloadUri, const std::str
     }
     if (!ClipName::IsValid(name))
     {
-        CDebug::LogError("voice play: refused a clip name that is no plain name");
+        static ReceivedValueLine s_badName;
+        s_badName.Error("voice play: refused a clip name that is no plain name");
         ShowBubble("播放失败");
         return;
     }
@@ -427,7 +433,8 @@ void RecordModule::DownLoadRecord(const std::string& downloadUri, const std::str
     }
     catch (const RecordUtility::DecodeError& error)
     {
-        CDebug::LogError("voice play: {0}", std::string(error.what()));
+        static ReceivedValueLine s_badFile;
+        s_badFile.Error("voice play: {0}", std::string(error.what()));
         ShowBubble("播放失败");
         return;
     }
@@ -447,7 +454,8 @@ void RecordModule::OnDownloaded(const std::vector<uint8_t>& data)
     }
     catch (const RecordUtility::DecodeError& error)
     {
-        CDebug::LogError("voice play: {0}", std::string(error.what()));
+        static ReceivedValueLine s_badDownload;
+        s_badDownload.Error("voice play: {0}", std::string(error.what()));
         ShowBubble("播放失败");
         return;
     }

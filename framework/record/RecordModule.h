@@ -4,6 +4,8 @@
 // renamed to the name the server stored it under; playing fetches a clip through the download engine's
 // voice process unless it is in the voice folder. While either runs the two music volumes are silenced.
 // Main thread, but for the download handler, which only queues its work onto the main thread.
+// Of the program-wide fields, the sample rate and the suffix are constants here and the voice folder is
+// SaveFilePath(); m_uploadUri and bgmVolume are members, since the kernel makes one module only.
 
 #include <chrono>
 #include <cstdint>

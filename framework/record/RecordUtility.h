@@ -3,7 +3,9 @@
 // the RIFF header, "data" right after "fmt "), the decoder reads that layout at fixed offsets. Decoding
 // takes outside bytes (downloaded clips): a header that names positions past the bytes, a data chunk
 // shorter than its size field, or values no clip can have, is refused with an exception
-// (RecordUtility::DecodeError). Main thread.
+// (RecordUtility::DecodeError). Main thread. The four chunk tags are constants of the source file, and the
+// decoder's working values (format chunk size, format code and its name, channels, rate, bit depth, data
+// size field and data) are locals of ToAudioClip: nothing else reads them.
 
 #include <cstdint>
 #include <memory>

@@ -17,8 +17,9 @@ public:
     static constexpr int Cells = 0x7E - 0x21 + 1;
     static constexpr int Count = 7426;
 
-    // The character of a two-byte EUC-CN pair; false and 'e' when the pair is no table code. The
-    // bytes are only read.
+    // The character of a two-byte EUC-CN pair; false and 'e' when the pair is no table code. The pair
+    // comes as two bytes, so no longer array can reach it, and a lookup leaves the caller's bytes as
+    // they were rather than swapping them in place: changing its input would corrupt a caller's buffer.
     static bool TryGetChar(uint8_t first, uint8_t second, char16_t& out);
 
 private:
@@ -33,7 +34,9 @@ public:
 
     // Decodes bytes[byteIndex, byteIndex + byteCount) into chars from charIndex on and returns the
     // number of characters written. std::out_of_range when the byte range lies outside the input or
-    // the output lacks room for as many characters as bytes.
+    // the output lacks room for as many characters as bytes. The indexes are honoured and the count
+    // returned is the characters written, not the output's length: ignoring the indexes decodes the
+    // wrong bytes of a slice, and the output's length makes a caller read positions never written.
     static int GetChars(std::span<const uint8_t> bytes, int byteIndex, int byteCount, std::span<char16_t> chars,
                         int charIndex);
     static int GetCharCount(std::span<const uint8_t>, int, int count) { return count; }

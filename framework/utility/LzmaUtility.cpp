@@ -228,7 +228,7 @@ void LzmaPackUtility::Pack::PackFolder(std::string_view folderpath, std::string_
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
     {
         const std::string ext = it->path().extension().string();
-        if (it->is_regular_file() && !it->is_symlink() && !ext.empty() && ext != ".meta" &&
+        if (it->is_regular_file() && !ext.empty() && ext != ".meta" &&
             ext != ".manifest")
         {
             paths.push_back(it->path());

@@ -6,6 +6,8 @@
 // the LZMA output is capped (MaxBytes and the caller's cap) and grows only as data arrives; pack
 // records are checked against the bytes before anything is written, and each path is confined to
 // the output folder. Failures throw std::runtime_error.
+// Shapes: Compress takes the bytes themselves rather than a stream (its length field is their length), and
+// the packer and unpacker keep their file lists per call instead of in static fields, so calls share nothing.
 
 #include <cstddef>
 #include <cstdint>

@@ -275,6 +275,8 @@ void ExamDataManager::OnRecv_ExamAnswerItemApplyAck(const NetworkProtocol::ExamA
     {
         if (protocol.result == 0)
         {
+            // The chat manager's rule holds: its client-made lines go to its own personal channel; the
+            // exam's "channel 1" is the board flag, so the text also shows as a bubble.
             ChatDataManager::Instance().OnSendChatMsg_ClientLocal(AidTexts[protocol.type], true);
         }
         m_FuncTimes[protocol.type] = protocol.count;

@@ -55,8 +55,8 @@ std::shared_ptr<Ladder_Role_Info> Ladder_Role_Info::Copy(const NetworkProtocol::
 #undef CORVA_LADDER_COPY
     if (info->dye)
     {
-        copy->dye.color_plan1 = info->dye->color_plan1;
-        copy->dye.color_plan2 = info->dye->color_plan2;
+        copy->dye->color_plan1 = info->dye->color_plan1;
+        copy->dye->color_plan2 = info->dye->color_plan2;
     }
     return copy;
 }

@@ -87,7 +87,8 @@ struct Ladder_Role_Info
 {
 #define CORVA_LADDER_FIELD(name) int32_t name = 0;
     CORVA_LADDER_ROLE_HEAD(CORVA_LADDER_FIELD)
-    Dye_Info dye;
+    // A record of its own, which scripts read field by field like the snapshot.
+    std::shared_ptr<Dye_Info> dye = std::make_shared<Dye_Info>();
     CORVA_LADDER_ROLE_TAIL(CORVA_LADDER_FIELD)
 #undef CORVA_LADDER_FIELD
 

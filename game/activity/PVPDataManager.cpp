@@ -312,6 +312,7 @@ void PVPDataManager::OnRecv_PVPBattleFiledTimeNtf(const NetworkProtocol::PVPBatt
     m_CountDown = {protocol.time_type, protocol.end_time};
     if (protocol.time_type == 4)
     {
+        // Seconds past the int32 range would wrap below 0 and the count-down would never run out.
         CountDown = static_cast<int32_t>(std::min<uint32_t>(protocol.end_time, INT32_MAX));
         // A live timer goes on counting (the module refuses a second); one marked for deletion is
         // replaced.

@@ -42,7 +42,8 @@ void RankDataManager::SendRankListReq(uint8_t rankType, int32_t param)
     m_List->clear();
     m_SelfRankInfo.reset();
     m_SelfRank = 0;
-    // The old list's pages are no longer awaited.
+    // The old list's pages are no longer awaited: appended, they would put another ranking's lines in
+    // this one and count its pages off, so the window would be told it is complete too early.
     count = 0;
     auto request = m_Paging.Request(rankType, static_cast<uint32_t>(param));
     Send(request);

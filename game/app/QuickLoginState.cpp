@@ -140,7 +140,7 @@ void QuickLoginState::OnLoginAccount()
     if (loginType == "1")
     {
         CDebug::Log("使用手机号快速登录,第二步：得到新Token后请求登录, user_name : " + account);
-        if (account.empty() || account == "nil")
+        if (account.empty())
         {
             return;
         }

@@ -91,7 +91,6 @@ void SdkLoginState::OnConnectServer()
         return;
     }
     constexpr const char* kText = "无可用网络，请联网后再试。";
-    CDebug::Log(kText);
     // The message-box manager makes a notified box with the basic style, the buttons "确定" and "取消",
     // the title "提示", 130 by 46, colour "178,92,30,255" and no count-down.
     constexpr int32_t kDonotNeedSure = 0;

@@ -310,11 +310,9 @@ void AggregatorSDKPlugin::OnSDKLoginSuccess(const Platform::Sdk::AggregatorUser*
     CDebug::Log("---------------------分割线");
     if (m_ChannelID != 0)
     {
-        if (!CorvaFramework::HttpTransfer::IsHttps(m_Callback_Url))
-        {
-            CDebug::LogError("Channel provider-id address refused: it must be https");
+        // The provider id names the account to the game server: asked over https only, as every login.
+        if (!CorvaFramework::HttpTransfer::AdmitsAddress(m_Callback_Url))
             return;
-        }
         const std::string param = std::string("act=getchannelcode&appproviderid=") + "6" +
                                   "&channelcode=" + std::to_string(m_ChannelID);
         const std::weak_ptr<int> alive = m_Alive;
@@ -397,7 +395,7 @@ CorvaFramework::ProtocolPtr<NetworkProtocol::LoginReq3rd> AggregatorSDKPlugin::M
     CDebug::Log("{0}", m_Info->uid);
     CDebug::Log("LoginServer m_Appproviderid:{0}", m_Appproviderid);
     const std::optional<std::string> token = MakeSdkToken(m_Info->token);
-    // An empty token is as useless to the server as none.
+    // An empty token is as useless to the server as none. Neither token is logged: both log in.
     if (!token || token->empty())
     {
         SetChangeAccount(true);

@@ -416,17 +416,19 @@ void SDKPluginsManager::WatchSelf(Role* self, bool watch)
     RoleAttribute* attribute = self != nullptr ? self->Attribute() : nullptr;
     if (attribute == nullptr)
         return;
-    for (role_attr att : {role_attr::role_level, role_attr::role_fight_value, role_attr::role_has_guild_id})
+    for (int32_t id : roleAttArr)
     {
+        const auto att = static_cast<role_attr>(id);
         if (watch)
             attribute->RegisterNotify(att, this, &SDKPluginsManager::OnRoleAttChanged);
         else
             attribute->UnRegisterNotify(att, this, &SDKPluginsManager::OnRoleAttChanged);
     }
+    const auto ext = static_cast<role_attr_ext>(roleAttExArr[0]);
     if (watch)
-        attribute->RegisterExtNotify(role_attr_ext::role_ingot, this, &SDKPluginsManager::OnAttrExChange);
+        attribute->RegisterExtNotify(ext, this, &SDKPluginsManager::OnAttrExChange);
     else
-        attribute->UnRegisterExtNotify(role_attr_ext::role_ingot, this, &SDKPluginsManager::OnAttrExChange);
+        attribute->UnRegisterExtNotify(ext, this, &SDKPluginsManager::OnAttrExChange);
 }
 
 void SDKPluginsManager::OnRoleAttChanged(role_attr att, uint64_t /*guid*/, int32_t /*oldValue*/,

@@ -4,6 +4,7 @@
 // passes analytics and share calls on to the tools an analytics plugin owns. Every forwarding is
 // silent without a plugin. Main thread.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,6 +126,9 @@ public:
     }
     const std::optional<UpRoleInfo_Aggregator>& EnterGameRoleInfo() const { return enterGameRoleInfo; }
 
+    // The watched role attributes (UpRoleAtt) and the watched extended attribute (UpRoleAttEx).
+    const std::array<int32_t, 3> roleAttArr{0, 89, 159};
+    const std::array<int32_t, 1> roleAttExArr{1};
     // The next channel login changes the account; plugins and the channel login state write it.
     bool m_ChangeAccount = false;
     // The game server connection stands; cleared whenever the server list opens.

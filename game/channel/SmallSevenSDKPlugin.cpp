@@ -154,6 +154,14 @@ bool QueryPrefix(const std::string& prefix)
     return prefix.find('?') != std::string::npos && (prefix.back() == '?' || prefix.back() == '&');
 }
 
+// A verification reply that is no JSON object, or one whose members cannot be read, named at the
+// site's bound without a stack: the replies are the channel server's.
+void UnreadReplyLine(CorvaFramework::ReceivedValueLine& site, const std::string& text, const std::string& error)
+{
+    site.Warning("json = {0}\n{1}", CorvaFramework::LogSafeText(text),
+                 error.empty() ? std::string("no JSON object") : CorvaFramework::LogSafeText(error));
+}
+
 int64_t NowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -368,7 +376,7 @@ bool SmallSevenSDKPlugin::SendVerify(const std::string& prefix, const std::strin
 {
     if (!PrefixAllowed(prefix))
     {
-        CDebug::LogError("The channel verification goes over https only; not sent to a plain address");
+        CDebug::LogError("refused an address that is not https: {0}", CorvaFramework::HttpTransfer::LogAddress(prefix));
         return false;
     }
     if (!QueryPrefix(prefix))
@@ -490,11 +498,11 @@ void SmallSevenSDKPlugin::OnLoginReply(const SmallSevenUserInfo& user, const std
     const std::optional<SmallSevenReply> reply = ReadReply(text, error);
     if (!reply)
     {
-        // No JSON object (an empty text is a failed or timed-out exchange): nothing more happens, and
-        // the player stays in the channel login. A member that cannot be read is the reader's warning.
+        // Nothing more happens, and the player stays in the channel login, where the login can be asked
+        // again. An empty text is a failed or timed-out exchange, which the web module has told.
         static CorvaFramework::ReceivedValueLine s_loginUnread;
-        if (!error.empty())
-            s_loginUnread.Warning("json = {0}\n{1}", CorvaFramework::LogSafeText(text), CorvaFramework::LogSafeText(error));
+        if (!text.empty())
+            UnreadReplyLine(s_loginUnread, text, error);
         return;
     }
     if (reply->state != 1)
@@ -612,12 +620,17 @@ void SmallSevenSDKPlugin::RequestPay(const std::string& id, const std::string& n
 void SmallSevenSDKPlugin::OnPayReply(SmallSevenOrderInfo order, const SmallSevenRoleInfo& role, const std::string& text)
 {
     std::string error;
+    std::optional<SmallSevenReply> reply;
     if (!ReplyWithinBounds(text, error))
     {
         static CorvaFramework::ReceivedValueLine s_payDropped;
         s_payDropped.Warning("The pay verification reply is dropped: {0}", CorvaFramework::LogSafeText(error));
     }
-    const std::optional<SmallSevenReply> reply = error.empty() ? ReadReply(text, error) : std::nullopt;
+    else if (reply = ReadReply(text, error); !reply && !text.empty())
+    {
+        static CorvaFramework::ReceivedValueLine s_payUnread;
+        UnreadReplyLine(s_payUnread, text, error);
+    }
     if (!reply)
     {
         // No JSON object, or one whose members cannot be read: the pay fails with the whole reply, which

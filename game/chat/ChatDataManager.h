@@ -206,6 +206,9 @@ private:
     std::deque<MsgPtr> personalMsg;
     size_t m_ListMax = static_cast<size_t>(DefaultListMax);
 
+    // Shape: the six item-token patterns (`s_ItemRegexs`) are one linear scanner, ChatMarkup::FindItemTokens,
+    // so a crafted line cannot make a pattern run long; the reused text builder (`s_TextBuilder`) is the
+    // output string of each transformation. The registry is one per manager, and the manager is single.
     std::unordered_map<std::string, SendItemInfo> m_SendItemInfoDic;
     Platform::Runtime::OrderedDictionary<std::string, std::string> emojDic;
     std::string m_CopyedName;

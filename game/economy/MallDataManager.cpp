@@ -290,12 +290,9 @@ void MallDataManager::OnRecv_TradeMallQueryAck(const NetworkProtocol::TradeMallQ
     }
     PetPtr record = Pet_Detail_Info::Create(*protocol.pet_info);
     const uint64_t guid = record->guid;
-    PetPtr& slot = m_QueryPetInfo[guid];
-    if (slot != nullptr)
-    {
-        slot->Clean();
-    }
-    slot = std::move(record);
+    // The earlier record is dropped, not handed back to its pool: a window may still hold it, and a
+    // pooled record would be reset and reused under it.
+    m_QueryPetInfo[guid] = std::move(record);
     Raise(GM::MallQueryPetUpdate, std::to_string(guid));
 }
 

@@ -124,16 +124,6 @@ std::vector<std::string> DeviceIPAddresses()
     }
 }
 
-// A recharge of nothing or less is no purchase: refused before an order is signed and sent, so the
-// order service never sees one.
-bool IsAmountValid(int32_t amount)
-{
-    if (amount > 0)
-        return true;
-    CDebug::LogError("支付数量必须大于0：{0}", amount);
-    return false;
-}
-
 } // namespace
 
 void PaymentDataManager::Initialization()
@@ -204,8 +194,6 @@ bool PaymentDataManager::StartPay(PayType payType, int32_t amount,
 {
     if (!IsExtraParamValid(extraParam))
         return false;
-    if (!IsAmountValid(amount))
-        return false;
     Order order = PrepareOrder(payType);
     order.m_PayAmount = amount;
     order.m_ExtraParam = *extraParam;
@@ -223,8 +211,6 @@ bool PaymentDataManager::StartPay(PayType payType, int32_t amount,
     if (channel != 17 && channel != 18)
         return StartPay(payType, amount, extraParam);
     if (!IsExtraParamValid(extraParam))
-        return false;
-    if (!IsAmountValid(amount))
         return false;
     const std::string custom = GetPayCustomparameter(goodsName, extraParam);
     Order order = PrepareOrder(payType);
@@ -421,12 +407,11 @@ bool PaymentDataManager::StartSdkPay(const std::vector<std::string>& texts)
             param = value;
         }
     }
-    // Beyond a zero amount or count, a negative or non-finite amount and a negative count are no purchase
-    // either: the channel SDK is never handed one.
-    if (id.empty() || name.empty() || !std::isfinite(amount) || amount <= 0 || count < 1)
+    // A non-finite amount is no number of money at all: the channel SDK is never handed one. Other
+    // amounts and counts are the channel's to refuse.
+    if (id.empty() || name.empty() || !std::isfinite(amount) || amount == 0 || count == 0)
         return false;
-    // A payment line names the amount and the extra parameter only.
-    CDebug::Log("RequestSDKPay，{0}，{1}", amount, param);
+    CDebug::Log("RequestSDKPay，{0}，{1}，{2}，{3}，{4}", id, name, amount, count, param);
     if (RequestPay)
         RequestPay(id, name, amount, count, param);
     return true;

@@ -160,8 +160,10 @@ void CAction::Enter()
         const int lifeTime = ScaleByFightSpeed(life->GetInt(), speed);
         if (lifeTime >= 1)
         {
-            // The timer module takes neither INT32_MAX nor more.
-            const int64_t total = static_cast<int64_t>(std::max(delay, 0)) + lifeTime;
+            // The life counts from entering, a negative delay included. A total of 0 or less, which the
+            // timer module refuses, would leave the action (and its group) running for good: it exits on
+            // the first timer update instead. The module takes neither INT32_MAX nor more.
+            const int64_t total = std::max<int64_t>(static_cast<int64_t>(delay) + lifeTime, 1);
             AddTimer(m_ExitTimerKey,
                      static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max() - 1)),
                      &CAction::Exit);

@@ -627,6 +627,7 @@ void ClientCmdDo::Reset()
     ActIndex = -1;
     IsCounter = false;
     IsNormalAttack = false;
+    // A reused attack would otherwise show the last skill's name when the decoder sets none (a wrapper).
     Name.clear();
     TargetBattleSites.clear();
     TargetIds.clear();

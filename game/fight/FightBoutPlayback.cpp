@@ -153,7 +153,9 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     const size_t length = std::min(static_cast<size_t>(std::max(notice.size, 0)), notice.buf.size());
     FightTrees trees;
     bool decoded = true;
-    // The decoder logs its own errors; what still escapes it (an allocation that fails) drops the bout.
+    // The decoder logs its own errors; what still escapes it (an allocation that fails) drops the bout's
+    // trees, and the bout still ends with its RoundEndReq below, as a dropped script frame does: without
+    // it the server would wait on this client and the fight would stall.
     try
     {
         trees = FightDataParser.Decode(std::span<const uint8_t>(notice.buf.data(), length), *this);

@@ -116,6 +116,12 @@ int32_t SkillConfigId(uint16_t skill, uint16_t actor)
                                           weapon != nullptr ? weapon->WeaponIndex() : 0);
 }
 
+// An act's SkillId: the presentation config of the skill it used for its actor.
+int32_t ActSkillId(const CMD_ACT_DO& act)
+{
+    return SkillConfigId(static_cast<uint16_t>(UsedSkill(act)), act.fighterId);
+}
+
 // The skill's display name; empty without a skill row.
 std::string SkillName(uint16_t skill)
 {
@@ -241,13 +247,9 @@ std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightComma
     {
         session.AddBountEndDelRole(fighter);
     }
-    // Room for the trees, counted on the way: acts open at a CMD_ACT_DO or after a CMD_LAST_TARGET, bar few.
-    size_t acts = 1;
     size_t dropped = 0;
     for (const FightCommand* command : selected.kept)
     {
-        acts +=
-            command->Type() == ECmdType::CMD_ACT_DO || command->Type() == ECmdType::CMD_LAST_TARGET ? 1 : 0;
         dropped += ApplyToSession(*command, session) ? 0 : 1;
     }
     if (dropped > 0)
@@ -262,10 +264,10 @@ std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightComma
             dropped, session.Bout, session.FightersData().Count());
     }
 
-    const auto presentation = [](const CMD_ACT_DO& act)
-    { return SkillConfigId(static_cast<uint16_t>(UsedSkill(act)), act.fighterId); };
+    // A bare follow-up act is one whose tree would get SkillId 0.
+    const auto presentation = [](const CMD_ACT_DO& act) { return ActSkillId(act); };
     std::vector<Pooled<ClientCmdDo>> trees;
-    trees.reserve(std::min(acts, selected.kept.size()));
+    trees.reserve(FightActGrouping::TreesToReserve(selected.kept));
     TreeBuilder builder{*this, session, selected, trees};
     FightActGrouping::Walk(selected.kept, presentation, builder);
     // The pointers point into commands, which the caller may free.
@@ -286,7 +288,7 @@ Pooled<ClientCmdDo> FightDataImpl::MakeAct(const FightCommand* actDo, FightDataM
     const uint32_t used = UsedSkill(*act);
     tree->FighterId = act->fighterId;
     tree->ConfigSkillId = static_cast<int32_t>(used);
-    tree->SkillId = SkillConfigId(static_cast<uint16_t>(used), act->fighterId);
+    tree->SkillId = ActSkillId(*act);
     tree->Name = SkillName(static_cast<uint16_t>(act->skillId));
     tree->MagicId = act->magicId;
     tree->Projection = act->projection;
@@ -472,7 +474,7 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         return failed;
     }
     default:
-        // The selection keeps no maximum HP or MP record, and markers never reach a tree.
+        // The selection keeps no maximum HP or MP record, and the grouping hands no marker to a tree.
         return {};
     }
 }

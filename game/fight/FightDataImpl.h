@@ -3,6 +3,12 @@
 // into acts (protocol/fight), and each act turned into a tree of pooled client commands, an attack with
 // the results it caused as children. What the records change in the session (deaths, revivals, joining
 // fighters, buffs, the bout's skills) is written into the session that owns the decoder.
+// Shape: the script is decoded whole before anything is kept (the protocol layer's selection and grouping,
+// which the fight values share), so there is no handler per record; what those handlers kept from record
+// to record lives in the selection: the escape that ends the bout (`m_IsEndFight`), the pop message an
+// auto-effect record qualifies (`m_CurrentPopMessage`), the kept commands (`SrcCmds`); the grouping's
+// working list (`Cmds`) and `EndParse` are the grouping walk itself, and the trees go back to the session
+// as Decode's result rather than through `AddClientCmd` calls.
 
 #include "game/fight/ClientCmd.h"
 #include "protocol/fight/FightCommand.h"

@@ -160,6 +160,8 @@ float FightDataManager::FightSpeedOf(const std::string& text)
         return 1.0f;
     }
     float speed = 0;
+    // A text that is no number would end the entry half done (fighting, with no windows, lineups or
+    // count-down): it gives 1 as an empty one does.
     if (!Platform::Runtime::TryParse(text, speed) || !std::isfinite(speed))
     {
         CDebug::LogError("FightDataManager: fight speed \"{0}\" is no number, 1 is used", text);

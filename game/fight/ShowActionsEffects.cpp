@@ -173,7 +173,8 @@ namespace
 using UIKind = ShowActionUI::UIChangeType;
 
 // `Value` as the whole number the commands give; a table row's FLOAT is taken toward zero when it is a
-// finite number in the int range. None, with a log line, for another kind.
+// finite number in the int range (the action parser keeps `Value` a number of either kind, as the time
+// scale reads it). None, with a log line, for another kind.
 std::optional<int64_t> ReadAmount(const CAction& action)
 {
     const ActionParameter* parameter = action.GetParameter(eParameter::Value);
@@ -455,15 +456,13 @@ void ShowActionSound::OnStart()
         EndNow(*this);
         return;
     }
-    const ActionParameter* path = GetParameter(eParameter::SoundPath);
-    if (path != nullptr && path->Type != eActionParameterType::STRING)
+    // A path of another kind has its line from the reader; the action then only ends.
+    if (const std::optional<std::string> path = ReadText(*this, eParameter::SoundPath))
     {
-        CDebug::LogError("ShowActionSound: SoundPath is not a text");
-    }
-    else if (CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio();
-             audio != nullptr && path != nullptr)
-    {
-        audio->PlayEffect(path->GetString());
+        if (CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio())
+        {
+            audio->PlayEffect(*path);
+        }
     }
     EndNow(*this);
 }
@@ -471,6 +470,7 @@ void ShowActionSound::OnStart()
 void ShowActionLight::OnStart()
 {
     CAction::OnStart();
+    // Only the exit timer ends it; without one the group would wait for it for ever.
     EndUnlessTimed(*this);
 }
 

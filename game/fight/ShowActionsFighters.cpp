@@ -39,7 +39,9 @@ using Platform::Engine::WrapMode;
 using ShowActionSupport::EndNow;
 using ShowActionSupport::LogMissingHost;
 
-// True when the life time does not last a frame timer's millisecond, so the action's own callback ends it.
+// True when no life time of a frame timer's millisecond or more holds the action, so its own callback
+// ends it. Without any life time nothing else would end it: a table row that lacks one would hold its
+// group, and so the bout, until the fight is left.
 bool EndsByCallback(const CAction& action)
 {
     const std::optional<int> life = ActionParser::ReadInt(action, eParameter::LifeTime);
@@ -337,14 +339,14 @@ void ShowActionAddFighterToScene::OnStart()
 {
     CAction::OnStart();
     const int target = ActionParser::IntOr(*this, eParameter::Target, 0);
-    if (target <= 0)
+    if (target == 0)
     {
         EndNow(*this);
         return;
     }
     FightDataManager& session = FightDataManager::Instance();
     const BattleManager& battle = BattleManager::Instance();
-    if (const int replaced = ActionParser::IntOr(*this, eParameter::ResID, 0); replaced > 0)
+    if (const int replaced = ActionParser::IntOr(*this, eParameter::ResID, 0); replaced != 0)
     {
         if (Role* old = battle.GetRoleByBattleID(static_cast<uint32_t>(replaced)))
         {

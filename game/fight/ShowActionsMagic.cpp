@@ -298,12 +298,6 @@ void ShowActionMagic::OnStart()
     // Asked before the creation, which gives the key a pool of its own.
     const bool roleLayer = p.buffId != 0 || CorvaFramework::ModelPool::HasCache(p.magicId);
     const std::shared_ptr<ParticleCGameObject> effect = ParticleCGameObject::CreateParticle(id, id, nullptr);
-    if (effect == nullptr)
-    {
-        CDebug::LogError("ShowActionMagic: effect {0} could not be made", p.magicId);
-        EndNow(*this);
-        return;
-    }
     m_EffectGo = effect;
     effect->DontDestroyOnLoad();
     effect->Layer(

@@ -52,7 +52,8 @@ struct RecordFile
 };
 
 // The record files directly in the folder, in the text order of their names. Links, folders and
-// names that are not a role id are left out.
+// names that are not a role id are left out: a file in a folder below would be keyed by its relative
+// path, which names no contact and cannot give its marker line an id, so it is foreign like those.
 std::vector<RecordFile> RecordFiles(const std::string& folder)
 {
     std::vector<RecordFile> files;

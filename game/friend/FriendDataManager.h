@@ -63,6 +63,13 @@ public:
     static constexpr std::string_view DefaultAutoReply = "您好，我现在有事不在，一会再和您联系。";
     static constexpr std::string_view PlayerLinkHead = "#UILINK<WND:playerName,STR:";
     static constexpr std::string_view PlayerLinkTail = ">#";
+    // Shape: the chat-record store's fields and operations (m_ChatRecordPath, the stored lists,
+    // m_AutoReplyContent, InitChatRecordData ... SaveFriendChatRecord) live in FriendChatRecordStore, held
+    // here as m_ChatRecord; its constants are the manager's too.
+    static constexpr int32_t MAX_RECORD_NUM = FriendChatRecordStore::MAX_RECORD_NUM;
+    static constexpr std::string_view CHAT_RECORD_EXT = FriendChatRecordStore::CHAT_RECORD_EXT;
+    static constexpr std::string_view CHAT_CFG = FriendChatRecordStore::CHAT_CFG;
+    static constexpr std::string_view CHAT_RECORD_MARK = FriendChatRecordStore::CHAT_RECORD_MARK;
 
     // Caps from the deployment settings; the oldest entries go first.
     static constexpr std::string_view GroupMaxSetting = "friend.group.max";

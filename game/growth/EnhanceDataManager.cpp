@@ -59,15 +59,15 @@ T NumberArg(CorvaFramework::ReceivedValueLine& line, const CorvaFramework::BaseM
     return RequestParam::Converted<T>(line, request, message, index);
 }
 
-// A decimal text argument within T's range; none (nothing is sent) for a missing or other value.
+// An argument taken as text (the typed read converts a number to its decimal text) and parsed as a
+// decimal T within range; none (nothing is sent) for a missing argument or another text.
 template <class T>
 std::optional<T> DecimalTextArg(CorvaFramework::ReceivedValueLine& line,
                                 const CorvaFramework::BaseMessage& message, int32_t index,
                                 const char* request)
 {
-    const std::string* text = message.Get(index).AsString();
     T parsed{};
-    if (text != nullptr && Platform::Runtime::TryParse(*text, parsed))
+    if (!message.Get(index).IsNull() && Platform::Runtime::TryParse(message.Get<std::string>(index), parsed))
     {
         return parsed;
     }

@@ -83,8 +83,8 @@ std::optional<EnhanceDataManager::GemInlayRule> RuleOf(const Boxed& value)
 
 } // namespace
 
-// An entry that does not read is skipped with one line, so one bad rule costs only itself; the list
-// keeps at most MaxGemInlayRules rules.
+// An entry that does not read ends the update with one line; the rules before it stay in force. The
+// list keeps at most MaxGemInlayRules rules.
 void EnhanceDataManager::SetGemInlayRule(bool newRuleSwitch, const Boxed& table)
 {
     m_InitGemInlayRule = true;
@@ -116,9 +116,10 @@ void EnhanceDataManager::SetGemInlayRule(bool newRuleSwitch, const Boxed& table)
         if (!rule)
         {
             static CorvaFramework::ReceivedValueLine s_unread;
-            s_unread.Error("EnhanceDataManager: gem inlay rule {0} does not read; skipped",
+            s_unread.Error("EnhanceDataManager: gem inlay rule {0} does not read; the rules after it are "
+                           "not read",
                            static_cast<int32_t>(i));
-            continue;
+            return;
         }
         m_GemInlayRules.push_back(std::move(*rule));
     }

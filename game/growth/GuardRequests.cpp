@@ -164,10 +164,16 @@ void GuardDataManager::OnGuardTrainReq(const CorvaFramework::BaseMessage& messag
         ParameterError("OnGuardTrainReq", !guid ? 0 : !type ? 1 : !num ? 2 : !guidTexts ? 3 : 4);
         return;
     }
-    // A window that names fewer entries than num sends the entries it names.
+    // num entries are read from each list; a list shorter than num refuses the request, as a missing
+    // parameter does, rather than sending fewer items than the window asked for.
     const std::vector<std::string_view> guidPieces = Split(*guidTexts, '_');
     const std::vector<std::string_view> amountPieces = Split(*amountTexts, '_');
-    const size_t count = std::min({static_cast<size_t>(*num), guidPieces.size(), amountPieces.size()});
+    const size_t count = *num;
+    if (guidPieces.size() < count || amountPieces.size() < count)
+    {
+        CDebug::LogError("OnGuardTrainReq: fewer item GUIDs or amounts than {0}; nothing is sent", count);
+        return;
+    }
     const auto guids = ParsePieces<uint64_t>(guidPieces, count);
     const auto amounts = ParsePieces<uint16_t>(amountPieces, count);
     if (!guids || !amounts)
@@ -281,8 +287,10 @@ void GuardDataManager::OnSubmitItem(const CorvaFramework::BaseMessage& message)
         CDebug::LogError("OnSubmitItem: an amount is not a number; nothing is sent");
         return;
     }
-    // The count, of the items, travels in 16 bits and describes both lists: the wire carries that many
-    // amounts, so amounts past it are never read, while fewer amounts, or more items, cannot be written.
+    // The count, of the items, travels in 16 bits and describes both lists (the wire layout's rule holds
+    // over a count cut to 8 bits, which would leave a frame that no longer matches its lists): the wire
+    // carries that many amounts, so amounts past it are never read, while fewer amounts, or more items,
+    // cannot be written.
     if (amounts->size() < guids->size() || guids->size() > MaxSubmitEntries)
     {
         CDebug::LogError("OnSubmitItem: {0} items and {1} amounts (at most {2} items); nothing is sent",

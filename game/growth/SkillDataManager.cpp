@@ -6,7 +6,6 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
-#include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -200,11 +199,9 @@ void SkillDataManager::OnRecv_SkillUpdateNtf(const SkillUpdateNtf& notice)
         {
             continue;
         }
+        // A skill without a fight-table row is left out, with no line.
         if (!skillDataPool::Instance().Get(notice.info[i]->skill_id))
         {
-            static CorvaFramework::ReceivedValueLine s_noRow;
-            s_noRow.Warning("SkillUpdateNtf: skill {0} has no skill row; the entry is skipped",
-                            notice.info[i]->skill_id);
             continue;
         }
         auto info = Getskill_Info(*notice.info[i]);

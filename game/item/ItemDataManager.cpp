@@ -219,7 +219,8 @@ namespace
 {
 
 // The item GUID text of parameter 0 and the amount text of parameter 1 (`missing` when the message has
-// `fewer` parameters or less); none, with one error line, when a text is not a decimal number.
+// `fewer` parameters or less); none, with one error line, when a text is not a decimal number. A line
+// rather than a throw: a handler that throws costs the message's later handlers their call.
 std::optional<std::pair<uint64_t, uint16_t>> GuidAndAmount(const CorvaFramework::BaseMessage& message,
                                                            size_t fewer, uint16_t missing,
                                                            std::string_view request)

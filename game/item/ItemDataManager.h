@@ -94,7 +94,8 @@ public:
     int32_t MAX_WAREHOUSE_PET_SIZE = 40;
     // The containers in creation order, at most one per type.
     Platform::Runtime::OrderedDictionary<container_type, BagPtr> allBag;
-    std::unordered_map<std::string, Boxed> m_MiscellaneousData;
+    // Written by SetMiscData; the manager reads none of it.
+    std::unordered_map<Boxed, Boxed, Platform::Runtime::BoxedHash> m_MiscellaneousData;
     std::vector<role_attr> roleAttrNotifyType;
     std::vector<ItemDataMsg> waitForSendList;
     Platform::RoutineHandle _SendQueueRoutine;
@@ -108,7 +109,6 @@ public:
     static std::unordered_map<uint16_t, int32_t>& NeedNotifyChangeItems();
 
     ItemDataManager();
-    // Stops the send routine, which refers to this instance.
     // ---- core (ItemDataManager.cpp) ------------------------------------------------------------------
     void Initialization() override;
     void Clear() override;
@@ -285,7 +285,8 @@ public:
     // The newest entry whose item is still held with a row; entries failing that are removed.
     uint64_t PopQuickUseItem();
     void DeleteQuickUseItem(uint64_t guid);
-    void SetMiscData(const std::string& key, Boxed value);
+    // Any value under any key, replacing an earlier value.
+    void SetMiscData(const Boxed& key, const Boxed& value);
 
     // ---- world notices (ItemWorldNotices.cpp) ----------------------------------------------------------
     bool PathfindingNtfRecv(const NetworkProtocol::PathfindingNtf& proto);

@@ -313,9 +313,9 @@ void ItemDataManager::DeleteQuickUseItem(uint64_t guid)
     }
 }
 
-void ItemDataManager::SetMiscData(const std::string& key, Boxed value)
+void ItemDataManager::SetMiscData(const Boxed& key, const Boxed& value)
 {
-    m_MiscellaneousData[key] = std::move(value);
+    m_MiscellaneousData[key] = value;
 }
 
 } // namespace CorvaGame

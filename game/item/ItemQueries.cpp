@@ -71,7 +71,9 @@ private:
     std::shared_ptr<T> record;
 };
 
-// The slots a walk "below limitIndex" may visit: never past the slot array.
+// The slots a walk "below limitIndex" may visit: never past the slot array. limitIndex is the server's
+// size attribute, and one far past the array would make these queries allocate or walk billions of slots
+// that can hold no item.
 int32_t UsableSlots(const Bag& bag)
 {
     const auto slots = static_cast<int64_t>(bag.BagKeyNameIndexList.size());

@@ -144,7 +144,8 @@ void ItemDataManager::OnLoadingBarFinsh(const CorvaFramework::BaseMessage& /*mes
     m_FSM.Transition(enumItemState::None);
 }
 
-// The machine leaves the dig first, whatever the texts hold.
+// The machine leaves the dig first, whatever the texts hold. A bar GUID that is no number is logged, not
+// thrown: a throwing handler would cost the message's later handlers (the windows') their call.
 void ItemDataManager::OnBreakLoadingBar(const CorvaFramework::BaseMessage& message)
 {
     m_FSM.Transition(enumItemState::None);

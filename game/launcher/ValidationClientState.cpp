@@ -46,6 +46,8 @@ void FirstRunState::NextStep()
 {
     // A mark that cannot be written is logged; the client still starts and the next run is a first run.
     Versions::Instance().SaveMark();
+    // The clean-up point has nothing to reclaim here: no script state is open yet and owners free
+    // their memory as they go.
     CorvaFramework::ProfilerModule::Instance().MarkUsing();
     FSM()->Transition(LauncherState::SetupGameState);
 }

@@ -432,18 +432,17 @@ void LoginManager::AppendTid()
     AppendValue("tid", row != nullptr ? row->AgentID : std::string());
 }
 
-bool LoginManager::AppendOperatorId()
+void LoginManager::AppendOperatorId()
 {
     bool hasOem = false;
     const std::optional<std::string> agent = OemValue(OEMServerList::BaseKey::config_agentid, hasOem);
     if (!agent || agent->empty())
     {
         CDebug::LogError("异常：无法获取到代理商ID！");
-        return false;
+        return;
     }
     m_AgentID = *agent;
     AppendValue("operatorid", m_AgentID);
-    return true;
 }
 
 void LoginManager::AppendSign(const std::string& plain)
@@ -523,24 +522,24 @@ std::optional<std::string> LoginManager::GetOperationParam(Operation operation)
         break;
     case Operation::ReqVeriCode3rd:
     {
-        const bool agent = AppendOperatorId();
+        AppendOperatorId();
         AppendValue("zoneid", std::to_string(m_ZoneID));
         AppendIfSet("username", m_UserName);
         AppendIfSet("mobile", m_PhoneNum);
         AppendValue("unixtime", std::to_string(m_TickCount));
-        AppendSign((agent ? m_AgentID : std::string()) + std::to_string(m_ZoneID) + m_UserName + m_PhoneNum +
-                   std::to_string(m_TickCount) + data.ServerSecretKey);
+        AppendSign(m_AgentID + std::to_string(m_ZoneID) + m_UserName + m_PhoneNum + std::to_string(m_TickCount) +
+                   data.ServerSecretKey);
         break;
     }
     case Operation::BindPhoneNum3rd:
     {
-        const bool agent = AppendOperatorId();
+        AppendOperatorId();
         AppendValue("zoneid", std::to_string(m_ZoneID));
         AppendIfSet("username", m_UserName);
         AppendIfSet("mobile", m_PhoneNum);
         AppendIfSet("verycode", m_VeriCode);
         AppendValue("unixtime", std::to_string(m_TickCount));
-        AppendSign((agent ? m_AgentID : std::string()) + std::to_string(m_ZoneID) + m_UserName + m_PhoneNum +
+        AppendSign(m_AgentID + std::to_string(m_ZoneID) + m_UserName + m_PhoneNum +
                    m_VeriCode + std::to_string(m_TickCount) + data.ServerSecretKey);
         break;
     }
@@ -608,15 +607,14 @@ void LoginManager::OnResponseWebOnMainThread(const std::string& text)
             {
                 const int32_t state = StateOf(Field(*object, "state"));
                 const std::string msg = TextOf(Field(*object, "msg"));
-                // Replies are logged at test level only.
                 if (state == 1)
                 {
-                    CDebug::Test(CorvaFramework::LogSafeText(msg));
+                    CDebug::Log(CorvaFramework::LogSafeText(msg));
                     OnSuccess(msg, *object);
                 }
                 else
                 {
-                    CDebug::Test("{0}:{1}", state, CorvaFramework::LogSafeText(msg));
+                    CDebug::Log("{0}:{1}", state, CorvaFramework::LogSafeText(msg));
                     OnFailure(state, msg);
                 }
             }

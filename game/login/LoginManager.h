@@ -8,7 +8,7 @@
 // Form values are percent-encoded (UTF-8, or GB2312 where the service reads GB2312) and JSON values
 // escaped; signatures run over the plain values. The form is posted as the body, to https addresses
 // only (plain http only behind the development setting download.allow.http). Passwords, codes and
-// tokens are never logged; replies only at test level.
+// tokens are never logged.
 // Main thread, except the reply callback, which only hands the reply over.
 
 #include <cstdint>
@@ -149,7 +149,8 @@ private:
     void AppendGb2312(std::string_view name, const std::string& value);
     void AppendSubPackage();
     void AppendTid();
-    bool AppendOperatorId();
+    // Also keeps the operator id, which the signature reads.
+    void AppendOperatorId();
     void AppendSign(const std::string& plain);
 
     std::string MD5KEY;

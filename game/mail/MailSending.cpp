@@ -6,7 +6,6 @@
 
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/UIElement.h"
-#include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/text/Utf16.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -21,7 +20,6 @@ namespace CorvaGame
 {
 
 using CorvaFramework::BaseMessage;
-using CorvaFramework::CDebug;
 using Platform::Runtime::Boxed;
 
 namespace
@@ -79,7 +77,6 @@ void MailDataManager::OnMailSendMsg(const BaseMessage& message)
         amounts = Numbers<uint32_t>(message.Get<std::string>(6));
         if (!guids || !amounts)
         {
-            CDebug::LogWarning("MailDataManager: a mail's item GUIDs or amounts are not numbers; not sent");
             return;
         }
     }
@@ -121,7 +118,6 @@ void MailDataManager::SendMailReq(const std::optional<std::string>& receiverGuid
     const std::optional<uint64_t> receiver = MailSupport::ParseGuid(*receiverGuid);
     if (!receiver)
     {
-        CDebug::LogWarning("MailDataManager: the receiver GUID of a mail is not a number; not sent");
         return;
     }
     // The request carries `count` GUIDs and then `count` amounts; fewer cannot be encoded.
@@ -129,9 +125,6 @@ void MailDataManager::SendMailReq(const std::optional<std::string>& receiverGuid
     const size_t amountCount = itemNum ? itemNum->size() : 0;
     if (count > guidCount || count > amountCount)
     {
-        CDebug::LogError(
-            "MailDataManager: a mail names {0} item stacks but gives {1} GUIDs and {2} amounts; not sent",
-            static_cast<int32_t>(count), static_cast<int64_t>(guidCount), static_cast<int64_t>(amountCount));
         return;
     }
     auto request = NetworkProtocol::MailSendReq::Create();

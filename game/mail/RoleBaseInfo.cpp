@@ -45,7 +45,9 @@ void MailDataManager::OnRecv_RoleBaseInfoQueryAck(const NetworkProtocol::RoleBas
 {
     if (protocol.errcode != 0)
     {
-        // The answer names no GUID of its own: every pending player's record goes, the list stays.
+        // The answer names no GUID of its own: every pending player's record goes, the list stays. The
+        // GUID's name goes with its record: kept, a later rename of that player would remove whatever
+        // another player has stored under the old name since.
         for (const uint64_t guid : m_curReqRoleGuids)
         {
             if (const auto named = m_roleInfos.find(guid); named != m_roleInfos.end())

@@ -63,27 +63,12 @@ void Bubble(const std::string& text)
     GameGeneralScriptUtility::SendNotify(NOTIFY::ShowMessageBubble, std::vector<Boxed>{Boxed(text)});
 }
 
-// The integer under the key of a decoded JSON table; none when it is missing or not an int32.
-std::optional<int32_t> IntOf(const Platform::Runtime::BoxedDictionary& table, const char* key)
+// The integer under the key of a decoded JSON table: 0 when it is missing or null; a value that is no
+// int32 throws, which ends the caller's reading.
+int32_t ReadInt(const Platform::Runtime::BoxedDictionary& table, const char* key)
 {
     const Boxed* value = table.Find(Boxed(std::string(key)));
-    if (value == nullptr || value->IsNull())
-    {
-        return std::nullopt;
-    }
-    try
-    {
-        return value->ConvertTo<int32_t>();
-    }
-    catch (const std::exception&)
-    {
-        return std::nullopt;
-    }
-}
-
-int32_t IntOrZero(const Platform::Runtime::BoxedDictionary& table, const char* key)
-{
-    return IntOf(table, key).value_or(0);
+    return value == nullptr || value->IsNull() ? 0 : value->ConvertTo<int32_t>();
 }
 
 // The tracking text of a quest in its state.
@@ -574,16 +559,23 @@ int32_t QuestDataManager::GetSpecialValueINT(const std::string& _Txt, const Boxe
     {
         return 0;
     }
-    for (const Boxed& element : list->Items())
+    try
     {
-        if (const auto table = element.AsDictionary())
+        for (const Boxed& element : list->Items())
         {
-            const int32_t value = IntOrZero(*table, _Txt.c_str());
-            if (value != 0)
+            if (const auto table = element.AsDictionary())
             {
-                return value;
+                const int32_t value = ReadInt(*table, _Txt.c_str());
+                if (value != 0)
+                {
+                    return value;
+                }
             }
         }
+    }
+    catch (const std::exception&)
+    {
+        // A value that is no integer ends the search.
     }
     return 0;
 }
@@ -670,31 +662,41 @@ std::optional<QuestDetailInfo> QuestDataManager::GetQuestShowInfo(uint32_t TypeI
     {
         return info;
     }
-    // Sums in 64 bits: two server amounts near the int32 limit must not wrap.
-    const auto sum = [&](const char* first, const char* second)
-    {
-        const int64_t total = int64_t{IntOrZero(*award, first)} + IntOrZero(*award, second);
-        return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+    // A value that is no integer ends the reading; the view keeps what was read before it. Sums are held
+    // in 64 bits: two server amounts near the int32 limit must not wrap.
+    const std::pair<int32_t*, const char*> amounts[] = {
+        {&info.Gold, "reward_money_"},   {&info.Gold, "reward_store_money_"},
+        {&info.BindGold, "reward_bmoney_"}, {&info.BindGold, "reward_store_bmoney_"},
+        {&info.Exp, "reward_exp_"},      {&info.Exp, "reward_store_exp_"},
+        {&info.PetExp, "pet_exp_"},      {&info.PetExp, "reward_store_bexp_"},
     };
-    info.Gold = sum("reward_money_", "reward_store_money_");
-    info.BindGold = sum("reward_bmoney_", "reward_store_bmoney_");
-    info.Exp = sum("reward_exp_", "reward_store_exp_");
-    info.PetExp = sum("pet_exp_", "reward_store_bexp_");
-    const Boxed* items = award->Find(Boxed(std::string("item_rewards_")));
-    if (items == nullptr)
+    try
     {
-        return info;
-    }
-    if (const auto list = items->AsList())
-    {
+        for (const auto& [field, key] : amounts)
+        {
+            const int64_t total = int64_t{*field} + ReadInt(*award, key);
+            *field = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+        }
+        const Boxed* items = award->Find(Boxed(std::string("item_rewards_")));
+        const auto list = items != nullptr ? items->AsList() : nullptr;
+        if (list == nullptr)
+        {
+            return info;
+        }
         for (const Boxed& element : list->Items())
         {
             if (const auto table = element.AsDictionary())
             {
-                info.ItemID.push_back(IntOrZero(*table, "item_id_"));
-                info.ItemNum.push_back(IntOrZero(*table, "item_num_"));
+                // Both read before either is kept, so the two lists stay parallel.
+                const int32_t id = ReadInt(*table, "item_id_");
+                const int32_t num = ReadInt(*table, "item_num_");
+                info.ItemID.push_back(id);
+                info.ItemNum.push_back(num);
             }
         }
+    }
+    catch (const std::exception&)
+    {
     }
     return info;
 }

@@ -290,11 +290,12 @@ private:
     uint32_t m_PreFirstQuestID = 0;
     std::shared_ptr<std::vector<QuestExportPtr>> m_QuestExts = std::make_shared<std::vector<QuestExportPtr>>();
     bool m_IsDirectTransfer = true;
-    // The last transfer answer, kept until it is handled.
+    // The last transfer answer, kept until it is handled; none stands for a reset answer (nothing pending).
     std::shared_ptr<NetworkProtocol::TeloportationAck> m_TeloportationAck;
     Platform::Runtime::OrderedDictionary<uint16_t, uint64_t> m_NpcHeadFuncFlag;
     int32_t m_JinDouYunTransferDistance = -1;
-    // Milliseconds on the 64-bit monotonic clock at which the pending update fires; 0 = none pending.
+    // Milliseconds on the 64-bit monotonic clock at which the pending update fires; 0 = none pending. A
+    // 32-bit tick wraps after 24.8 days, and a comparison across the wrap fires early or holds back.
     int64_t m_QuestUpdateTime = 0;
     int32_t m_QuestUpdateType = 0;
     bool m_QuestRoutineStarted = false;

@@ -31,29 +31,6 @@ namespace
 using FeatureSupport::Bus;
 using FeatureSupport::Send;
 
-// Parameter `index` as T, from a decimal text or a value in T's range; none when missing or unfit.
-template <class T> std::optional<T> NumberParam(const CorvaFramework::BaseMessage& message, int32_t index)
-{
-    const Platform::Runtime::Boxed& value = message.Get(index);
-    if (value.IsNull())
-    {
-        return std::nullopt;
-    }
-    T number{};
-    if (const std::string* text = value.AsString())
-    {
-        return Platform::Runtime::TryParse(*text, number) ? std::optional<T>(number) : std::nullopt;
-    }
-    try
-    {
-        return CorvaFramework::ConvertParam<T>(value);
-    }
-    catch (const std::exception&)
-    {
-        return std::nullopt;
-    }
-}
-
 // The global configuration's value under `key`, or the unknown name.
 std::string ConfigName(const std::string& key)
 {
@@ -354,25 +331,28 @@ bool CommerceDataManager::IsDuplicateSell(uint64_t guid, int64_t now) const
 
 void CommerceDataManager::OnExchangeItemOperateMsg(const CorvaFramework::BaseMessage& message)
 {
-    const std::optional<uint8_t> operation = NumberParam<uint8_t>(message, 0);
+    // The kind, the count and the price read as the framework reads them: 0 when unconvertible. Only the
+    // item's text must be a number, and a count of 0 is no request.
+    if (message.Params().Count() < 4)
+    {
+        return;
+    }
     const Platform::Runtime::Boxed& idValue = message.Get(1);
     uint64_t id = 0;
-    const bool idRead = !idValue.IsNull() && Platform::Runtime::TryParse(idValue.ToString(), id);
-    const std::optional<uint16_t> count = NumberParam<uint16_t>(message, 2);
-    const std::optional<uint32_t> price = NumberParam<uint32_t>(message, 3);
-    if (!operation || !idRead || !count || !price)
+    if (idValue.IsNull() || !Platform::Runtime::TryParse(idValue.ToString(), id))
     {
-        const int32_t bad = !operation ? 0 : !idRead ? 1 : !count ? 2 : 3;
-        CDebug::LogError("OnExchangeItemOperateMsg: parameter {0} is missing or not a number of its kind; "
-                         "nothing is sent",
-                         bad);
+        CDebug::LogError("OnExchangeItemOperateMsg: item {0} is not a number; nothing is sent",
+                         CorvaFramework::DescribeParam(idValue));
         return;
     }
-    if (*count == 0)
+    const auto operation = message.Get<uint8_t>(0);
+    const auto count = message.Get<uint16_t>(2);
+    const auto price = message.Get<uint32_t>(3);
+    if (count == 0)
     {
         return;
     }
-    if (*operation == OperateSell)
+    if (operation == OperateSell)
     {
         if (ItemDataManager::Instance().GetItemInfoInBag(id) == nullptr)
         {
@@ -386,7 +366,7 @@ void CommerceDataManager::OnExchangeItemOperateMsg(const CorvaFramework::BaseMes
         m_LastSellOutTick = now;
         m_LastSellOutId = id;
     }
-    SendExchangeItemOperate(*operation, id, *count, *price);
+    SendExchangeItemOperate(operation, id, count, price);
 }
 
 // ---- answers -----------------------------------------------------------------------------------------

@@ -104,7 +104,8 @@ void ShopDataManager::SetItemSelectedStatus(uint64_t itemGUID)
         const auto index = static_cast<int32_t>(i);
         m_CurSelectedSellItemIndex = index;
         AddIndex(mySelectedSellItemIndexList, index);
-        // An item that has left every bag has nothing left to pick.
+        // Below the amount, not "until equal": after the stack shrank a pick would otherwise go on past
+        // it and offer more pieces than the bag holds. An item that has left every bag has none to pick.
         if (entry.SelectedTimes < ItemAmount(entry.guid).value_or(0))
         {
             ++entry.SelectedTimes;

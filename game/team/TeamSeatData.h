@@ -4,6 +4,8 @@
 // bubbles, the lineups of the lineup notification, the current seat, the guards on a team's free
 // sites, and the learning, upgrading and activation requests of the seat windows.
 // The catalogue's records are shared: a rebuild makes new ones and scripts keep reading the old.
+// Shape: the team manager's seat and lineup members, fields and constants live in this one class that
+// the manager's registration owns and joins through hooks; CopySeatInfo is a free function beside it.
 // Main thread only.
 
 #include <cstdint>
@@ -83,7 +85,8 @@ public:
     TeamSeatData(const TeamSeatData&) = delete;
     TeamSeatData& operator=(const TeamSeatData&) = delete;
 
-    // NOTIFY.BattleSeatUpgrade to OnBattleSeatUpgrade; the manager calls it at its place in Initialization.
+    // NOTIFY.BattleSeatUpgrade to OnBattleSeatUpgrade, for a seat data of its own. The registration's seat
+    // data needs none: the manager's Initialization registers the notification and hands it on here.
     void RegisterBusHandlers();
     void Release();
     // The manager's Clear: the catalogue and the learned seats go; the next use builds it anew.
@@ -99,7 +102,7 @@ public:
     bool SeatInitFlag() const { return m_SeatInitFlag; }
 
     // ---- lineups and the current seat (TeamSeatLineups.cpp) -----------------------------------------
-    void OnRecvLineupInfoNtf(const NetworkProtocol::LineupInfoNtf& rstProtocol);
+    void OnRecv_LineupInfoNtf(const NetworkProtocol::LineupInfoNtf& rstProtocol);
     // 0 when the current or the chosen lineup is not held, the other lineup under the lock included: the
     // lineups answer for their own lookup, so a script reads 0 there and never an error.
     uint16_t GetCurSeatID() const;

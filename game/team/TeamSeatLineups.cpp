@@ -40,7 +40,7 @@ void LINEUP_INFO_OfClient::Copy(const NetworkProtocol::LINEUP_INFO& info)
     guid_array = std::vector<uint64_t>(info.guid_array.begin(), info.guid_array.end());
 }
 
-void TeamSeatData::OnRecvLineupInfoNtf(const NetworkProtocol::LineupInfoNtf& rstProtocol)
+void TeamSeatData::OnRecv_LineupInfoNtf(const NetworkProtocol::LineupInfoNtf& rstProtocol)
 {
     CDebug::Log("收到阵法信息：" + std::to_string(rstProtocol.cur_lineup_index));
     m_CurLineupIndex = rstProtocol.cur_lineup_index;

@@ -55,7 +55,7 @@ void JoinSeatData()
 {
     TeamHooks& team = TeamHooks::Current();
     team.OnSeatInfo = [](const SeatInfoNtf& notice) { Seats().OnRecv_SeatInfoNtf(notice); };
-    team.OnLineupInfo = [](const LineupInfoNtf& notice) { Seats().OnRecvLineupInfoNtf(notice); };
+    team.OnLineupInfo = [](const LineupInfoNtf& notice) { Seats().OnRecv_LineupInfoNtf(notice); };
     team.OnBattleSeatUpgrade = [](const CorvaFramework::BaseMessage& message)
     { Seats().OnBattleSeatUpgrade(message); };
     team.ClearSeats = [] { Seats().Clear(); };

@@ -369,7 +369,9 @@ const MapJumpSearching::JumpList& MapJumpSearching::Find(const std::string& begi
 {
     m_JumpListResult = {};
     const SceneRoleHooks& roles = SceneRoleHooks::Current();
-    if (!roles.HasSelf())
+    // The own role as the role manager has it: one made but not yet placed by its appear notice already
+    // has the select type a route needs.
+    if (!roles.SelfExists || !roles.SelfExists())
     {
         return m_JumpListResult;
     }

@@ -5,9 +5,9 @@
 // search walks. Neighbours are kept in ascending map index, so among routes of equal length the one
 // through the lowest-numbered maps is found. Main thread.
 //
-// Rows that cannot make a sound edge (a map name the map table lacks, a missing NPC, a jump to its own
-// map, a repeat of an earlier jump row) are logged and left out; tables naming 65536 maps or more give no
-// graph at all, since a jump is keyed by its two map indexes in 16 bits each.
+// An NPC jump whose NPC is missing, and an NPC destination the map table lacks, make no edge; of rows
+// giving the same pair of maps the last one added wins. Tables naming 65536 maps or more give no graph
+// at all (logged), since a jump is keyed by its two map indexes in 16 bits each.
 
 #include <cstdint>
 #include <memory>

@@ -21,38 +21,40 @@ struct ActList
     void Merge(const FightCommand& lastTarget) { acts.back().children.push_back(&lastTarget); }
 };
 
-// Room for the acts of a script: mostly enough, never more than its commands.
-size_t ActsToReserve(std::span<const FightCommand* const> kept)
-{
-    // Acts open at a CMD_ACT_DO or after a CMD_LAST_TARGET, but for those after a separator.
-    size_t acts = 1;
-    for (const FightCommand* command : kept)
-    {
-        acts += command->Type() == CorvaGame::ECmdType::CMD_ACT_DO ||
-                        command->Type() == CorvaGame::ECmdType::CMD_LAST_TARGET
-                    ? 1
-                    : 0;
-    }
-    return std::min(acts, kept.size());
-}
-
 } // namespace
 
 std::vector<FightAct> FightActGrouping::Group(std::span<const FightCommand* const> kept,
                                               const PresentationId& presentation)
 {
     std::vector<FightAct> acts;
-    acts.reserve(ActsToReserve(kept));
+    acts.reserve(TreesToReserve(kept));
     ActList list{acts};
     Walk(kept, presentation, list);
     return acts;
 }
 
-bool FightActGrouping::SameActorNoCounter(const FightCommand& before, const FightCommand& bare)
+size_t FightActGrouping::TreesToReserve(std::span<const FightCommand* const> kept)
 {
-    const auto& beforeDo = *before.As<CMD_ACT_DO>();
-    return beforeDo.fighterId == bare.As<CMD_ACT_DO>()->fighterId &&
-           !FightCommandValues::IsSet(beforeDo.counter);
+    // Trees open at a CMD_ACT_DO, at a separator and after a CMD_LAST_TARGET, bar few.
+    size_t trees = 1;
+    for (const FightCommand* command : kept)
+    {
+        trees += command->Type() == CorvaGame::ECmdType::CMD_ACT_DO ||
+                         command->Type() == CorvaGame::ECmdType::CMD_LAST_TARGET || IsSeparator(*command)
+                     ? 1
+                     : 0;
+    }
+    return std::min(trees, kept.size());
+}
+
+uint16_t FightActGrouping::ActorOf(const FightCommand& actDo)
+{
+    return actDo.As<CMD_ACT_DO>()->fighterId;
+}
+
+bool FightActGrouping::IsCounter(const FightCommand& actDo)
+{
+    return FightCommandValues::IsSet(actDo.As<CMD_ACT_DO>()->counter);
 }
 
 const CMD_CRITICAL* FightActGrouping::CriticalOf(const FightAct& act, size_t child)

@@ -1,16 +1,19 @@
 #pragma once
-// Groups the kept commands of one script into acts, in script order:
-// - An act begins with a CMD_ACT_DO; the commands after it are its children up to and including
-//   the first CMD_LAST_TARGET. It also ends, without that command, before the next CMD_ACT_DO,
-//   CMD_ACT_START or CMD_ACT_END, and at the end of the script.
-// - Commands outside any act form an act without actor the same way, except that separators
-//   neither end it nor join it. Separators never become children. A separator never opens an act
-//   of its own either: such an act would hold no children and play nothing, and keeping it out lets
-//   a bare follow-up act after a separator still give its CMD_LAST_TARGET to the act before.
-// - A bare follow-up act (a CMD_ACT_DO of presentation 0 directly followed by its CMD_LAST_TARGET,
-//   and after that a CMD_BUFF, a separator, a CMD_ACT_DO or the end) gives its CMD_LAST_TARGET to
-//   the act before it when that act has the same actor and is no counter-attack; its CMD_ACT_DO
-//   is dropped.
+// Groups the kept commands of one script into command trees, in script order. The fight client's
+// grouping rule holds over the protocol's statement of it: separators (CMD_ACT_START, CMD_ACT_END)
+// open trees too, and a bare follow-up act folds only into the tree right before it.
+// - A CMD_ACT_DO directly followed by another CMD_ACT_DO, or at the end, is a tree without children.
+//   Directly followed by a separator it is one as well, and that separator is skipped.
+// - A bare follow-up (a CMD_ACT_DO whose SkillId is 0, then a CMD_LAST_TARGET, then a CMD_BUFF, a
+//   CMD_ACT_DO, a separator or the end) gives its CMD_LAST_TARGET to the tree before it when that tree
+//   is no counter-attack and has the same actor (a tree without actor has actor 0); its CMD_ACT_DO is
+//   dropped.
+// - Otherwise the CMD_ACT_DO takes the commands after it as children, up to and including the first
+//   CMD_LAST_TARGET, ending before a CMD_ACT_DO or a separator, or at the end.
+// - Any other command opens a tree without actor that takes it and the commands after it, up to and
+//   including the first CMD_LAST_TARGET, ending before a CMD_ACT_DO or at the end. Separators it takes
+//   are no children (the tree's AddChildCmd ignores them), so a run of separators gives a tree without
+//   children.
 
 #include "protocol/fight/FightCommand.h"
 
@@ -47,17 +50,18 @@ struct SummedHpChange
 class FightActGrouping
 {
 public:
-    // The presentation id of an act: 0 when its skill has none for the actor.
+    // The presentation id of an act (its SkillId): 0 when its skill has none for the actor.
     using PresentationId = std::function<int32_t(const CMD_ACT_DO& act)>;
 
     static std::vector<FightAct> Group(std::span<const FightCommand* const> kept,
                                        const PresentationId& presentation);
 
-    // The same acts as Group, handed to the sink as they form, so a caller can build its own form of
-    // them without lists per act: sink.Open(actDo) begins an act (null for one without actor),
+    // The same trees as Group, handed to the sink as they form, so a caller can build its own form of
+    // them without lists per tree: sink.Open(actDo) begins a tree (null for one without actor),
     // sink.Child(command) adds a child to it, and sink.Merge(lastTarget) gives a bare follow-up act's
-    // CMD_LAST_TARGET to the act opened last (the bare act itself never opens). presentation(act)
-    // is asked as Group asks it, empty or a callable.
+    // CMD_LAST_TARGET to the tree opened last (the bare act itself never opens). Separators never reach
+    // the sink. presentation(act) is the act's SkillId, asked only of a possible bare follow-up; an
+    // empty presentation makes no act bare.
     template <class Presentation, class Sink>
     static void Walk(std::span<const FightCommand* const> kept, const Presentation& presentation, Sink& sink);
 
@@ -69,15 +73,33 @@ public:
     // The act's HP changes with those of one target and one sign summed, ordered by where they
     // show. For acts whose skill has a presentation.
     static std::vector<SummedHpChange> SumHpChanges(const FightAct& act);
+    // Room for the trees of a script: mostly enough, never more than its commands.
+    static size_t TreesToReserve(std::span<const FightCommand* const> kept);
 
 private:
     static bool IsSeparator(const FightCommand& command)
     {
-        return command.Type() == CorvaGame::ECmdType::CMD_ACT_START ||
-               command.Type() == CorvaGame::ECmdType::CMD_ACT_END;
+        return static_cast<int>(command.Type()) <= static_cast<int>(CorvaGame::ECmdType::CMD_ACT_END);
     }
-    // Whether the acts of these two CMD_ACT_DO may merge: same actor, and the first no counter-attack.
-    static bool SameActorNoCounter(const FightCommand& before, const FightCommand& bare);
+    // A separator or a CMD_ACT_DO: what ends an act's children.
+    static bool EndsChildren(const FightCommand& command)
+    {
+        return static_cast<int>(command.Type()) < static_cast<int>(CorvaGame::ECmdType::CMD_HP_CHANGE);
+    }
+    static uint16_t ActorOf(const FightCommand& actDo);
+    static bool IsCounter(const FightCommand& actDo);
+    template <class Presentation>
+    static bool HasNoSkill(const Presentation& presentation, const FightCommand& actDo)
+    {
+        if constexpr (std::is_constructible_v<bool, const Presentation&>)
+        {
+            return static_cast<bool>(presentation) && presentation(*actDo.As<CMD_ACT_DO>()) == 0;
+        }
+        else
+        {
+            return presentation(*actDo.As<CMD_ACT_DO>()) == 0;
+        }
+    }
 };
 
 template <class Presentation, class Sink>
@@ -85,70 +107,76 @@ void FightActGrouping::Walk(std::span<const FightCommand* const> kept, const Pre
                             Sink& sink)
 {
     using CorvaGame::ECmdType;
-    // The CMD_ACT_DO of the act opened last; null for none or one without actor.
-    const FightCommand* lastActDo = nullptr;
-    // The act opened last still takes children.
-    bool open = false;
+    // The tree opened last: whether there is one, and its actor and counter flag (0 and false without actor).
+    bool anyTree = false;
+    uint16_t lastActor = 0;
+    bool lastCounter = false;
+    const auto open = [&](const FightCommand* actDo)
+    {
+        sink.Open(actDo);
+        anyTree = true;
+        lastActor = actDo != nullptr ? ActorOf(*actDo) : 0;
+        lastCounter = actDo != nullptr && IsCounter(*actDo);
+    };
     const size_t count = kept.size();
-    for (size_t i = 0; i < count; ++i)
+    size_t i = 0;
+    while (i < count)
     {
         const FightCommand& command = *kept[i];
-        const ECmdType type = command.Type();
-        if (type == ECmdType::CMD_ACT_DO)
+        if (command.Type() != ECmdType::CMD_ACT_DO)
         {
-            // A bare follow-up: directly its CMD_LAST_TARGET, then a CMD_BUFF, a separator, a CMD_ACT_DO or
-            // the end.
-            if (lastActDo != nullptr && i + 1 < count && kept[i + 1]->Type() == ECmdType::CMD_LAST_TARGET)
+            open(nullptr);
+            size_t j = i;
+            for (;; ++j)
             {
-                const FightCommand* next = i + 2 < count ? kept[i + 2] : nullptr;
-                const bool endsBare = next == nullptr || IsSeparator(*next) ||
-                                      next->Type() == ECmdType::CMD_BUFF ||
-                                      next->Type() == ECmdType::CMD_ACT_DO;
-                if (endsBare && SameActorNoCounter(*lastActDo, command))
+                if (!IsSeparator(*kept[j]))
                 {
-                    bool noPresentation = false;
-                    if constexpr (std::is_constructible_v<bool, const Presentation&>)
-                    {
-                        noPresentation =
-                            static_cast<bool>(presentation) && presentation(*command.As<CMD_ACT_DO>()) == 0;
-                    }
-                    else
-                    {
-                        noPresentation = presentation(*command.As<CMD_ACT_DO>()) == 0;
-                    }
-                    if (noPresentation)
-                    {
-                        sink.Merge(*kept[i + 1]);
-                        open = false;
-                        ++i;
-                        continue;
-                    }
+                    sink.Child(*kept[j]);
+                }
+                if (j + 1 == count || kept[j + 1]->Type() == ECmdType::CMD_ACT_DO ||
+                    kept[j]->Type() == ECmdType::CMD_LAST_TARGET)
+                {
+                    break;
                 }
             }
-            sink.Open(&command);
-            lastActDo = &command;
-            open = true;
+            i = j + 1;
             continue;
         }
-        if (type == ECmdType::CMD_ACT_START || type == ECmdType::CMD_ACT_END)
+        if (i + 1 == count || kept[i + 1]->Type() == ECmdType::CMD_ACT_DO)
         {
-            if (open && lastActDo != nullptr)
+            open(&command);
+            ++i;
+            continue;
+        }
+        const FightCommand& next = *kept[i + 1];
+        if (IsSeparator(next))
+        {
+            open(&command);
+            i += 2;
+            continue;
+        }
+        if (next.Type() == ECmdType::CMD_LAST_TARGET && anyTree && !lastCounter && lastActor == ActorOf(command))
+        {
+            const FightCommand* after = i + 2 < count ? kept[i + 2] : nullptr;
+            if ((after == nullptr || EndsChildren(*after) || after->Type() == ECmdType::CMD_BUFF) &&
+                HasNoSkill(presentation, command))
             {
-                open = false;
+                sink.Merge(next);
+                i += 2;
+                continue;
             }
-            continue;
         }
-        if (!open)
+        open(&command);
+        size_t j = i + 1;
+        for (;; ++j)
         {
-            sink.Open(nullptr);
-            lastActDo = nullptr;
-            open = true;
+            sink.Child(*kept[j]);
+            if (j + 1 == count || EndsChildren(*kept[j + 1]) || kept[j]->Type() == ECmdType::CMD_LAST_TARGET)
+            {
+                break;
+            }
         }
-        sink.Child(command);
-        if (type == ECmdType::CMD_LAST_TARGET)
-        {
-            open = false;
-        }
+        i = j + 1;
     }
 }
 

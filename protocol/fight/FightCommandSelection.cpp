@@ -115,9 +115,9 @@ private:
 
     bool AddsFighter(const CMD_ADD_FIGHTER& add)
     {
-        const bool sponsorKnown =
-            add.sponsor_id == FightCommandValues::NoFighter || IsFighter(add.sponsor_id);
-        if (!sponsorKnown || !IsFighter(m_Party.ownFighter) || !add.fighter_info)
+        // The fight client's decoding rule holds over the protocol's reading of sponsor 0 as "no sponsor":
+        // a join needs its sponsor's record, and 0 names no fighter, so a join without sponsor is dropped.
+        if (!IsFighter(add.sponsor_id) || !IsFighter(m_Party.ownFighter) || !add.fighter_info)
         {
             return false;
         }

@@ -3,15 +3,13 @@
 // beside its acts: message effects, fighters to remove at the bout's end and the bout's skills.
 //
 // Dropped: the 20 commands the fight client does not play; an act, or an MP change, of a fighter
-// not in the fighter table; a fighter added by an unknown sponsor (a sponsor of 0 is none) or
+// not in the fighter table; a fighter added by a sponsor not in the fighter table (0 included) or
 // while the own fighter is unknown; a message of fighter 0, or a notice (msgType 0) for another
 // fighter than the own fighter or pet; a leave with del_type 0 (noted for the bout's end); every
 // CMD_AUTO_EFFECT (it gives the last kept, not yet qualified message its presentation unit); every
 // CMD_UPDATE_MAX_HP and CMD_UPDATE_MAX_MP (nothing shows them); and, after the own fighter has
 // escaped, everything but separators and escapes. An added fighter is in the fighter table for the
-// commands after it. A sponsor of 0 is kept rather than dropped as unknown: 0 names no fighter, and
-// the add-fighter command shows such a newcomer without a summoning (its sponsor-0 branch), which
-// dropping it would leave unreachable.
+// commands after it.
 
 #include "protocol/fight/FightCommand.h"
 

@@ -1,6 +1,7 @@
 // Hand-written members of randnameDataPool, included inside the generated class (tables/world.h): the
 // name generator. The pieces are sorted into their categories on the first draw after a load; Clear
-// empties them with the rows, so a reload draws from the new table only.
+// empties them with the rows, so a reload draws from the new table only. The category enumeration's
+// type descriptor (CategoryType) is its range check here: a row's Type counts when it is 0 to 4.
 public:
     enum class eRandNameCategory : int32_t
     {

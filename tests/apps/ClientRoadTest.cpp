@@ -295,10 +295,11 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     {
         EXPECT_THAT(client.Seen(), HasSubstr(plate));
     }
-    // The driver then challenged the second player: one bout with one tree, won, and back on the map.
+    // The driver then challenged the second player: one bout, its act's tree between the empty trees of
+    // its start and end markers, won, and back on the map.
     const std::string seen = client.Seen();
     const size_t entered = seen.find("------------------------进入战斗------------------------------\n");
-    const size_t shown = seen.find("FightDataManager: bout 1 shown, 1 trees\n");
+    const size_t shown = seen.find("FightDataManager: bout 1 shown, 3 trees\n");
     const size_t left = seen.find("------------------------退出战斗------------------------------ : 1\n");
     ASSERT_NE(entered, std::string::npos) << seen;
     EXPECT_LT(entered, shown);

@@ -44,8 +44,9 @@ TEST(FightActGrouping, CommandSequencesAndTheActsTheyGive)
     };
     const Case cases[] = {
         {"", ""},
-        {"S E S E", ""},
-        {"S D3 C12 H12 X12 L12 E", "3[C12 H12 X12 L12]"},
+        // A run of separators opens a tree without actor and gives it no children.
+        {"S E S E", "-[]"},
+        {"S D3 C12 H12 X12 L12 E", "-[] | 3[C12 H12 X12 L12] | -[]"},
         {"D3 E D4", "3[] | 4[]"},
         // An act without its last target ends before the next act, a separator or the end.
         {"D3 H12 D4 H13 L13", "3[H12] | 4[H13 L13]"},
@@ -56,8 +57,8 @@ TEST(FightActGrouping, CommandSequencesAndTheActsTheyGive)
         {"H12 D3 L12", "-[H12] | 3[L12]"},
         {"H12 S H13 E L13 H14", "-[H12 H13 L13] | -[H14]"},
         // A bare follow-up act of the same actor gives its last target to the act before.
-        {"D3 H12 L12 D3/0 L12 E", "3[H12 L12 L12]"},
-        {"D3 H12 L12 D3/0 L12 S", "3[H12 L12 L12]"},
+        {"D3 H12 L12 D3/0 L12 E", "3[H12 L12 L12] | -[]"},
+        {"D3 H12 L12 D3/0 L12 S", "3[H12 L12 L12] | -[]"},
         {"D3 H12 L12 D3/0 L12 B12", "3[H12 L12 L12] | -[B12]"},
         {"D3 H12 L12 D3/0 L12", "3[H12 L12 L12]"},
         {"D3 H12 L12 D3/0 L12 D4 L13", "3[H12 L12 L12] | 4[L13]"},
@@ -70,6 +71,13 @@ TEST(FightActGrouping, CommandSequencesAndTheActsTheyGive)
         {"D3 L12 D3/0 H12 L12", "3[L12] | 3[H12 L12]"},
         {"H12 L12 D3/0 L12", "-[H12 L12] | 3[L12]"},
         {"D3 H12 D3/0 L12", "3[H12 L12]"},
+        // A separator right after an act is skipped; after its children it opens a tree, which then stands
+        // between the act and a follow-up.
+        {"D3 E D3/0 L12", "3[L12]"},
+        {"D3 H12 E D3/0 L12", "3[H12] | -[] | 3[L12]"},
+        {"D3 H12 L12 S D3/0 L12", "3[H12 L12] | -[] | 3[L12]"},
+        {"D3 E E D4", "3[] | -[] | 4[]"},
+        {"H12 S H13 D3", "-[H12 H13] | 3[]"},
     };
     for (const Case& c : cases)
     {

@@ -113,9 +113,11 @@ TEST(FightCommandSelection, DroppedCommands)
         {"an unknown sponsor adds no fighter",
          {[] { return AddFighter(9, 20); }, [] { return ActDo(20); }},
          {}},
-        {"a sponsor of 0 is none; the added fighter acts",
+        {"a known sponsor adds a fighter that acts", {[] { return AddFighter(12, 20); }, [] { return ActDo(20); }},
+         {0, 1}},
+        {"a sponsor of 0 is no fighter: it adds none",
          {[] { return AddFighter(0, 20); }, [] { return ActDo(20); }, [] { return ActDo(3); }},
-         {0, 1, 2}},
+         {2}},
         {"messages",
          {[] { return PopMessage(0, 1); }, [] { return PopMessage(3, 0); }, [] { return PopMessage(Pet, 0); },
           [] { return PopMessage(3, 1); }, [] { return PopMessage(3, 7); }},
@@ -255,17 +257,22 @@ TEST(FightCommandSelection, CommandsTheFightClientDoesNotPlayNeitherJoinNorBreak
     const auto selected = FightCommandSelection::Select(commands, Party());
     EXPECT_EQ(Kept(commands, selected), (std::vector<size_t>{0, 1, 3, 5, 6, 7, 8}));
 
+    // The separators each open a tree without children around the act.
     const auto acts = FightActGrouping::Group(selected.kept, [](const CMD_ACT_DO&) { return 1; });
-    ASSERT_EQ(acts.size(), 1u);
-    EXPECT_EQ(acts[0].actDo, &commands[1]);
-    ASSERT_EQ(acts[0].children.size(), 4u);
-    const auto* critical = FightActGrouping::CriticalOf(acts[0], 1);
+    ASSERT_EQ(acts.size(), 3u);
+    EXPECT_EQ(acts[0].actDo, nullptr);
+    EXPECT_TRUE(acts[0].children.empty());
+    EXPECT_TRUE(acts[2].children.empty());
+    const FightAct& act = acts[1];
+    EXPECT_EQ(act.actDo, &commands[1]);
+    ASSERT_EQ(act.children.size(), 4u);
+    const auto* critical = FightActGrouping::CriticalOf(act, 1);
     ASSERT_NE(critical, nullptr);
     EXPECT_EQ(critical->targetId, 12);
-    const auto* hp = acts[0].children[1]->As<CMD_HP_CHANGE>();
+    const auto* hp = act.children[1]->As<CMD_HP_CHANGE>();
     ASSERT_NE(hp, nullptr);
     EXPECT_EQ(hp->num, 250);
-    EXPECT_EQ(FightCommandValues::Death(acts[0].children[2]->As<CMD_DIE>()->dieType), FightDeath::InPlace);
+    EXPECT_EQ(FightCommandValues::Death(act.children[2]->As<CMD_DIE>()->dieType), FightDeath::InPlace);
 }
 
 // A decoder selects bout after bout into one result: nothing of an earlier script stays in it.
@@ -278,7 +285,7 @@ TEST(FightCommandSelection, ASelectionIntoAUsedResultIsTheFreshSelection)
     first.push_back(PopMessage(3, 1));
     first.push_back(AutoEffect(5));
     first.push_back(Leave(12, 0));
-    first.push_back(AddFighter(0, 20));
+    first.push_back(AddFighter(12, 20));
     first.push_back(Escape(1, {Own}));
     std::vector<FightCommand> second;
     second.push_back(ActDo(3, 50));

@@ -716,6 +716,38 @@ TEST_F(ColumnKindsTest, TextItemsReadByTheirColumnsRules)
     EXPECT_EQ(equip.MEffect45, 0);
 }
 
+TEST_F(ColumnKindsTest, KeyedAndXmlReadsOfARowAndItsBlankText)
+{
+    // Binary: an empty text is written as one blank and reads back as one blank.
+    EXPECT_EQ(FromBytes<item_add_att>(BinaryOf(item_add_att())).Name, " ");
+
+    // Keyed: numbers from their first bytes, further bytes ignored; a missing name keeps the value; a short
+    // number or an empty 8-bit value is an error.
+    BinaryExData datas;
+    datas.Set("Id", Hex("02 01 FF"));
+    datas.Set("Name", Bytes{});
+    item_add_att keyed;
+    keyed.ValueMin = -4;
+    keyed.Name = "old";
+    keyed.FromBinaryEx(datas);
+    EXPECT_EQ(keyed.Id, 0x0102);
+    EXPECT_EQ(keyed.Name, "");
+    EXPECT_EQ(keyed.ValueMin, -4);
+    for (const auto& [name, value] : std::vector<std::pair<std::string, Bytes>>{{"Id", Hex("01")}, {"Shift", {}}})
+    {
+        BinaryExData bad;
+        bad.Set(name, value);
+        item_add_att failed;
+        EXPECT_ANY_THROW(failed.FromBinaryEx(bad)) << name;
+    }
+
+    // XML: a missing attribute gives 0 or the empty text, a number that does not parse 0.
+    const auto xml = FromXmlText<item_add_att>("<content Id=\"x1\" Shift=\" 7 \" Other=\"1\">text</content>");
+    EXPECT_EQ(xml.Id, 0);
+    EXPECT_EQ(xml.Shift, 7);
+    EXPECT_EQ(xml.Name, "");
+}
+
 // Pairs of texts: "Key,Value" read back cut at the first comma only, so a value keeps its commas.
 TEST_F(ColumnKindsTest, TextPairsInEveryForm)
 {

@@ -215,6 +215,77 @@ TEST_F(LauncherTablesTest, BootRowKeepsItsRecordsInTheKeyedForm)
     EXPECT_EQ(read.Boot[1]->Version, "2.0");
 }
 
+TEST_F(LauncherTablesTest, BootRowFramesItsRecordsInEveryForm)
+{
+    BootConfig none;
+    EXPECT_EQ(none.ToString(), "()");
+    EXPECT_EQ(XmlOf(none), "<content/>");
+    const BinaryExData noneEx = ExOf(none);
+    ASSERT_NE(noneEx.Find("Boot_len"), nullptr);
+    EXPECT_EQ(*noneEx.Find("Boot_len"), Hex("00 00 00 00"));
+
+    BootConfig row;
+    row.Boot = {std::make_shared<BootData>()};
+    row.Boot[0]->Version = "1.2";
+    EXPECT_EQ(row.ToString(), "((" + row.Boot[0]->ToString() + "))");
+    EXPECT_NE(XmlOf(row).find("<content><Boot "), std::string::npos) << XmlOf(row);
+    const BinaryExData ex = ExOf(row);
+    ASSERT_NE(ex.Find("Boot_len"), nullptr);
+    EXPECT_EQ(*ex.Find("Boot_len"), Hex("01 00 00 00"));
+    EXPECT_NE(ex.Find("Boot_0"), nullptr);
+
+    // Texts that give nothing leave the records as they were: empty, no items, an empty first item.
+    for (const auto& [line, result] : std::vector<std::pair<std::string, int>>{{"", 0}, {"\r", 0}, {"()", 1}})
+    {
+        BootConfig kept;
+        kept.Boot = {std::make_shared<BootData>()};
+        kept.Boot[0]->Version = "1.2";
+        EXPECT_EQ(kept.FromString(line), result) << line;
+        ASSERT_EQ(kept.Boot.size(), 1u) << line;
+        EXPECT_EQ(kept.Boot[0]->Version, "1.2") << line;
+    }
+    BootConfig two;
+    EXPECT_EQ(two.FromString("(((2.0)),((3.0)))"), 1);
+    ASSERT_EQ(two.Boot.size(), 2u);
+    EXPECT_EQ(two.Boot[0]->Version, "2.0");
+    EXPECT_EQ(two.Boot[1]->Version, "3.0");
+
+    // The record's own text: a type that is no member name and codes that split into nothing keep theirs;
+    // a text of no items resets all but the type and the codes.
+    BootData record;
+    record.AppType = ApplicationType::Mini;
+    record.NetVerificationCodes = {"1#a"};
+    EXPECT_EQ(record.FromString("(9),(P),(p),(s),(b),(o),x,Bogus,yes,(),(so),(3)"), 12);
+    EXPECT_EQ(record.Version, "9");
+    EXPECT_EQ(record.AreaID, 0);
+    EXPECT_EQ(record.AppType, ApplicationType::Mini);
+    EXPECT_FALSE(record.ComplementMode);
+    EXPECT_EQ(record.NetVerificationCodes, std::vector<std::string>{"1#a"});
+    EXPECT_EQ(record.Channel, "3");
+    record.AreaID = 5;
+    record.ComplementMode = true;
+    EXPECT_EQ(record.FromString("\r"), 0);
+    EXPECT_EQ(record.Version, "");
+    EXPECT_EQ(record.Channel, "");
+    EXPECT_EQ(record.AreaID, 0);
+    EXPECT_FALSE(record.ComplementMode);
+    EXPECT_EQ(record.AppType, ApplicationType::Mini);
+    EXPECT_EQ(record.NetVerificationCodes, std::vector<std::string>{"1#a"});
+
+    // The keyed form without a count leaves the column; a record without its key stays absent.
+    BootConfig keyed = two;
+    keyed.FromBinaryEx(BinaryExData());
+    EXPECT_EQ(keyed.Boot.size(), 2u);
+    BinaryExData gap;
+    gap.Set("Boot_len", Hex("02 00 00 00"));
+    gap.Set("Boot_1", *ExOf(two).Find("Boot_1"));
+    keyed.FromBinaryEx(gap);
+    ASSERT_EQ(keyed.Boot.size(), 2u);
+    EXPECT_EQ(keyed.Boot[0], nullptr);
+    ASSERT_NE(keyed.Boot[1], nullptr);
+    EXPECT_EQ(keyed.Boot[1]->Version, "3.0");
+}
+
 // ---- Version and override tables -------------------------------------------------------------------
 
 TEST_F(LauncherTablesTest, VersionTablesRoundTrip)

@@ -243,4 +243,22 @@ TEST_F(DownloadProgressReporterTest, AFinishedFileClearsTheBarWhereItsDownloader
     }
 }
 
+TEST_F(DownloadProgressReporterTest, UnderTheAreaRulesAFileRefusedByItsCheckLeavesTheCounterAsItStands)
+{
+    OpenWindow(true);
+    DownloadProgressReporter reporter(
+        {.NumberedLabels = false,
+         .CounterWhenRefused = false,
+         .ClearValue = DownloadProgressReporter::Rules::BarReset::BeforeCounterWhenFetched});
+    reporter.Begin({0, 0, 0});
+    reporter.Finished(false, true); // arrived, refused by its digest
+    EXPECT_TRUE(journal.empty());
+    reporter.Finished(true, true);
+    reporter.Finished(false, false); // its fetch failed
+    const Journal expected{"UpdateUI.OnTaskValueChange 0", "UpdateUI.OnTaskNumberChange 2/3",
+                           "UpdateUI.OnTaskNumberChange 3/3"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(reporter.Remaining(), 0);
+}
+
 } // namespace

@@ -229,6 +229,9 @@ TEST_F(UpdateClientDownloaderTest, AnImportantFailedFileMustBeRetriedOrTheClient
     EXPECT_EQ(host->boxes, std::vector<std::string>{"客户端有重要文件更新失败，需重试下载。请重试"});
     EXPECT_EQ(ends, 0);
     EXPECT_FALSE(fs::exists(Data() / "script" / "x.lua"));
+    // The client quits before the run stores a digest: the list's key stays empty, so the next start
+    // compares the list again.
+    EXPECT_EQ(host->GetLocalString(UpdateClientDownloader::ListDigestKey()), "");
 }
 
 TEST_F(UpdateClientDownloaderTest, AFileThatFailsIsFetchedByTheRetryAndRecordedAsCurrent)

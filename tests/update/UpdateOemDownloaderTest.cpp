@@ -2,6 +2,7 @@
 // area's folder with their digests recorded, the retry of failed files under the area's rules, and every
 // hostile list or package refused without touching the files in place.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,60 @@ TEST_F(UpdateOemDownloaderTest, WithoutAnUpdateServerOrListTheRunStillEndsOnce)
     Step(3);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(logs.Contains("分区文件列表下载失败"));
+}
+
+TEST_F(UpdateOemDownloaderTest, TheListReadsEveryEntryLineButTheLastTwoAndStopsAtAnEmptyLine)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<std::string, int64_t>> entries; // name, size, in list order
+    };
+    const std::vector<Case> cases = {
+        {"two entries, two closing lines",
+         "a.zip,10,AA\nb.zip,20,BB\nc.zip,30,CC\nd.zip,40,DD\n",
+         {{"a.zip", 10}, {"b.zip", 20}}},
+        {"a comment line is no line",
+         "a.zip,10,AA\n# note\nb.zip,20,BB\nx\ny\n",
+         {{"a.zip", 10}, {"b.zip", 20}}},
+        {"an empty line ends the list", "a.zip,10,AA\n\nb.zip,20,BB\nc.zip,30,CC\nx\ny\n", {}},
+        {"a name and a size are too few; a size that is no number is 0",
+         "a.zip,10\nb.zip,ten,BB\nx\ny\n",
+         {{"b.zip", 0}}},
+        {"carriage returns and spaces go", " a.zip , 10 , AA \r\nx\r\ny\r\n", {{"a.zip", 10}}},
+        {"two lines are no entries", "a.zip,10,AA\nb.zip,20,BB\n", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto tasks = UpdateOemDownloader::ReadFileList(Bytes(c.text), "http://u/12");
+        std::vector<std::pair<std::string, int64_t>> read;
+        for (const auto& [name, task] : tasks)
+        {
+            read.emplace_back(name, task.Value1);
+            EXPECT_EQ(task.Value2, "http://u/12");
+        }
+        EXPECT_EQ(read, c.entries);
+    }
+    const auto tasks = UpdateOemDownloader::ReadFileList(Bytes(" a.zip , 10 , AA \r\nx\r\ny\r\n"), "f");
+    ASSERT_EQ(tasks.Count(), 1);
+    EXPECT_EQ(tasks.begin()->second.Value3, "AA");
+    EXPECT_EQ(UpdateOemDownloader::DigestKey(12, "config.zip"), "updateoem_12_config.zip");
+}
+
+TEST_F(UpdateOemDownloaderTest, ASecondStartWhileARunIsInProgressChangesNothing)
+{
+    downloader->Start([this] { ++ends; });
+    downloader->Start([this] { ends += 10; });
+    EXPECT_TRUE(downloader->IsRunning());
+    downloader->StartDownLoadOemFiles();
+    ASSERT_TRUE(DriveUntil([&] { return ends > 0; }));
+    Step(3);
+    EXPECT_EQ(ends, 1);
+    const auto texts = logs.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("开始更新分区资料...")), 1);
+    EXPECT_FALSE(downloader->IsRunning());
 }
 
 } // namespace

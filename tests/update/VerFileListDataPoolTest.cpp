@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/native/NativeRuntime.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/runtime/FormatException.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -121,6 +122,41 @@ TEST_F(VerFileListTest, AMissingOrDamagedCopyIsTheErrorTextAndKeepsTheRows)
     EXPECT_EQ(pool.Count(), 2);
 }
 
+TEST_F(VerFileListTest, ACopyWithoutAListGivesWayToThePackagedCopyWhichIsSavedInItsPlace)
+{
+    // The native runtime as the client's start-up binds it: the packaged copy is read through it.
+    CorvaFramework::NativeRuntime::SetFolders(harness.StreamingAssetsPath().string(),
+                                              harness.PersistentDataPath().string());
+    CorvaFramework::NativeRuntime::Init(false);
+    const std::string empty = "\n";
+    const auto cipher = CorvaGame::UpdateListCipher::Encipher(
+        std::span(reinterpret_cast<const uint8_t*>(empty.data()), empty.size()));
+    const fs::path saved = harness.PersistentDataPath() / "1206864263.png";
+    WriteFile(saved, std::string(cipher.begin(), cipher.end()));
+    const fs::path packaged = harness.StreamingAssetsPath() / "Config" / "GameSetting" / "1206864263.png";
+    WriteFile(packaged, "p#t#0#\npack.pkg,AB,3,0,0,Android/pack.pkg,17,False\n");
+
+    pool.Data = SampleList();
+    EXPECT_EQ(pool.ReadPersistentBinaryFile(), "");
+    ASSERT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.Data->Version, "p");
+    EXPECT_EQ(pool.Data->Files->front().Name, "pack.pkg");
+
+    // The persistent copy now holds the packaged rows, enciphered.
+    fs::remove(packaged);
+    EXPECT_EQ(ReadFile(saved).find("pack.pkg"), std::string::npos);
+    pool.Data = SampleList();
+    EXPECT_EQ(pool.ReadPersistentBinaryFile(), "");
+    ASSERT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.Data->Files->front().Path, "Android/pack.pkg");
+
+    // With neither copy holding a list there is nothing to read.
+    WriteFile(saved, std::string(cipher.begin(), cipher.end()));
+    EXPECT_EQ(pool.ReadPersistentBinaryFile(), VerFileListDataPool::ERR);
+    EXPECT_FALSE(pool.Data);
+    pool.Data = std::make_shared<VerFileList>();
+}
+
 TEST_F(VerFileListTest, RowsNeedEightPiecesAndReadTheFlagInAnyCase)
 {
     const auto list = pool.Read(Lines({
@@ -193,6 +229,17 @@ TEST_F(VerFileListTest, ReferenceRowsNeedSevenPieces)
     ASSERT_EQ(refs.Count(), 1);
     EXPECT_EQ(refs.Data->front()->FileName, "a.pkg");
     EXPECT_EQ(refs.ReadPersistentBinaryFile(path + ".missing"), "read ver FileRefrence error");
+    ASSERT_EQ(refs.Count(), 1);
+
+    // A file that holds no list is read as none: the rows go with it.
+    refs.Data = std::make_shared<VerFileRefrenceDataPool::Rows>();
+    refs.SavePersistentBinaryFile(path);
+    EXPECT_EQ(refs.ReadPersistentBinaryFile(path), "read ver FileRefrence error");
+    EXPECT_FALSE(refs.Data);
+    EXPECT_EQ(refs.Count(), 0);
+    refs.Add(std::make_shared<VerFileRefrence>());
+    EXPECT_EQ(refs.Count(), 1);
+    refs.Clear();
 }
 
 } // namespace

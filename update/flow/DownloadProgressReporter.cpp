@@ -62,7 +62,9 @@ void DownloadProgressReporter::Finished(bool fetched, bool arrived)
         clearBar();
     }
     // Without numbered labels nothing stands in for the counter, so it is always shown.
-    const bool show = !m_Rules.NumberedLabels || m_CounterShown || (m_Rules.CounterOnFailure && !fetched);
+    const bool refused = arrived && !fetched;
+    const bool show = (!m_Rules.NumberedLabels || m_CounterShown || (m_Rules.CounterOnFailure && !fetched)) &&
+                      (m_Rules.CounterWhenRefused || !refused);
     if (show)
     {
         const std::string counter = UpdateDownloadText::Counter(m_Total - m_Remaining, m_Total);

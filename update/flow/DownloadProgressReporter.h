@@ -20,6 +20,8 @@ public:
         bool NumberedLabels = true;
         // A failed file shows the counter even once the window has shown it has none.
         bool CounterOnFailure = false;
+        // A file whose bytes came but did not pass their check moves the counter on the window too.
+        bool CounterWhenRefused = true;
         // When a finished file puts the window's file bar back to 0 (else the bar keeps the file's last
         // value): after the counter once its bytes arrived, before the counter once they arrived, or before
         // the counter once they passed their check.

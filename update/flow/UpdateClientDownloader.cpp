@@ -257,9 +257,13 @@ void UpdateClientDownloader::JudgeWhetherRetryDownload()
                                                                self->StartRetry();
                                                                return;
                                                            }
-                                                           // Never matches, so the next start analyses again.
-                                                           IUpdateHost::Current().SetLocalString(
-                                                               ListDigestKey(), "1");
+                                                           // The client quits before the digest is
+                                                           // stored: the list's key stays empty, so the
+                                                           // next start analyses again.
+                                                           {
+                                                               std::lock_guard guard(self->m_Locker);
+                                                               self->m_CurrentServerFileListMd5 = "1";
+                                                           }
                                                            IUpdateHost::Current().Quit();
                                                        });
         return;

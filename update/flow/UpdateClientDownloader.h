@@ -9,6 +9,10 @@
 // Task -1 is the file list, -2 the reference list, 1 to N the queued files. The engine calls back on its
 // download threads: checks, writes and unpacking run there; the lists, counters, window calls and the
 // end run on the main thread, and what both touch is guarded by m_Locker.
+//
+// Shape: the file counters and byte totals (m_TotalCount, m_TotalCountForDisplay, m_LastTaskID,
+// m_TotalNeedDownloadLength, m_TotalHasDownloadLength) and m_HasDownloadNumberShowText live in
+// m_Progress, which the area update shares; m_TransConfigIn is m_Transfer's wait.
 
 #include <cstdint>
 #include <functional>

@@ -271,6 +271,9 @@ void UpdateClientDownloader::GenFileDictionarys()
         VerFile row;
         row.Name = std::to_string(bundle->Key) + bundlePostfix;
         row.AndroidMd5 = bundle->MD5;
+        row.AndroidLen = bundle->BytesLength;
+        row.IOSMd5 = bundle->IosMD5;
+        row.IOSLen = bundle->IosBytesLength;
         row.Type = resourcePathType;
         tempBundleInfoDictionary[row.Name] = row;
     }

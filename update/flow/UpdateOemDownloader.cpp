@@ -394,14 +394,18 @@ void UpdateOemDownloader::OnDownloadSucessed(int64_t taskID, const std::string& 
             return;
         }
     }
-    const bool fetched = TakeFile(file, task, data);
-    QueueOnMain([file, fetched](UpdateOemDownloader& self) { self.FileFinished(file, fetched); });
+    bool checked = false;
+    const bool fetched = TakeFile(file, task, data, checked);
+    // A file that failed its check leaves the counter as it stands until the next file.
+    QueueOnMain([file, fetched, checked](UpdateOemDownloader& self)
+                { self.FileFinished(file, fetched, !checked); });
 }
 
 bool UpdateOemDownloader::TakeFile(const std::string& name, const Task& task,
-                                   const std::vector<uint8_t>& data)
+                                   const std::vector<uint8_t>& data, bool& checked)
 {
-    if (!UpdateFileGuard::CheckFetched(data, name, task.Value3, task.Value1))
+    checked = UpdateFileGuard::CheckFetched(data, name, task.Value3, task.Value1);
+    if (!checked)
     {
         return false;
     }
@@ -456,10 +460,10 @@ void UpdateOemDownloader::OnDownloadFailed(int64_t taskID, const std::string& fi
             });
         return;
     }
-    QueueOnMain([file](UpdateOemDownloader& self) { self.FileFinished(file, false); });
+    QueueOnMain([file](UpdateOemDownloader& self) { self.FileFinished(file, false, false); });
 }
 
-void UpdateOemDownloader::FileFinished(const std::string& name, bool fetched)
+void UpdateOemDownloader::FileFinished(const std::string& name, bool fetched, bool refused)
 {
     {
         std::lock_guard guard(m_Locker);
@@ -474,8 +478,8 @@ void UpdateOemDownloader::FileFinished(const std::string& name, bool fetched)
         }
         m_UpdateTask.Remove(name);
     }
-    // A file that passed puts the file bar back to 0; the counter moves on.
-    m_Progress.Finished(fetched);
+    // A file that passed puts the file bar back to 0; the counter moves on, except for one refused.
+    m_Progress.Finished(fetched, fetched || refused);
     EndWhenDone();
 }
 
@@ -637,7 +641,8 @@ void UpdateOemDownloader::RetryDownloadEnd(const std::vector<VerFile>& successLi
     IUpdateHost& host = IUpdateHost::Current();
     for (const VerFile& row : successList)
     {
-        // The listed name, as the first fetch records it.
+        // Keyed by the listed name, as the first fetch records it: under the last path part alone, a file
+        // listed inside a folder would never find its record and be fetched again at every pass.
         const std::string key = DigestKey(m_AreaID, row.Path);
         host.SetLocalString(key, row.AndroidMd5);
         CDebug::Log("RetryDownloadEnd save : envKey : {0}  ,Name :  {1} , MD5 : {2}", key, row.Name,

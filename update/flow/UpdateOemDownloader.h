@@ -7,6 +7,10 @@
 //
 // The engine calls back on its download threads: the check and the unpacking run there, the lists,
 // counters, window calls and the end on the main thread (m_Locker guards what both touch).
+//
+// Shape: m_TotalCount, m_TotalCountForDisplay and the byte totals (m_TotalNeedDownloadLength,
+// m_TotalHasDownloadLength) live in m_Progress, which the client update shares; m_TransConfigIn is
+// m_Transfer's wait. Pair3 is Task, with the same members.
 
 #include <cstdint>
 #include <functional>
@@ -72,10 +76,11 @@ private:
     // The install record's key of the listed package `name`.
     std::string RecordKey(const std::string& name) const;
     void SetStateTips(const std::string& tips);
-    // Download thread: true when the file passed and was unpacked.
-    bool TakeFile(const std::string& name, const Task& task, const std::vector<uint8_t>& data);
+    // Download thread: true when the file passed and was unpacked; `checked`: it passed its check.
+    bool TakeFile(const std::string& name, const Task& task, const std::vector<uint8_t>& data, bool& checked);
     void TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per, const std::string& name);
-    void FileFinished(const std::string& name, bool fetched);
+    // `refused`: the bytes came and failed their check.
+    void FileFinished(const std::string& name, bool fetched, bool refused);
     void EndWhenDone();
     void QueueOnMain(std::function<void(UpdateOemDownloader&)> work);
 
@@ -91,6 +96,7 @@ private:
     // Main thread: the files' progress and counter; the labels name the file only.
     DownloadProgressReporter m_Progress{
         {.NumberedLabels = false,
+         .CounterWhenRefused = false,
          .ClearValue = DownloadProgressReporter::Rules::BarReset::BeforeCounterWhenFetched}};
     TableTransferWait m_Transfer;
     std::vector<uint8_t> m_OemFileListBytes;

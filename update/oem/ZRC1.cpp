@@ -15,7 +15,7 @@ namespace
 // The shipped key; deployments set their own through the setting.
 constexpr std::string_view ShippedKey =
     "JvWiVv3jsB9qKdVHW37ZrPxZT6L7Wgxa9GagUFxUbvRFdbpufkvkKeE2xfskKeR6iIU0C0FuzNycq";
-constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view Alphabet = ZRC1::m_strBase64Key;
 constexpr int8_t NotInAlphabet = -1;
 
 // Codes 0 to 122 as in the service's decoder; every code outside the alphabet is refused rather than

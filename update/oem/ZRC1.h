@@ -27,6 +27,9 @@ public:
 
     // m_strKey: the setting, or the shipped key.
     static std::string Key();
+    // The standard RFC 4648 alphabet.
+    static constexpr std::string_view m_strBase64Key =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
     // Enciphers or deciphers `data` in place with the key and answers it.
     static Bytes& Rc4Algorithm(Bytes& data);
@@ -35,7 +38,8 @@ public:
     static std::string EncodeBase64(std::span<const uint8_t> data);
     static Bytes DecodeBase64(std::string_view text);
 
-    // The tag followed by EncodeBase64(Rc4Algorithm(data)).
+    // The tag followed by EncodeBase64(Rc4Algorithm(data)), enciphered in a copy: the caller's plain bytes
+    // are not left enciphered behind its back.
     static std::string CryptDataZRC1(std::span<const uint8_t> data);
     // Not empty and begins with the tag.
     static bool IsCryptZRC1(std::string_view text);

@@ -6,6 +6,7 @@
 #include "framework/config/ContentFileLookup.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/log/CDebug.h"
+#include "framework/native/NativeRuntime.h"
 #include "framework/serialization/StringSplitUtility.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
@@ -181,21 +182,13 @@ bool VerFileListDataPool::FromFile()
     {
         return false;
     }
-    std::optional<std::vector<uint8_t>> bytes;
-    try
-    {
-        bytes = FileUtility::ReadAllBytes(url);
-    }
-    catch (const std::exception& e)
-    {
-        CDebug::LogError("read " + url + " failed: " + e.what());
-        return false;
-    }
-    if (!bytes)
+    // The native reader, since the packaged copy may lie inside the installed package.
+    CorvaFramework::NativeRuntime::ByteArray bytes;
+    if (!CorvaFramework::NativeRuntime::ReadAsset(url, bytes) || !bytes)
     {
         return false;
     }
-    const std::string text(bytes->begin(), bytes->end());
+    const std::string text(bytes->Bytes().begin(), bytes->Bytes().end());
     try
     {
         Data = Read(SplitLines(text));

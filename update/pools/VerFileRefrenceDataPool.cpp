@@ -134,13 +134,9 @@ std::string VerFileRefrenceDataPool::ReadPersistentBinaryFile(const std::string&
             return ERR;
         }
         const std::vector<uint8_t> plain = UpdateListCipher::Decipher(*bytes);
-        auto rows = Read(VerFileListDataPool::SplitLines(std::string(plain.begin(), plain.end())));
-        if (!rows)
-        {
-            return ERR;
-        }
-        Data = std::move(rows);
-        return "";
+        // Read into Data whatever came out: a file that holds no list leaves none.
+        Data = Read(VerFileListDataPool::SplitLines(std::string(plain.begin(), plain.end())));
+        return Data ? "" : ERR;
     }
     catch (const std::exception& e)
     {

@@ -37,7 +37,8 @@ public:
     void ToBinaryFile(const std::string& folder) const;
     // Enciphered as the file list's persistent copy, through a temporary file and a rename.
     void SavePersistentBinaryFile(const std::string& path) const;
-    // "" when a list came out of the file, else ERR (also for a damaged or undecipherable file).
+    // "" when a list came out of the file; a file that holds none leaves Data absent and is ERR. A damaged
+    // or undecipherable file is ERR with Data as it was.
     std::string ReadPersistentBinaryFile(const std::string& path);
     void ToFile() const {}
 };

@@ -118,6 +118,8 @@ public:
     static int PooledCount();
 };
 
+// The mark texts and the offset map are members of the one instance rather than class statics, and
+// DoNameAlpha takes the bubble's GUI id text, which is all the script is given of it.
 class RoleNameManager : public BaseDataManager<RoleNameManager>
 {
 public:

@@ -40,7 +40,8 @@ private:
     void OnSearched(bool result, const std::vector<Tile>& path);
 
     bool m_SearchState = false;
-    // The search whose answer is awaited; an answer of an earlier one is dropped.
+    // The search whose answer is awaited. An answer of an earlier one is dropped: walked first, it would
+    // carry the role off the tile the later search starts from, which then snaps it back.
     uint64_t m_Search = 0;
     // Lets a search answered after the mover is gone find nothing.
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);

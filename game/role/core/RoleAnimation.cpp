@@ -369,6 +369,9 @@ void RoleAnimation::SetEndTimer(float length, float fade)
 
 void RoleAnimation::OnPlayEnd()
 {
+    // The callback is taken and the end cleared before it runs: a callback that plays on with a
+    // callback of its own would otherwise find this end still due and fire itself again without end,
+    // and its new callback and end would be dropped when it returned.
     OnRoleMovementEnd call = std::move(m_CurrentCalls);
     m_CurrentCalls = nullptr;
     if (!m_AnimationState.empty())
@@ -437,6 +440,8 @@ void RoleAnimation::Stop()
         }
     }
     m_CurrentCalls = nullptr;
+    // The stopped play's end goes with its callback: left pending, the next play with a callback would
+    // fire it first and so reset that play's speed window and speed to 1.
     m_AniTimerKey.clear();
     m_EndTime = 0.0f;
 }
@@ -484,6 +489,46 @@ void RoleAnimation::SetCurrentName(const std::string& name)
 bool RoleAnimation::IsAnimationPlaying() const
 {
     return animation() != nullptr && animation()->IsPlaying();
+}
+
+bool RoleAnimation::RemoveAnimClip(const std::shared_ptr<Platform::Engine::AnimationClip>& clip)
+{
+    Platform::Engine::Animation* component = animation();
+    if (component == nullptr || clip == nullptr)
+    {
+        return false;
+    }
+    if (component->IsPlaying(clip->name))
+    {
+        CDebug::Log("The clip Named {0} is playing, can not remove at this time.", clip->name);
+        return false;
+    }
+    component->RemoveClip(clip->name);
+    for (auto entry = m_Clips.begin(); entry != m_Clips.end(); ++entry)
+    {
+        if (entry->second != nullptr && entry->second->name == clip->name)
+        {
+            const int32_t key = entry->first;
+            const std::shared_ptr<Platform::Engine::AnimationClip> held = std::move(entry->second);
+            m_Clips.erase(entry);
+            AnimationClipPool::Destroy(key, held);
+            break;
+        }
+    }
+    return true;
+}
+
+bool RoleAnimation::RemoveAnimClip(const std::string& name)
+{
+    Platform::Engine::Animation* component = animation();
+    const AnimationState* state = component != nullptr && !name.empty() ? component->GetState(name) : nullptr;
+    if (state == nullptr || state->Clip() == nullptr)
+    {
+        return false;
+    }
+    // Held here: removing the state lets go of the component's own reference.
+    const std::shared_ptr<Platform::Engine::AnimationClip> clip = state->Clip();
+    return RemoveAnimClip(clip);
 }
 
 // ---- clips ------------------------------------------------------------------------------------------

@@ -96,6 +96,10 @@ public:
         __builtin_prefetch(m_CurrentNameState.state);
     }
     bool IsPlayingForName(const std::string& name) const;
+    // Removes a clip that is not playing from the component and gives it back to the clip pool.
+    bool RemoveAnimClip(const std::shared_ptr<Platform::Engine::AnimationClip>& clip);
+    // The same for the clip of the state of that name.
+    bool RemoveAnimClip(const std::string& name);
     void AddCallback(OnRoleMovementEnd callback) { m_CurrentCalls = std::move(callback); }
     void ResetMovementOnIdleState() { m_MovementWhenIdle = eRoleMovement::STAND_W1; }
 

@@ -151,6 +151,15 @@ public:
     void SetTitleList(TitleRows list);
     void SetCurrentTitle(uint16_t id);
     TitleMap& Titles() { return m_TitleInfos; }
+    // Listeners of one title id on the title map: a receiver and its method, or a plain function.
+    template <class... Listener> void RegisterTitleNotify(uint16_t id, Listener... listener)
+    {
+        m_TitleInfos.Register(id, listener...);
+    }
+    template <class... Listener> void UnRegisterTitleNotify(uint16_t id, Listener... listener)
+    {
+        m_TitleInfos.UnRegister(id, listener...);
+    }
     void SetNotifyDelayed(int millisecond) { m_TitleInfos.SetDelayed(millisecond); }
     int GetNotifyDelayed() const { return m_TitleInfos.GetDelayed(); }
 

@@ -53,8 +53,8 @@ bool OwnAutoFightOn()
 
 struct FighterInfoPool
 {
-    CorvaFramework::ObjectPool<FighterInfo> pool{nullptr, [](FighterInfo& info) { info.Reset(); },
-                                                 FighterInfo::PoolMax};
+    CorvaFramework::ObjectPool<FighterInfo> pool{[](FighterInfo& info) { info.Initialization(); },
+                                                 [](FighterInfo& info) { info.Reset(); }, FighterInfo::PoolMax};
 };
 
 CorvaFramework::ObjectPool<FighterInfo>& Pool()

@@ -26,6 +26,8 @@ namespace CorvaGame
 
 class Role;
 
+// The pool of records (`m_Pool`, capacity 50) is class-wide state behind Create and Destroy rather than a
+// static member, so that it is reset with the rest of the class-wide state between runs.
 class FighterInfo
 {
 public:
@@ -59,7 +61,10 @@ public:
     void SetInfo(const NetworkProtocol::FIGHTER_INFO* info);
     // Back to the pool once; a record given back already is left alone.
     static void Destroy(const std::shared_ptr<FighterInfo>& info);
+    // The pool's calls: on hand-out (nothing), on return (all but die_type cleared), on release (nothing).
+    void Initialization() {}
     void Reset();
+    void Release() {}
     // Records idle in the pool (class-wide; reset with the class-wide state).
     static int IdleCount();
 };

@@ -86,6 +86,9 @@ struct RoleNamePlates
     static void ReleaseSpares();
 };
 
+// The fields all plates share (the budget, the pools, the canvases, the spare in-fight blocks) live in
+// RoleNamePlates; the colour tables (NameColor, colors and the link colours by grade) and the stall sign
+// sprites are constants of RoleNameColors.cpp and RoleNameItems.cpp.
 class RoleName : public RoleElement
 {
 public:
@@ -98,9 +101,10 @@ public:
     static constexpr int fontScale = 2;
     // Widest text of a chat bubble, in units of its font size.
     static constexpr int ChatWidthFactor = 8;
-    // Tallest text of a chat bubble, in lines of its font size: four lines of about eight characters
-    // are what can be read in the seconds a bubble shows, and at half its widest the bubble covers no
-    // more than the plates around it. The chat window shows the whole line.
+    // Tallest text of a chat bubble, in lines of its font size: another player's line of many breaks
+    // would otherwise raise a bubble over the screen of everyone near. Four lines of about eight
+    // characters are what can be read in the seconds a bubble shows; the chat window shows the whole
+    // line.
     static constexpr int ChatMaxLines = 4;
     // Room of a line beyond its font size.
     static constexpr int ChatLinePadding = 6;
@@ -187,10 +191,12 @@ public:
         Platform::Engine::Vector2 bubble;
     };
     static ChatSize ChatBubbleSize(float preferredWidth, float preferredHeight, int fontSize);
-    // Orders the chat slots: slots with a bubble first, higher group alpha first. The slot at index 2
-    // is the one the next chat takes. `alpha` answers none for a slot without a bubble.
-    static void SortChatSlots(std::vector<TopName>& slots,
-                              const std::function<std::optional<float>(TopName)>& alpha);
+    // The order of two chat slots of this plate, below 0 when left comes first, 0 when equal: slots with
+    // a bubble first, higher group alpha first. After sorting, the slot at index 2 takes the next chat.
+    int sort(TopName left, TopName right) const;
+    // The element's main scene object; null when it has none.
+    static std::shared_ptr<CorvaFramework::CGameObject>
+    GetMainGo(const std::shared_ptr<CorvaFramework::UIElement>& element);
 
     void OnPosChanged(Vector3 oldPos, Vector3 newPos);
     // Asks for what a walk step's placement of the plate reads first (the name object's life and

@@ -288,6 +288,8 @@ Platform::Routine RoleName::StartFlyText(std::weak_ptr<bool> life, std::string v
     }
     const FlyTextSettings plates = m_FlyTextSettings;
     const int32_t plain = PlainStyle(style);
+    // Only a hide that still waits is replaced and counted off here: one that ran has counted its number
+    // off already, and counting it again would free the row of a number still showing.
     if (auto stored = m_FlyTextParentCoroutines.find(plain);
         stored != m_FlyTextParentCoroutines.end() && stored->second.IsRunning())
     {

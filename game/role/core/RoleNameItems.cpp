@@ -118,20 +118,24 @@ RoleName::ChatSize RoleName::ChatBubbleSize(float preferredWidth, float preferre
     return size;
 }
 
-void RoleName::SortChatSlots(std::vector<TopName>& slots,
-                             const std::function<std::optional<float>(TopName)>& alpha)
+int RoleName::sort(TopName left, TopName right) const
 {
-    std::stable_sort(slots.begin(), slots.end(),
-                     [&alpha](TopName left, TopName right)
-                     {
-                         const std::optional<float> a = alpha(left);
-                         const std::optional<float> b = alpha(right);
-                         if (a.has_value() != b.has_value())
-                         {
-                             return a.has_value();
-                         }
-                         return a.has_value() && *a > *b;
-                     });
+    const std::optional<float> a = ChatAlpha(left);
+    const std::optional<float> b = ChatAlpha(right);
+    if (a.has_value() != b.has_value())
+    {
+        return a.has_value() ? -1 : 1;
+    }
+    if (!a.has_value() || *a == *b)
+    {
+        return 0;
+    }
+    return *a > *b ? -1 : 1;
+}
+
+std::shared_ptr<CGameObject> RoleName::GetMainGo(const std::shared_ptr<CorvaFramework::UIElement>& element)
+{
+    return element != nullptr ? element->MainGo() : nullptr;
 }
 
 std::shared_ptr<CGameObject> RoleName::TopObject(TopName type) const
@@ -630,7 +634,8 @@ void RoleName::SetChatImmediate(const std::string& value)
     {
         return;
     }
-    SortChatSlots(posSortList, [this](TopName slot) { return ChatAlpha(slot); });
+    std::stable_sort(posSortList.begin(), posSortList.end(),
+                     [this](TopName left, TopName right) { return sort(left, right) < 0; });
     SetTopImmediate(posSortList[2], value, {});
 }
 

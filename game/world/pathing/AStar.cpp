@@ -112,7 +112,6 @@ void AStar::SearchAsyn(const Tile& start, const Tile& end, AStarMethod* method, 
             m_ExitSearchThread = false;
             m_Signalled = false;
         }
-        m_Cancel = false;
         m_SearchThread = std::thread([this] { OnSearchThread(); });
     }
     Request request;
@@ -139,7 +138,6 @@ void AStar::SearchAsyn(const Tile& start, const Tile& end, AStarMethod* method, 
 void AStar::OnSearchThread()
 {
     CorvaFramework::SetCurrentThreadName("Astar");
-    AStar::ThreadContext().cancel = &m_Cancel;
     std::unique_lock<std::mutex> lock(m_Lock);
     for (;;)
     {
@@ -167,8 +165,7 @@ void AStar::OnSearchThread()
         }
         result.call = std::move(request.call);
         lock.lock();
-        if (m_ExitSearchThread)
-            return; // abandoned: its result is dropped
+        // A search under way when Exit comes ends first; its result waits with the undelivered ones.
         m_SearchResultQueue.push_back(std::move(result));
         m_ResultStored.notify_all();
     }
@@ -178,6 +175,12 @@ bool AStar::ThreadSearch(const Request& request, std::vector<Tile>& path)
 {
     return SearchWith(*request.method, request.grid.get(), request.guild, request.start, request.end, path,
                       request.maxStep);
+}
+
+bool AStar::ExitRequestedForTests()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_ExitSearchThread;
 }
 
 bool AStar::WaitForResultsForTests(size_t count, std::chrono::milliseconds deadline)
@@ -216,7 +219,6 @@ void AStar::Exit()
         m_ExitSearchThread = true;
         m_Signalled = true;
     }
-    m_Cancel = true;
     m_ThreadEvent.notify_all();
     m_SearchThread.join();
     m_SearchThread = std::thread();

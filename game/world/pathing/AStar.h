@@ -2,7 +2,8 @@
 // A* between two cells of an integer grid, every question about the grid put to the caller's method.
 // `Search` runs on the calling thread; `SearchAsyn` queues the search for the worker thread "Astar" and
 // hands the result back on the main thread, one a frame. Each thread searches in scratch of its own, so
-// searches on different threads never wait for each other.
+// searches on different threads never wait for each other; with nothing shared between them, each gives
+// the result it would give run after the other.
 
 #include <atomic>
 #include <chrono>
@@ -45,8 +46,8 @@ public:
     // outlive the search; the path search service's methods are held with the grid they read.
     void SearchAsyn(const CorvaFramework::Tile& start, const CorvaFramework::Tile& end, AStarMethod* method,
                     OnAStarSearchEnd searchedCall, int32_t maxStep);
-    // Stops the worker: a search under way ends at its next step and its result is dropped. Queued
-    // requests and undelivered results stay.
+    // Stops the worker once the search under way has ended; that result joins the undelivered ones,
+    // which stay, as do queued requests.
     void Exit();
 
     // x * 10000 + z: unique while 0 <= z < 10000, which the grid's size cap keeps.
@@ -54,6 +55,8 @@ public:
     // The calling thread's search scratch.
     static SearchPathContext& ThreadContext();
 
+    // Whether Exit has asked the worker to stop.
+    bool ExitRequestedForTests();
     // Waits until `count` results wait for delivery; false when the deadline passes first.
     bool WaitForResultsForTests(size_t count, std::chrono::milliseconds deadline);
 
@@ -84,7 +87,6 @@ private:
     std::condition_variable m_ResultStored;
     bool m_Signalled = false;
     bool m_ExitSearchThread = false;
-    std::atomic<bool> m_Cancel{false};
     std::thread m_SearchThread;
     std::deque<Request> m_SearchQueue;
     std::deque<Result> m_SearchResultQueue;

@@ -7,6 +7,13 @@
 //
 // The heap keeps index 0 over index 1 and the children 2k and 2k + 1 below every k of 1 and above; the
 // order in which equal-F nodes leave it follows from that layout, so it is kept as it is.
+//
+// Shapes: the node (`AStarNode`: cell, G, H, parent, state) is `Node`, its parent an index into the
+// search's node array; the open list (`AStarOpen` with `AStarNodeComparer`: smaller F ranks higher, no
+// second key) is `Push`, `Pop`, `SiftUp` and `SiftDown` over `Slot`s, each node knowing its heap place
+// so a cheaper way needs no scan for it; the node pool (`AStarNodePool`, `DEFAULT_MAX` 15000) and the
+// node map keyed by `GetKey` are `Scratch`, whose arrays live from search to search. A pool cannot
+// hand out a node twice here, so its double-release error has no counterpart.
 
 #include <atomic>
 #include <cstdint>

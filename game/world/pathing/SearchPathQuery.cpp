@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "game/world/scene/Direction8.h"
+#include "game/world/scene/SceneDefine.h"
 #include "game/world/scene/SceneGuildData.h"
 
 namespace CorvaGame::SearchPathQuery
@@ -263,7 +264,7 @@ int GetAttackDir(int32_t sx, int32_t sy, int32_t ex, int32_t ey)
 
 bool HasBlockCrossLine(const SearchPathGrid& grid, int32_t x0, int32_t z0, int32_t x1, int32_t z1)
 {
-    constexpr int64_t g = 16;
+    constexpr int64_t g = SceneDefine::GRID_SIZE;
     constexpr int64_t h = g / 2;
     const bool xMajor = std::abs(z1 - z0) < std::abs(x1 - x0);
     // Order the ends along the major axis.

@@ -64,6 +64,12 @@ TEST_F(CryptoUtilityTest, AesWithTheShippedPairGivesOpenSslsCiphertext)
     EXPECT_EQ(CryptoUtility::AESDecrypt(CryptoUtility::AESEncrypt("x", TextEncoding::UTF8(), key, "iv"),
                                         TextEncoding::UTF8(), key, "iv"),
               "x");
+    // The decrypting text form does not refuse an empty IV text: it is MD5 of no bytes there too.
+    const std::string noIv = CryptoUtility::ToBase64(CryptoUtility::AESEncryptData(ToBytes("y"), key, ""));
+    EXPECT_EQ(CryptoUtility::AESDecrypt(noIv, TextEncoding::UTF8(), key, ""), "y");
+    // The IV is fixed per IV text, so equal inputs give equal ciphertexts.
+    EXPECT_EQ(CryptoUtility::AESEncrypt("same", TextEncoding::UTF8(), key, "iv"),
+              CryptoUtility::AESEncrypt("same", TextEncoding::UTF8(), key, "iv"));
 }
 
 TEST_F(CryptoUtilityTest, RefusedInputsAndCipherFailuresCarryTheirMessages)

@@ -199,6 +199,17 @@ TEST_F(LuaFileManagerTest, AnOutsideCopyIsUsedOnlyWhenItsDigestMatches)
     EXPECT_EQ(Cached("Main"), "function Main() return 'p' end");
 }
 
+TEST_F(LuaFileManagerTest, TheExtraFolderIsNamedAfterTheCurrentBootRecordsArea)
+{
+    ::BootConfigDataPool::Instance().Clear();
+    ::BootConfigDataPool::Instance().Add(std::make_shared<::BootConfig>()); // row 0 without a record
+    SetArea(7);
+    const std::string persistent = harness.PersistentDataPath().generic_string();
+    EXPECT_EQ(LuaFileManager::GetExtraPath("Script/a.png"), persistent + "/extra/0/Script/a.png");
+    ::BootConfigDataPool::Instance().GetBoot(0, true)->AreaID = 12;
+    EXPECT_EQ(LuaFileManager::GetExtraPath("Script/a.png"), persistent + "/extra/12/Script/a.png");
+}
+
 TEST_F(LuaFileManagerTest, DebugModeReadsTheScriptsOwnPathFirst)
 {
     ASSERT_EQ(Pack(scripts), 0);

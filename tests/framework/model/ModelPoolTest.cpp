@@ -155,6 +155,29 @@ TEST_F(ModelPoolTest, FailedLoadsReportOnceAndStrangersAreDestroyed)
     EXPECT_FALSE(watch);
 }
 
+TEST_F(ModelPoolTest, ALoadThatOutlivesItsPoolIsHandedOutAndStaysPooled)
+{
+    AddHero();
+    std::vector<Call> resumed;
+    const uint64_t id = Create(1, &resumed);
+    ModelPool::ReleasePool(1); // nothing built yet: the empty pool goes
+    EXPECT_FALSE(ModelPool::HasCache(1));
+    ASSERT_TRUE(StepUntil([&] { return !resumed.empty(); }));
+    ASSERT_EQ(resumed.size(), 1u);
+    ASSERT_NE(resumed[0].model, nullptr);
+    EXPECT_EQ(resumed[0].id, id);
+    EXPECT_TRUE(ModelPool::Has(1, resumed[0].model));
+    Platform::Engine::ObjectRef<SceneObject> watch(resumed[0].model);
+    ModelPool::Destroy(1, resumed[0].model);
+    Step();
+    EXPECT_TRUE(watch) << "given back, not destroyed";
+    EXPECT_EQ(ModelPool::RecordCount(1), 1u);
+    ModelPool::ReleasePool(1);
+    Step();
+    EXPECT_FALSE(watch);
+    EXPECT_EQ(harness.Logs().Count(LogType::Error, "load failed"), 0u);
+}
+
 TEST_F(ModelPoolTest, ClearKeepsObjectsInUseAndTheirPools)
 {
     AddHero(1);

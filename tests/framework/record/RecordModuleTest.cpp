@@ -315,6 +315,8 @@ TEST_F(RecordModuleTest, ASentClipPlaysFromTheFolderAndAnyOtherIsDownloaded)
     // names.
     record->DownLoadRecord(base, "broken");
     ASSERT_TRUE(WaitPlayedOrBubble());
+    // The refusals of one site are bounded a second apart; the next comes later, so it is named at once.
+    harness.Clock().AdvanceRealTime(1.1);
     record->DownLoadRecord(base, "cut");
     ASSERT_TRUE(WaitPlayedOrBubble());
     const std::vector<std::string> errors = m_Log.Errors();

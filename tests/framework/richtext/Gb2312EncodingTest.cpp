@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -64,4 +65,29 @@ TEST(Gb2312Encoding, HonoursIndexesAndCounts)
         }
     }
     EXPECT_EQ(count, 7445);
+}
+
+TEST(Gb2312Encoding, TableHoldsEachRowOfTheStandard)
+{
+    // Row (first byte - 0xA0) and its count of characters; every other row up to 87 holds 94.
+    const std::vector<std::pair<int, int>> shortRows = {{2, 72}, {4, 83}, {5, 86}, {6, 48}, {7, 66},
+                                                        {8, 63}, {9, 76}, {55, 89}};
+    char16_t c = 0;
+    for (int row = 1; row <= 87; ++row)
+    {
+        int expected = (row >= 10 && row <= 15) ? 0 : 94;
+        for (const auto& [shortRow, count] : shortRows)
+        {
+            expected = row == shortRow ? count : expected;
+        }
+        int count = 0;
+        for (int cell = 1; cell <= 94; ++cell)
+        {
+            count += Gb2312toUnicodeDictinary::TryGetChar(static_cast<uint8_t>(0xA0 + row),
+                                                          static_cast<uint8_t>(0xA0 + cell), c)
+                         ? 1
+                         : 0;
+        }
+        EXPECT_EQ(count, expected) << "row " << row;
+    }
 }

@@ -191,6 +191,21 @@ TEST_F(LzmaUtilityTest, FolderPacksHaveTheirLayoutAndUnpackConfined)
     EXPECT_FALSE(fs::exists(target / "x.txt"));
 }
 
+TEST_F(LzmaUtilityTest, APackHoldsTheFilesItsFolderLinksTo)
+{
+    CorvaTest::TempFolder temp;
+    const fs::path source = fs::path(temp.Path()) / "src";
+    fs::create_directories(source);
+    std::ofstream(fs::path(temp.Path()) / "elsewhere.txt") << "LINKED";
+    fs::create_symlink(fs::path(temp.Path()) / "elsewhere.txt", source / "l.txt");
+    const fs::path pack = fs::path(temp.Path()) / "src.upk";
+    LzmaPackUtility::Pack::PackFolder(source.string(), pack.string());
+    const auto files = LzmaPackUtility::UnPack::ReadDirectory(ToBytes(ReadText(pack)));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].m_Path, "/l.txt");
+    EXPECT_EQ(files[0].m_Size, 6);
+}
+
 TEST_F(LzmaUtilityTest, UnpackingReportsProgressAfterEachPieceAcrossThePack)
 {
     CorvaTest::TempFolder temp;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/role/core/RoleData.h"
+#include "protocol/messages/ClientCSMessages.h"
 #include "tests/game/activity/ActivityTestSupport.h"
 
 namespace ActivityTest
@@ -131,6 +132,40 @@ TEST_F(ActivityDataManagerTest, LevelsPlaceRecordsAndPlaceholders)
     EXPECT_FALSE(Activity().GetActivityListByType(0).has_value());
     EXPECT_FALSE(Activity().GetActivityListByType(5).has_value());
     EXPECT_EQ(Activity().GetActivityCountByType(5), 0);
+}
+
+// With a guild, the regular list files each record its guild is high enough for, shown or not, and the
+// guild and category maps share the one copy.
+TEST_F(ActivityDataManagerTest, GuildRecordsFollowTheGuildLevel)
+{
+    SelfAt(30);
+    AddRow(1)->FactionLevel = 2;
+    AddRow(2)->FactionLevel = 3;
+    AddRow(3);
+    auto hidden = AddRow(4);
+    hidden->FactionLevel = 1;
+    hidden->Show = 0;
+    ReceivePage({Record(1, 2), Record(2), Record(3), Record(4)}, 1718000000);
+    const auto alone = Activity().GetFactionActivityList();
+    ASSERT_EQ(Ids(alone), (std::vector<uint32_t>{1, 2})) << "without a guild only placeholders";
+    EXPECT_EQ(alone[0]->status, 99);
+    Activity().Clear();
+
+    auto ack = GuildAck::Create();
+    ack->guild_info = GUILD_INFO::Create();
+    ack->guild_info->name = "龙门";
+    ack->guild_info->level = 2;
+    ASSERT_TRUE(server.SendFrame(2, GuildAck::protocolid, NetManagerSupport::Body(*ack)));
+    ASSERT_TRUE(PumpNetwork(
+        [] { return CorvaGame::FactionDataManager::Instance().GetSelfGuildInfo() != nullptr; }));
+    ReceivePage({Record(1, 2), Record(2), Record(3), Record(4)}, 1718000001);
+    const auto guild = Activity().GetFactionActivityList();
+    EXPECT_EQ(Ids(guild), (std::vector<uint32_t>{1, 4, 2})) << "the records first, then the placeholders";
+    ASSERT_EQ(guild.size(), 3u);
+    EXPECT_EQ(guild[0], Activity().GetActivity(0, 1)) << "one copy per record";
+    EXPECT_EQ(guild[0]->status, 2);
+    EXPECT_EQ(guild[1]->status, 0) << "a hidden row's record still counts for the guild";
+    EXPECT_EQ(guild[2]->status, 99);
 }
 
 // Finished entries go to the back in the order met; the rest keep theirs.

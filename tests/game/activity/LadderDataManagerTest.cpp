@@ -157,10 +157,10 @@ TEST_F(LadderTest, TheOpponentsAreCopiedDeepAndAChallengeResultDropsThem)
     ASSERT_EQ(second.guardsinfo.size(), 2u);
     EXPECT_EQ(second.guard_num, 2);
     EXPECT_EQ(second.guardsinfo[1]->tid, 8);
-    EXPECT_EQ(second.guardsinfo[1]->dye.color_plan2, 800u);
+    EXPECT_EQ(second.guardsinfo[1]->dye->color_plan2, 800u);
     EXPECT_EQ(second.playerinfo->level, 2);
     EXPECT_EQ(second.playerinfo->role_weapon_enhance_lv, 3);
-    EXPECT_EQ(second.petinfo->dye.color_plan1, 500u);
+    EXPECT_EQ(second.petinfo->dye->color_plan1, 500u);
     EXPECT_NE(second.playerinfo, second.petinfo);
     EXPECT_TRUE(data->palyer_array[0]->guardsinfo.empty());
 

@@ -433,12 +433,15 @@ TEST_F(QuickLoginStatesTest, ChannelRoadOfflineShowsTheBoxAndConnectsNowhere)
 {
     Start(A::SdkLogin);
     Platform::Engine::SystemInfo::SimulateReachability(Platform::Engine::NetworkReachability::NotReachable);
+    CorvaTest::CDebugCapture log;
     Sdk().OnSdkLoginSuccess();
     Platform::Engine::SystemInfo::SimulateReachability(
         Platform::Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     Step();
     EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnecting());
     EXPECT_NE(std::find(heard.begin(), heard.end(), "box 网络 无可用网络，请联网后再试。"), heard.end());
+    // The box tells the player; the log does not repeat it.
+    EXPECT_FALSE(log.Contains("无可用网络"));
     EXPECT_EQ(fsm.CurrentStateID(), A::SdkLogin);
 }
 

@@ -1,15 +1,22 @@
 // The aggregation channel plugin over the SDK stand-in: the channel login becomes the outside-account
 // login with its token text, the account lands in the archives, refused payments reach no SDK, the
-// role uploads reach it, and no token reaches the log.
+// role uploads reach it, the provider id is asked of the loopback peer over https only, and no token
+// reaches the log.
 
 #include "game/channel/AggregatorSDKPlugin.h"
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/download/WebRequestModule.h"
 #include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/Modules.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/WireReader.h"
@@ -17,10 +24,13 @@
 #include "platform/sdk/AggregatorSdk.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/PollUntil.h"
+#include "tests/fixtures/TempFolder.h"
+#include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
+#include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/game/channel/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +249,7 @@ TEST_F(AggregatorSDKPluginTest, APlainHttpProviderAddressIsNeverAsked)
     const AggregatorUser user{"u42", "Player", kToken, ""};
     AggregatorSdk::Listener()->onLoginSuccess(&user);
     EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("refused an address that is not https: http://127.0.0.1:1/"));
     EXPECT_EQ(plain.Appproviderid(), "");
 }
 
@@ -263,6 +274,102 @@ TEST_F(AggregatorSDKPluginTest, TheSdksOtherCallbacksReachThePlugin)
     AggregatorSdk::SetExitDialog(true);
     plugin.OnApplicationQuit();
     EXPECT_EQ(Calls(), std::vector<std::string>{"AggregatorSdk.Exit()"});
+}
+
+// The provider-id request against the loopback peer: asked over https only, its reply taken; a plain
+// address is never asked (unless the development setting allows it) and an https exchange never follows
+// a redirect to one.
+class AggregatorProviderRoadTest : public AggregatorSDKPluginTest
+{
+protected:
+    AggregatorProviderRoadTest()
+    {
+        CorvaFramework::LoomUtility::Initialize();
+        std::ofstream(root.Path() / "agency.json", std::ios::binary) << R"({"state":1,"msg":"","data":"P9"})";
+    }
+    void TearDown() override
+    {
+        CorvaFramework::WebRequestModule::Instance().Stop();
+        AggregatorSDKPluginTest::TearDown();
+    }
+    // A plugin on channel type 5, so a channel login asks the provider id at `address`.
+    std::unique_ptr<AggregatorSDKPlugin> LogInAt(const std::string& address)
+    {
+        auto made = std::make_unique<AggregatorSDKPlugin>();
+        made->SetParams({"CorvaGame.AggregatorSDKPlugin", "ProductCode", "PC9", "Callback_Url", address});
+        made->InitializationPlugin();
+        AggregatorSdk::SetChannelType(5);
+        made->RequestLogin();
+        const AggregatorUser user{"u42", "Player", kToken, ""};
+        AggregatorSdk::Listener()->onLoginSuccess(&user);
+        return made;
+    }
+    // Steps frames until the condition holds (the reply is handed to the main thread).
+    bool Settle(const std::function<bool()>& condition)
+    {
+        return PollUntil(
+            [&]
+            {
+                Step(1);
+                return condition();
+            });
+    }
+    size_t Asked(const std::string& start) const
+    {
+        size_t count = 0;
+        for (const std::string& line : peer.RequestLog())
+        {
+            count += line.rfind(start, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    TempFolder root{"corva-aggregator-peer"};
+    HttpPeer peer{root.Path().string()};
+    std::optional<DownloadTest::Settings> settings{DownloadTest::TrustPeer()};
+    CDebugCapture log;
+};
+
+TEST_F(AggregatorProviderRoadTest, AnHttpsAddressIsAskedWithTheChannelCodeAndItsProviderIdTaken)
+{
+    const auto asking = LogInAt(peer.HttpsBase() + "agency.json");
+    ASSERT_TRUE(Settle([&] { return asking->Appproviderid() == "P9"; }));
+    EXPECT_EQ(peer.BodyLog(),
+              std::vector<std::string>{"POST /agency.json act=getchannelcode&appproviderid=6&channelcode=5"});
+    EXPECT_EQ(asking->GetUserName(), std::optional<std::string>("P9_u42"));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(AggregatorProviderRoadTest, APlainAddressIsNeverAskedUnlessTheDevelopmentSettingAllowsIt)
+{
+    const auto refused = LogInAt(peer.HttpBase() + "agency.json?key=v");
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"refused an address that is not https: " + peer.HttpBase() +
+                                                     "agency.json"});
+    Step(3);
+    EXPECT_TRUE(peer.RequestLog().empty());
+    EXPECT_EQ(refused->Appproviderid(), "");
+
+    settings.reset();
+    settings.emplace(DownloadTest::TrustPeer() + "download.allow.http = true\n");
+    // A plain GET carries the parameters right after the address.
+    const auto allowed = LogInAt(peer.HttpBase() + "agency.json?");
+    ASSERT_TRUE(Settle([&] { return allowed->Appproviderid() == "P9"; }));
+    EXPECT_EQ(peer.RequestLog(),
+              std::vector<std::string>{"GET /agency.json?act=getchannelcode&appproviderid=6&channelcode=5"});
+}
+
+TEST_F(AggregatorProviderRoadTest, AnHttpsExchangeNeverFollowsARedirectToAPlainAddress)
+{
+    const auto redirected = LogInAt(peer.HttpsBase() + "tohttp/agency.json");
+    ASSERT_TRUE(Settle([&] { return log.Contains("本次web请求结束！"); }));
+    Step(3);
+    EXPECT_EQ(Asked("POST /tohttp/agency.json"), 1u);
+    EXPECT_EQ(peer.RequestLog().size(), 1u) << "the plain listener was never asked";
+    EXPECT_EQ(redirected->Appproviderid(), "");
+
+    // Within https a redirect is followed.
+    const auto followed = LogInAt(peer.HttpsBase() + "redirect/307/agency.json");
+    ASSERT_TRUE(Settle([&] { return followed->Appproviderid() == "P9"; }));
 }
 
 TEST(AggregatorSDKPluginRegistry, TheClassIsMadeByItsFullName)

@@ -1,9 +1,11 @@
 // The second channel's plugin against the loopback HTTPS peer's verification service: the verified
 // login and the game-server login it leads to, the refusal, the replies that are dropped, the pay
-// exchange and its amounts, the plain address refused, the login request by state, and what the log
-// never holds.
+// exchange and its amounts, the plain address and a redirect to one refused, replies that are no JSON,
+// the login request by state, and what the log never holds.
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/LoomUtility.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "game/channel/SmallSevenSDKPlugin.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
@@ -116,8 +119,10 @@ protected:
         host.AskQuit = [] {};
         plugin = std::make_unique<SmallSevenSDKPlugin>(channel, std::move(host));
         const std::string prefix = base.empty() ? peer.HttpsBase() : base;
+        // A pay path that is a whole address stands as it is.
+        const std::string payPrefix = payPath.rfind("http", 0) == 0 ? payPath : prefix + payPath;
         plugin->SetParams({"CorvaGame.SmallSevenSDKPlugin", "platform", "seven", "Appid", "7", "LoginCallback_Url",
-                           prefix + loginPath, "PayLoginCallback_Url", prefix + payPath, "AppKey", "app-key-secret"});
+                           prefix + loginPath, "PayLoginCallback_Url", payPrefix, "AppKey", "app-key-secret"});
         plugin->InitializationPlugin();
     }
 
@@ -131,6 +136,25 @@ protected:
     }
 
     bool Logged(const std::string& fragment) const { return capture.Contains(fragment); }
+    size_t Count(const std::string& fragment) const
+    {
+        size_t count = 0;
+        for (const std::string& line : capture.Texts())
+        {
+            count += line.find(fragment) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+    // The peer's requests whose line begins with `start`.
+    size_t Asked(const std::string& start) const
+    {
+        size_t count = 0;
+        for (const std::string& line : peer.RequestLog())
+        {
+            count += line.rfind(start, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
 
     // A channel login the service confirms.
     void LogIn(const std::string& token = "abc")
@@ -293,13 +317,117 @@ TEST_F(SmallSevenSDKPluginTest, PlainPrefixIsRefusedUnlessAllowed)
     Make("channel/login?", "channel/pay?", peer.HttpBase());
     const size_t requests = peer.RequestLog().size();
     plugin->OnSDKLoginSuccess({"sdk-uid", "sdk-name", "abc", ""});
-    EXPECT_EQ(capture.Errors().size(), 1u);
+    EXPECT_EQ(capture.Errors(),
+              std::vector<std::string>{"refused an address that is not https: " + peer.HttpBase() + "channel/login"});
     EXPECT_EQ(peer.RequestLog().size(), requests);
+    EXPECT_FALSE(plugin->Info().has_value());
+    EXPECT_TRUE(game.fired.empty());
+
+    // The pay road asks nothing either, and the player sees the failed payment.
+    capture.Clear();
+    Make("channel/login?", peer.HttpBase() + "channel/pay?");
+    LogIn();
+    const size_t asked = peer.RequestLog().size();
+    plugin->RequestPay("goods-1", "Gold", 6, 1, "extra");
+    EXPECT_EQ(capture.Errors(),
+              std::vector<std::string>{"refused an address that is not https: " + peer.HttpBase() + "channel/pay"});
+    EXPECT_EQ(peer.RequestLog().size(), asked);
+    EXPECT_EQ(game.bubbles, std::vector<std::string>{"支付失败"});
+    EXPECT_TRUE(channel->orders.empty());
 
     settings.reset();
     settings.emplace(DownloadTest::TrustPeer() + "channel.verify.allow.http = true\n");
+    Make("channel/login?", "channel/pay?", peer.HttpBase());
     LogIn();
     EXPECT_EQ(plugin->Info()->uid, "70002");
+    EXPECT_EQ(Asked("GET /channel/login?"), 2u);
+}
+
+// A redirect is followed over https, never from https to a plain address: that exchange fails, and the
+// plain listener is never asked the verification.
+TEST_F(SmallSevenSDKPluginTest, RedirectsStayOnHttps)
+{
+    Make("redirect/302/channel/login?");
+    LogIn();
+    EXPECT_EQ(plugin->Info()->uid, "70002");
+    EXPECT_EQ(Asked("GET /channel/login?"), 1u);
+
+    game = {};
+    Make("tohttp/channel/login?");
+    capture.Clear();
+    plugin->OnSDKLoginSuccess({"sdk-uid", "sdk-name", "abc", ""});
+    ASSERT_TRUE(Settle([this] { return Logged("本次web请求结束！"); }));
+    Step(3);
+    EXPECT_EQ(Asked("GET /tohttp/channel/login?"), 1u);
+    EXPECT_EQ(Asked("GET /channel/login?"), 1u) << "only the https one before";
+    EXPECT_EQ(game.sdkLoginSuccess, 0);
+    EXPECT_TRUE(game.fired.empty());
+}
+
+// Replies that are no JSON object, or an object whose members are of other types: one warning naming
+// the reply and why, and nothing half done. The login stays in the channel login (the player may ask
+// it again, as after a failed exchange); the payment fails with the bubble the player sees and never
+// reaches the SDK.
+TEST_F(SmallSevenSDKPluginTest, RepliesThatAreNoJsonOrOfAnotherShapeEndTheRoadWithOneLine)
+{
+    struct Case
+    {
+        std::string body;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"<html>no</html>", "no JSON object"},
+        {R"({"state":1,)", "no JSON object"},
+        {"[1,2]", "no JSON object"},
+        {R"("ok")", "no JSON object"},
+        {std::string("\xff\x01", 2), "no JSON object"},
+        {R"({"state":"one"})", "\"state\" is no number"},
+        {R"({"state":1,"busdata":"x"})", "\"busdata\" is no object"},
+        {R"({"state":1,"busdata":{"guid":{},"game_sign":[1]}})", "a \"busdata\" member is no text"},
+    };
+    // Every byte but letters and digits percent-encoded, for the peer's answer path.
+    const auto answer = [](const std::string& body)
+    {
+        std::string path = "answer/";
+        for (const unsigned char c : body)
+        {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned>(c));
+            path += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(code);
+        }
+        return path + "?";
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        CorvaFramework::ReceivedValueLine::ForgetAll();
+        game = {};
+        Make("channel/login/" + answer(c.body));
+        capture.Clear();
+        plugin->OnSDKLoginSuccess({"sdk-uid", "sdk-name", "abc", ""});
+        ASSERT_TRUE(Settle([this] { return Logged("json = "); }));
+        Step(2);
+        EXPECT_EQ(Count("json = "), 1u);
+        EXPECT_TRUE(Logged(c.why));
+        EXPECT_TRUE(capture.Errors().empty());
+        EXPECT_FALSE(plugin->Info().has_value());
+        EXPECT_TRUE(game.fired.empty());
+        EXPECT_TRUE(game.bubbles.empty());
+        EXPECT_EQ(game.sdkLoginSuccess, 0);
+
+        CorvaFramework::ReceivedValueLine::ForgetAll();
+        channel->orders.clear();
+        Make("channel/login?", "channel/pay/" + answer(c.body));
+        LogIn();
+        capture.Clear();
+        plugin->RequestPay("goods-1", "Gold", 6, 1, "extra");
+        ASSERT_TRUE(Settle([this] { return !game.bubbles.empty(); }));
+        EXPECT_EQ(game.bubbles, std::vector<std::string>{"支付失败"});
+        EXPECT_EQ(Count("json = "), 1u);
+        EXPECT_TRUE(Logged(c.why));
+        EXPECT_TRUE(Logged("支付失败------------:后台支付验证请求错误 msg="));
+        EXPECT_TRUE(channel->orders.empty());
+    }
 }
 
 // The login request by the current state.

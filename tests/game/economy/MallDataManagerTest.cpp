@@ -311,6 +311,7 @@ TEST_F(MallDataManagerTest, TheWindowsRequestsReachTheServer)
 
 TEST_F(MallDataManagerTest, APetLookedAtTwiceIsCachedOnce)
 {
+    std::shared_ptr<const CorvaGame::Pet_Detail_Info> held;
     for (const char* name : {"first", "second"})
     {
         TradeMallQueryAck ack;
@@ -319,12 +320,19 @@ TEST_F(MallDataManagerTest, APetLookedAtTwiceIsCachedOnce)
         ack.pet_info->name = name;
         ack.pet_info->dye = DYE_INFO::Create();
         Receive(ack);
+        if (held == nullptr)
+        {
+            held = Mall().GetMallPetInfo(18446744073709551615u);
+        }
     }
     EXPECT_EQ(TakeRaised(), (std::vector<std::string>{"3 18446744073709551615", "3 18446744073709551615"}));
     const auto pet = Mall().GetMallPetInfo(18446744073709551615u);
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->name, "second");
-    EXPECT_EQ(CorvaGame::Pet_Detail_Info::m_PetDetailInfoPools().GetCurCount(), 1) << "the first went back";
+    // The first is dropped, not pooled: a window that still holds it keeps reading its own pet.
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->name, "first");
+    EXPECT_EQ(CorvaGame::Pet_Detail_Info::m_PetDetailInfoPools().GetCurCount(), 0) << "the first was dropped";
     EXPECT_EQ(CorvaGame::PetDataManager::Instance().GetPetDetailInfo(std::string("18446744073709551615")),
               pet)
         << "the pet detail lookup asks the mall last";

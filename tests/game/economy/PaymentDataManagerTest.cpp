@@ -356,7 +356,7 @@ TEST_F(PaymentDataManagerTest, RepliesThatOpenNoPayApp)
     EXPECT_TRUE(PayApps().empty());
 }
 
-// No address, a plain one, no operator key and an amount of 0 answer false and send nothing.
+// No address, a plain one and no operator key answer false and send nothing.
 TEST_F(PaymentDataManagerTest, OrdersThatAreNotSent)
 {
     const struct
@@ -371,7 +371,6 @@ TEST_F(PaymentDataManagerTest, OrdersThatAreNotSent)
         {"http://127.0.0.1:1/https/pay/order", kOperatorKey, 6},
         {"", kOperatorKey, 6},
         {"https://127.0.0.1:1/pay/order", "", 6},
-        {"https://127.0.0.1:1/pay/order", kOperatorKey, 0},
     };
     for (const auto& c : cases)
     {
@@ -384,6 +383,16 @@ TEST_F(PaymentDataManagerTest, OrdersThatAreNotSent)
     }
     Step(2);
     EXPECT_TRUE(PeerOrders().empty());
+}
+
+// The amount goes out as the window gave it: the order service, not the client, refuses a recharge of
+// nothing.
+TEST_F(PaymentDataManagerTest, AnAmountOfNothingIsTheOrderServicesToRefuse)
+{
+    ASSERT_TRUE(Pay().StartPay(PayType::Alipay, 0, std::optional<std::string>("x")));
+    ASSERT_TRUE(Settle([this] { return PeerOrders().size() == 1; }));
+    EXPECT_EQ(PeerOrders()[0].Field("rechargeamount"), "0");
+    EXPECT_TRUE(capture.Errors().empty());
 }
 
 // The channel road: id, name, amount and count reach the channel SDK with param "0" by default; a
@@ -404,6 +413,9 @@ TEST_F(PaymentDataManagerTest, ChannelRoad)
         {{"id:g1", "name:Gems", "amount:six", "count:1"}, false, ""},
         {{"id:g1", "name:Gems", "amount:NaN", "count:1"}, false, ""},
         {{"id:g1", "name:Gems", "amount:6", "count:0"}, false, ""},
+        {{"id:g1", "name:Gems", "amount:0", "count:1"}, false, ""},
+        // A negative amount or count is the channel's to refuse.
+        {{"id:g1", "name:Gems", "amount:-6", "count:-1"}, true, "g1|Gems|-6.000000|-1|0"},
         {{"name:Gems", "amount:6", "count:1"}, false, ""},
         {{"id:g1", "name:Gems", "amount:6", "count:1", "param:a_b"}, false, ""},
     };
@@ -414,6 +426,13 @@ TEST_F(PaymentDataManagerTest, ChannelRoad)
         EXPECT_EQ(sdkPays, c.answer ? std::vector<std::string>{c.call} : std::vector<std::string>{})
             << c.texts.back();
     }
+}
+
+// The channel road's line names the whole purchase handed to the SDK.
+TEST_F(PaymentDataManagerTest, ChannelRoadLogsThePurchase)
+{
+    ASSERT_TRUE(Pay().StartSdkPay({"id:g1", "name:Gems", "amount:6", "count:2", "param:tag"}));
+    EXPECT_TRUE(LogHolds("RequestSDKPay，g1，Gems，6，2，tag"));
 }
 
 // No log line holds the operator key, the signature or the request text.

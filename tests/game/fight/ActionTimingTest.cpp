@@ -75,6 +75,8 @@ TEST_F(ActionTimingTest, StartAndExitFollowTheFightSpeedCountedFromTheGroupStart
         {2.0f, 1, 1, 0, std::nullopt}, {2.0f, std::nullopt, 3, 0, 1},
         {kNaN, 300, 1000, 300, 1300},  {kInf, 300, 1000, 300, 1300},
         {1e-30f, 30, 25, 300, 550},
+        // A negative start starts at once and shortens the life; a life it uses up exits at once.
+        {1.0f, -200, 1000, 0, 800},    {1.0f, -600, 500, 0, 1},
     };
     for (const Row& row : rows)
     {

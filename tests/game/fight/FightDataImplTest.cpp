@@ -88,6 +88,8 @@ protected:
         const Script script(text);
         return Build(script.commands);
     }
+    // The trees of a script in the notation, decoded from its bytes, in the short form of Shape.
+    std::string TreesOf(const char* text) { return Shape(Parse(Script(text).Encoded())); }
     // The trees in a short form: "3[hp lt]" per tree, "-" for a wrapper.
     static std::string Shape(const std::vector<Pooled<ClientCmdDo>>& trees)
     {
@@ -137,7 +139,7 @@ TEST_F(FightDataImplTest, RecordsGiveOneTreePerActWithItsResultsAsChildren)
         {"D3 H12 L12", "3[3 22]"},
         {"D3 H12 D4 H13 L13", "3[3] 4[3 22]"},
         {"H12 M13 D3 L12", "-[3 9] 3[22]"},
-        {"S D3 H12 L12 E", "3[3 22]"},
+        {"S D3 H12 L12 E", "-[] 3[3 22] -[]"},
         {"D3 C12 H12 X12 L12", "3[17 3 4 22]"},
         // A bare follow-up act gives its last target to the act before it.
         {"D3 H12 L12 D3/0 L12", "3[3 22 22]"},
@@ -153,7 +155,8 @@ TEST_F(FightDataImplTest, RecordsGiveOneTreePerActWithItsResultsAsChildren)
 }
 
 // Through the whole decoder, from the script's bytes: maximum HP and MP records give nothing and bound
-// nothing, markers neither join nor open a tree, and a fighter joining without sponsor is kept.
+// nothing, markers never join a tree but open one without children, and a fighter joining without
+// sponsor is dropped with its acts.
 TEST_F(FightDataImplTest, MaximumRecordsAndMarkersGroupToNothing)
 {
     struct Case
@@ -163,24 +166,23 @@ TEST_F(FightDataImplTest, MaximumRecordsAndMarkersGroupToNothing)
     };
     const Case cases[] = {
         {"U12", ""},
-        {"V12 U13 S E", ""},
+        {"V12 U13 S E", "-[]"},
         {"D3 H12 U12 L12", "3[3 22]"},
         {"H12 V12 D3 L12", "-[3] 3[22]"},
-        {"U12 S D3 L3 E V12", "3[22]"},
+        {"U12 S D3 L3 E V12", "-[] 3[22] -[]"},
         // A maximum record neither sits in a bare act nor stands after its last target.
         {"D3 H12 L12 D3/0 U12 L12", "3[3 22 22]"},
         {"D3 H12 L12 D3/0 L12 V3", "3[3 22 22]"},
         {"D3 H12 L12 D3/0 L12 U3 B12", "3[3 22 22] -[6]"},
-        // Markers end an act, not a tree without actor.
+        // Markers end an act, not a tree without actor; right after an act one is skipped.
         {"D3 E H12", "3[] -[3]"},
         {"D3 H12 S H13 L13", "3[3] -[3 22]"},
         {"S H12 E M13", "-[3 9]"},
-        {"J20 D20 L12", "-[16] 20[22]"},
+        {"J20 D20 L12", "-[22]"},
     };
     for (const Case& c : cases)
     {
-        const Script script(c.script);
-        EXPECT_EQ(Shape(Parse(script.Encoded())), c.trees) << c.script;
+        EXPECT_EQ(TreesOf(c.script), c.trees) << c.script;
         Session().DelFighter(20, nullptr);
     }
     EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued()) << "dropped trees went back";
@@ -205,7 +207,39 @@ TEST_F(FightDataImplTest, EachBoutsRecordsGoBackToTheirPoolsWithItsTrees)
     EXPECT_EQ(FightData::Pools().Count<CMD_ACT_DO>(), spareActs);
 }
 
-TEST_F(FightDataImplTest, AFighterJoiningWithoutSponsorOnlyAppears)
+// The grouping's edge cases through the whole decoder, from the script's bytes.
+TEST_F(FightDataImplTest, TheGroupingsEdgeCases)
+{
+    struct Case
+    {
+        const char* script;
+        const char* trees; // children by command number: 3 HP, 9 miss, 22 last target; - a tree without actor
+    };
+    const Case cases[] = {
+        {"D3 H12 L12", "3[3 22]"},
+        {"D3 H12 D4 H13 L13", "3[3] 4[3 22]"},
+        {"H12 M13 D3 L12", "-[3 9] 3[22]"},
+        {"S D3 H12 L12 E", "-[] 3[3 22] -[]"},
+        {"D3 E H12", "3[] -[3]"},
+        // A bare follow-up (skill 0 has no presentation) folds into the tree before of the same actor ...
+        {"D3 H12 L12 D3/0 L12", "3[3 22 22]"},
+        // ... not of another actor, a counter-attack or a tree without actor that a marker opened.
+        {"D3 H12 L12 D4/0 L12", "3[3 22] 4[22]"},
+        {"D3c H12 L12 D3/0 L12", "3[3 22] 3[22]"},
+        {"D3 H12 E D3/0 L12", "3[3] -[] 3[22]"},
+        {"D3 H12 L12 S D3/0 L12", "3[3 22] -[] 3[22]"},
+        {"D3 E D3/0 L12", "3[22]"},
+        {"D3 H12", "3[3]"},
+        {"S E", "-[]"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(TreesOf(c.script), c.trees) << c.script;
+    }
+    EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued()) << "dropped trees went back";
+}
+
+TEST_F(FightDataImplTest, AFighterJoiningWithoutSponsorIsDropped)
 {
     struct RowsGuard
     {
@@ -214,16 +248,16 @@ TEST_F(FightDataImplTest, AFighterJoiningWithoutSponsorOnlyAppears)
     // A sponsor's presentation, which a join without sponsor must not play.
     ActionRows::AddUnit(40, {{ActionRows::Behaviour(ShowActionType::eSAT_PLAY)}});
     ActionRows::AddCommand(ECmdType::CMD_ADD_FIGHTER, {40});
-    auto trees = Parse(Script("J20").Encoded());
-    ASSERT_EQ(trees.size(), 1u);
-    ASSERT_EQ(trees[0]->ChildCmds().size(), 1u);
-    auto& join = static_cast<ClientCmdAddFighter&>(*trees[0]->ChildCmds()[0]);
-    EXPECT_EQ(join.SponsorId, 0);
-    EXPECT_EQ(join.AtackPosSite, 0);
-    EXPECT_EQ(join.TargetPosSite, 105);
-    ExpectJoined(20, 105);
-    EXPECT_TRUE(join.Parse());
-    const auto groups = ActionRows::Actions(join);
+    EXPECT_TRUE(Parse(Script("J20").Encoded()).empty());
+    EXPECT_EQ(SiteOf(20), -1);
+    EXPECT_EQ(BattleManager::Instance().GetRoleByBattleID(20), nullptr);
+    // The command itself still shows a newcomer without sponsor by its appearance only.
+    Pooled<ClientCmdAddFighter> join = ActionsControl::Create<ClientCmdAddFighter>();
+    join->CmdType = ECmdType::CMD_ADD_FIGHTER;
+    join->FighterInfoId = 4;
+    join->TargetPosSite = 2;
+    EXPECT_TRUE(join->Parse());
+    const auto groups = ActionRows::Actions(*join);
     ASSERT_EQ(groups.size(), 1u);
     ASSERT_EQ(groups[0].size(), 1u);
     EXPECT_EQ(groups[0][0]->eType(), ShowActionType::eSAT_ADD_FIGHTER);

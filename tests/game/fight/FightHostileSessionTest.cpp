@@ -276,12 +276,12 @@ TEST_F(FightHostileSessionTest, AScriptFrameWhoseSizeLiesIsDroppedAndItsBoutStil
         EXPECT_FALSE(Session().IsPerforming);
     }
     EXPECT_TRUE(log.Contains("--3,246"));
-    // A sound size plays its tree.
+    // A sound size plays its act's tree, between the markers' trees without children.
     ASSERT_TRUE(Bout(++bout));
     const size_t before = SentSettled(RoundEndReq::protocolid);
     ASSERT_TRUE(PlayScript(static_cast<int32_t>(hit.size()), hit));
     EXPECT_EQ(SentSettled(RoundEndReq::protocolid), before + 1);
-    EXPECT_TRUE(log.Contains("FightDataManager: bout " + std::to_string(bout) + " shown, 1 trees"));
+    EXPECT_TRUE(log.Contains("FightDataManager: bout " + std::to_string(bout) + " shown, 3 trees"));
 }
 
 // The own role's click walk has asked for its path, and the answer is ready but not yet delivered, when

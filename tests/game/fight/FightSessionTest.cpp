@@ -310,8 +310,9 @@ TEST_F(FightSessionTest, EachBoutEndsWithOneRoundEndReqAfterItsTrees)
     }
 }
 
-// The session's own decoder: the road's bout (fighter 1 attacks 101, which loses 100 HP and dies) is one tree
-// and marks 101 dead; a cut script, an unknown record and an empty script still end their bout once.
+// The session's own decoder: the road's bout (fighter 1 attacks 101, which loses 100 HP and dies) is its act's
+// tree between the markers' trees without children, and marks 101 dead; a cut script, an unknown record, an
+// empty script and one of markers only still end their bout once, the last at once in either playback.
 TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsItsBoutOnce)
 {
     Session().FightDataParser.TestTrees = nullptr;
@@ -328,18 +329,24 @@ TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsIt
         const char* what;
         std::vector<uint8_t> script;
         size_t trees;
+        uint16_t bout;
+        // The bout ends inside its data, before any frame.
+        bool atOnce;
     };
+    const std::vector<uint8_t> markers = {0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x01, 0x00};
     const std::vector<Case> cases = {
-        {"the road's bout", road, 1},
-        {"cut inside the act", std::vector<uint8_t>(road.begin(), road.begin() + 12), 0},
-        {"an unknown record", {0x10, 0x00, 0x63, 0x00, 0x01}, 0},
-        {"empty", {}, 0},
+        {"the road's bout", road, 3, 1, false},
+        {"cut inside the act", std::vector<uint8_t>(road.begin(), road.begin() + 12), 1, 2, true},
+        {"an unknown record", {0x10, 0x00, 0x63, 0x00, 0x01}, 0, 3, true},
+        {"empty", {}, 0, 4, true},
+        {"markers only", markers, 1, 5, true},
+        {"markers only, opening bout", markers, 1, 0, true},
     };
     ASSERT_TRUE(Enter());
-    uint16_t bout = 1;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        const uint16_t bout = c.bout;
         const size_t before = SentSettled(247);
         ASSERT_TRUE(Bout(bout, 30));
         auto notice = FightDataNtf::Create();
@@ -347,6 +354,11 @@ TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsIt
         notice->size = static_cast<int32_t>(c.script.size());
         // The clock stands while the notice is pumped in; the bout's actions then play over frames.
         ASSERT_TRUE(Receive(*notice, [this, before] { return Session().IsPerforming || Sent(247) > before; }));
+        if (c.atOnce)
+        {
+            EXPECT_FALSE(Session().IsPerforming);
+            EXPECT_TRUE(Session().ActionCtrls().empty());
+        }
         for (int i = 0; i < 600 && Session().IsPerforming; ++i)
         {
             Step();
@@ -357,7 +369,6 @@ TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsIt
                                  std::to_string(c.trees) + " trees"));
         Step(2);
         EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
-        ++bout;
     }
     // The road's death (die type 0) knocks the wanderer out of the fight.
     EXPECT_EQ(Session().TryGetFightInfo(101), nullptr);

@@ -77,7 +77,8 @@ TEST_F(FightShowParametersTest, AFlagOfTheWrongKindIsLeftOutAndTheBoutPlaysToIts
     }
     EXPECT_FALSE(Session().IsPerforming);
     ASSERT_TRUE(PumpNetwork([this, before] { return Sent(247) > before; }));
-    EXPECT_TRUE(log.Contains("FightDataManager: bout 2 shown, 1 trees"));
+    // The act's tree and the markers' two without children.
+    EXPECT_TRUE(log.Contains("FightDataManager: bout 2 shown, 3 trees"));
     EXPECT_FALSE(log.Contains("did not end in time"));
     EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Exception), 0u) << harness.Logs().Text();
     EXPECT_EQ(log.Count("ActionParser: show action 4 does not read parameter 27 as kind 1; left out"), 1u);

@@ -19,6 +19,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/richtext/RichText.h"
+#include "game/chat/ChatDataManager.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/ClientPetInfo.h"
 #include "game/fight/FightChatHooks.h"
@@ -238,6 +239,23 @@ TEST_F(ShowActionsEffectsTest, LightAndShakeMarkTheirLifeAndSoundEndsAtOnce)
                                         "bare light end@0", "shake start@0", "no host shake start@0",
                                         "no host shake end@0", "shake end@" + std::to_string(FrameAt(50)),
                                         "light end@" + std::to_string(FrameAt(100))}));
+    control.Release();
+}
+
+// A sound id of another kind is the framework's parameter error, like every other reader's; the action
+// still ends at once.
+TEST_F(ShowActionsEffectsTest, ASoundPathOfAnotherKindIsTheParameterErrorAndTheSoundEndsAtOnce)
+{
+    CorvaTest::CDebugCapture logs;
+    auto control = ActionsControl::Create<ActionsControl>();
+    auto* sound = Logged<CorvaGame::ShowActionSound>(control->AddGroup(), "sound");
+    sound->SetHost(role.get());
+    sound->SetParameter(eParameter::SoundPath, 5);
+    control->Start();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"sound start@0", "sound end@0"}));
+    ASSERT_EQ(logs.Errors().size(), 1u);
+    EXPECT_NE(logs.Errors()[0].find("action parameter error in type: parameter 23 is no STRING"), std::string::npos)
+        << logs.Errors()[0];
     control.Release();
 }
 
@@ -688,6 +706,32 @@ TEST_F(ShowActionUITest, ASpokenTextGoesToTheBubbleAndToChatWithTheSpeakersNameI
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "<color='#19c800'>[Foe\xEF\xBC\x9C/color\xEF\xBC\x9E\xEF\xBC\x9Csize=90\xEF\xBC\x9E]</color>" +
                             std::string(CorvaFramework::RichText::MaxPlayerTextLength, 'a') + "|\xE7\xB3\xBB\xE7\xBB\x9F|1");
+}
+
+// The chat layer's own registration hands the speech to the chat manager: its system line reaches the
+// chat windows with the sender "系统".
+TEST_F(ShowActionUITest, ASpokenTextReachesTheChatWindowsThroughTheChatLayersOwnHooks)
+{
+    Enter();
+    CorvaGame::RegisterChatServices();
+    std::vector<std::string> chat;
+    CorvaFramework::Modules::Message()->Register(
+        static_cast<int32_t>(GM::ChatMessageUpdate),
+        CorvaFramework::OnMessage(this, [&chat](const CorvaFramework::BaseMessage& message)
+                                  { chat.push_back(message.Get<std::string>(0) + "|" + message.Get<std::string>(1)); }));
+    Show(kOther,
+         [](ShowActionUI& action)
+         {
+             action.SetParameter(eParameter::CoordType, static_cast<int>(UIKind::eUI_POP_MSG));
+             action.SetParameter(eParameter::MsgType, 1);
+             action.SetParameter(eParameter::MsgContent, std::string("well met"));
+         });
+    Frame();
+    CorvaGame::FightChatHooks::Current() = {};
+    CorvaGame::ChatDataManager::Instance().Clear();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].rfind("1_<color='#19c800'>[Foe", 0), 0u) << chat[0];
+    EXPECT_NE(chat[0].find("]</color>well met|\xE7\xB3\xBB\xE7\xBB\x9F"), std::string::npos) << chat[0];
 }
 
 TEST_F(ShowActionUITest, AValueOfAnotherKindChangesNothingAndAWholeNumberStaysExact)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "tests/game/growth/EnhanceTestSupport.h"
@@ -112,7 +113,7 @@ TEST_F(EnhanceGemRulesTest, TheColumnsDecideUntilTheServerSwitchesItsRulesOnAndO
     EXPECT_EQ(Fits(FemaleHelmet), "0000");
 }
 
-TEST_F(EnhanceGemRulesTest, AnEntryThatDoesNotReadIsSkippedWithOneLineAndTheListStopsAtItsCap)
+TEST_F(EnhanceGemRulesTest, AnEntryThatDoesNotReadEndsTheUpdateThereAndTheListStopsAtItsCap)
 {
     const std::vector<std::string> bad = {
         "7",
@@ -122,22 +123,25 @@ TEST_F(EnhanceGemRulesTest, AnEntryThatDoesNotReadIsSkippedWithOneLineAndTheList
         "{\"Equip_Type\":\"2\",\"Equip_SubType\":\"0\",\"Sex\":\"0\",\"Gem_Type\":[5,3.5]}",
         "{\"Equip_Type\":\"2147483648\",\"Equip_SubType\":\"0\",\"Sex\":\"0\",\"Gem_Type\":[5]}",
     };
-    std::string table = Rule(1, 0, 0, "1");
     for (const std::string& entry : bad)
     {
-        table += "," + entry;
+        SCOPED_TRACE(entry);
+        // The rules before the bad entry stay, the ones after it are not read; flag and switch are set.
+        CorvaFramework::ReceivedValueLine::ForgetAll();
+        log.Clear();
+        Form("{\"switch\":\"on\",\"table\":[" + Rule(1, 0, 0, "1") + "," + entry + "," +
+             Rule(2, 0, 0, "-5") + "]}");
+        ASSERT_EQ(Enhance().GemInlayRules().size(), 1u);
+        EXPECT_EQ(Enhance().GemInlayRules()[0].EquipType, 1);
+        EXPECT_TRUE(Enhance().InitGemInlayRule());
+        EXPECT_TRUE(Enhance().NewGemInlayRuleSwitch());
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("gem inlay rule 1 does not read"), std::string::npos)
+            << log.Errors()[0];
     }
-    table += "," + Rule(2, 0, 0, "-5");
-    log.Clear();
-    Form("{\"switch\":\"on\",\"table\":[" + table + "]}");
-    ASSERT_EQ(Enhance().GemInlayRules().size(), 2u);
-    EXPECT_EQ(Enhance().GemInlayRules()[0].EquipType, 1);
-    EXPECT_EQ(Enhance().GemInlayRules()[1].GemType, std::vector<int32_t>{-5});
-    // The first entry that does not read has its line; the others come within its second and are held
-    // back.
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("gem inlay rule 1 does not read; skipped"), std::string::npos)
-        << log.Errors()[0];
+    Form("{\"switch\":\"on\",\"table\":[" + Rule(2, 0, 0, "-5") + "]}");
+    ASSERT_EQ(Enhance().GemInlayRules().size(), 1u);
+    EXPECT_EQ(Enhance().GemInlayRules()[0].GemType, std::vector<int32_t>{-5});
 
     std::string many;
     for (size_t i = 0; i < EnhanceDataManager::MaxGemInlayRules + 3; ++i)

@@ -50,7 +50,14 @@ TEST_F(EnhanceRequestsTest, EachWindowRequestSendsItsMessageOrNothing)
          {Boxed(std::string("18446744073709551610")), Boxed(2), Boxed(3), Boxed(std::string("77"))},
          "refine 18446744073709551610 2 3 77"},
         {NOTIFY::EquipRefinery, {Boxed(std::string("1")), Boxed(2), Boxed(3)}, "nothing"},
-        {NOTIFY::EquipRefinery, {Boxed(uint64_t{1}), Boxed(2), Boxed(3), Boxed(std::string("7"))}, "nothing"},
+        // The texts are read as texts: a number is its decimal text, a floating one past 2^53 is none.
+        {NOTIFY::EquipRefinery,
+         {Boxed(uint64_t{1}), Boxed(2), Boxed(3), Boxed(std::string("7"))},
+         "refine 1 2 3 7"},
+        {NOTIFY::EquipRefinery,
+         {Boxed(1.8446744073709552e19), Boxed(2), Boxed(3), Boxed(std::string("7"))},
+         "nothing"},
+        {NOTIFY::CookOrMakeDrug, {Boxed(301.0), Boxed(5)}, "cook 301 5"},
         {NOTIFY::CookOrMakeDrug, {Boxed(std::string("301")), Boxed(std::string("5"))}, "cook 301 5"},
         {NOTIFY::CookOrMakeDrug, {Boxed(std::string("65536")), Boxed(std::string("5"))}, "nothing"},
         {NOTIFY::CookOrMakeDrug, {Boxed(std::string("301"))}, "nothing"},
@@ -60,7 +67,7 @@ TEST_F(EnhanceRequestsTest, EachWindowRequestSendsItsMessageOrNothing)
         Bus().SendImmediate(Id(c.id), c.args);
         EXPECT_EQ(NextRequest(), c.request) << "notify " << Id(c.id);
     }
-    EXPECT_EQ(log.Count("收到炼化请求."), 1u);
+    EXPECT_EQ(log.Count("收到炼化请求."), 2u); // one per refinery request sent
 }
 
 class EnhanceScriptRequestsTest : public CorvaTest::ScriptFaceFixture<EnhanceServerFixture>
@@ -141,6 +148,7 @@ TEST_F(EnhanceScriptRequestsTest, ATextThatIsNoNumberGoesOutAsZeroWithOneLinePer
         {"Send(10000354, '1x', 2, 3, '77')",
          {},
          {"EnhanceDataManager: EquipRefinery not sent: argument 0 (1x) is not a decimal number"}},
+        {"Send(10000366, 301, 5)", {"cook 301 5"}, {}},
         {"Send(10000366, '301', 'five')",
          {},
          {"EnhanceDataManager: CookOrMakeDrug not sent: argument 1 (five) is not a decimal number"}},

@@ -102,11 +102,11 @@ TEST_F(GuardRequestsTest, TrainingSendsTheEntriesAndReportsTheExperienceItemOnly
         {"no experience item", true, false, "1", "13", "4", "train " + g + " 2 1 [13] [4]", {}},
         {"in a fight", true, true, "1", "11", "2", "train " + g + " 2 1 [11] [2]", {}},
         {"no attribute record", false, false, "1", "11", "2", "train " + g + " 2 1 [11] [2]", {}},
-        {"fewer pieces than num",
+        {"more pieces than num: num of them",
          true,
          false,
-         "5",
-         "11_12",
+         "2",
+         "11_12_13",
          "1_1_1",
          "train " + g + " 2 2 [11,12] [1,1]",
          {"您使用了2个经验丹 ，为G1增加了200经验"}},
@@ -131,8 +131,12 @@ TEST_F(GuardRequestsTest, TrainingSendsTheEntriesAndReportsTheExperienceItemOnly
     log.Clear();
     Train("2", "11_x", "1_1");
     Train("1", "11", "70000");
+    // Fewer GUIDs or amounts than num: nothing, rather than fewer items than the window chose.
+    Train("5", "11_12", "1_1_1_1_1");
+    Train("3", "11_12_13", "1_1");
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(log.Count("nothing is sent"), 2u);
+    EXPECT_EQ(log.Count("nothing is sent"), 4u);
+    EXPECT_EQ(log.Count("fewer item GUIDs or amounts than 5"), 1u);
 
     // Without a material row the experience is 0: a test line, and no bubble.
     item_materialDataPool::Instance().Clear();

@@ -115,7 +115,7 @@ TEST_F(SkillNoticesTest, TheFightSkillStoreFollowsTheUpdateTypes)
         Fight(step.type, step.entries);
         EXPECT_EQ(FightStore(), step.store) << "update type " << step.type;
     }
-    EXPECT_TRUE(log.Contains("SkillUpdateNtf: skill 999 has no skill row"));
+    EXPECT_FALSE(log.Contains("999")) << "a skill without its row is left out with no line";
     EXPECT_TRUE(RaisedTexts().empty());
 }
 

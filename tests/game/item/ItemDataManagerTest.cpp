@@ -232,4 +232,16 @@ TEST_F(ItemDataManagerWithoutSelfTest, EnteringTheGameWithoutTheOwnRoleStillMake
     Items().OnExitGameMessage(*CorvaFramework::BaseMessage::CreateByValues(0));
 }
 
+// The miscellaneous table takes keys of any kind, as its values are; a key set again keeps the newer value.
+TEST_F(ItemDataManagerTest, MiscellaneousDataKeepsTheLatestValueUnderAnyKindOfKey)
+{
+    using Platform::Runtime::Boxed;
+    Items().SetMiscData(Boxed(std::string("seed")), Boxed(int32_t{1}));
+    Items().SetMiscData(Boxed(int32_t{7}), Boxed(std::string("seven")));
+    Items().SetMiscData(Boxed(std::string("seed")), Boxed(int32_t{2}));
+    ASSERT_EQ(Items().m_MiscellaneousData.size(), 2u);
+    EXPECT_EQ(Items().m_MiscellaneousData.at(Boxed(std::string("seed"))), Boxed(int32_t{2}));
+    EXPECT_EQ(Items().m_MiscellaneousData.at(Boxed(int32_t{7})), Boxed(std::string("seven")));
+}
+
 } // namespace

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/kernel/MainThreadHandOver.h"
 #include "game/login/LoginManager.h"
 #include "tests/fixtures/PollUntil.h"
+#include "tables/members/OEMServerList.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,17 @@ inline void Settle(const std::function<void()>& step)
     }
     ASSERT_EQ(web.CurOperation(), LoginManager::Operation::None);
     step();
+}
+
+// An operator's server list with the operator id and one group, server and server list.
+inline void AddOemWithAgent(const std::string& agentId)
+{
+    auto oem = std::make_shared<OEMServerList>();
+    oem->NormalValues[OEMServerList::BaseKey::config_agentid] = agentId;
+    oem->GroupsData.emplace_back();
+    oem->IPData.emplace_back();
+    oem->ServerListData["1"] = {OEMServerList::OemServerListData()};
+    OEMServerListDataPool::Instance().Add(oem);
 }
 
 // The bodies the peer was sent for one action, oldest first.

@@ -294,12 +294,7 @@ TEST_F(LoginJoinsTest, TheChannelBindingNamesTheChannelUserAndTheSuggestionTheOw
 {
     auto activity = std::make_shared<Platform::Android::MainActivity>("com.corva.MainActivity");
     Platform::Android::MainActivity::SetInFront(activity);
-    auto oem = std::make_shared<OEMServerList>();
-    oem->NormalValues[OEMServerList::BaseKey::config_agentid] = "agent9";
-    oem->GroupsData.emplace_back();
-    oem->IPData.emplace_back();
-    oem->ServerListData["1"] = {OEMServerList::OemServerListData()};
-    OEMServerListDataPool::Instance().Add(oem);
+    AccountServiceSupport::AddOemWithAgent("agent9");
     ASSERT_NO_FATAL_FAILURE(ChooseChannel("CorvaGame.SYSSDKPlugin#platform#sysplat#Appid#A42"));
     activity->Answer("onLoginSuccess", R"({"userId":"AbC9","userToken":"T0K","userName":"ann"})");
     Step();

@@ -173,8 +173,8 @@ TEST_F(LoginManagerTest, AccountRoadAgainstTheServiceReportsEachStepAndKeepsTheT
     EXPECT_FALSE(log.Contains("pa%26ss"));
     EXPECT_FALSE(log.Contains("246810"));
     EXPECT_FALSE(log.Contains(first));
-    // Replies are logged at test level only.
-    EXPECT_FALSE(log.Contains("code sent"));
+    // The service's own text is logged; it carries none of the secrets above.
+    EXPECT_TRUE(log.Contains("code sent"));
     // The values travel percent-encoded (UTF-8) and the register form keeps its fixed parts.
     const std::vector<std::string> registered = Requests("register");
     ASSERT_EQ(registered.size(), 1u);
@@ -371,6 +371,34 @@ TEST_F(LoginManagerTest, RepliesReportByOperationAndEveryReplyEndsThePendingRequ
     }
     EXPECT_TRUE(log.Contains("子母包绑定通知返回失败，_State：0，_Msg：x "));
     EXPECT_EQ(bindStates, 1);
+    // The service's state and text are in the log outside test mode too.
+    EXPECT_TRUE(log.Contains("7:m"));
+}
+
+// The channel signature runs over the kept operator id, also when this request found none to send.
+TEST_F(LoginManagerTest, ChannelCodeSignatureKeepsTheOperatorIdOfTheLastRequest)
+{
+    AccountServiceSupport::AddOemWithAgent("agent9");
+    GameDataManager::Instance().ServerSecretKey = "sk";
+    EXPECT_TRUE(Manager().RequestVeriCode3rd("139"));
+    Settle();
+    ASSERT_EQ(Requests("vericode3rd").size(), 1u);
+    EXPECT_NE(Requests("vericode3rd")[0].find("&operatorid=agent9&"), std::string::npos);
+
+    OEMServerListDataPool::Instance().Clear();
+    CorvaTest::CDebugCapture log;
+    const std::string text = Manager().GetOperationParam(Operation::ReqVeriCode3rd).value();
+    EXPECT_TRUE(log.Contains("异常：无法获取到代理商ID！"));
+    EXPECT_EQ(text.find("operatorid"), std::string::npos) << text;
+    const auto value = [&text](const std::string& name)
+    {
+        const size_t start = text.find("&" + name + "=") + name.size() + 2;
+        return text.substr(start, text.find('&', start) - start);
+    };
+    const std::string plain =
+        "agent9" + value("zoneid") + value("username") + "139" + value("unixtime") + "sk";
+    EXPECT_EQ(value("sign"), CorvaFramework::CryptoUtility::MD5Encrypt(plain)) << text;
+    GameDataManager::Instance().ServerSecretKey.clear();
 }
 
 TEST_F(LoginManagerTest, FailedExchangeEndsThePendingRequestOnTheMainThreadAndSendsTheNext)

@@ -87,6 +87,23 @@ TEST_F(BaseInfoTest, AnErrorAnswerDropsThePendingPlayersAndKeepsThemPending)
     EXPECT_EQ(Mail().PendingRoleGuids(), (std::vector<uint64_t>{21, 0}));
 }
 
+TEST_F(BaseInfoTest, APlayerDroppedByAnErrorAndRenamedLaterLeavesTheNewHolderOfItsOldName)
+{
+    Receive(*BaseInfo(31, "旧"));
+    Mail().SendRoleBaseInfoQueryReq("", 0, 31);
+    EXPECT_EQ(Sent(), Strings{"query [] 0 31"});
+    Receive(*BaseInfo(0, "", 0, 3103));
+    EXPECT_EQ(Mail().GetPlayerBaseInfoByName("旧"), nullptr);
+
+    // Another player takes the name, then the dropped one answers under a new name.
+    Receive(*BaseInfo(32, "旧"), *BaseInfo(31, "新"));
+    ASSERT_NE(Mail().GetPlayerBaseInfoByName("旧"), nullptr);
+    EXPECT_EQ(Mail().GetPlayerBaseInfoByName("旧")->player_guid, 32u);
+    EXPECT_EQ(Mail().GetPlayerBaseInfoByGUID("31")->name, "新");
+    EXPECT_EQ(Mail().GetPlayerBaseInfoByGUID("32")->name, "旧");
+    EXPECT_EQ(Mail().BaseInfoCount(), 2);
+}
+
 TEST_F(BaseInfoTest, TheTypedNumberLosesItsOffsetAndAnEmptyQueryOnlyShowsTheBubble)
 {
     Mail().OnQueryRoleBaseInfoMsg(

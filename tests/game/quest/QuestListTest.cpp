@@ -248,6 +248,33 @@ TEST_F(QuestListTest, TheDetailViewSumsTheRewardsAndListsTheItemTables)
     EXPECT_FALSE(Quests().GetQuestShowInfo(11).has_value());
 }
 
+TEST_F(QuestListTest, ARewardThatIsNoNumberEndsTheReadingWithWhatWasRead)
+{
+    AddQuest(Q(9).Award(R"({"reward_money_":5,"reward_store_money_":"many","reward_bmoney_":1,)"
+                        R"("item_rewards_":[{"item_id_":31,"item_num_":2}]})"));
+    AddQuest(Q(10).Award(R"({"reward_bmoney_":4,"reward_exp_":null,"item_rewards_":[{"item_id_":31,"item_num_":2},)"
+                         R"({"item_id_":32,"item_num_":"x"},{"item_id_":33,"item_num_":1}]})"));
+    const auto money = Quests().GetQuestShowInfo(9);
+    ASSERT_TRUE(money.has_value());
+    EXPECT_EQ(money->Gold, 5) << "the amount read before the failure stays";
+    EXPECT_EQ(money->BindGold, 0);
+    EXPECT_TRUE(money->ItemID.empty());
+    const auto items = Quests().GetQuestShowInfo(10);
+    ASSERT_TRUE(items.has_value());
+    EXPECT_EQ(items->BindGold, 4);
+    EXPECT_EQ(items->ItemID, (std::vector<int32_t>{31})) << "a null reads 0; the item lists stay parallel";
+    EXPECT_EQ(items->ItemNum, (std::vector<int32_t>{2}));
+}
+
+TEST_F(QuestListTest, AKillFlagThatIsNoNumberEndsTheSearch)
+{
+    const auto flag = [](const char* json)
+    { return QuestDataManager::GetSpecialValueINT("kill_flag", QuestDataManager::ParseJsonString(json)); };
+    EXPECT_EQ(flag(R"([{"kill_flag":"x"},{"kill_flag":1}])"), 0);
+    EXPECT_EQ(flag(R"([{"kill_flag":null},{"kill_flag":0},{"kill_flag":2}])"), 2);
+    EXPECT_EQ(flag(R"({"kill_flag":1})"), 0) << "only a list is searched";
+}
+
 TEST_F(QuestListTest, TheFightFlagNeedsARunningQuestWithAKillFlag)
 {
     const std::string kill = R"([{"other":1},{"kill_flag":1}])";

@@ -237,6 +237,56 @@ TEST_F(RoleAnimationTest, ASpeedWindowAndAOnceCallbackFollowTheTenthSecondChecks
     EXPECT_LE(endedAt - asked, 0.8f + 0.125f + kFrame) << "at the first check after the end";
 }
 
+// A callback that plays on with a callback of its own: each fires once, the second at its own end.
+TEST_F(RoleAnimationTest, ACallbackThatPlaysOnWithACallbackGetsItsOwnEnd)
+{
+    Preload(eRoleMovement::WAVE);
+    Preload(eRoleMovement::SALUTE);
+    std::vector<std::string> ends;
+    const auto once = [&](eRoleMovement m, RoleAnimation::OnRoleMovementEnd call)
+    {
+        return animation->Play(m, 2.0f, 0.0f, WrapMode::Once, eAnimationPriority::Default, std::move(call), 0.3f,
+                               0.0f, 1.0f, 1.0f, 0.0f);
+    };
+    ASSERT_TRUE(once(eRoleMovement::WAVE,
+                     [&](eRoleMovement, eRoleMovement, const std::string& state)
+                     {
+                         ends.push_back(state);
+                         once(eRoleMovement::SALUTE, [&](eRoleMovement, eRoleMovement, const std::string& next)
+                              { ends.push_back(next); });
+                     }));
+    ASSERT_TRUE(FrameUntil([&] { return ends.size() == 1; }));
+    const float second = Now();
+    EXPECT_GT(animation->EndTime(), second) << "the second play's end is pending";
+    ASSERT_TRUE(FrameUntil([&] { return ends.size() == 2; }));
+    EXPECT_GT(Now() - second, 0.9f) << "the second end waits for its own clip";
+    EXPECT_EQ(ends, (std::vector<std::string>{"4", "5"}));
+}
+
+// A clip that is not playing leaves the component and the element; a playing one stays, with a line.
+TEST_F(RoleAnimationTest, RemovingAClipThatIsNotPlaying)
+{
+    Preload(eRoleMovement::WAVE);
+    ASSERT_NE(State(eRoleMovement::WAVE), nullptr);
+    EXPECT_FALSE(animation->RemoveAnimClip(std::string("0")));
+    EXPECT_TRUE(log.Contains("The clip Named 0 is playing, can not remove at this time."));
+    EXPECT_NE(State(eRoleMovement::STAND_W1), nullptr);
+    EXPECT_FALSE(animation->RemoveAnimClip(std::string()));
+    EXPECT_FALSE(animation->RemoveAnimClip(std::string("99")));
+    EXPECT_FALSE(animation->RemoveAnimClip(std::shared_ptr<Platform::Engine::AnimationClip>()));
+
+    EXPECT_TRUE(animation->RemoveAnimClip(std::string("4")));
+    EXPECT_EQ(State(eRoleMovement::WAVE), nullptr);
+    // The element no longer holds it: the next play asks the clip pool, which had it back.
+    ASSERT_TRUE(animation->Play(eRoleMovement::WAVE));
+    ASSERT_TRUE(FrameUntil([&] { return animation->IsMovementPlaying(eRoleMovement::WAVE); }));
+
+    // The clip form removes the clip of a state that is not playing.
+    const auto stand = State(eRoleMovement::STAND_W1)->Clip();
+    EXPECT_TRUE(animation->RemoveAnimClip(stand));
+    EXPECT_EQ(State(eRoleMovement::STAND_W1), nullptr);
+}
+
 TEST_F(RoleAnimationTest, AStandingRolePlaysItsIdleActionAtOnceThenAfterEachPauseAndStandsAgain)
 {
     Registry registry;

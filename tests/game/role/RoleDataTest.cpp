@@ -278,5 +278,30 @@ TEST_F(RoleTest, ACustomRecordReplacesTheCustomDataAndOneThatDoesNotReadChangesN
     }
 }
 
+struct TitleWatch
+{
+    std::vector<std::string> seen;
+    void OnTitle(uint16_t id, std::shared_ptr<CorvaGame::RoleTitleInfo> before,
+                 std::shared_ptr<CorvaGame::RoleTitleInfo> after)
+    {
+        seen.push_back(std::to_string(id) + ":" + (before != nullptr ? before->name : "-") + ">" +
+                       (after != nullptr ? after->name : "-"));
+    }
+};
+
+TEST_F(RoleTest, TitleListenersHearTheirIdUntilTheyLeave)
+{
+    CorvaGame::RoleData* data = registry.Add(CorvaGame::eRoleType::Player, 4294967298ull)->Data();
+    TitleWatch watch;
+    data->RegisterTitleNotify(3, &watch, &TitleWatch::OnTitle);
+    data->SetTitle(3, 1, "Hero");
+    data->SetTitle(4, 1, "Other");
+    data->SetTitle(3, 1, "Hero"); // an equal record: no change
+    data->SetTitle(3, 2, "Sage");
+    data->UnRegisterTitleNotify(3, &watch, &TitleWatch::OnTitle);
+    data->SetTitle(3, 1, "Late");
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"3:->Hero", "3:Hero>Sage"}));
+}
+
 } // namespace
 } // namespace CorvaTest

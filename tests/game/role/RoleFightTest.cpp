@@ -439,3 +439,45 @@ TEST_F(RoleFightTest, ThePlateShowsHpAndTheCommandTips)
 }
 
 } // namespace
+
+// A record goes back to its pool cleared but for its die type, once; a record taken again is alive and in use.
+TEST(FighterInfoPool, ARecordComesBackClearedButForItsDieTypeAndIsTakenAgainAlive)
+{
+    NetworkProtocol::FIGHTER_INFO info;
+    info.fighter_id = 7;
+    info.pos = 101;
+    info.name = "Foe";
+    info.weapon_effect = "glow";
+    info.hp = 80;
+    info.name_color = 120;
+    std::shared_ptr<FighterInfo> record = FighterInfo::Create(info);
+    EXPECT_EQ(record->die_type, -1);
+    EXPECT_TRUE(record->is_using);
+    EXPECT_EQ(record->scale, 120u);
+    record->SetInfo(nullptr);
+    EXPECT_EQ(record->name, "Foe");
+
+    record->die_type = 4;
+    const int idle = FighterInfo::IdleCount();
+    FighterInfo::Destroy(record);
+    FighterInfo::Destroy(record);
+    EXPECT_EQ(FighterInfo::IdleCount(), idle + 1);
+    EXPECT_FALSE(record->is_using);
+    EXPECT_EQ(record->fighter_id, 0);
+    EXPECT_EQ(record->pos, 0);
+    EXPECT_EQ(record->hp, 0u);
+    EXPECT_EQ(record->scale, 0u);
+    EXPECT_TRUE(record->name.empty());
+    EXPECT_TRUE(record->weapon_effect.empty());
+    EXPECT_EQ(record->die_type, 4);
+
+    const FighterInfo* kept = record.get();
+    record.reset();
+    info.fighter_id = 8;
+    const std::shared_ptr<FighterInfo> again = FighterInfo::Create(info);
+    EXPECT_EQ(again.get(), kept);
+    EXPECT_EQ(again->fighter_id, 8);
+    EXPECT_EQ(again->die_type, -1);
+    EXPECT_TRUE(again->is_using);
+    FighterInfo::Destroy(again);
+}

@@ -5,9 +5,12 @@
 
 #include "framework/base/ClassState.h"
 #include "framework/log/ReceivedValueLine.h"
+#include "framework/message/BaseMessage.h"
+#include "framework/message/GameMessageIds.h"
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
+#include "game/role/core/TeamWalkStore.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -408,6 +411,106 @@ TEST_F(RoleManagerTest, QueuedAttributeEventsGoOutAtMostTheLimitAFrame)
         left.push_back(roles->PendingAttributeEvents());
     }
     EXPECT_EQ(left, (std::vector<size_t>{7, 2, 0}));
+}
+
+TEST_F(RoleManagerTest, ATeamUpdateOfKindZeroGroupsTheTeamOnTheOwnRoleAndAdmitsItToTheSameScreen)
+{
+    auto& team = CorvaGame::TeamWalkStore::Current();
+    team.Members = {{kOther, true}, {kOther + 1, true}, {kOther + 50, true}}; // the last is out of sight
+    bool limitSameScreen = true;
+    CorvaGame::RoleNeighbours::Current().IsLimitSameScreen = [&] { return limitSameScreen; };
+    roles->CreateSelf(eRoleType::Player, kSelf);
+    Role* mate = Player(kOther, "mate");
+    Role* second = Player(kOther + 1, "second");
+    mate->Data()->SetGroupID(kOther);
+    second->Data()->SetGroupID(kOther + 1);
+    second->Data()->SetSystemSettingRoleVisible(false);
+
+    const auto update = [&](int32_t kind)
+    {
+        const auto id = static_cast<int32_t>(CorvaGame::GM::TeamInfoUpdate);
+        auto message = CorvaFramework::BaseMessage::CreateByValues(id, kind);
+        roles->OnTeamInfoUpdate(*message);
+    };
+    update(1);
+    EXPECT_EQ(mate->Data()->GroupID(), kOther);
+    EXPECT_TRUE(roles->SameScreenPlayers().empty());
+
+    update(0);
+    EXPECT_EQ(mate->Data()->GroupID(), kSelf);
+    EXPECT_EQ(second->Data()->GroupID(), kSelf);
+    EXPECT_EQ(roles->SameScreenPlayers(), (std::vector<uint64_t>{kOther, kOther + 1}));
+    EXPECT_TRUE(second->Data()->SystemSettingRoleVisible());
+
+    // Without the same-screen limit the team is grouped but not admitted.
+    roles->DeleteRole(kOther + 1);
+    second = Player(kOther + 1, "second");
+    limitSameScreen = false;
+    update(0);
+    EXPECT_EQ(second->Data()->GroupID(), kSelf);
+    EXPECT_EQ(roles->SameScreenPlayers(), (std::vector<uint64_t>{kOther}));
+    team = {};
+}
+
+TEST_F(RoleManagerTest, ShowingPriorityRanksTheOwnRoleTeammatesLeadersTeamsThenShownPlayers)
+{
+    CorvaGame::TeamWalkStore::Current().Members = {{kOther + 1, true}};
+    roles->CreateSelf(eRoleType::Player, kSelf);
+    const uint64_t mate = kOther + 1;
+    const uint64_t leader = kOther + 2;
+    const uint64_t inTeam = kOther + 3;
+    const uint64_t shown = kOther + 4;
+    const uint64_t stranger = kOther + 5;
+    const uint64_t absent = kOther + 99;
+    Player(mate, "mate");
+    Player(leader, "leader")->Data()->SetIsTeamLeader(true);
+    Player(inTeam, "in team")->Data()->SetTeamGuid(9);
+    Player(shown, "shown")->Data()->SetIsLimitVisible(true);
+    Player(stranger, "stranger");
+    const std::vector<uint64_t> ranked = {kSelf, mate, leader, inTeam, shown, stranger};
+    for (size_t a = 0; a < ranked.size(); ++a)
+    {
+        for (size_t b = 0; b < ranked.size(); ++b)
+        {
+            const int expected = a == b ? 0 : (a < b ? -1 : 1);
+            EXPECT_EQ(roles->SortPlayerRoleFun(ranked[a], ranked[b]), expected) << a << " against " << b;
+        }
+        EXPECT_EQ(roles->SortPlayerRoleFun(absent, ranked[a]), 1);
+        EXPECT_EQ(roles->SortPlayerRoleFun(ranked[a], absent), -1);
+    }
+    EXPECT_EQ(roles->SortPlayerRoleFun(absent, absent + 1), 0);
+    CorvaGame::TeamWalkStore::Current() = {};
+}
+
+TEST_F(RoleManagerTest, TheSystemSettingFlagSparesTheOwnRoleAndShownPetAndFollowsTheSameScreenList)
+{
+    bool limitSameScreen = false;
+    auto& neighbours = CorvaGame::RoleNeighbours::Current();
+    neighbours.IsLimitSameScreen = [&] { return limitSameScreen; };
+    const uint64_t shownPet = 0x1000000000000001ull;
+    const uint64_t otherPet = 0x1000000000000002ull;
+    neighbours.GetPetDisplayGUID = [&] { return shownPet; };
+    Role* self = roles->CreateSelf(eRoleType::Player, kSelf);
+    Role* admitted = Player(kOther, "admitted");
+    Role* stranger = Player(kOther + 1, "stranger");
+    Role* pet = roles->CreateRole(eRoleType::Pet, shownPet);
+    Role* other = roles->CreateRole(eRoleType::Pet, otherPet);
+    ASSERT_TRUE(roles->AddSameScreenPlayer(kOther));
+
+    roles->SetSystemSettingRoleVisible(false, eRoleType::Player);
+    roles->SetSystemSettingRoleVisible(false, eRoleType::Pet);
+    EXPECT_TRUE(self->Data()->SystemSettingRoleVisible());
+    EXPECT_FALSE(admitted->Data()->SystemSettingRoleVisible());
+    EXPECT_FALSE(stranger->Data()->SystemSettingRoleVisible());
+    EXPECT_TRUE(pet->Data()->SystemSettingRoleVisible());
+    EXPECT_FALSE(other->Data()->SystemSettingRoleVisible());
+
+    limitSameScreen = true;
+    roles->SetSystemSettingRoleVisible(true, eRoleType::Player);
+    roles->SetSystemSettingRoleVisible(true, eRoleType::Pet);
+    EXPECT_TRUE(admitted->Data()->SystemSettingRoleVisible());
+    EXPECT_FALSE(stranger->Data()->SystemSettingRoleVisible()) << "not on the same-screen list";
+    EXPECT_TRUE(other->Data()->SystemSettingRoleVisible()) << "the list rules players only";
 }
 
 } // namespace

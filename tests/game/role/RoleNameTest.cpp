@@ -414,10 +414,24 @@ TEST_F(RoleNameTest, ChatsFillThreeSlotsThenReuseTheFaintest)
     {
         plate->TopElement(static_cast<TopName>(static_cast<int>(TopName::Chat1) + i))->GroupAlpha(alphas[i]);
     }
+    EXPECT_LT(plate->sort(TopName::Chat1, TopName::Chat3), 0) << "the brighter bubble first";
+    EXPECT_GT(plate->sort(TopName::Chat2, TopName::Chat3), 0);
+    EXPECT_EQ(plate->sort(TopName::Chat2, TopName::Chat2), 0);
     plate->SetChat("four");
     Frame();
     EXPECT_EQ(ChatText(*plate, TopName::Chat2), "four");
     EXPECT_EQ(plate->ChatSlots()[2], TopName::Chat2);
+
+    Role* quiet = Built(eRoleType::Npc, 0x3000000000000002ull, "Quiet");
+    quiet->Name()->SetChat("only");
+    Frame();
+    const TopName said = quiet->Name()->ChatSlots()[2];
+    const TopName silent = said == TopName::Chat1 ? TopName::Chat2 : TopName::Chat1;
+    EXPECT_LT(quiet->Name()->sort(said, silent), 0) << "a slot with a bubble before one without";
+    EXPECT_GT(quiet->Name()->sort(silent, said), 0);
+    EXPECT_EQ(quiet->Name()->sort(silent, TopName::Chat3 == said ? TopName::Chat2 : TopName::Chat3), 0);
+    EXPECT_EQ(RoleName::GetMainGo(quiet->Name()->TopElement(said)), quiet->Name()->TopObject(said));
+    EXPECT_EQ(RoleName::GetMainGo(nullptr), nullptr);
 }
 
 TEST_F(RoleNameTest, ABubbleIsASpriteWithATailAndALinkColouredText)

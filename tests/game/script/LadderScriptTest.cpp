@@ -40,6 +40,8 @@ LADDER_ROLE_INFO::Ptr Snapshot(int32_t tid)
     role->tid = tid;
     role->level = tid + 1;
     role->dye = DYE_INFO::Create();
+    role->dye->color_plan1 = static_cast<uint32_t>(tid) * 10;
+    role->dye->color_plan2 = static_cast<uint32_t>(tid) * 10 + 1;
     return role;
 }
 
@@ -166,6 +168,8 @@ LD.SetLastRefreshTime(77))lua",
                   {"second.guard_num", "1"},
                   {"#second.guardsinfo", "1"},
                   {"second.guardsinfo[1].tid", "7"},
+                  {"second.playerinfo.dye.color_plan1", "10"},
+                  {"second.guardsinfo[1].dye.color_plan2", "71"},
                   {"LD.GetRankReward().Id", "2"},
                   {"LD.GetLastRefreshTime()", "77"}});
     EXPECT_EQ(TakeRefreshes(), 1u);

@@ -138,6 +138,19 @@ TEST_F(ScriptApiTest, SendsReachThePairsTheirFilterNames)
     EXPECT_EQ(Lua("return tostring(Nowhere)"), "nil");
 }
 
+// An error inside one registered function is the script module's to report; the send goes on to the
+// pairs after it and returns normally to its caller.
+TEST_F(ScriptApiTest, AnErrorInOneRegisteredFunctionLeavesTheLaterPairsCalled)
+{
+    Lua("function ShopLogic.Fail() error('broken handler') end");
+    const int32_t refresh = Id(UM::OnScriptRefresh);
+    script->RegisterScriptMessage(refresh, "ShopLogic", "Fail");
+    script->RegisterScriptMessage(refresh, "ShopLogic", "A");
+    Lua("LOG = {}");
+    EXPECT_EQ(Lua("return Try(function() CL.SendMessage(UM.OnScriptRefresh, 4) end)"), "ok");
+    EXPECT_EQ(LuaLog(), "A(4:number)");
+}
+
 TEST_F(ScriptApiTest, NotificationsReachTheBusHandlersInALaterFrame)
 {
     std::vector<std::vector<std::string>> seen;

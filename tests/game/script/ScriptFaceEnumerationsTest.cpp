@@ -101,6 +101,12 @@ TEST_F(ScriptFaceEnumerationsTest, EveryMemberHasItsNumber)
         {"eDirection8", "Up=0 RightUp=1 Right=2 RightDown=3 Down=4 LeftDown=5 Left=6 LeftUp=7 Max=8 None=9"},
         {"WrapMode", "Default=0 Once=1 Loop=2 PingPong=4 ClampForever=8"},
         {"pvp_entry_type", "pvp_entry_none=0 pvp_entry_away=1 pvp_entry_later=2 pvp_entry_at_once=3"},
+        {"pvp_battlefield_count_down_type",
+         "pvp_battlefield_count_down_none=0 pvp_battlefield_count_down_sign_up=1 "
+         "pvp_battlefield_count_down_entry=2 pvp_battlefield_count_down_fight_start=3 "
+         "pvp_battlefield_count_down_fight_end=4"},
+        {"pvp_fight_camp_type",
+         "pvp_fight_camp_none=0 pvp_fight_camp_red=1 pvp_fight_camp_blue=2 pvp_fight_camp_total=3"},
         {"PayType", "None=0 AliPay=1 WeChat=2 Wft=3 QQPay=4 NetBank=5 AppStore=6 OtherType=7"},
         {"SharePlatform",
          "QQ=0 SINA=1 WEIXIN=2 WEIXIN_CIRCLE=3 QZONE=4 EMAIL=5 SMS=6 FACEBOOK=7 TWITTER=8 WEIXIN_FAVORITE=9 "

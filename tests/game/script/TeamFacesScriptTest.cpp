@@ -66,7 +66,7 @@ TEST_F(TeamFacesScriptTest, TheLineupPropertiesSelectTheLineupTheCurrentSeatIsRe
     EXPECT_EQ(
         Lua(R"lua(return Show(LD.GetTeamDatam_OtherLineupIndex(), LD.GetTeamDatam_otherLineupLock(), LD.GetCurSeatID()))lua"),
         "0 false 0");
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}, {2, 2101}}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}, {2, 2101}}));
     EXPECT_EQ(Lua(R"lua(local current = LD.GetCurSeatID()
 LD.SetTeamDatam_OtherLineupIndex(2)
 local unlocked = LD.GetCurSeatID()

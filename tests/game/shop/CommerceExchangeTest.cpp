@@ -331,7 +331,7 @@ TEST_F(CommerceExchangeTest, TheWindowsPriceRequestTextKeepsTheIdsThatParse)
     }
 }
 
-TEST_F(CommerceExchangeTest, TradeRequestsReachTheServerAndBadParametersSendNothing)
+TEST_F(CommerceExchangeTest, TradeRequestsReachTheServerAndUnreadableParametersReadAsZero)
 {
     struct Case
     {
@@ -351,10 +351,13 @@ TEST_F(CommerceExchangeTest, TradeRequestsReachTheServerAndBadParametersSendNoth
         {{Boxed(1), Boxed(std::string("12")), Boxed(0), Boxed(50)}, {}, 0},
         {{Boxed(1), Boxed(std::string("1x2")), Boxed(1), Boxed(50)}, {}, 1},
         {{Boxed(1), Boxed(std::string("-12")), Boxed(1), Boxed(50)}, {}, 1},
-        {{Boxed(1), Boxed(std::string("12")), Boxed(std::string("65536")), Boxed(50)}, {}, 1},
-        {{Boxed(1), Boxed(std::string("12")), Boxed(1), Boxed(std::string("-1"))}, {}, 1},
-        {{Boxed(std::string("256")), Boxed(std::string("12")), Boxed(1), Boxed(50)}, {}, 1},
-        {{Boxed(1), Boxed(std::string("12")), Boxed(1)}, {}, 1},
+        // The kind, the count and the price read as 0 when they do not convert: a count that reads 0
+        // is no request, while a kind or a price that reads 0 goes to the server, which decides.
+        {{Boxed(1), Boxed(std::string("12")), Boxed(std::string("65536")), Boxed(50)}, {}, 0},
+        {{Boxed(1), Boxed(std::string("12")), Boxed(1), Boxed(std::string("-1"))}, {"op 1 12 1 0"}, 0},
+        {{Boxed(std::string("256")), Boxed(std::string("12")), Boxed(1), Boxed(50)}, {"op 0 12 1 50"}, 0},
+        // Fewer than four parameters are no request.
+        {{Boxed(1), Boxed(std::string("12")), Boxed(1)}, {}, 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
     {

@@ -186,6 +186,30 @@ TEST_F(TeamSeatLearningTest, ABookInTheBagTeachesAnUnlearnedFormationOnly)
     EXPECT_EQ(seats->GetSelectSeatInfo(), seats->SeatInfos()[1]);
 }
 
+TEST_F(TeamSeatLearningTest, TheTeamManagerHandsTheNotificationToTheRegistrationsSeatData)
+{
+    // The production road alone: the team registration's hooks, the manager's own bus registration and
+    // the seat data the registration joins to it.
+    seats.reset();
+    CorvaGame::RegisterTeamServices();
+    TeamSeatData* production = TeamSeatHooks::Current().Seats();
+    ASSERT_NE(production, nullptr);
+    const uint16_t selectedBefore = production->CurUpgradeSeatID();
+    production->Clear();
+    CorvaGame::TeamDataManager::Instance().Initialization();
+    ASSERT_EQ(production->GetSeatLst().size(), 2u);
+
+    Operate(0, 2001);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"learn 2001 1 93x1"}));
+    EXPECT_EQ(production->CurUpgradeSeatID(), 2001);
+    Operate(7, 2101);
+    EXPECT_EQ(production->GetSelectSeatInfo(), production->SeatInfos()[1]);
+
+    Operate(3, selectedBefore);
+    production->Clear();
+    CorvaGame::TeamDataManager::ResetInstanceForTests();
+}
+
 TEST_F(TeamSeatLearningTest, UpgradeTextsSendTheirValidPairsInOrder)
 {
     struct Case
@@ -235,7 +259,7 @@ TEST_F(TeamSeatLearningTest, CountsBeyondTheAmountsAreRefusedAndSendNothing)
 
 TEST_F(TeamSeatLearningTest, ActivationGoesToTheChosenLineup)
 {
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(2, {{2, 2001}}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(2, {{2, 2001}}));
     Operate(5, 2101);
     seats->SetOtherLineupLock(true);
     seats->SetOtherLineupIndex(4);

@@ -80,7 +80,7 @@ TEST_F(TeamSeatLineupsTest, LineupTenAndSeatZeroGive2001)
     EXPECT_EQ(seats->GetCurSeatID(), 0);
     EXPECT_EQ(seats->GetCurSeatInfo()->IDs, std::nullopt);
 
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(10, {}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(10, {}));
     EXPECT_TRUE(log.Contains("收到阵法信息：10"));
     EXPECT_EQ(seats->GetCurSeatID(), 2001);
     const auto made = seats->GetLineupInfo(10);
@@ -92,7 +92,7 @@ TEST_F(TeamSeatLineupsTest, LineupTenAndSeatZeroGive2001)
     EXPECT_EQ(seats->GetCurSeatInfo(), seats->SeatInfos()[0]);
     EXPECT_EQ(seats->GetCurSeatInfo()->Level, 2);
 
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 0}, {2, 2101}}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 0}, {2, 2101}}));
     EXPECT_EQ(seats->GetLineupInfo(1)->seat_id, 2001);
     EXPECT_EQ(seats->GetCurSeatID(), 2001);
     EXPECT_NE(seats->GetLineupInfo(10), nullptr);
@@ -100,26 +100,26 @@ TEST_F(TeamSeatLineupsTest, LineupTenAndSeatZeroGive2001)
     // A count above the entries reads only the entries.
     auto many = SeatTest::LineupNtf(2, {{2, 2101}});
     many->num = 200;
-    seats->OnRecvLineupInfoNtf(*many);
+    seats->OnRecv_LineupInfoNtf(*many);
     EXPECT_EQ(seats->GetCurSeatID(), 2101);
 }
 
 TEST_F(TeamSeatLineupsTest, TheLockRedirectsWhileTheCurrentIndexHasALineup)
 {
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}, {3, 2101}}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}, {3, 2101}}));
     seats->SetOtherLineupLock(true);
     seats->SetOtherLineupIndex(3);
     EXPECT_EQ(seats->GetCurSeatID(), 2101);
     seats->SetOtherLineupIndex(4);
     EXPECT_EQ(seats->GetCurSeatID(), 0);
     seats->SetOtherLineupIndex(3);
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(5, {}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(5, {}));
     EXPECT_EQ(seats->GetCurSeatID(), 0);
 }
 
 TEST_F(TeamSeatLineupsTest, AFollowerGetsACopyOfTheLeadersFormation)
 {
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}}));
     Place("member", 3);
     const auto info = seats->GetCurSeatInfo();
     EXPECT_EQ(info->Name, "Snake");
@@ -139,7 +139,7 @@ TEST_F(TeamSeatLineupsTest, AFollowerGetsACopyOfTheLeadersFormation)
 
 TEST_F(TeamSeatLineupsTest, GuardsStandOnTheSitesTheMembersLeaveFree)
 {
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(1, {}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(1, {}));
     std::optional<std::vector<uint64_t>> guardLineup = std::vector<uint64_t>{11, 0, 13, 14};
     TeamSeatHooks::Current().GuardLineup = [&](uint8_t index) -> std::optional<std::vector<uint64_t>>
     {

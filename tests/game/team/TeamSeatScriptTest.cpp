@@ -113,7 +113,7 @@ TEST_F(TeamSeatScriptTest, AWindowReadsFormationsByFieldNameAndKeepsOneAcrossARe
 // With the lock on, a lineup index the lineups do not hold reads 0 and no seat: never the script's error.
 TEST_F(TeamSeatScriptTest, TheLockOnALineupNotHeldReadsNoSeat)
 {
-    seats->OnRecvLineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}, {3, 2101}}));
+    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(1, {{1, 2001}, {3, 2101}}));
     EXPECT_EQ(Run(R"lua(
         LD.SetTeamDatam_otherLineupLock(true)
         LD.SetTeamDatam_OtherLineupIndex(3)

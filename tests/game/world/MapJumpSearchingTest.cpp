@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/Client.h"
@@ -12,7 +13,7 @@
 #include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/MapJumpSearching.h"
-#include "game/world/scene/SceneRoleHooks.h"
+#include "game/role/core/RoleAttribute.h"
 #include "game/world/WorldServices.h"
 #include "platform/engine/Screen.h"
 #include "platform/runtime/Format.h"
@@ -20,6 +21,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/game/world/OwnRoleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -104,26 +106,41 @@ Route Travel(MapJumpSearching::JumpList list)
     return route;
 }
 
+// The own role is made by the role manager and asked through the production scene hooks; its select
+// type is its attribute.
 class MapJumpSearchingTest : public CorvaTest::EngineTest
 {
 protected:
+    // Without the scene manager no scene is current, so the jump tiles keep the tables' rows.
+    explicit MapJumpSearchingTest(bool withScene = false) : withScene(withScene) {}
     void SetUp() override
     {
         ClearTables();
-        auto& roles = CorvaGame::SceneRoleHooks::Current();
-        roles.SelfGrid = [this](Tile& grid)
+        modules = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        if (withScene)
         {
-            grid = {0, 0};
-            return hasSelf;
-        };
-        roles.SelfExists = [this] { return hasSelf; };
-        roles.SelfPathfindingTransfer = [this] { return transfer; };
+            CorvaGame::RegisterWorldServices();
+        }
+        CorvaGame::Client::Instance().OnInitialization();
+        ASSERT_EQ(CorvaGame::Managers::Scene() != nullptr, withScene);
+        self = CorvaTest::OwnRole::Into(CorvaTest::OwnRole::State::Placed);
+        ASSERT_NE(self, nullptr);
+        log.Clear();
     }
     void TearDown() override
     {
-        CorvaGame::SceneRoleHooks::Current() = {};
+        CorvaTest::OwnRole::DeleteRoles();
+        CorvaGame::Client::Instance().Release();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        CorvaTest::OwnRole::Forget();
+        modules.reset();
         ClearTables();
         EngineTest::TearDown();
+    }
+    void SetTransfer(int64_t value) const
+    {
+        self->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_pathfinding_transfer,
+                               static_cast<int32_t>(value));
     }
 
     static MapJumpSearching& Search()
@@ -145,9 +162,11 @@ protected:
         return count;
     }
 
+    const bool withScene;
+    CorvaTest::OwnRole ownRole;
+    std::unique_ptr<CorvaTest::StartedKernelModules> modules;
     CorvaTest::CDebugCapture log;
-    bool hasSelf = true;
-    int64_t transfer = 0;
+    CorvaGame::Role* self = nullptr;
 };
 
 // harbour -> field -> cave by map jumps, field -> town -> isle by NPCs, cave -> isle by an NPC whose
@@ -205,7 +224,7 @@ TEST_F(MapJumpSearchingTest, RoutesOnASmallWorldByTheOwnRolesTransferType)
     };
     for (const Case& c : cases)
     {
-        transfer = c.transfer;
+        SetTransfer(c.transfer);
         EXPECT_EQ(Find(c.from, c.to), c.expected) << c.name;
     }
     EXPECT_TRUE(log.Lines().empty());
@@ -219,10 +238,16 @@ TEST_F(MapJumpSearchingTest, MapIdsGoThroughTheMapTableAndNoOwnRoleFindsNothing)
     EXPECT_EQ(Travel(*found), (Route{"harbour>field (10,20)", "field>cave (3,4)"}));
     EXPECT_EQ(Search().FindPath(uint16_t{1}, uint16_t{99}), nullptr);
     EXPECT_EQ(Search().FindPath(uint16_t{99}, uint16_t{1}), nullptr);
-    hasSelf = false;
-    found = Search().FindPath(uint16_t{1}, uint16_t{3});
-    ASSERT_NE(found, nullptr);
-    EXPECT_TRUE(found->empty());
+    using State = CorvaTest::OwnRole::State;
+    // A route needs the own role, not its place: one made but not yet placed finds it too.
+    for (const auto& [state, routes] : std::vector<std::pair<State, bool>>{
+             {State::None, false}, {State::NotPlaced, true}, {State::Placed, true}, {State::Deleted, false}})
+    {
+        CorvaTest::OwnRole::Into(state);
+        found = Search().FindPath(uint16_t{1}, uint16_t{3});
+        ASSERT_NE(found, nullptr) << CorvaTest::Name(state);
+        EXPECT_EQ(found->size(), routes ? 2u : 0u) << CorvaTest::Name(state);
+    }
 }
 
 TEST_F(MapJumpSearchingTest, TheFewestJumpsWinAndTiesGoThroughTheLowestNumberedMaps)
@@ -256,7 +281,7 @@ TEST_F(MapJumpSearchingTest, TiesBetweenMapAndNpcWaysFollowTheNumbering)
     AddNpc(80, "a", 7, 7);
     AddNpcJump(80, {3});
     EXPECT_EQ(Find("a", "c"), (Route{"a>x npc 80:0 (7,7)", "x>c (3,3)"}));
-    transfer = 1;
+    SetTransfer(1);
     EXPECT_EQ(Find("a", "c"), (Route{"a>y (1,1)", "y>c (2,2)"}));
 }
 
@@ -386,28 +411,16 @@ TEST_F(MapJumpSearchingTest, TablesNamingMoreMapsGiveNoGraphWithOneLine)
 class MapJumpSearchingSceneTest : public MapJumpSearchingTest
 {
 protected:
+    MapJumpSearchingSceneTest() : MapJumpSearchingTest(true) {}
     void SetUp() override
     {
-        MapJumpSearchingTest::SetUp();
-        modules = std::make_unique<CorvaTest::StartedKernelModules>(harness);
-        CorvaGame::RegisterWorldServices();
-        CorvaGame::Client::Instance().OnInitialization();
-        ASSERT_NE(CorvaGame::Managers::Scene(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(MapJumpSearchingTest::SetUp());
         Platform::Engine::Screen::SetResolution(1280, 720);
         CorvaGame::GameScene& scene = *CorvaGame::Managers::Scene()->Scene();
         scene.Data().LogicData().SetTileXZ(10, 100);
         scene.Data().LogicData().SetMapTileXZ(10, 100);
         scene.InitMapData(CorvaGame::SceneDefine::CAMERA_SIZE);
     }
-    void TearDown() override
-    {
-        CorvaGame::Client::Instance().Release();
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
-        modules.reset();
-        MapJumpSearchingTest::TearDown();
-    }
-
-    std::unique_ptr<CorvaTest::StartedKernelModules> modules;
 };
 
 TEST_F(MapJumpSearchingSceneTest, EnteringASceneBuildsTheGraphsOnce)

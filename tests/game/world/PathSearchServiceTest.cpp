@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/base/ClassState.h"
@@ -471,6 +472,74 @@ TEST_F(AStarEngine, WorkerResultsComeBackOneAFrameInOrder)
         EXPECT_EQ(delivered.size(), frame);
     }
     EXPECT_EQ(delivered, expected);
+}
+
+// Holds the worker inside its first step until the test lets it go.
+class HeldMethod : public CorvaGame::AStarMethod
+{
+public:
+    explicit HeldMethod(const GridCase& c) : m_Inner(c) {}
+    int32_t GetG(const Tile& p, eDirection8 d) override { return m_Inner.GetG(p, d); }
+    int32_t GetH(const Tile& p, const Tile& t) override { return m_Inner.GetH(p, t); }
+    int32_t GetGOnTurn() override { return m_Inner.GetGOnTurn(); }
+    bool CanMove(const Tile& p, const Tile& next) override
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Entered = true;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return m_Released; });
+        return m_Inner.CanMove(p, next);
+    }
+    bool WaitEntered()
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        return m_Changed.wait_for(lock, CorvaTest::kSoon, [this] { return m_Entered; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Released = true;
+        m_Changed.notify_all();
+    }
+
+private:
+    MirrorMethod m_Inner;
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    bool m_Entered = false;
+    bool m_Released = false;
+};
+
+TEST_F(AStarEngine, ExitLetsTheSearchUnderWayEndAndKeepsItsResult)
+{
+    const GridCase c = PathSearchGrids::MakeCase(Terrain::Noise, 32, 32, 17, 1);
+    const auto& q = c.queries[0];
+    MirrorMethod plain(c);
+    std::vector<Tile> expected;
+    const bool expectedFound = AStar::Instance().Search(T(q.start), T(q.end), expected, &plain, 0);
+
+    HeldMethod held(c);
+    std::vector<std::vector<Tile>> delivered;
+    std::vector<bool> flags;
+    AStar::Instance().SearchAsyn(T(q.start), T(q.end), &held,
+                                 [&](bool found, const std::vector<Tile>& p)
+                                 {
+                                     flags.push_back(found);
+                                     delivered.push_back(p);
+                                 },
+                                 0);
+    ASSERT_TRUE(held.WaitEntered());
+    std::thread exiting([] { AStar::Instance().Exit(); });
+    // The stop is asked for while the search is still under way.
+    const bool asked = CorvaTest::PollUntil([] { return AStar::Instance().ExitRequestedForTests(); });
+    held.Release();
+    exiting.join();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(AStar::Instance().WaitForResultsForTests(1, 0ms));
+    Step();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(flags[0], expectedFound);
+    EXPECT_EQ(delivered[0], expected);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // their binding, their click passed on and the walk to a pick-up.
 
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "game/app/Managers.h"
 #include "game/role/RoleServices.h"
 #include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
@@ -52,6 +54,7 @@
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
+#include "tests/game/world/OwnRoleSupport.h"
 #include "tests/platform/testkit/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -513,23 +516,35 @@ TEST_F(SceneContentLoadTest, JumpPointsGetMarkersFromTheHighestIdDownUnderShelte
     action->Stop();
 }
 
+// Items on the ground, the own role and its walk asked through the production scene hooks.
 class SceneItemTest : public SceneContentLoadTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneContentLoadTest::SetUp();
-        SceneRoleHooks& hooks = SceneRoleHooks::Current();
-        hooks.SelfMayMove = [this] { return mayMove; };
-        hooks.WalkSelfToPickUp = [this](Tile grid, uint64_t guid) { walks.emplace_back(grid, guid); };
-    }
     std::unique_ptr<CorvaFramework::SceneItem> Item(const std::string& key, int32_t x, int32_t row)
     {
         return std::make_unique<CorvaFramework::SceneItem>(key, "Shell", x, row, 77, 5, 0, 0.8f);
     }
-
-    bool mayMove = true;
-    std::vector<std::pair<Tile, uint64_t>> walks;
+    // The walks to a pick-up the own role's path-finding was asked: "x,z guid".
+    static std::vector<std::string> Walks(const CorvaGame::Role* role)
+    {
+        std::vector<std::string> walks;
+        if (role == nullptr || role->Pathfinding() == nullptr)
+        {
+            return walks;
+        }
+        const CorvaGame::RolePathfinding& path = *role->Pathfinding();
+        for (const std::string& request : path.Requests())
+        {
+            if (request.rfind("StartAutoMove(", 0) == 0 &&
+                path.PendingMoveEndAction() == CorvaGame::MoveEndAction::PickUpItem &&
+                path.PendingMoveEndParams().size() == 1)
+            {
+                walks.push_back(request + " " +
+                                std::to_string(std::any_cast<uint64_t>(path.PendingMoveEndParams()[0])));
+            }
+        }
+        return walks;
+    }
 };
 
 TEST_F(SceneItemTest, AModelLoadedBeforeTheMapRunsIsBoundOnceWithItsRowConvertedOnce)
@@ -588,13 +603,27 @@ TEST_F(SceneItemTest, AClickWalksToTheItemOnlyWhileTheRoleMayMoveAndAKeyThatIsNo
     auto* trigger = item->ItemObj()->Go()->GetComponent<CorvaFramework::PointerClickTrigger>();
     ASSERT_NE(trigger, nullptr);
     Platform::Engine::PointerEventData click;
-    trigger->OnPointerClick(click);
-    ASSERT_EQ(walks.size(), 1u);
-    EXPECT_EQ(walks[0].first, (Tile{10, kTilesZ - 5}));
-    EXPECT_EQ(walks[0].second, 77u);
-    mayMove = false;
-    trigger->OnPointerClick(click);
-    EXPECT_EQ(walks.size(), 1u);
+    const std::string walk = "StartAutoMove(10, " + std::to_string(kTilesZ - 5) + ", False) 77";
+    using State = CorvaTest::OwnRole::State;
+    struct Case
+    {
+        State state;
+        bool mayMove;
+        bool walks;
+    };
+    for (const Case& c : {Case{State::Placed, true, true}, Case{State::Placed, false, false},
+                          Case{State::NotPlaced, true, true}, Case{State::None, true, false},
+                          Case{State::Deleted, true, false}})
+    {
+        SCOPED_TRACE(std::string(CorvaTest::Name(c.state)) + (c.mayMove ? "" : ", own walking off"));
+        CorvaGame::Role* own = CorvaTest::OwnRole::Into(c.state);
+        if (own != nullptr && !c.mayMove)
+        {
+            own->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_off_active_move, 1);
+        }
+        trigger->OnPointerClick(click);
+        EXPECT_EQ(Walks(own), c.walks ? std::vector<std::string>{walk} : std::vector<std::string>{});
+    }
 
     const auto broken = Item("drop", 1, 1);
     Step(5);
@@ -628,7 +657,7 @@ TEST_F(SceneItemTest, AClickIsPassedOnToWhatLiesBehindTheItemThroughItsCameraOnl
     // Each camera's caster hits both boxes; only the role camera's hit behind the item takes the click.
     EXPECT_EQ(CorvaTest::Clicks(behind), 1);
     EXPECT_EQ(CorvaTest::Clicks(before), 0) << "what lies in front of the item is not behind it";
-    EXPECT_EQ(walks.size(), 1u);
+    EXPECT_EQ(Walks(self).size(), 1u);
 }
 
 TEST_F(SceneItemTest, AModelArrivingForADestroyedItemGoesBackToThePool)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/crypto/TableCipher.h"
@@ -15,16 +16,12 @@
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
-#include "game/role/RoleSceneHooks.h"
-#include "game/role/RoleServices.h"
-#include "game/role/core/Role.h"
-#include "game/role/core/RoleManager.h"
-#include "game/role/core/RoleModel.h"
+#include "framework/model/CGameObject.h"
+#include "game/role/core/RoleCamera.h"
 #include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/scene/GameSceneSlot.h"
 #include "game/world/scene/SceneDefine.h"
-#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
 #include "game/world/WorldServices.h"
 #include "platform/engine/Screen.h"
@@ -33,6 +30,7 @@
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/PackedFiles.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/game/world/OwnRoleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +44,7 @@ using CorvaGame::SceneTool;
 using Platform::Engine::Vector2;
 using Platform::Engine::Vector3;
 using Bytes = std::vector<uint8_t>;
+using State = CorvaTest::OwnRole::State;
 
 constexpr uint16_t kMap = 7;
 
@@ -72,22 +71,17 @@ protected:
         // 160 by 128 tiles: 25.6 by 20.48 world units, a picture grid of 10 by 8 zones.
         SetGrid(160, 128);
         CorvaGame::GameSceneSlot::SetCurrent(&scene);
-        auto& roles = CorvaGame::SceneRoleHooks::Current();
-        roles.SelfGrid = [this](Tile& grid)
-        {
-            grid = {0, 0};
-            return hasSelf;
-        };
-        roles.SelfExists = [this] { return hasSelf; };
-        roles.SelfCameraLocalPosition = [this] { return cameraPixels; };
+        ASSERT_NE(CorvaTest::OwnRole::Into(State::Placed), nullptr);
     }
     void TearDown() override
     {
+        CorvaGame::RoleCamera::SetManualControl(false);
         CorvaGame::GameSceneSlot::SetCurrent(nullptr);
-        CorvaGame::SceneRoleHooks::Current() = {};
+        CorvaTest::OwnRole::DeleteRoles();
         mapDataPool::Instance().Clear();
         CorvaGame::Client::Instance().Release();
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        CorvaTest::OwnRole::Forget();
         modules.reset();
         EngineTest::TearDown();
     }
@@ -100,12 +94,20 @@ protected:
     }
     void Forbid(int32_t x, int32_t z) { scene.Data().LogicData().SetTileType(x, z, 1); }
     static void SetCameraSize(float size) { CorvaGame::Managers::Scene()->SetCameraSize(size); }
+    // The own role camera's scene camera stands at a local position (pixels), where the follow step
+    // leaves it.
+    static void SetCameraPixels(Vector3 pixels)
+    {
+        CorvaGame::RoleCamera::SetManualControl(true);
+        const auto& camera = CorvaGame::RoleCamera::SceneCameraObject();
+        ASSERT_NE(camera, nullptr);
+        camera->LocalPosition(pixels);
+    }
 
+    CorvaTest::OwnRole ownRole;
     CorvaTest::CDebugCapture log;
     std::unique_ptr<CorvaTest::StartedKernelModules> modules;
     CorvaGame::GameScene scene;
-    bool hasSelf = true;
-    Vector3 cameraPixels;
 };
 
 TEST_F(SceneToolTest, TheRowFlipsOnlyForTheCurrentMapWithAnOwnRole)
@@ -114,22 +116,24 @@ TEST_F(SceneToolTest, TheRowFlipsOnlyForTheCurrentMapWithAnOwnRole)
     struct Case
     {
         const char* name;
-        bool self;
+        State self;
         uint16_t target;
         int32_t z;
         int32_t expected;
     };
     const Case cases[] = {
-        {"bottom row, current map by 0", true, 0, 0, 99},
-        {"top row, current map by id", true, kMap, 99, 0},
-        {"middle row", true, 0, 40, 59},
-        {"another map", true, kMap + 1, 0, 0},
-        {"no own role", false, 0, 0, 0},
-        {"no own role, current map", false, kMap, 12, 12},
+        {"bottom row, current map by 0", State::Placed, 0, 0, 99},
+        {"top row, current map by id", State::Placed, kMap, 99, 0},
+        {"middle row", State::Placed, 0, 40, 59},
+        {"another map", State::Placed, kMap + 1, 0, 0},
+        {"not placed yet, current map", State::NotPlaced, kMap, 12, 87},
+        {"no own role", State::None, 0, 0, 0},
+        {"no own role, current map", State::None, kMap, 12, 12},
+        {"own role deleted", State::Deleted, 0, 40, 40},
     };
     for (const Case& c : cases)
     {
-        hasSelf = c.self;
+        CorvaTest::OwnRole::Into(c.self);
         EXPECT_EQ(SceneTool::ChangeLogicPosZ(c.z, c.target), c.expected) << c.name;
         EXPECT_EQ(SceneTool::ChangeLogicZToMapZ(SceneTool::ChangeLogicPosZ(c.z, c.target), c.target), c.z)
             << c.name;
@@ -137,41 +141,18 @@ TEST_F(SceneToolTest, TheRowFlipsOnlyForTheCurrentMapWithAnOwnRole)
     }
 }
 
-// The own role as the role manager makes it, asked through the production scene hooks.
-class SceneToolOwnRoleTest : public SceneToolTest
-{
-protected:
-    SceneToolOwnRoleTest() { CorvaGame::RegisterRoleServices(); }
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(SceneToolTest::SetUp());
-        ASSERT_NE(CorvaGame::Managers::Role(), nullptr);
-        CorvaGame::InstallSceneRoleHooks();
-    }
-    void TearDown() override
-    {
-        if (CorvaGame::Managers::Role() != nullptr)
-        {
-            CorvaGame::Managers::Role()->DeleteAllRole(false);
-        }
-        SceneToolTest::TearDown();
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-    }
-};
-
-TEST_F(SceneToolOwnRoleTest, TheRowFlipsFromTheMomentTheOwnRoleExistsBeforeItsModelIsPlaced)
+TEST_F(SceneToolTest, TheRowFlipsFromTheMomentTheOwnRoleExistsBeforeItsModelIsPlaced)
 {
     SetGrid(10, 100);
+    CorvaTest::OwnRole::Into(State::None);
     EXPECT_EQ(SceneTool::ChangeLogicPosZ(0, 0), 0) << "before the role has entered the world";
     EXPECT_FALSE(SceneTool::IsInMySceneView(0.0f, 0.0f));
-    CorvaGame::Role* self = CorvaGame::Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull);
-    ASSERT_NE(self, nullptr);
     // Made by the enter-game answer, not yet placed by its appear notice.
-    ASSERT_TRUE(self->Model() == nullptr || self->Model()->LogicPos() == Tile::zero());
+    ASSERT_NE(CorvaTest::OwnRole::Make(), nullptr);
     EXPECT_EQ(SceneTool::ChangeLogicPosZ(0, 0), 99);
     EXPECT_EQ(SceneTool::ChangeLogicPosZ(0, kMap + 1), 0) << "another map";
     EXPECT_EQ(SceneTool::ChangeTile(Tile{3, 40}), (Tile{3, 59}));
-    CorvaGame::Managers::Role()->DeleteAllRole(false);
+    CorvaTest::OwnRole::DeleteRoles();
     EXPECT_EQ(SceneTool::ChangeLogicPosZ(0, 0), 0);
 }
 
@@ -498,7 +479,7 @@ TEST_F(SceneToolTest, AForbiddenTileMovesToItsFirstFreeNeighbour)
 TEST_F(SceneToolTest, ScreenPointsTurnIntoGridTilesAroundTheSceneCamera)
 {
     // The scene camera over grid (10, 20): 1.6 and 3.2 world units, in pixels.
-    cameraPixels = {160, 999, 320};
+    SetCameraPixels({160, 999, 320});
     SetCameraSize(3.6f);
     struct Case
     {
@@ -533,7 +514,7 @@ TEST_F(SceneToolTest, ScreenPointsTurnIntoGridTilesAroundTheSceneCamera)
 
 TEST_F(SceneToolTest, TheOwnViewIsAroundTheSceneCamera)
 {
-    cameraPixels = {500, 999, 400};
+    SetCameraPixels({500, 999, 400});
     SetCameraSize(3.6f);
     // The config action hands the scene's half screen to the manager.
     CorvaGame::Managers::Scene()->SetScreenHalfPixSize(scene.ScreenHalfPixSize());
@@ -543,8 +524,16 @@ TEST_F(SceneToolTest, TheOwnViewIsAroundTheSceneCamera)
     EXPECT_TRUE(SceneTool::IsInMySceneView(5.0f - c, 4.0f + 3.6f));
     EXPECT_FALSE(SceneTool::IsInMySceneView(5.0f + c + 0.01f, 4.0f));
     EXPECT_FALSE(SceneTool::IsInMySceneView(5.0f, 4.0f - 3.61f));
-    hasSelf = false;
-    EXPECT_FALSE(SceneTool::IsInMySceneView(5.0f, 4.0f));
+    // The view needs the own role, not its place.
+    for (const auto& [state, inView] :
+         std::vector<std::pair<State, bool>>{{State::NotPlaced, true}, {State::None, false}, {State::Deleted, false}})
+    {
+        if (CorvaTest::OwnRole::Into(state) != nullptr)
+        {
+            SetCameraPixels({500, 999, 400});
+        }
+        EXPECT_EQ(SceneTool::IsInMySceneView(5.0f, 4.0f), inView) << CorvaTest::Name(state);
+    }
 }
 
 // A terrain picture file: the packed layout over the deflated ciphertext.
