@@ -91,13 +91,14 @@ void UpdateClientDownloader::AnalysisUpdate(const std::vector<uint8_t>& bytes)
         catch (const std::exception& e)
         {
             // A list that does not read is dropped whole: nothing is fetched or recorded from it.
-            CDebug::LogError(std::string("the server file list does not read: ") + e.what());
+            CDebug::LogError("the server file list does not read: {0}", CorvaFramework::LogSafeText(e.what()));
         }
     }
     if (m_UpdateData)
     {
         const std::string& header = lines->front();
-        CDebug::LogError("header : " + header);
+        // The header is the server's text: a format argument, escaped, never the format itself.
+        CDebug::LogError("header : {0}", CorvaFramework::LogSafeText(header));
         const auto pieces =
             CorvaFramework::StringSplitUtility::SplitArray(header, "#").value_or(std::vector<std::string>{});
         if (pieces.size() >= 3)

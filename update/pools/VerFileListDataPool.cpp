@@ -6,6 +6,7 @@
 #include "framework/config/ContentFileLookup.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/log/CDebug.h"
+#include "framework/text/LogText.h"
 #include "framework/native/NativeRuntime.h"
 #include "framework/serialization/StringSplitUtility.h"
 #include "framework/utility/FileUtility.h"
@@ -119,7 +120,8 @@ VerFileListDataPool::Read(const std::optional<std::vector<std::string>>& lines) 
     }
     else
     {
-        CDebug::Log("Read head error : " + (*lines)[0]);
+        // The list's text: a format argument, escaped, never the format itself.
+        CDebug::Log("Read head error : {0}", CorvaFramework::LogSafeText((*lines)[0]));
     }
     for (size_t i = 1; i < lines->size(); ++i)
     {
