@@ -99,8 +99,9 @@ template <class K1, class K2> bool DictionaryDataPoolExBase<K1, K2>::Remove(cons
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::Clear()
 {
     m_Data.Clear();
-    m_DataAllKeys = std::make_shared<std::vector<K1>>();
-    m_DataAllKey2s = std::make_shared<std::vector<K2>>();
+    // The pool's own lists, emptied: a holder of either reads the keys the pool has now.
+    m_DataAllKeys->clear();
+    m_DataAllKey2s->clear();
 }
 
 template <class K1, class K2>

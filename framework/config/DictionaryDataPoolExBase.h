@@ -38,8 +38,8 @@ public:
     const GroupMap& Groups() const { return m_Data; }
     virtual const std::vector<K1>& GetAllKey1s() const { return *m_DataAllKeys; }
     virtual const std::vector<K2>& GetAllKey2s() const { return *m_DataAllKey2s; }
-    // The same lists, shared, for holders that may outlive a reload: Clear starts new lists and leaves
-    // the old ones, unchanged, to whoever still holds them.
+    // The pool's own lists, one each for the pool's life (Clear empties them, a reload refills them),
+    // shared for holders that may outlive the pool.
     std::shared_ptr<const std::vector<K1>> SharedAllKey1s() const { return m_DataAllKeys; }
     std::shared_ptr<const std::vector<K2>> SharedAllKey2s() const { return m_DataAllKey2s; }
     // Whether a group exists (an emptied one too).

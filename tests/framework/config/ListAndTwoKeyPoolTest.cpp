@@ -172,9 +172,17 @@ TEST_F(TwoKeyPoolTest, LookupsByPairByFirstKeyAndBySecondKey)
     EXPECT_TRUE(pool.Add(1, 30, MakeGear<Gear>(1, "d", 30)));
     EXPECT_EQ(pool.GetAllKey1s(), (std::vector<uint16_t>{2, 1}));
 
+    // The key lists are the pool's own for its life: held across Clear, they read what the pool has now.
+    const std::vector<uint16_t>& key1s = pool.GetAllKey1s();
+    const auto shared2s = pool.SharedAllKey2s();
     pool.Clear();
     EXPECT_EQ(pool.Count(), 0);
     EXPECT_TRUE(pool.GetAllKey2s().empty());
+    EXPECT_TRUE(key1s.empty());
+    EXPECT_TRUE(pool.Add(5, 50, MakeGear<Gear>(5, "e", 50)));
+    EXPECT_EQ(key1s, std::vector<uint16_t>{5});
+    EXPECT_EQ(*shared2s, std::vector<uint32_t>{50});
+    EXPECT_EQ(&key1s, &pool.GetAllKey1s());
 }
 
 TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
