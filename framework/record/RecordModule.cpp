@@ -18,6 +18,7 @@
 #include "framework/record/RecordUtility.h"
 #include "framework/resource/AudioModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/FileUtility.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTimeText.h"
@@ -434,7 +435,7 @@ void RecordModule::DownLoadRecord(const std::string& downloadUri, const std::str
     catch (const RecordUtility::DecodeError& error)
     {
         static ReceivedValueLine s_badFile;
-        s_badFile.Error("voice play: {0}", std::string(error.what()));
+        s_badFile.Error("voice play: {0}", LogSafeText(error.what()));
         ShowBubble("播放失败");
         return;
     }
@@ -455,7 +456,7 @@ void RecordModule::OnDownloaded(const std::vector<uint8_t>& data)
     catch (const RecordUtility::DecodeError& error)
     {
         static ReceivedValueLine s_badDownload;
-        s_badDownload.Error("voice play: {0}", std::string(error.what()));
+        s_badDownload.Error("voice play: {0}", LogSafeText(error.what()));
         ShowBubble("播放失败");
         return;
     }

@@ -13,6 +13,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/native/NativeRuntime.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/log/ReceivedValueLine.h"
 #include "framework/text/LogText.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/PathUtility.h"
@@ -91,14 +92,16 @@ void UpdateClientDownloader::AnalysisUpdate(const std::vector<uint8_t>& bytes)
         catch (const std::exception& e)
         {
             // A list that does not read is dropped whole: nothing is fetched or recorded from it.
-            CDebug::LogError("the server file list does not read: {0}", CorvaFramework::LogSafeText(e.what()));
+            static CorvaFramework::ReceivedValueLine s_unread;
+            s_unread.Error("the server file list does not read: {0}", CorvaFramework::LogSafeText(e.what()));
         }
     }
     if (m_UpdateData)
     {
         const std::string& header = lines->front();
-        // The header is the server's text: a format argument, escaped, never the format itself.
-        CDebug::LogError("header : {0}", CorvaFramework::LogSafeText(header));
+        // The update host's text, escaped, at one line a second for this site.
+        static CorvaFramework::ReceivedValueLine s_header;
+        s_header.Error("header : {0}", CorvaFramework::LogSafeText(header));
         const auto pieces =
             CorvaFramework::StringSplitUtility::SplitArray(header, "#").value_or(std::vector<std::string>{});
         if (pieces.size() >= 3)
