@@ -3,8 +3,10 @@
 // and the seat data joined to the manager both ways.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
+#include "framework/base/ClassStatic.h"
 #include "game/app/LogicDataManager.h"
 #include "game/item/ItemDataManager.h"
 #include "game/net/ClientCSRouting.h"
@@ -33,11 +35,20 @@ namespace
 
 using namespace NetworkProtocol;
 
-// The manager's seat and lineup part, class-wide like the manager.
+// The manager's seat and lineup part, class-wide like the manager: made anew with the class-wide state,
+// so no lineup, lock or catalogue outlives it.
 TeamSeatData& Seats()
 {
-    static TeamSeatData seats;
-    return seats;
+    struct Held
+    {
+        std::unique_ptr<TeamSeatData> seats;
+    };
+    Held& held = CorvaFramework::ClassStatic<Held>([](Held& h) { h.seats.reset(); });
+    if (held.seats == nullptr)
+    {
+        held.seats = std::make_unique<TeamSeatData>();
+    }
+    return *held.seats;
 }
 
 const RoleData* SelfData()

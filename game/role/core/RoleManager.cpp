@@ -705,7 +705,10 @@ void RoleManager::SortIntoBucket(Role& role, bool shield)
 
 void RoleManager::ApplyBuckets()
 {
-    const int cap = MaxRoleNum();
+    // The cap is asked only once a player is there to place: the managers tick while the reader thread
+    // still fills the configuration tables, and a pass over no player must not read them (nor cache a
+    // cap a later reload changes).
+    std::optional<int> cap;
     int counter = 0;
     for (const auto& bucket : sortList)
     {
@@ -713,7 +716,11 @@ void RoleManager::ApplyBuckets()
         {
             if (Role* role = GetRole(id, false))
             {
-                role->Data()->SetIsLimitVisible(counter < cap);
+                if (!cap)
+                {
+                    cap = MaxRoleNum();
+                }
+                role->Data()->SetIsLimitVisible(counter < *cap);
                 ++counter;
             }
         }

@@ -6,6 +6,8 @@
 #include "framework/kernel/AppServices.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/net/SCliHandPkg.h"
+#include "tables/members/OEMServerList.h"
+#include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/InGameClient.h"
 #include "tests/framework/net/NetModuleFixture.h"
 
@@ -37,7 +39,40 @@ protected:
         return "";
     }
 
-    std::vector<OEMServerIPEntry> oem;
+    void TearDown() override
+    {
+        OEMServerListDataPool::Instance().Clear();
+        NetModuleTest::NetModuleFixture::TearDown();
+    }
+
+    // The downloaded OEM server list holds these address entries, read through the hook the launcher
+    // tables install; one more entry names the list's server, never a requested address.
+    static void OemList(const std::vector<OEMServerIPEntry>& entries)
+    {
+        CorvaTables::RegisterLauncherTables();
+        std::string ips;
+        for (const OEMServerIPEntry& entry : entries)
+        {
+            std::string pairs;
+            for (const auto& [host, port] : entry.ip_ports)
+            {
+                pairs += (pairs.empty() ? "" : ";") + host + ":" + port;
+            }
+            ips += "<ip id=\"" + entry.id + "\">" + pairs + "</ip>";
+        }
+        const std::string document =
+            "<?xml version=\"1.0\" encoding=\"GB2312\"?><root>"
+            "<autopatch><ver>3</ver></autopatch><groups>"
+            "<group id=\"1\" expand=\"True\" fcolor=\"ffffff\" hcolor=\"ffffff\">G</group>"
+            "</groups><ips>" +
+            ips +
+            "<ip id=\"list\">127.9.9.9:1</ip></ips><serverlistv2>"
+            "<server id=\"101\" groupid=\"1\" ip=\"list\" clientname=\"S\"/>"
+            "</serverlistv2></root>";
+        ASSERT_EQ(OEMServerListDataPool::Instance().FromDocument(document),
+                  CorvaFramework::LoadResult::Success());
+        ASSERT_NE(OEMServerListDataPool::Instance().Oem(), nullptr);
+    }
 };
 
 TEST_F(NetModuleConnectTest, TheHandPacketIsCheckedByTheServerBeforeTheConnectionCounts)
@@ -80,8 +115,6 @@ TEST_F(NetModuleConnectTest, TheHandPacketIsCheckedByTheServerBeforeTheConnectio
 
 TEST_F(NetModuleConnectTest, CandidatesAreTheRequestedAddressAndItsOemEntry)
 {
-    NetHooks::Current().OEMServerIPData = [this]
-    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
     struct Case
     {
         const char* name;
@@ -115,18 +148,16 @@ TEST_F(NetModuleConnectTest, CandidatesAreTheRequestedAddressAndItsOemEntry)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        oem = c.entries;
+        OemList(c.entries);
         EXPECT_EQ(CandidateLine("127.0.0.1", 4000), c.line);
     }
-    oem.clear();
+    OemList({});
     // The requested address is always first, whatever it is.
     EXPECT_EQ(CandidateLine("127.0.0.1", 0), "IPS:127.0.0.1 - PORTS:0 - ");
 }
 
 TEST_F(NetModuleConnectTest, WithoutAValidAddressTheFailureIsReportedWithTheFlag)
 {
-    NetHooks::Current().OEMServerIPData = [this]
-    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
     struct Case
     {
         const char* name;
@@ -146,7 +177,7 @@ TEST_F(NetModuleConnectTest, WithoutAValidAddressTheFailureIsReportedWithTheFlag
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        oem = c.entries;
+        OemList(c.entries);
         notices.clear();
         log.Clear();
         std::vector<std::string> boxes;
@@ -179,12 +210,10 @@ TEST_F(NetModuleConnectTest, EveryCandidateRefusingGivesFourAttemptsAndOneReport
         options.hand = HandAnswer{0, load, 0};
         servers.push_back(std::make_unique<GameServer>(options));
     }
-    oem = {{"1",
-            {{"127.0.0.1", std::to_string(servers[0]->Port())},
-             {"127.0.0.1", std::to_string(servers[1]->Port())},
-             {"127.0.0.1", std::to_string(servers[2]->Port())}}}};
-    NetHooks::Current().OEMServerIPData = [this]
-    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    OemList({{"1",
+              {{"127.0.0.1", std::to_string(servers[0]->Port())},
+               {"127.0.0.1", std::to_string(servers[1]->Port())},
+               {"127.0.0.1", std::to_string(servers[2]->Port())}}}});
     std::function<void(bool)> answerBox;
     std::string boxText;
     NetHooks::Current().DisplaySystemBox = [&](const std::string& text, std::function<void(bool)> result)

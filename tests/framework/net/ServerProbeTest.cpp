@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "tables/engine/SettingLookups.h"
+#include "tables/settings_game.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
 
@@ -64,6 +66,26 @@ protected:
                           ++reports;
                           choice = Choice{ip, port, note};
                       });
+    }
+
+    void TearDown() override
+    {
+        GameGlobalConfigDataPool::Instance().Clear();
+        CorvaTest::EngineTest::TearDown();
+    }
+
+    // The game's global table holds these rows, read through the lookup the start-up installs.
+    static void GlobalRows(const std::map<std::string, std::string>& rows)
+    {
+        CorvaTables::InstallSettingLookups();
+        GameGlobalConfigDataPool::Instance().Clear();
+        for (const auto& [key, value] : rows)
+        {
+            auto row = std::make_shared<GameGlobalConfig>();
+            row->ID = key;
+            row->Value = value;
+            GameGlobalConfigDataPool::Instance().Add(key, row);
+        }
     }
 
     // The index of the winning server, -1 for none.
@@ -137,8 +159,7 @@ TEST_F(ServerProbeTest, TheRankingKeepsFastAndUnloadedServersFirst)
 TEST_F(ServerProbeTest, OnlyAnAcceptedConnectionWithoutAnswerIsAHandTimeOut)
 {
     // The probe's limit: 200 ms on the network's clock, for the connect and the answer together.
-    NetHooks::Current().GlobalValue = [](const std::string& key) -> std::optional<std::string>
-    { return key == "IPDelay" ? std::optional<std::string>("200") : std::nullopt; };
+    GlobalRows({{"IPDelay", "200"}});
     // Candidates: silent after the hand packet, refusing, nobody listening, a connect that never ends.
     CorvaTest::GameServerOptions silentOptions;
     silentOptions.hand.mode = HandReplyMode::Never;
@@ -196,8 +217,7 @@ TEST_F(ServerProbeTest, OnlyAnAcceptedConnectionWithoutAnswerIsAHandTimeOut)
 // that never completed is told as a time-out, also when the system's connect gave up first.
 TEST_F(ServerProbeTest, AConnectThatNeverCompletesIsATimeOut)
 {
-    NetHooks::Current().GlobalValue = [](const std::string& key) -> std::optional<std::string>
-    { return key == "IPDelay" ? std::optional<std::string>("200") : std::nullopt; };
+    GlobalRows({{"IPDelay", "200"}});
     auto given = std::make_shared<std::atomic<int64_t>>(0);
     NetHooks::Current().SystemConnect = [given](const Platform::Net::Endpoint&, std::chrono::milliseconds timeout,
                                                 const Platform::Net::TcpOptions&)
@@ -237,12 +257,7 @@ TEST_F(ServerProbeTest, AnswersOfAnotherLengthAreSkippedFourBytesAtATime)
 
 TEST_F(ServerProbeTest, LimitsComeFromTheGlobalTableWhenTheyAreSensible)
 {
-    std::map<std::string, std::string> table;
-    NetHooks::Current().GlobalValue = [&table](const std::string& key) -> std::optional<std::string>
-    {
-        const auto found = table.find(key);
-        return found == table.end() ? std::nullopt : std::optional<std::string>(found->second);
-    };
+    const std::string kNoRow = "(no row)";
     struct Case
     {
         std::string overload;
@@ -261,12 +276,24 @@ TEST_F(ServerProbeTest, LimitsComeFromTheGlobalTableWhenTheyAreSensible)
          {"负载配置数据异常，将使用默认值：50", "网络延迟配置数据异常，将使用默认值：500"}},
         {"many", "", 50, 500, {}},
         {"10", "100", 10, 100, {}},
+        // A table without the rows keeps the values in use.
+        {kNoRow, kNoRow, 10, 100, {}},
+        {kNoRow, "300", 10, 300, {}},
     };
     GameServer server;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.overload + "/" + c.delay);
-        table = {{"IPOverload", c.overload}, {"IPDelay", c.delay}};
+        std::map<std::string, std::string> rows;
+        for (const auto& [key, value] :
+             {std::pair{"IPOverload", &c.overload}, std::pair{"IPDelay", &c.delay}})
+        {
+            if (*value != kNoRow)
+            {
+                rows[key] = *value;
+            }
+        }
+        GlobalRows(rows);
         log.Clear();
         adapter.Start({"127.0.0.1"}, {std::to_string(server.Port())}, 1, {});
         EXPECT_EQ(adapter.IPOverload(), c.expectedOverload);

@@ -6,10 +6,17 @@
 
 #include "framework/net/ProtocolPackagePool.h"
 #include "framework/net/ProtocolRouter.h"
+#include "framework/gui/script/GUIServices.h"
+#include "game/app/Client.h"
 #include "game/app/GlobalImpl.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/gui/MessageBoxServices.h"
 #include "protocol/messages/GlobalMessages.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/game/gui/MessageBoxRecords.h"
 #include "tests/protocol/MessageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +53,14 @@ TEST_F(GlobalImplTest, RegisteredOnceWithItsPackageBufferPool)
     EXPECT_EQ(Global::PackagePools().BufferPoolMaxCount(), 40);
 }
 
+// The box goes to the client's message box manager, as the box layer's registration joins them.
 TEST_F(GlobalImplTest, PopUpNoticeOfAnyTypeShowsTheSameMessageBox)
 {
-    std::vector<PopDlgMessageBox> boxes;
-    GlobalNoticeHooks::Current().SendMessageBox = [&](const PopDlgMessageBox& box) { boxes.push_back(box); };
+    CorvaTest::StartedKernelModules modules(harness);
+    CorvaFramework::InstallGUIServices();
+    RegisterMessageBoxServices();
+    Client::Instance().OnInitialization();
+    ASSERT_NE(Managers::MessageBox(), nullptr);
     for (uint8_t type : {0, 3, 255})
     {
         auto notice = PopDlgMsgNtf::Create();
@@ -57,24 +68,16 @@ TEST_F(GlobalImplTest, PopUpNoticeOfAnyTypeShowsTheSameMessageBox)
         notice->msg = "维护通知 " + std::to_string(type);
         EXPECT_TRUE(Receive(*notice));
     }
-    ASSERT_EQ(boxes.size(), 3u); // one handler, registered once
-    for (size_t i = 0; i < boxes.size(); ++i)
+    std::vector<std::string> expected;
+    for (int type : {0, 3, 255})
     {
-        const PopDlgMessageBox& box = boxes[i];
-        EXPECT_EQ(box.text, "维护通知 " + std::to_string(std::vector<int>{0, 3, 255}[i]));
-        EXPECT_EQ(box.boxType, "DonotNeedSure");
-        EXPECT_EQ(box.key, "PopDlgMsgNtf");
-        EXPECT_EQ(box.style, "Basic");
-        EXPECT_EQ(box.sureText, "确定");
-        EXPECT_EQ(box.cancelText, "取消");
-        EXPECT_EQ(box.title, "提示");
-        EXPECT_EQ(box.width, 130);
-        EXPECT_EQ(box.height, 46);
-        EXPECT_EQ(box.color, "178,92,30,255");
-        EXPECT_EQ(box.countdown, 0);
-        EXPECT_EQ(box.countdownPosition, "TopLeft");
-        EXPECT_TRUE(box.script.empty() && box.sureFunction.empty() && box.cancelFunction.empty());
+        expected.push_back("DonotNeedSure|PopDlgMsgNtf|维护通知 " + std::to_string(type) +
+                           "||||Basic|确定|取消|提示|130|46|178,92,30,255|0||0");
     }
+    EXPECT_EQ(CorvaTest::MessageBoxRecords(), expected) << "one handler, registered once";
+    Client::Instance().Release();
+    ManagerFactory::Unregister("CorvaGame.MessageBoxManger");
+    ManagerFactory::Unregister("CorvaGame.MessageBubbleManager");
 }
 
 TEST_F(GlobalImplTest, ErrorsAndNoticesReachTheChatHooks)

@@ -2,6 +2,7 @@
 // loading, which connects to the chosen server on the loopback game server.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
+#include "game/app/Client.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
 #include "game/app/GlobalStates.h"
 #include "game/app/UserArchiveHooks.h"
 #include "platform/engine/SystemInfo.h"
@@ -102,29 +109,52 @@ TEST_F(LoadConfigStateTest, PoolsAreLoadedWhenEmptyUpdatedOrTheAreaChanged)
     CorvaFramework::LoadingModule::Instance().Clear();
 }
 
-// The road after the loading: the quick login only with both an account and a password stored.
+// The road after the loading: the quick login only with both an account and a password stored, as
+// the user archive keeps them (the archive's registration answers the stored login).
 TEST_F(LoadConfigStateTest, QuickLoginNeedsBothTheStoredAccountAndPassword)
 {
-    struct Case
+    RegisterArchiveServices();
+    Client::Instance().OnInitialization();
+    ASSERT_NE(Managers::Archiver(), nullptr);
+    UserArchiver& user = *Managers::Archiver()->Get<UserArchiver>();
+    struct ArchiveStep
     {
-        const char* account;
-        const char* password;
+        const char* name;
+        std::function<void()> change;
         GlobalAction expected;
     };
-    for (const Case& c : {Case{"", "", GlobalAction::Login}, Case{"lu", "", GlobalAction::Login},
-                          Case{"", "pw", GlobalAction::Login}, Case{"lu", "pw", GlobalAction::QuickLogin}})
+    const std::vector<ArchiveStep> steps = {
+        {"nothing stored", [] {}, GlobalAction::Login},
+        {"an account without a password",
+         [&]
+         {
+             user.SetData("account", Platform::Runtime::Boxed(std::string("lu")));
+             user.SetData("current", Platform::Runtime::Boxed(std::string("lu")));
+         },
+         GlobalAction::Login},
+        {"the account and its password",
+         [&] { user.SetData("pwd", Platform::Runtime::Boxed(std::string("pw"))); },
+         GlobalAction::QuickLogin},
+        {"the password forgotten", [&] { user.UnRemindPwd("pwd"); }, GlobalAction::Login},
+        {"the password again", [&] { user.SetData("pwd", Platform::Runtime::Boxed(std::string("pw2"))); },
+         GlobalAction::QuickLogin},
+        {"the account deleted",
+         [&] { user.SetData("del_account", Platform::Runtime::Boxed(std::string("lu"))); },
+         GlobalAction::Login},
+    };
+    for (const ArchiveStep& step : steps)
     {
-        SCOPED_TRACE(std::string(c.account) + "/" + c.password);
-        UserArchiveHooks::Current().StoredLogin = [&c]
-        { return std::make_pair(std::string(c.account), std::string(c.password)); };
+        SCOPED_TRACE(step.name);
+        step.change();
         GlobalFSM machine;
         machine.Initialization();
         machine.Transition(GameState::LoadConfig);
         CorvaFramework::LoadingModule::Instance().Clear();
         machine.GetState<LoadConfigState>(GlobalAction::LoadConfig)->SwitchPanel();
-        EXPECT_EQ(machine.CurrentStateID(), c.expected);
+        EXPECT_EQ(machine.CurrentStateID(), step.expected);
     }
-    UserArchiveHooks::Current().StoredLogin = nullptr;
+    Client::Instance().Release();
+    ManagerFactory::Unregister("CorvaGame.ArchiverManager");
 }
 
 // The login road: the chosen server of the group is connected, and with no stored account the

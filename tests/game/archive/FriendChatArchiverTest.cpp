@@ -16,7 +16,12 @@
 #include "game/archive/ChannelDataArchiver.h"
 #include "game/archive/CommandArchiver.h"
 #include "game/archive/FriendChatRecordArchiver.h"
+#include "game/chat/ChatHooks.h"
 #include "game/friend/FriendChatRecordStore.h"
+#include "game/friend/FriendDataManager.h"
+#include "game/friend/FriendHooks.h"
+#include "game/friend/FriendServices.h"
+#include "game/team/TeamHooks.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -33,12 +38,26 @@ class FriendChatArchiverTest : public CorvaTest::EngineTest
 {
 protected:
     void SetUp() override { PlayAs("Alia", "East 1"); }
+    void TearDown() override
+    {
+        ResetFriendServices();
+        CorvaTest::EngineTest::TearDown();
+    }
 
     void PlayAs(const std::string& role, const std::string& server)
     {
         UserArchiveHooks::Current().GetRoleName = [role] { return role; };
         ArchiverHooks::Current().SelfNickName = [role] { return role; };
         GameDataManager::Instance().ServerName = server;
+    }
+
+    // The friend registration's class-wide hooks and manager, which no harness reset puts back.
+    static void ResetFriendServices()
+    {
+        FriendDataManager::ResetInstanceForTests();
+        FriendHooks::Current() = {};
+        ChatHooks::Current() = {};
+        TeamHooks::Current().FriendOnline = nullptr;
     }
 
     static ContactMsgPtr Said(const std::string& text)
@@ -149,16 +168,19 @@ TEST_F(FriendChatArchiverTest, TheAutoReplyGoesToTheFriendManagerAndComesFromIt)
     chat.SetData("autoReply", "away");
     EXPECT_EQ(chat.GetData("autoReply").ToString(), "away");
 
-    std::vector<std::string> handed;
-    std::string managerText = "busy";
-    ArchiverHooks::Current().SetAutoReply = [&](const std::string& text) { handed.push_back(text); };
-    ArchiverHooks::Current().GetAutoReply = [&] { return managerText; };
+    // Joined to the friend manager as the friend layer registers it.
+    RegisterFriendServices();
+    FriendChatRecordStore& manager = FriendDataManager::Instance().RecordStore();
+    manager.SetAutoReplyContent("busy");
+    EXPECT_EQ(chat.GetData("autoReply").ToString(), "busy");
     chat.SetData("autoReply", "back soon");
     chat.SetData("autoReply", 5);
     chat.SetData("other", "x");
-    EXPECT_EQ(handed, std::vector<std::string>{"back soon"});
+    EXPECT_EQ(manager.GetAutoReplyContent(), "back soon");
     EXPECT_EQ(chat.AutoReplyContent(), "back soon");
-    EXPECT_EQ(chat.GetData("autoReply").ToString(), "busy");
+    manager.SetAutoReplyContent("in a fight");
+    EXPECT_EQ(chat.GetData("autoReply").ToString(), "in a fight");
+    EXPECT_EQ(chat.AutoReplyContent(), "back soon");
     EXPECT_TRUE(chat.GetData("other").IsNull());
 
     // Read from the archive, the text is not handed on.
@@ -168,7 +190,7 @@ TEST_F(FriendChatArchiverTest, TheAutoReplyGoesToTheFriendManagerAndComesFromIt)
     BinaryReader reader(writer.Bytes());
     again.SetArchiver(reader);
     EXPECT_EQ(again.AutoReplyContent(), "back soon");
-    EXPECT_EQ(handed.size(), 1U);
+    EXPECT_EQ(manager.GetAutoReplyContent(), "in a fight");
 }
 
 TEST_F(FriendChatArchiverTest, CommandsAreKeptOnlyForTheOwnRole)

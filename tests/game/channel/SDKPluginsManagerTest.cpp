@@ -16,6 +16,8 @@
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/ManagerFactory.h"
+#include "game/guild/FactionDataManager.h"
+#include "game/guild/GuildServices.h"
 #include "game/net/GameServerHooks.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
@@ -23,6 +25,7 @@
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/world/SceneTool.h"
+#include "protocol/messages/ClientCSMessages.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -436,7 +439,8 @@ protected:
         ChannelTables("3", 3, "1001", "CorvaGame.AggregatorSDKPlugin");
         manager = std::make_unique<SDKPluginsManager>(channel.registry);
         manager->SelfRole = [this] { return self; };
-        SDKPluginsHooks::Current().SelfGuildName = [] { return std::optional<std::string>("Wolves"); };
+        // The own guild's name as the guild layer registers it: the guild manager's record.
+        CorvaGame::RegisterGuildServices();
         manager->Initialization();
         manager->ConfirmSDKPlatform();
         ASSERT_NE(manager->CurrentChannelPlugin(), nullptr);
@@ -445,6 +449,7 @@ protected:
     {
         manager->Release();
         manager.reset();
+        FactionDataManager::ResetInstanceForTests();
         GameDataManager::Instance().SetCurrentBriefInfo(nullptr);
         roles->Release();
         roles.reset();
@@ -464,6 +469,14 @@ protected:
         Step();
     }
 
+    // The own guild's record as the server's guild answer hands it to the guild manager.
+    static void GuildArrives(const std::string& name)
+    {
+        auto answer = NetworkProtocol::GuildAck::Create();
+        answer->guild_info = NetworkProtocol::GUILD_INFO::Create();
+        answer->guild_info->name = name;
+        FactionDataManager::Instance().OnRecv_GUILDInfo(*answer);
+    }
     static void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -526,6 +539,7 @@ TEST_F(SDKPluginsManagerRoleTest, FirstChangesUploadTheEnterGameRecordAndLaterLe
     manager->OnSetUpRolePartyName("Bears");
     EXPECT_EQ(channel.calls.enterGame.size(), 4u) << "only the first guild name uploads";
 
+    GuildArrives("Wolves");
     Set(role_attr::role_level, 10);
     ASSERT_EQ(channel.calls.enterGame.size(), 5u);
     EXPECT_EQ(channel.calls.enterGame.back().roleLevel, "10");
@@ -553,6 +567,31 @@ TEST_F(SDKPluginsManagerRoleTest, FirstChangesUploadTheEnterGameRecordAndLaterLe
     manager->ClearEnterRoleInfo();
     Set(role_attr::role_level, 12);
     EXPECT_EQ(channel.calls.levelUp.size(), 1u);
+}
+
+// The level-up record names the guild the guild manager holds, none before its record arrives.
+TEST_F(SDKPluginsManagerRoleTest, ALevelUpNamesTheGuildOfTheGuildManagersRecord)
+{
+    manager->OnEnterGame();
+    manager->RegisterMsg();
+    Set(role_attr::role_has_guild_id, 5);
+    Set(role_attr::role_level, 10); // the first change uploads the entry record
+    struct Case
+    {
+        const char* guild; // the record that arrives first, none for nullptr
+        const char* named;
+    };
+    int32_t level = 10;
+    for (const Case& c : {Case{nullptr, "无"}, Case{"Wolves", "Wolves"}, Case{"Bears", "Bears"}})
+    {
+        if (c.guild != nullptr)
+        {
+            GuildArrives(c.guild);
+        }
+        Set(role_attr::role_level, ++level);
+        ASSERT_EQ(channel.calls.levelUp.size(), static_cast<size_t>(level - 10));
+        EXPECT_EQ(channel.calls.levelUp.back().rolePartyName, c.named) << level;
+    }
 }
 
 TEST_F(SDKPluginsManagerRoleTest, TheSharePictureIsStoredTheLauncherOnesOrTheDefaultCopied)

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/guild/FactionDataManager.h"
+#include "game/script/ScriptServices.h"
+#include "game/world/SceneTool.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/chat/ChatTestSupport.h"
@@ -17,6 +20,11 @@ using CorvaGame::GM;
 class ChatBlackListTest : public ChatFixture
 {
 protected:
+    void TearDown() override
+    {
+        CorvaGame::FactionDataManager::Instance().m_timeInternal = 0;
+        ChatFixture::TearDown();
+    }
     static std::vector<std::string> Names(const CorvaGame::ChatDataManager::BlackList& list)
     {
         std::vector<std::string> names;
@@ -58,14 +66,29 @@ TEST_F(ChatBlackListTest, SearchIsACaseSensitiveSubstringOfTheName)
 
 TEST_F(ChatBlackListTest, TheWindowsAddAndRemoveAndAnEmptiedListComesBackFromTheLastForm)
 {
-    CorvaGame::ChatHooks::Current().ServerSeconds = [] { return int64_t{1700000000}; };
+    // The entry is stamped with the server's clock as the script layer registers it: the device clock
+    // until the server's time check gives an offset, then moved by it.
+    CorvaGame::RegisterScriptServices();
+    for (const int32_t offset : {0, 100, -3600})
+    {
+        CorvaGame::FactionDataManager::Instance().m_timeInternal = offset;
+        Chat().SetBlackListStr("1,Ann,a,b,c,t1");
+        Chat().GetBlackListData();
+        Chat().SendToBlackList("3,Cy,x,y,z");
+        const std::string stamp = std::to_string(CorvaGame::SceneTool::GetTickCount() + offset);
+        const auto stamped = Chat().GetBlackList("Cy");
+        ASSERT_EQ(stamped.Count(), 1) << offset;
+        EXPECT_EQ(stamped.Keys()[0],
+                  (CorvaGame::ChatDataManager::BlackEntry{"3", "Cy", "x", "y", "z", stamp}))
+            << offset;
+    }
+    TakeRaised();
     // As the form handler does: store the text, then build the list.
     Chat().SetBlackListStr("1,Ann,a,b,c,t1");
     Chat().GetBlackListData();
     Chat().SendToBlackList("3,Cy,x,y,z");
     const auto list = Chat().GetBlackList("Cy");
     ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.Keys()[0], (CorvaGame::ChatDataManager::BlackEntry{"3", "Cy", "x", "y", "z", "1700000000"}));
     Chat().SendToBlackList("3,Cy,x,y,z");
     EXPECT_FALSE(Chat().IsRoleInBlackList("Cy"));
     EXPECT_TRUE(Chat().IsRoleInBlackList("Ann"));

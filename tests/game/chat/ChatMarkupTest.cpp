@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "game/GameServices.h"
 #include "game/chat/ChatMarkup.h"
+#include "game/item/ItemData.h"
+#include "game/item/ItemDataManager.h"
+#include "game/item/ItemPools.h"
+#include "game/pet/PetDataManager.h"
 #include "platform/runtime/FormatException.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "tables/activities.h"
 #include "tests/game/chat/ChatTestSupport.h"
+#include "tests/game/item/ItemTestSupport.h"
 
 namespace
 {
@@ -16,6 +23,7 @@ namespace
 using namespace ChatTest;
 using CorvaGame::ChatMarkup::FindItemTokens;
 using CorvaGame::ChatMarkup::IsItemTokenBody;
+using CorvaGame::Logic_define::pet_container_type;
 
 TEST(ChatMarkupTokens, EachOfTheSixShapesAndNoOtherIsAToken)
 {
@@ -65,16 +73,39 @@ protected:
             emojiDataPool::Instance().Add(id, row);
         }
         Chat().SaveEmojShortCut();
-        CorvaGame::ChatHooks::Current().IsItemInBag = [this](uint64_t guid) { return guid == bagItem; };
-        CorvaGame::ChatHooks::Current().IsOwnPet = [](uint64_t guid) { return guid == 900; };
+        // Owned items and pets as the game's registration asks for them: the item and pet managers.
+        CorvaGame::RegisterGameServices();
+        using container_type = CorvaGame::Logic_define::container_type;
+        CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_bag)->limitIndex = 10;
+        auto info = ItemTest::Info(BagItem, ItemTest::ConsumableId, 0);
+        info->container = static_cast<uint16_t>(container_type::container_type_bag);
+        ASSERT_TRUE(CorvaGame::ItemDataManager::Instance().AddItemInfoInBag(
+            0, CorvaGame::ItemData::Create(container_type::container_type_bag, info),
+            container_type::container_type_bag));
+        PetTo(pet_container_type::pet_panel);
     }
     void TearDown() override
     {
         emojiDataPool::Instance().Clear();
+        CorvaGame::ItemDataManager::ResetInstanceForTests();
+        CorvaGame::PetDataManager::ResetInstanceForTests();
+        CorvaGame::ItemPools::ResetState();
         ChatFixture::TearDown();
     }
+    // The own pet as the server places it.
+    static void PetTo(pet_container_type container)
+    {
+        auto notice = NetworkProtocol::PetInfoNtf::Create();
+        notice->info = NetworkProtocol::PET_INFO::Create();
+        notice->info->guid = OwnPet;
+        notice->info->name = "宝宝";
+        notice->info->container_type = static_cast<uint8_t>(container);
+        notice->info->custom = NetworkProtocol::CUSTOM_INFO::Create();
+        CorvaGame::PetDataManager::Instance().OnRecv_PetInfoNtf(*notice);
+    }
 
-    uint64_t bagItem = 500;
+    static constexpr uint64_t BagItem = 500;
+    static constexpr uint64_t OwnPet = 900;
 };
 
 TEST_F(ChatMarkupTest, ShortcutsBecomeEmojiCodesTheFirstRowWinning)
@@ -131,6 +162,27 @@ TEST_F(ChatMarkupTest, RegisteredTokensOfOwnedItemsBecomeLinksOnceAndTheRegistry
     }
     EXPECT_EQ(Chat().GetRealSendContent(""), "");
     EXPECT_EQ(Chat().GetRealSendContent(std::nullopt), "");
+}
+
+// The owner's answer changes with the managers' state: a pet kept in the warehouse is still the
+// player's; a destroyed pet and an item that left the bag are not.
+TEST_F(ChatMarkupTest, ATokenIsALinkWhileTheItemOrPetIsThePlayersOwn)
+{
+    const auto linked = [](const char* token, uint64_t guid)
+    {
+        Chat().AddSendItemInfo(token, "n", "7", std::to_string(guid), "1");
+        return Chat().GetRealSendContent(std::string("a ") + token) != std::string("a ") + token;
+    };
+    EXPECT_TRUE(linked("【铁剑12】", BagItem));
+    EXPECT_TRUE(linked("【宝宝】", OwnPet));
+    PetTo(pet_container_type::pet_warehouse);
+    EXPECT_TRUE(linked("【宝宝】", OwnPet));
+    auto destroyed = NetworkProtocol::PetDestroyNtf::Create();
+    destroyed->pet_guid = OwnPet;
+    CorvaGame::PetDataManager::Instance().OnRecv_PetDestroyNtf(*destroyed);
+    EXPECT_FALSE(linked("【宝宝】", OwnPet));
+    ASSERT_TRUE(CorvaGame::ItemDataManager::Instance().RemoveItemInfoInBag(BagItem));
+    EXPECT_FALSE(linked("【铁剑12】", BagItem));
 }
 
 } // namespace

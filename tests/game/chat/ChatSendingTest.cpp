@@ -7,14 +7,17 @@
 
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/script/GUIServices.h"
+#include "framework/kernel/DebugMode.h"
 #include "framework/net/WireReader.h"
 #include "framework/utility/Logic_define.h"
+#include "game/GameServices.h"
 #include "game/app/GameDataManager.h"
 #include "game/archive/ArchiveServices.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/SaveRecordArchiver.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/ChatHooks.h"
+#include "game/debug/SceneShowInfoInEditorAction.h"
 #include "game/fight/FightDataManager.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/RoleAttribute.h"
@@ -46,9 +49,10 @@ protected:
     }
     void SetUp() override
     {
+        // Fresh hooks before the registrations fill theirs.
+        CorvaGame::ChatHooks::Current() = {};
         RoleServerFixture::SetUp();
         ChatDataManager::ResetInstanceForTests();
-        CorvaGame::ChatHooks::Current() = {};
         ChatDataManager::Instance().Initialization();
         self = Roles().CreateSelf(eRoleType::Player, SelfId);
         ASSERT_NE(self, nullptr);
@@ -251,15 +255,12 @@ TEST_F(ChatSendingTest, AtLinesAreCommandsOnTheCurrentChannelByGameMasterLevel)
         {1, 2, "@additem 5 3", "chat 2 @additem 5 3"},
         {0, 10, "hello", "chat 10 hello"},
     };
-    bool overlay = false;
-    CorvaGame::ChatHooks::Current().SetSceneInfoOverlay = [&](bool on) { overlay = on; };
     for (const Case& c : cases)
     {
         SetGameMaster(c.gmLevel);
         Type(c.channel, c.typed);
         EXPECT_EQ(NextRequest(), c.sent) << c.gmLevel << " " << int(c.channel) << " " << c.typed;
     }
-    EXPECT_TRUE(overlay);
     // "@rs" reloads only a script of the load list, never a typed path.
     auto script = std::make_shared<LuaFileCorrespondence>();
     script->fileName = "ChatUI";
@@ -277,6 +278,29 @@ TEST_F(ChatSendingTest, AtLinesAreCommandsOnTheCurrentChannelByGameMasterLevel)
     EXPECT_TRUE(log.Contains("\"../../etc/passwd\" is no script of the load list"));
     EXPECT_FALSE(CorvaFramework::Modules::GUI()->isListenUIEvt); // @@uils, then @@uile
     EXPECT_TRUE(log.Contains("Destroy wnd BagUI"));
+}
+
+// The chat joined to the scene overlay as the game's registration joins them.
+class ChatOverlayJoinTest : public ChatSendingTest
+{
+protected:
+    void RegisterManagers() override
+    {
+        ChatSendingTest::RegisterManagers();
+        CorvaGame::RegisterGameServices();
+    }
+};
+
+TEST_F(ChatOverlayJoinTest, TheTestCommandGoesToTheServerAndOpensTheOverlayOnlyInDebugMode)
+{
+    SetGameMaster(1);
+    for (const bool debug : {false, true})
+    {
+        CorvaFramework::DebugMode::Set(debug);
+        Type(1, "@@test");
+        EXPECT_EQ(NextRequest(), "gm test|") << debug;
+        EXPECT_EQ(CorvaGame::SceneShowInfoInEditorAction::IsActiveState(), debug);
+    }
 }
 
 TEST_F(ChatSendingTest, TheCopiedNameBecomesAPlayerLinkOnlyWithItsGuid)

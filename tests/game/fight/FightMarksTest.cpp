@@ -20,6 +20,8 @@
 #include "game/fight/CAction.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightServices.h"
+#include "game/growth/GuardDataManager.h"
+#include "game/pet/PetDataManager.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleCustomNotices.h"
 #include "game/role/core/RoleData.h"
@@ -29,6 +31,8 @@
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
+#include "tables/scenes.h"
+#include "tables/settings_game.h"
 #include "tables/settings_framework.h"
 #include "tables/skills.h"
 #include "tests/fixtures/GuiPictures.h"
@@ -395,14 +399,20 @@ TEST_F(FightMarksTest, APetsAndAGuardsCachedEffectsGoOnTheirFightRoles)
     constexpr uint64_t kGuard = 0x2000000000000011ull;
     Battle().PetEffectCache[kPet] = {{501, 1}, {502, 0}};
     Battle().GuardQualityEffectCache[kGuard] = {{601, 2}};
-    std::vector<int32_t> asked;
-    CorvaGame::RoleCustomHooks::Current().GetPetEffectMountNode = [&asked](int32_t model)
+    // The pet's and the guard's registrations read the nodes from the bone row of the fight role's model.
+    CorvaGame::RegisterPetServices();
+    CorvaGame::RegisterGuardServices();
+    auto bones = std::make_shared<ModelBoneConfig>();
+    bones->MathModelID = BattleManager::DefaultModelId;
+    for (const auto& [type, path] : {std::pair{eModelBoneType::Spine1, "Bip/Pet"},
+                                     std::pair{eModelBoneType::Pelvis, "Bip/Guard"}})
     {
-        asked.push_back(model);
-        return std::string("Bip/Pet");
-    };
-    CorvaGame::RoleCustomHooks::Current().GetGuardEffectNodePath = [](int32_t)
-    { return std::string("Bip/Guard"); };
+        auto bone = std::make_shared<ModelBone>();
+        bone->BoneType = type;
+        bone->NodePath = path;
+        bones->BoneData.push_back(bone);
+    }
+    ModelBoneConfigDataPool::Instance().Add(bones->MathModelID, bones);
     Enter();
     const auto pet = Fighter(kPet, 4, "Cached pet", 1);
     const auto guard = Fighter(kGuard, 5, "Cached guard", 3);
@@ -411,8 +421,6 @@ TEST_F(FightMarksTest, APetsAndAGuardsCachedEffectsGoOnTheirFightRoles)
         Session().AddFighter(*fighter);
         Session().AddFighterToScene(*fighter);
     }
-    EXPECT_EQ(asked, std::vector<int32_t>{BattleManager::DefaultModelId})
-        << "the node of the fight role's model";
     CorvaGame::RoleModel* petModel = FightRole(4)->Model();
     EXPECT_EQ(petModel->CreateRoleEffect("501", true, "501;Bip/Pet"), 0u) << "501 is on already";
     EXPECT_TRUE(log.Contains("删除创建失败，此ID不存在：502")) << "502 is switched off";
@@ -421,7 +429,7 @@ TEST_F(FightMarksTest, APetsAndAGuardsCachedEffectsGoOnTheirFightRoles)
     Battle().DelRole(FightRole(4));
     EXPECT_EQ(Battle().PetEffectCache.count(kPet), 0u) << "the cache goes with the fight role";
     EXPECT_EQ(Battle().GuardQualityEffectCache.count(kGuard), 1u);
-    CorvaGame::RoleCustomHooks::Current() = {};
+    ModelBoneConfigDataPool::Instance().Clear();
 }
 
 } // namespace

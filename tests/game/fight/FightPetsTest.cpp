@@ -29,7 +29,6 @@ namespace
 
 using CorvaGame::BattleManager;
 using CorvaGame::ClientPetInfo;
-using CorvaGame::FightPetSource;
 using CorvaGame::GM;
 using CorvaGame::report_buff_info;
 using CorvaGame::Role;
@@ -38,9 +37,9 @@ using attr = CorvaGame::RoleAttribute::role_attr;
 using namespace NetworkProtocol;
 
 constexpr uint64_t kSelf = FightSessionTesting::SelfGuid;
-// GUIDs past 2^53, where a double would merge neighbours.
-constexpr uint64_t kFightingPet = 0x8000000000000001ull;
-constexpr uint64_t kOtherPet = 0x8000000000000002ull;
+// Pet GUIDs past 2^53, where a double would merge neighbours.
+constexpr uint64_t kFightingPet = FightSessionTesting::PetGuid(1);
+constexpr uint64_t kOtherPet = FightSessionTesting::PetGuid(2);
 
 class FightPetsTest : public FightSessionTesting::FightSessionFixture
 {
@@ -48,29 +47,29 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
+        RegisterPets();
         for (const uint64_t guid : {kFightingPet, kOtherPet})
         {
-            auto pet = std::make_shared<ClientPetInfo>();
-            pet->guid = guid;
-            pet->name = "Pet" + std::to_string(guid & 0xF);
-            pet->role_hp = 50;
-            pet->role_max_hp = 80;
-            pet->role_mp = 20;
-            pet->role_max_mp = 30;
-            pet->role_speed = 12;
-            pets[guid] = pet;
+            ASSERT_TRUE(ReceivePet(guid, "Pet" + std::to_string(guid & 0xF),
+                                   {U(attr::role_hp), U(attr::role_max_hp), U(attr::role_mp), U(attr::role_max_mp),
+                                    U(attr::role_speed)},
+                                   {50, 80, 20, 30, 12}));
         }
-        pets[7] = nullptr;
-        FightPetSource::Current() = {[this] { return pets; }, [this] { return currentPet; }, {}};
+        // A fight status of 0 for any pet would clear the fighting pet: only the fighting one names it.
+        ASSERT_TRUE(ReceivePetAttributes(kFightingPet, {U(attr::role_fight_status)}, {1}));
+        ASSERT_EQ(Pets().GetCurFightPet(), kFightingPet);
         Bus().Register(
             GM::BuffReportNtf,
             CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage&) { ++reports; }));
     }
     void TearDown() override
     {
-        FightPetSource::Current() = {};
         FightSessionFixture::TearDown();
+        CorvaGame::PetDataManager::ResetInstanceForTests();
     }
+
+    static uint16_t U(attr attribute) { return static_cast<uint16_t>(attribute); }
+    static std::shared_ptr<ClientPetInfo> Record(uint64_t guid) { return Pets().GetPetInfoByGUID(guid); }
 
     static CorvaGame::FightDataManager& S() { return Session(); }
     static Role* FightRole(uint16_t id) { return BattleManager::Instance().GetRoleByBattleID(id); }
@@ -141,23 +140,21 @@ protected:
     }
 
     const std::vector<uint16_t> kFighters = {1, 2, 3, 101};
-    std::map<uint64_t, std::shared_ptr<ClientPetInfo>> pets;
-    uint64_t currentPet = kFightingPet;
     int reports = 0;
 };
 
 TEST_F(FightPetsTest, TheFightChangesItsCopiesOfThePetsAndThePetManagersRecordsStay)
 {
     ASSERT_TRUE(Enter());
-    ASSERT_EQ(S().GetPetCount(), 2) << "the null record is not copied";
+    ASSERT_EQ(S().GetPetCount(), 2) << "the carried pets";
     const auto copy = S().GetCurrentFightPetInfo();
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, pets[kFightingPet]) << "a copy, not the record";
+    EXPECT_NE(copy, Record(kFightingPet)) << "a copy, not the record";
     EXPECT_EQ(copy->guid, kFightingPet);
     EXPECT_EQ(copy->name, "Pet1");
     EXPECT_EQ(copy->role_speed, 12) << "every field is copied";
     ASSERT_NE(copy->dye, nullptr);
-    EXPECT_NE(copy->dye, pets[kFightingPet]->dye) << "the copy has its own dye record";
+    EXPECT_NE(copy->dye, Record(kFightingPet)->dye) << "the copy has its own dye record";
     EXPECT_EQ(S().GetPetData().count(kOtherPet), 1u) << "GUIDs past 2^53 stay apart";
 
     struct Case
@@ -189,11 +186,14 @@ TEST_F(FightPetsTest, TheFightChangesItsCopiesOfThePetsAndThePetManagersRecordsS
                   c.written == kOtherPet ? c.value : otherBefore)
             << static_cast<int>(c.attribute);
     }
-    EXPECT_EQ(pets[kFightingPet]->role_hp, 50) << "the pet manager's record stays";
-    EXPECT_EQ(pets[kOtherPet]->role_max_hp, 80);
+    EXPECT_EQ(Record(kFightingPet)->role_hp, 50) << "the pet manager's record stays";
+    EXPECT_EQ(Record(kOtherPet)->role_max_hp, 80);
 
-    currentPet = 0;
+    // The pet called back by its fight status: none fights, and the fight's copy no longer does.
+    ASSERT_TRUE(ReceivePetAttributes(kFightingPet, {U(attr::role_fight_status)}, {0}));
     EXPECT_EQ(S().GetCurrentFightPetInfo(), nullptr) << "no fighting pet";
+    EXPECT_EQ(S().GetPetData().at(kFightingPet)->role_fight_status, 0);
+    EXPECT_EQ(Record(kFightingPet)->role_fight_status, 0);
     S().SetInFightPetInfo(attr::role_hp, 3, 0);
     EXPECT_EQ(S().GetPetData().at(kFightingPet)->role_hp, 10);
 

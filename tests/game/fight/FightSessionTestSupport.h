@@ -16,6 +16,7 @@
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightServices.h"
 #include "game/fight/RoleLineupManager.h"
+#include "game/pet/PetDataManager.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -30,6 +31,12 @@ namespace FightSessionTesting
 
 // The own role's GUID.
 inline constexpr uint64_t SelfGuid = 4294967297ull;
+
+// A GUID of the pet kind (object type 1 in the top four bits), as the server makes them.
+constexpr uint64_t PetGuid(uint64_t n)
+{
+    return (uint64_t{1} << 60) | n;
+}
 
 // An action of no kind of its own.
 class PlainAction : public CorvaGame::CAction
@@ -174,8 +181,46 @@ protected:
         return Sent(protocolId);
     }
 
+    // The own pets as the pet layer keeps them: its registration installs the fight's source of pets.
+    static void RegisterPets()
+    {
+        CorvaGame::PetDataManager::ResetInstanceForTests();
+        CorvaGame::RegisterPetServices();
+    }
+    static CorvaGame::PetDataManager& Pets() { return CorvaGame::PetDataManager::Instance(); }
+    // A carried pet arrives by its notice, then its attributes by theirs (215, the fight status, makes
+    // it the current fighting pet or none).
+    bool ReceivePet(uint64_t guid, const std::string& name, std::vector<uint16_t> names = {},
+                    std::vector<int32_t> values = {})
+    {
+        auto notice = NetworkProtocol::PetInfoNtf::Create();
+        notice->info = NetworkProtocol::PET_INFO::Create();
+        notice->info->guid = guid;
+        notice->info->name = name;
+        notice->info->role = SelfGuid;
+        notice->info->container_type = 0; // carried
+        notice->info->custom = NetworkProtocol::CUSTOM_INFO::Create();
+        return Receive(*notice, [guid] { return Pets().GetPetInfoByGUID(guid) != nullptr; }) &&
+               (names.empty() || ReceivePetAttributes(guid, std::move(names), std::move(values)));
+    }
+    bool ReceivePetAttributes(uint64_t guid, std::vector<uint16_t> names, std::vector<int32_t> values)
+    {
+        auto attributes = NetworkProtocol::RoleAttrNtf::Create();
+        attributes->role_guid = guid;
+        attributes->num = static_cast<uint16_t>(names.size());
+        attributes->attr_name = std::move(names);
+        attributes->attr_value = std::move(values);
+        // A skill list of a marker pet after them: everything before it was handled.
+        auto marker = NetworkProtocol::PetSkillListNtf::Create();
+        marker->pet_guid = PetGuid(1000000 + ++petMarkers);
+        const uint64_t markerGuid = marker->pet_guid;
+        return server.SendFrame(3, NetworkProtocol::RoleAttrNtf::protocolid, NetManagerSupport::Body(*attributes)) &&
+               Receive(*marker, [markerGuid] { return Pets().GetPetSkills(markerGuid) != nullptr; });
+    }
+
     // The own role on an open map.
     CorvaGame::Role* self = nullptr;
+    int petMarkers = 0;
 };
 
 } // namespace FightSessionTesting

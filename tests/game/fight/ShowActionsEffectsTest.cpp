@@ -34,6 +34,7 @@
 #include "game/role/core/RoleName.h"
 #include "game/world/CameraPathGo.h"
 #include "platform/engine/Time.h"
+#include "tables/activities.h"
 #include "tables/settings_game.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/GuiPictures.h"
@@ -275,7 +276,7 @@ constexpr uint16_t kOwn = 1;
 constexpr uint16_t kPet = 2;
 constexpr uint16_t kOther = 101;
 // A pet GUID past 2^53, where a double would merge neighbours.
-constexpr uint64_t kPetGuid = 0x8000000000000001ull;
+constexpr uint64_t kPetGuid = FightSessionTesting::PetGuid(1);
 constexpr uint16_t kBossTemplate = 777;
 
 // The own player 1 and pet 2 on our side and fighter 101 on the other, with plates whose in-fight blocks
@@ -296,12 +297,14 @@ protected:
             row->Value = value;
             GameGlobalConfigDataPool::Instance().Add(id, row);
         }
-        auto pet = std::make_shared<CorvaGame::ClientPetInfo>();
-        pet->guid = kPetGuid;
-        pet->role_hp = 100;
-        pet->role_max_hp = 100;
-        pets[kPetGuid] = pet;
-        CorvaGame::FightPetSource::Current() = {[this] { return pets; }, [] { return kPetGuid; }, {}};
+        // The own fighting pet as the server sends it to the pet layer.
+        RegisterPets();
+        using attr = CorvaGame::RoleAttribute::role_attr;
+        ASSERT_TRUE(ReceivePet(kPetGuid, "Pet",
+                               {static_cast<uint16_t>(attr::role_hp), static_cast<uint16_t>(attr::role_max_hp),
+                                static_cast<uint16_t>(attr::role_fight_status)},
+                               {100, 100, 1}));
+        ASSERT_EQ(Pets().GetCurFightPet(), kPetGuid);
         const std::pair<int32_t, const char*> heardIds[] = {
             {static_cast<int32_t>(GM::InFightRoleAttrChange), "InFightRoleAttrChange"},
             {static_cast<int32_t>(GM::InFightPetAttrChange), "InFightPetAttrChange"},
@@ -320,10 +323,10 @@ protected:
     {
         // The plates' pictures and the grey material are in place: nothing here is an error.
         EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
-        CorvaGame::FightPetSource::Current() = {};
         CorvaGame::FightChatHooks::Current() = {};
         GameGlobalConfigDataPool::Instance().Clear();
         FightSessionFixture::TearDown();
+        CorvaGame::PetDataManager::ResetInstanceForTests();
         pictures.reset();
     }
 
@@ -429,7 +432,6 @@ protected:
     }
     static std::shared_ptr<CorvaGame::FighterInfo> Record(uint16_t id) { return Session().TryGetFightInfo(id); }
 
-    std::map<uint64_t, std::shared_ptr<CorvaGame::ClientPetInfo>> pets;
     std::vector<std::string> heard;
 };
 
@@ -527,7 +529,7 @@ TEST_F(ShowActionUITest, TheOwnPetsFightCopyAndTheOwnSpFollowTheNumbers)
         };
     };
     Show(kPet, number(UIKind::eUI_HP_CHANGE, 30));
-    EXPECT_EQ(pets[kPetGuid]->role_hp, 100) << "the pet manager's record stays as the server sent it";
+    EXPECT_EQ(Pets().GetPetInfoByGUID(kPetGuid)->role_hp, 100) << "the pet manager's record stays as the server sent it";
     EXPECT_EQ(Session().GetPetData().at(kPetGuid)->role_hp, 70);
     Show(kPet, number(UIKind::eUI_MP_CHANGE, 5, 40));
     EXPECT_EQ(Session().GetPetData().at(kPetGuid)->role_mp, 5);
@@ -655,19 +657,21 @@ TEST_F(ShowActionUITest, TheWorldBossesHpGoesToTheScriptsAsInts)
 TEST_F(ShowActionUITest, ASpokenTextGoesToTheBubbleAndToChatWithTheSpeakersNameInert)
 {
     Enter();
+    // The chat layer's registration: its emoji shortcuts from the emoji table, its system lines on the
+    // chat windows' notice.
+    CorvaGame::RegisterChatServices();
+    auto smile = std::make_shared<emoji>();
+    smile->Id = 1;
+    smile->EmojiBag = 2;
+    smile->Icon = 30;
+    smile->Shortcut2 = ":)";
+    emojiDataPool::Instance().Add(smile->Id, smile);
+    CorvaGame::ChatDataManager::Instance().SaveEmojShortCut();
     std::vector<std::string> lines;
-    CorvaGame::FightChatHooks::Current() = {
-        [](const std::string& text)
-        {
-            std::string out = text;
-            for (size_t at = out.find(":)"); at != std::string::npos; at = out.find(":)"))
-            {
-                out.replace(at, 2, "#01");
-            }
-            return out;
-        },
-        [&lines](const std::string& msg, const std::string& name, uint8_t type)
-        { lines.push_back(msg + "|" + name + "|" + std::to_string(type)); }};
+    CorvaFramework::Modules::Message()->Register(
+        static_cast<int32_t>(GM::ChatMessageUpdate),
+        CorvaFramework::OnMessage(this, [&lines](const CorvaFramework::BaseMessage& message)
+                                  { lines.push_back(message.Get<std::string>(0) + "|" + message.Get<std::string>(1)); }));
     const auto spoken = [](std::optional<int> type, const std::string& text)
     {
         return [=](ShowActionUI& action)
@@ -681,8 +685,9 @@ TEST_F(ShowActionUITest, ASpokenTextGoesToTheBubbleAndToChatWithTheSpeakersNameI
         };
     };
     Show(kOther, spoken(1, "hi :)"));
-    EXPECT_EQ(lines, std::vector<std::string>{"<color='#19c800'>[Foe\xEF\xBC\x9C/color\xEF\xBC\x9E\xEF\xBC\x9Csize=90"
-                                              "\xEF\xBC\x9E]</color>hi #01|\xE7\xB3\xBB\xE7\xBB\x9F|1"});
+    Frame();
+    EXPECT_EQ(lines, std::vector<std::string>{"1_<color='#19c800'>[Foe\xEF\xBC\x9C/color\xEF\xBC\x9E\xEF\xBC\x9Csize=90"
+                                              "\xEF\xBC\x9E]</color>hi #FACE<X:2,Y:30>#|\xE7\xB3\xBB\xE7\xBB\x9F"});
     bool bubble = false;
     for (const TopName slot : FightRole(kOther)->Name()->ChatSlots())
     {
@@ -690,7 +695,7 @@ TEST_F(ShowActionUITest, ASpokenTextGoesToTheBubbleAndToChatWithTheSpeakersNameI
         const auto text = element != nullptr ? std::dynamic_pointer_cast<CorvaFramework::GUIRichText>(
                                                    element->FindChild(CorvaGame::RoleName::chatTextKey, true))
                                              : nullptr;
-        bubble = bubble || (text != nullptr && text->TextString() == "hi #01");
+        bubble = bubble || (text != nullptr && text->TextString() == "hi #FACE<X:2,Y:30>#");
     }
     EXPECT_TRUE(bubble) << "the speech bubble over the speaker";
     lines.clear();
@@ -698,14 +703,18 @@ TEST_F(ShowActionUITest, ASpokenTextGoesToTheBubbleAndToChatWithTheSpeakersNameI
     {
         Show(kOther, setUp);
     }
+    Frame();
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(heard.empty()) << "the bubble notice is the own side's";
 
     // A text longer than other players' texts may be is cut to their bound.
     Show(kOther, spoken(1, std::string(1500, 'a')));
+    Frame();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "<color='#19c800'>[Foe\xEF\xBC\x9C/color\xEF\xBC\x9E\xEF\xBC\x9Csize=90\xEF\xBC\x9E]</color>" +
-                            std::string(CorvaFramework::RichText::MaxPlayerTextLength, 'a') + "|\xE7\xB3\xBB\xE7\xBB\x9F|1");
+    EXPECT_EQ(lines[0], "1_<color='#19c800'>[Foe\xEF\xBC\x9C/color\xEF\xBC\x9E\xEF\xBC\x9Csize=90\xEF\xBC\x9E]</color>" +
+                            std::string(CorvaFramework::RichText::MaxPlayerTextLength, 'a') + "|\xE7\xB3\xBB\xE7\xBB\x9F");
+    CorvaGame::ChatDataManager::Instance().Clear();
+    emojiDataPool::Instance().Clear();
 }
 
 // The chat layer's own registration hands the speech to the chat manager: its system line reaches the

@@ -54,7 +54,6 @@ TEST_F(FriendGroupsTest, AListReplacesItsGroupAsksForEveryBaseInfoAndTellsTheWin
     EXPECT_EQ(Friends().GetGroupGuids(2, ""), (std::vector<uint64_t>{21, 22}));
     EXPECT_EQ(Friends().GetGroupGuids(1, ""), (std::vector<uint64_t>{31}));
     EXPECT_EQ(Friends().GetGroupGuids(3, ""), std::nullopt);
-    EXPECT_THAT(baseInfoQueries, ElementsAre(" 0 11", " 0 12", " 0 13", " 0 21", " 0 22", " 0 31"));
     EXPECT_THAT(TakeRaised(), ElementsAre("ContactGuidListUpdate 2 3", "ContactGuidListUpdate 2 2",
                                           "ContactGuidListUpdate 1 1"));
     EXPECT_TRUE(log.Contains("收到好友信息，好友类别:2，数量:2"));
@@ -63,8 +62,9 @@ TEST_F(FriendGroupsTest, AListReplacesItsGroupAsksForEveryBaseInfoAndTellsTheWin
     EXPECT_FALSE(Friends().IsMyFriend(11));
     EXPECT_TRUE(Friends().IsStranger(31));
     EXPECT_FALSE(Friends().IsInBlackList(31));
-    // The list alone asks for no details.
+    // The list alone asks for no details, only for every base record.
     EXPECT_TRUE(Sent().empty());
+    EXPECT_THAT(baseInfoQueries, ElementsAre(" 0 11", " 0 12", " 0 13", " 0 21", " 0 22", " 0 31"));
 }
 
 TEST_F(FriendGroupsTest, FortyFiveIdsAreAskedForAsTwentyTwentyAndFiveOnThreeFrames)

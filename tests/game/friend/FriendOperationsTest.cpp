@@ -41,8 +41,8 @@ TEST_F(FriendOperationsTest, AStrangerAddedToTheFriendsLeavesTheStrangersAndTheB
     Receive({On(2, *MessageNtf(Message(7, SelfId, "hi")))});
     ASSERT_TRUE(Friends().LastestChattingData().ContainsKey(7));
     TakeRaised();
-    baseInfoQueries.clear();
     Sent();
+    baseInfoQueries.clear();
 
     Receive({On(3, *OperateAck(7, 1, 2, 1))});
     EXPECT_EQ(Friends().GetGroupGuids(2, ""), (std::vector<uint64_t>{7}));
@@ -56,9 +56,10 @@ TEST_F(FriendOperationsTest, AStrangerAddedToTheFriendsLeavesTheStrangersAndTheB
     EXPECT_THAT(TakeRaised(), ElementsAre("ContactOperateAckNotify 7 Bo 1 2 1"));
 
     // Added again (now known by name): no second entry and no base-info query.
-    knownNames.insert("Bo");
+    KnownByName("Bo", 7);
     Receive({On(3, *OperateAck(7, 1, 2, 1))});
     EXPECT_EQ(Friends().GetGroupGuids(2, ""), (std::vector<uint64_t>{7}));
+    Sent();
     EXPECT_THAT(baseInfoQueries, ElementsAre(" 0 7"));
     // Added to the recent contacts, it leaves no group.
     Receive({On(3, *OperateAck(5, 1, 0, 1))});
@@ -158,7 +159,7 @@ TEST_F(FriendOperationsTest, ALoginNoticeAsksForTheDetailAndRemindsOnlyWithTheRe
     EXPECT_THAT(TakeRaised(), IsEmpty());
 
     SetContactConfig(NetworkProtocol::CONTACT_CONFIG_FRIEND_ONLINE_REMIND);
-    knownNames.insert("Bo");
+    KnownByName("Bo", 7);
     Receive({On(3, *OperateAck(7, 1, 2, 1))});
     TakeRaised();
     Receive({On(2, *LoginNtf(7, "Bo", 0))});
@@ -166,6 +167,7 @@ TEST_F(FriendOperationsTest, ALoginNoticeAsksForTheDetailAndRemindsOnlyWithTheRe
     Receive({On(2, *LoginNtf(7, "Bo"))});
     EXPECT_TRUE(Friends().LastestLoginData().ContainsKey(7));
     EXPECT_FALSE(Friends().LastestBeFriendData().ContainsKey(7));
+    Sent();
     EXPECT_THAT(baseInfoQueries, ElementsAre(" 0 7")) << "known by name";
     EXPECT_THAT(TakeRaised(), ElementsAre("ShowMessageBubble 您的好友Bo上线了"));
     EXPECT_EQ(CorvaGame::ChatDataManager::Instance().GetTypeCount(20), 1);

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh friend manager on a client connected to a loopback game server, with the own role on an open
-// map, the message boxes and archives, the base-info queries it hands to the mail manager, and the bus
+// map, the message boxes and archives, the mail manager that answers its base-info look-ups, and the bus
 // messages it raises recorded as texts ("ContactGuidListUpdate 2 2").
 
 #include <cstdint>
@@ -25,6 +25,8 @@
 #include "game/gui/MessageBoxManger.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/guild/FactionDataManager.h"
+#include "game/mail/MailDataManager.h"
+#include "game/mail/MailServices.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleData.h"
@@ -98,18 +100,14 @@ protected:
         CorvaFramework::InstallGUIServices();
         CorvaGame::RegisterArchiveServices();
         CorvaGame::RegisterMessageBoxServices();
+        CorvaGame::RegisterMailServices();
     }
     void SetUp() override
     {
         RoleServerFixture::SetUp();
         ResetState();
+        // The base-info look-ups go to the mail manager, as the registration joins them.
         CorvaGame::RegisterFriendServices();
-        // In place of the mail manager's cache, which the registration installs.
-        CorvaGame::FriendHooks::Current().QueryRoleBaseInfo =
-            [this](const std::string& name, int32_t sn, uint64_t guid)
-        { baseInfoQueries.push_back(name + " " + std::to_string(sn) + " " + std::to_string(guid)); };
-        CorvaGame::FriendHooks::Current().HasRoleBaseInfo = [this](const std::string& name)
-        { return knownNames.count(name) != 0; };
         Friends().Initialization();
         for (GM id : {GM::ContactGuidListUpdate, GM::ContactOperateAckNotify, GM::ContactDetailUpdate,
                       GM::ContactMessageUpdate, GM::ContactRoleInfoUpdate, GM::ContactOperateNotify,
@@ -138,6 +136,7 @@ protected:
     static void ResetState()
     {
         FriendDataManager::ResetInstanceForTests();
+        CorvaGame::MailDataManager::ResetInstanceForTests();
         CorvaGame::ChatDataManager::ResetInstanceForTests();
         CorvaGame::FactionDataManager::ResetInstanceForTests();
         CorvaGame::FriendHooks::Current() = {};
@@ -174,6 +173,15 @@ protected:
     template <class M> static std::pair<uint16_t, Frame> On(uint16_t moduleId, const M& message)
     {
         return {moduleId, Frame{M::protocolid, Body(message)}};
+    }
+    // The mail manager's answer to a base-info query: the player is known by name from then on.
+    void KnownByName(const std::string& name, uint64_t guid)
+    {
+        auto ack = RoleBaseInfoQueryAck::Create();
+        ack->player_guid = guid;
+        ack->name = name;
+        Receive({On(2, *ack)});
+        ASSERT_NE(CorvaGame::MailDataManager::Instance().GetPlayerBaseInfoByName(name), nullptr);
     }
     void ReceiveGroup(uint8_t group, const std::vector<uint64_t>& ids)
     {
@@ -243,9 +251,9 @@ protected:
         return taken;
     }
 
-    // The friend requests the server took since the last call, as texts, up to the marker this call sends.
-    // With markerCount above 1 the markers sent before (MarkFrame) count too, and every marker shows as
-    // "marker", the last one included.
+    // The friend requests the server took since the last call, as texts, up to the marker this call sends;
+    // the base-info queries among them go to baseInfoQueries ("name sn guid"). With markerCount above 1 the
+    // markers sent before (MarkFrame) count too, and every marker shows as "marker", the last one included.
     std::vector<std::string> Sent(int markerCount = 1)
     {
         Friends().SendContactRoleInfoReq(0, "marker", 0);
@@ -259,6 +267,15 @@ protected:
                 return texts;
             }
             const CorvaTest::ClientFrame frame = server.Frames()[seen++];
+            if (frame.moduleId == 2 && frame.protocolId == RoleBaseInfoQueryReq::protocolid)
+            {
+                CorvaFramework::WireReader reader(frame.body);
+                const auto query = RoleBaseInfoQueryReq::FromStream(reader);
+                baseInfoQueries.push_back(query ? query->name + " " + std::to_string(query->sn) + " " +
+                                                      std::to_string(query->player_guid)
+                                                : "unreadable");
+                continue;
+            }
             std::string text = RequestText(frame);
             if (text == "marker")
             {
@@ -293,7 +310,6 @@ protected:
     uint64_t markers = FirstMarker;
     std::vector<std::string> raised;
     std::vector<std::string> baseInfoQueries;
-    std::set<std::string> knownNames;
 
 private:
     static std::string Name(int32_t id)

@@ -12,7 +12,7 @@
 #include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
 #include "game/app/GameDataManager.h"
-#include "game/app/UserArchiveHooks.h"
+#include "game/archive/ArchiveServices.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
 #include "game/gui/MessageBoxManger.h"
@@ -76,9 +76,15 @@ protected:
         ClientVersionDataPool::Instance().Clear(); // the sub-package case reads the first row
         RegisterLoginServices();
         ManagerFactory::Register<MessageBoxManger>("CorvaGame.MessageBoxManger");
-        ManagerFactory::Register<ArchiverManager>("CorvaGame.ArchiverManager");
-        UserArchiveHooks::Current().StoredLogin = [this] { return stored; };
+        // The stored account as the archive layer registers it: the device archive's user record.
+        RegisterArchiveServices();
         NetManagerFixture::SetUp();
+        ASSERT_NE(Managers::Archiver(), nullptr);
+        for (const auto& [key, value] :
+             {std::pair{"account", "Bob.张"}, std::pair{"current", "Bob.张"}, std::pair{"pwd", "secret"}})
+        {
+            Managers::Archiver()->SetData("UserArchiver", key, Platform::Runtime::Boxed(std::string(value)));
+        }
         for (GM id :
              {GM::LoginSuccessed, GM::ExitLogin, GM::LoginFailed, GM::NetConnected, GM::EnterGameSucessed,
               GM::DeleteRoleSucessed, GM::DeleteRoleFailed, GM::RecoverRoleSucessed, GM::CreateRoleFailed})
@@ -146,8 +152,6 @@ protected:
         CorvaFramework::WireReader reader(body);
         ASSERT_TRUE(handlers.DispatchProtocol(protocolid, reader));
     }
-
-    std::pair<std::string, std::string> stored{"Bob.张", "secret"};
 };
 
 // Connection key, account login, the reply and the role list state; the request carries the proof,

@@ -17,7 +17,9 @@
 #include "game/net/NetServices.h"
 #include "game/role/RoleServices.h"
 #include "game/role/core/RoleManager.h"
+#include "game/world/GameSceneManager.h"
 #include "game/world/WorldServices.h"
+#include "game/world/scene/SceneDefine.h"
 #include "platform/engine/SystemInfo.h"
 #include "protocol/dispatch/ClientCS.h"
 #include "protocol/dispatch/ClientDB.h"
@@ -59,19 +61,6 @@ protected:
         EnterGame();
         ASSERT_TRUE(ConnectTo(server));
         ASSERT_TRUE(RunUntil([] { return Manager()->LastSendKeepAliveTick() > 0; }, 20));
-    }
-    // Every successful write clears the write-failure count, so the keep-alives stop (out of the game)
-    // while the scene counts as running for the watchdog.
-    // Leaving the game writes the exit request; it is waited for, so its write cannot clear a count
-    // the test sets afterwards.
-    void StopKeepAlives(GameServer& server)
-    {
-        CorvaGame::NetManagerHooks::Current().IsSceneRunning = [] { return true; };
-        CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::SelectServer);
-        ASSERT_TRUE(server.WaitForFrame(3, 2, 10s).has_value());
-        Step();
-        // The exit request's write is counted as a success before anything the test sets.
-        ASSERT_TRUE(Net()->WaitForSendDrained(10s));
     }
     // A keep-alive return now; answers its second.
     int64_t ReturnNow()
@@ -160,7 +149,63 @@ TEST_F(NetManagerTest, WhileNoMapRunsTheSilenceChecksWaitButTheReconnectDeadline
     EXPECT_EQ(Manager()->ReconnectTotalDuration(), 0);
 }
 
-TEST_F(NetManagerTest, BeforeTheFirstReturnNothingFiresThenThreeWriteFailuresPrompt)
+// The scene check as the world layer registers it, asking a real scene manager whose state the test sets.
+class NetManagerSceneTest : public NetManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaGame::RegisterWorldServices();
+        NetManagerTest::SetUp();
+        ASSERT_NE(CorvaGame::Managers::Scene(), nullptr);
+    }
+    void TearDown() override
+    {
+        NetManagerTest::TearDown();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+    }
+    static void SceneIn(CorvaGame::SceneDefine::SceneState state)
+    {
+        CorvaGame::Managers::Scene()->SetState(state);
+    }
+    // Every successful write clears the write-failure count, so the keep-alives stop (out of the game)
+    // while a map runs for the watchdog.
+    // Leaving the game writes the exit request; it is waited for, so its write cannot clear a count
+    // the test sets afterwards.
+    void StopKeepAlives(GameServer& server)
+    {
+        CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::SelectServer);
+        ASSERT_TRUE(server.WaitForFrame(3, 2, 10s).has_value());
+        Step();
+        // The exit request's write is counted as a success before anything the test sets.
+        ASSERT_TRUE(Net()->WaitForSendDrained(10s));
+        SceneIn(CorvaGame::SceneDefine::SceneState::Running);
+    }
+};
+
+// Only a running map lets the write failures prompt; while a map loads or unloads the checks wait.
+TEST_F(NetManagerSceneTest, WriteFailuresPromptOnlyWhileTheMapRuns)
+{
+    using State = CorvaGame::SceneDefine::SceneState;
+    GameServer server(Silent());
+    ConnectInGame(server);
+    StopKeepAlives(server);
+    for (const State state : {State::None, State::LoadConfig, State::LoadBaseScene, State::LoadFirstView,
+                              State::Unload, State::Running})
+    {
+        SCOPED_TRACE(static_cast<int32_t>(state));
+        SceneIn(state);
+        Net()->SetWriteIOExceptionTimes(3);
+        ReturnNow();
+        StepThroughSecond();
+        StepThroughSecond();
+        const bool running = state == State::Running;
+        EXPECT_EQ(BoxTexts(), running ? std::vector<std::string>{kPrompt} : std::vector<std::string>{});
+        EXPECT_EQ(Net()->WriteIOExceptionTimes(), running ? 0 : 3);
+    }
+}
+
+TEST_F(NetManagerSceneTest, BeforeTheFirstReturnNothingFiresThenThreeWriteFailuresPrompt)
 {
     GameServer server(Silent());
     ConnectInGame(server);
@@ -179,7 +224,7 @@ TEST_F(NetManagerTest, BeforeTheFirstReturnNothingFiresThenThreeWriteFailuresPro
     EXPECT_EQ(log.Count("网络IO异常，尝试重连！"), 1u);
 }
 
-TEST_F(NetManagerTest, TwoWriteFailuresAndAFreshReturnDoNotPrompt)
+TEST_F(NetManagerSceneTest, TwoWriteFailuresAndAFreshReturnDoNotPrompt)
 {
     GameServer server(Silent());
     ConnectInGame(server);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/KernelServices.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/MessageModule.h"
@@ -186,16 +187,9 @@ protected:
 
     void EnterGame() { CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::InGame); }
 
-    // The net module's notices go over the message bus, as the client's start-up wires them.
-    void PostNoticesOnTheBus()
-    {
-        CorvaFramework::NetHooks::Current().PostNotice =
-            [](CorvaFramework::NetNotice notice, const std::vector<int32_t>& args)
-        {
-            std::vector<CorvaFramework::Boxed> params(args.begin(), args.end());
-            Bus().Send(static_cast<int32_t>(notice), std::move(params));
-        };
-    }
+    // The net module's notices go over the message bus: the kernel services as the client's start-up
+    // connects them.
+    static void PostNoticesOnTheBus() { CorvaFramework::ConnectKernelServices(); }
 
     bool ConnectTo(const CorvaTest::GameServer& server)
     {

@@ -9,8 +9,10 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/AppServices.h"
 #include "game/app/GameDataManager.h"
-#include "game/app/UserArchiveHooks.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
 #include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
 #include "platform/engine/SystemInfo.h"
 #include "protocol/messages/login.h"
 #include "tables/launcher.h"
@@ -75,10 +77,11 @@ class SessionFlowTest : public NetManagerSupport::NetManagerFixture
 protected:
     void SetUp() override
     {
-        NetManagerFixture::SetUp();
         // The application's focus and quit reach the network manager through the archive layer's
-        // manager service.
+        // manager service; the stored account, role and login type are the device archive's.
         CorvaGame::RegisterArchiveServices();
+        NetManagerFixture::SetUp();
+        ASSERT_NE(CorvaGame::Managers::Archiver(), nullptr);
         script = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
                                                "/tests/fixtures/gameserver/login.script");
         script->Attach(server);
@@ -86,15 +89,25 @@ protected:
         NetManagerSupport::ChooseLoopbackServer(server.Port());
         CorvaGame::GameDataManager::Instance().LoginUserID = 1001;
 
-        CorvaGame::UserArchiveHooks& archive = CorvaGame::UserArchiveHooks::Current();
-        archive.StoredLogin = [] { return std::make_pair(std::string("player"), std::string(kPassword)); };
-        archive.StoredRoleGuid = [] { return std::to_string(kRoleGuid); };
-        archive.GetLoginType = [this] { return loginType; };
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"account", "player"},
+                                         {"current", "player"},
+                                         {"pwd", kPassword},
+                                         {"roleGuid", std::to_string(kRoleGuid)},
+                                         {"loginType", "0"}})
+        {
+            Store(key, value);
+        }
     }
     void TearDown() override
     {
         ServerListDataPool::Instance().Clear();
         NetManagerFixture::TearDown();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.ArchiverManager");
+    }
+    // Writes the device archive's user record as the windows do.
+    static void Store(const std::string& key, const std::string& value)
+    {
+        CorvaGame::Managers::Archiver()->SetData("UserArchiver", key, Platform::Runtime::Boxed(value));
     }
 
     GlobalAction State() { return CorvaGame::Client::Instance().FSM().CurrentStateID(); }
@@ -185,7 +198,6 @@ protected:
     // The server's handlers point at the script, so the script goes after the server.
     std::shared_ptr<CorvaTest::ServerScript> script;
     GameServer server;
-    std::string loginType = "0";
     int gameConnection = 0;
 };
 
@@ -229,7 +241,7 @@ TEST_F(SessionFlowTest, ARefusedReLoginFallsBackToTheAccountLoginOrTheServerList
     for (const Case& c : {Case{"0", true}, Case{"nil", true}, Case{"2", false}})
     {
         SCOPED_TRACE(c.loginType);
-        loginType = c.loginType;
+        Store("loginType", c.loginType);
         script->Set("relogin_code", "1");
         EnterTheGame();
         if (HasFatalFailure())
@@ -316,7 +328,7 @@ TEST_F(SessionFlowTest, AnArchivedRoleGuidThatIsNoNumberSendsZero)
                           Case{"12x", 0}, Case{"18446744073709551615", UINT64_MAX}, Case{"42", 42}})
     {
         SCOPED_TRACE(c.archived);
-        CorvaGame::UserArchiveHooks::Current().StoredRoleGuid = [&c] { return c.archived; };
+        Store("roleGuid", c.archived);
         Manager()->OnExecuteAutoReconnect();
         const auto relogin = StepUntilFrame(1, 13);
         ASSERT_TRUE(relogin.has_value());

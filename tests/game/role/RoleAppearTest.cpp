@@ -11,6 +11,8 @@
 #include "tables/items.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
+#include "game/team/TeamDataManager.h"
+#include "tests/game/team/TeamTestSupport.h"
 
 namespace CorvaTest
 {
@@ -112,6 +114,9 @@ TEST_F(RoleAppearTest, ShapeCheck)
 
 TEST_F(RoleAppearTest, PlayerNoticeFillsAttributesAndData)
 {
+    // Team membership is the team manager's answer, from its team notices.
+    CorvaGame::TeamDataManager::ResetInstanceForTests();
+    CorvaGame::RegisterTeamServices();
     registry.Add(eRoleType::Player, kSelf, true);
     Role* other = registry.Add(eRoleType::Player, kOther);
     auto notice = PlayerNotice(kOther, "Wanderer");
@@ -133,9 +138,15 @@ TEST_F(RoleAppearTest, PlayerNoticeFillsAttributesAndData)
     EXPECT_EQ(other->Name()->ShownTitleName(), "Captain");
     EXPECT_EQ(data.GroupID(), kOther) << "not in the own team: its own group";
 
-    CorvaGame::RoleNeighbours::Current().IsMyTeamMember = [](uint64_t guid) { return guid == kOther; };
+    CorvaGame::TeamDataManager::Instance().OnRecv_TeamNtf(
+        *TeamTest::TeamNotice({{kSelf, "Me"}, {kOther, "Wanderer"}}));
     other->OnAppear(*PlayerNotice(kOther, "Wanderer"));
     EXPECT_EQ(other->Data()->GroupID(), kSelf) << "a team member joins the own group";
+
+    CorvaGame::TeamDataManager::Instance().OnRecv_TeamNtf(*TeamTest::TeamNotice({}));
+    other->OnAppear(*PlayerNotice(kOther, "Wanderer"));
+    EXPECT_EQ(other->Data()->GroupID(), kOther) << "the team broken up: its own group again";
+    CorvaGame::TeamDataManager::ResetInstanceForTests();
 }
 
 TEST_F(RoleAppearTest, AppearanceNoticeForAnUnknownRoleZeroesTheEquipment)

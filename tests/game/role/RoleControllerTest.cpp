@@ -14,6 +14,8 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Managers.h"
+#include "game/movie/MovieManager.h"
+#include "game/movie/MovieServices.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
@@ -506,16 +508,16 @@ TEST_F(RoleControllerTest, NoTouchWalkWhileAStoryScenePlays)
 {
     Tick();
     const Vector2 point{500.0f, 400.0f};
-    bool story = true;
-    CorvaGame::RoleNeighbours::Current().IsStoryMode = [&story] { return story; };
-    InputDriver::Touch(0, point, TouchPhase::Began);
-    InputDriver::Touch(0, point, TouchPhase::Ended);
-    EXPECT_FALSE(TakeShown().walk);
-    story = false;
-    InputDriver::Touch(0, point, TouchPhase::Began);
-    InputDriver::Touch(0, point, TouchPhase::Ended);
-    EXPECT_TRUE(TakeShown().walk);
-    CorvaGame::RoleNeighbours::Current().IsStoryMode = nullptr;
+    // The movie layer's registration answers from the movie manager's story mode.
+    CorvaGame::RegisterMovieServices();
+    for (const bool story : {true, false})
+    {
+        SCOPED_TRACE(story ? "story scene" : "no story scene");
+        CorvaGame::MovieManager::Instance().SetMovieMode(story);
+        InputDriver::Touch(0, point, TouchPhase::Began);
+        InputDriver::Touch(0, point, TouchPhase::Ended);
+        EXPECT_EQ(TakeShown().walk.has_value(), !story);
+    }
 }
 
 TEST_F(RoleControllerTest, AnAutomaticMoveOnAStandingRoleEntersWalkingOnceAndHandsTheMoveOn)

@@ -1,9 +1,10 @@
-// The role manager on its own: the registry and its lookups on live and cleared roles, puppets, the
-// shown-player pass with the settings stand-in switched, and the script attribute events.
+// The role manager: the registry and its lookups on live and cleared roles, puppets, the shown-player
+// pass with the stored settings and the own team switched, and the script attribute events.
 
 #include "game/role/core/RoleManager.h"
 
 #include "framework/base/ClassState.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/log/ReceivedValueLine.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
@@ -11,6 +12,17 @@
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/role/core/TeamWalkStore.h"
+#include "game/app/Client.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/SaveRecordArchiver.h"
+#include "game/pet/PetDataManager.h"
+#include "game/settings/SettingsServices.h"
+#include "game/settings/SystemSettingManager.h"
+#include "game/team/TeamDataManager.h"
+#include "tests/game/team/TeamTestSupport.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -43,19 +55,58 @@ constexpr uint64_t kGuide = 3458764513820540929ull;
 class RoleManagerTest : public EngineTest
 {
 protected:
+    // The neighbours' answers come from the stored settings, the team manager and the pet manager, as
+    // their registrations install them on a started client.
     void SetUp() override
     {
         modules = std::make_unique<StartedKernelModules>(harness);
+        CorvaGame::TeamDataManager::ResetInstanceForTests();
+        CorvaGame::PetDataManager::ResetInstanceForTests();
+        CorvaGame::RegisterArchiveServices();
+        CorvaGame::RegisterSettingsServices();
+        CorvaGame::RegisterTeamServices();
+        CorvaGame::RegisterPetServices();
+        CorvaGame::Client::Instance().OnInitialization();
+        ASSERT_NE(CorvaGame::Managers::Archiver(), nullptr);
+        CorvaGame::TeamDataManager::Instance().Initialization();
         roles = std::make_unique<RoleManager>();
         roles->Initialization();
     }
     void TearDown() override
     {
-        roles->Release();
-        roles.reset();
+        if (roles != nullptr)
+        {
+            roles->Release();
+            roles.reset();
+        }
+        CorvaGame::Client::Instance().Release();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.ArchiverManager");
+        CorvaGame::TeamDataManager::ResetInstanceForTests();
+        CorvaGame::PetDataManager::ResetInstanceForTests();
         CorvaGame::RoleNeighbours::Current() = {};
+        CorvaGame::TeamWalkStore::Current() = {};
         modules.reset();
         EngineTest::TearDown();
+    }
+
+    // The player's choices as the settings window stores them.
+    static void StoreBasicSetting(int32_t type, uint8_t value)
+    {
+        CorvaGame::Managers::Archiver()->Get<CorvaGame::SaveRecordArchiver>()->SaveSyatemSetting(
+            static_cast<int32_t>(CorvaGame::SystemSetting::BasicSetting), type, value, false);
+    }
+    static void LimitSameScreen(bool on) { StoreBasicSetting(11, on ? 0 : 1); }
+    static void ShieldOtherPlayers(bool on) { StoreBasicSetting(12, on ? 1 : 0); }
+    // The own team as the server's notice gives it, the leader first; its updates are delivered by the
+    // next frame.
+    static void Team(const std::vector<uint64_t>& members)
+    {
+        std::vector<TeamTest::MemberSpec> specs;
+        for (uint64_t guid : members)
+        {
+            specs.push_back({guid, "member" + std::to_string(guid)});
+        }
+        CorvaGame::TeamDataManager::Instance().OnRecv_TeamNtf(*TeamTest::TeamNotice(specs));
     }
 
     Role* Player(uint64_t guid, const std::string& name)
@@ -262,8 +313,36 @@ TEST_F(RoleManagerTest, TheCapOfShownPlayersComesFromTheSettingsThenTheConfigura
     EXPECT_EQ(roles->MaxRoleNum(), 10); // never below the same-screen number, and cached
     row->Value = "60";
     EXPECT_EQ(roles->MaxRoleNum(), 10);
-    CorvaGame::RoleNeighbours::Current().IsLimitSameScreen = [] { return true; };
+    LimitSameScreen(true);
+    ASSERT_TRUE(CorvaGame::RoleNeighbours::Current().LimitsSameScreen());
     EXPECT_EQ(roles->MaxRoleNum(), 10);
+    GameGlobalConfigDataPool::Instance().Clear();
+}
+
+// The manager ticks from its creation on, while the configuration tables are still being read: a pass
+// with no player to place reads no cap, so the cap comes from the table as it stands when the first
+// players are placed.
+TEST_F(RoleManagerTest, APassOverNoPlayerReadsNoCapSoTheTableAsLaterLoadedHolds)
+{
+    auto row = std::make_shared<GameGlobalConfig>();
+    row->ID = "PlayerLimitNuM";
+    row->Value = "60";
+    GameGlobalConfigDataPool::Instance().Add(row->ID, row);
+    RunPass();
+    RunPass();
+    row->Value = "20";
+    for (int i = 0; i < 30; ++i)
+    {
+        Player(kSelf + 1000 + static_cast<uint64_t>(i), "stranger");
+    }
+    RunPass();
+    int shown = 0;
+    for (const Role::Ptr& role : roles->Roles())
+    {
+        shown += role->Data()->IsLimitVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 20);
+    EXPECT_EQ(roles->MaxRoleNum(), 20);
     GameGlobalConfigDataPool::Instance().Clear();
 }
 
@@ -300,10 +379,9 @@ TEST_F(RoleManagerTest, ThePassShowsTheOwnRoleTeammatesThenShownPlayersUpToTheCa
             row->Value = c.configured;
             GameGlobalConfigDataPool::Instance().Add(row->ID, row);
         }
-        auto& neighbours = CorvaGame::RoleNeighbours::Current();
-        neighbours.IsLimitSameScreen = [&c] { return c.limitSameScreen; };
-        neighbours.ShieldOtherPlayer = [&c] { return c.shield; };
-        neighbours.IsMyTeamMember = [&team](uint64_t guid) { return team.count(guid) != 0; };
+        LimitSameScreen(c.limitSameScreen);
+        ShieldOtherPlayers(c.shield);
+        Team({kSelf, kSelf + 100, kSelf + 101, kSelf + 102, kSelf + 103});
         // Strangers first in the registry, an earlier shown one among the last, teammates after them.
         for (int i = 0; i < kStrangers; ++i)
         {
@@ -342,7 +420,7 @@ TEST_F(RoleManagerTest, ThePassShowsTheOwnRoleTeammatesThenShownPlayersUpToTheCa
 
 TEST_F(RoleManagerTest, TheSameScreenListAdmitsTenStrangersAndAnyTeammate)
 {
-    CorvaGame::RoleNeighbours::Current().IsMyTeamMember = [](uint64_t guid) { return guid == 7; };
+    Team({kSelf, 7});
     for (uint64_t guid = 100; guid < 110; ++guid)
     {
         EXPECT_TRUE(roles->AddSameScreenPlayer(guid));
@@ -415,10 +493,16 @@ TEST_F(RoleManagerTest, QueuedAttributeEventsGoOutAtMostTheLimitAFrame)
 
 TEST_F(RoleManagerTest, ATeamUpdateOfKindZeroGroupsTheTeamOnTheOwnRoleAndAdmitsItToTheSameScreen)
 {
-    auto& team = CorvaGame::TeamWalkStore::Current();
-    team.Members = {{kOther, true}, {kOther + 1, true}, {kOther + 50, true}}; // the last is out of sight
-    bool limitSameScreen = true;
-    CorvaGame::RoleNeighbours::Current().IsLimitSameScreen = [&] { return limitSameScreen; };
+    // Started, the manager hears the team manager's updates.
+    bool started = false;
+    CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+        [this, &started]() -> Platform::Routine
+        {
+            co_await roles->Start();
+            started = true;
+        });
+    ASSERT_TRUE(harness.RunUntil([&] { return started; }, 10));
+    LimitSameScreen(true);
     roles->CreateSelf(eRoleType::Player, kSelf);
     Role* mate = Player(kOther, "mate");
     Role* second = Player(kOther + 1, "second");
@@ -426,35 +510,37 @@ TEST_F(RoleManagerTest, ATeamUpdateOfKindZeroGroupsTheTeamOnTheOwnRoleAndAdmitsI
     second->Data()->SetGroupID(kOther + 1);
     second->Data()->SetSystemSettingRoleVisible(false);
 
-    const auto update = [&](int32_t kind)
-    {
-        const auto id = static_cast<int32_t>(CorvaGame::GM::TeamInfoUpdate);
-        auto message = CorvaFramework::BaseMessage::CreateByValues(id, kind);
-        roles->OnTeamInfoUpdate(*message);
-    };
-    update(1);
+    // The team's notice: the own role leads, the last member is out of sight.
+    Team({kSelf, kOther, kOther + 1, kOther + 50});
+    const auto id = static_cast<int32_t>(CorvaGame::GM::TeamInfoUpdate);
+    roles->OnTeamInfoUpdate(*CorvaFramework::BaseMessage::CreateByValues(id, 1));
     EXPECT_EQ(mate->Data()->GroupID(), kOther);
     EXPECT_TRUE(roles->SameScreenPlayers().empty());
 
-    update(0);
+    Step(); // the notice's own update of kind 0
     EXPECT_EQ(mate->Data()->GroupID(), kSelf);
     EXPECT_EQ(second->Data()->GroupID(), kSelf);
-    EXPECT_EQ(roles->SameScreenPlayers(), (std::vector<uint64_t>{kOther, kOther + 1}));
+    EXPECT_EQ(roles->SameScreenPlayers(), (std::vector<uint64_t>{kOther, kOther + 1}))
+        << "every other member in sight";
     EXPECT_TRUE(second->Data()->SystemSettingRoleVisible());
 
-    // Without the same-screen limit the team is grouped but not admitted.
-    roles->DeleteRole(kOther + 1);
-    second = Player(kOther + 1, "second");
-    limitSameScreen = false;
-    update(0);
-    EXPECT_EQ(second->Data()->GroupID(), kSelf);
-    EXPECT_EQ(roles->SameScreenPlayers(), (std::vector<uint64_t>{kOther}));
-    team = {};
+    // Without the same-screen limit, or with other players shielded, the team is grouped but not admitted.
+    for (const auto& [limit, shield] : {std::pair{false, false}, std::pair{true, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "limit " << limit << ", shield " << shield);
+        roles->DeleteRole(kOther + 1);
+        second = Player(kOther + 1, "second");
+        LimitSameScreen(limit);
+        ShieldOtherPlayers(shield);
+        Team({kSelf, kOther, kOther + 1});
+        Step();
+        EXPECT_EQ(second->Data()->GroupID(), kSelf);
+        EXPECT_EQ(roles->SameScreenPlayers(), (std::vector<uint64_t>{kOther}));
+    }
 }
 
 TEST_F(RoleManagerTest, ShowingPriorityRanksTheOwnRoleTeammatesLeadersTeamsThenShownPlayers)
 {
-    CorvaGame::TeamWalkStore::Current().Members = {{kOther + 1, true}};
     roles->CreateSelf(eRoleType::Player, kSelf);
     const uint64_t mate = kOther + 1;
     const uint64_t leader = kOther + 2;
@@ -467,6 +553,7 @@ TEST_F(RoleManagerTest, ShowingPriorityRanksTheOwnRoleTeammatesLeadersTeamsThenS
     Player(inTeam, "in team")->Data()->SetTeamGuid(9);
     Player(shown, "shown")->Data()->SetIsLimitVisible(true);
     Player(stranger, "stranger");
+    Team({kSelf, mate});
     const std::vector<uint64_t> ranked = {kSelf, mate, leader, inTeam, shown, stranger};
     for (size_t a = 0; a < ranked.size(); ++a)
     {
@@ -479,24 +566,33 @@ TEST_F(RoleManagerTest, ShowingPriorityRanksTheOwnRoleTeammatesLeadersTeamsThenS
         EXPECT_EQ(roles->SortPlayerRoleFun(ranked[a], absent), -1);
     }
     EXPECT_EQ(roles->SortPlayerRoleFun(absent, absent + 1), 0);
-    CorvaGame::TeamWalkStore::Current() = {};
 }
 
 TEST_F(RoleManagerTest, TheSystemSettingFlagSparesTheOwnRoleAndShownPetAndFollowsTheSameScreenList)
 {
-    bool limitSameScreen = false;
-    auto& neighbours = CorvaGame::RoleNeighbours::Current();
-    neighbours.IsLimitSameScreen = [&] { return limitSameScreen; };
     const uint64_t shownPet = 0x1000000000000001ull;
     const uint64_t otherPet = 0x1000000000000002ull;
-    neighbours.GetPetDisplayGUID = [&] { return shownPet; };
     Role* self = roles->CreateSelf(eRoleType::Player, kSelf);
+    // The own pet carried and shown in the world, as the pet manager hears of it.
+    auto carried = NetworkProtocol::PetInfoNtf::Create();
+    carried->info = NetworkProtocol::PET_INFO::Create();
+    carried->info->guid = shownPet;
+    carried->info->role = kSelf;
+    carried->info->custom = NetworkProtocol::CUSTOM_INFO::Create();
+    CorvaGame::PetDataManager::Instance().OnRecv_PetInfoNtf(*carried);
+    auto appear = NetworkProtocol::PetAppearNtf::Create();
+    appear->pet_guid = shownPet;
+    appear->master_guid = kSelf;
+    appear->dye = NetworkProtocol::DYE_INFO::Create();
+    CorvaGame::PetDataManager::Instance().OnRecv_PetAppear(*appear);
+    ASSERT_EQ(CorvaGame::RoleNeighbours::Current().PetDisplayGUID(), shownPet);
     Role* admitted = Player(kOther, "admitted");
     Role* stranger = Player(kOther + 1, "stranger");
     Role* pet = roles->CreateRole(eRoleType::Pet, shownPet);
     Role* other = roles->CreateRole(eRoleType::Pet, otherPet);
     ASSERT_TRUE(roles->AddSameScreenPlayer(kOther));
 
+    LimitSameScreen(false);
     roles->SetSystemSettingRoleVisible(false, eRoleType::Player);
     roles->SetSystemSettingRoleVisible(false, eRoleType::Pet);
     EXPECT_TRUE(self->Data()->SystemSettingRoleVisible());
@@ -505,12 +601,18 @@ TEST_F(RoleManagerTest, TheSystemSettingFlagSparesTheOwnRoleAndShownPetAndFollow
     EXPECT_TRUE(pet->Data()->SystemSettingRoleVisible());
     EXPECT_FALSE(other->Data()->SystemSettingRoleVisible());
 
-    limitSameScreen = true;
+    LimitSameScreen(true);
     roles->SetSystemSettingRoleVisible(true, eRoleType::Player);
     roles->SetSystemSettingRoleVisible(true, eRoleType::Pet);
     EXPECT_TRUE(admitted->Data()->SystemSettingRoleVisible());
     EXPECT_FALSE(stranger->Data()->SystemSettingRoleVisible()) << "not on the same-screen list";
     EXPECT_TRUE(other->Data()->SystemSettingRoleVisible()) << "the list rules players only";
+
+    // Once the pet has left the world it is no longer the shown one: hidden with the others.
+    CorvaGame::PetDataManager::Instance().OnRecv_PetDisappearNtf(shownPet);
+    EXPECT_EQ(CorvaGame::RoleNeighbours::Current().PetDisplayGUID(), 0u);
+    roles->SetSystemSettingRoleVisible(false, eRoleType::Pet);
+    EXPECT_FALSE(pet->Data()->SystemSettingRoleVisible());
 }
 
 } // namespace

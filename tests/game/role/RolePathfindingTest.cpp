@@ -12,6 +12,7 @@
 #include "framework/net/WireWriter.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/ManagerFactory.h"
+#include "game/economy/StallDataManager.h"
 #include "game/role/RoleServices.h"
 #include "game/role/core/IMover.h"
 #include "game/role/core/Role.h"
@@ -21,6 +22,7 @@
 #include "game/role/core/RoleModel.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/role/core/RolePathfinding.h"
+#include "game/shop/ShopDataManager.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
 #include "game/world/WorldServices.h"
@@ -342,9 +344,9 @@ TEST_F(RolePathfindingTest, AWalkToAnNpcEndsInFrontOfItFacingItWithATalkRequest)
 // arrival action forgets the item.
 TEST_F(RolePathfindingTest, AWalkToAStallPlaceHandsOverItsItemAndAPlainWalkClearsIt)
 {
-    std::vector<uint64_t> handed;
-    CorvaGame::RoleNeighbours::Current().SetDefaultPutAwayItemGuid = [&](uint64_t item)
-    { handed.push_back(item); };
+    // The stall's registration takes the item the walk hands over.
+    CorvaGame::RegisterStallServices();
+    CorvaGame::StallDataManager& stall = CorvaGame::StallDataManager::Instance();
     int readyRequests = 0;
     CorvaFramework::Modules::Message()->Register(
         CorvaGame::NOTIFY::StallReadyReq,
@@ -378,25 +380,25 @@ TEST_F(RolePathfindingTest, AWalkToAStallPlaceHandsOverItsItemAndAPlainWalkClear
     StepUntilArrived();
     ASSERT_TRUE(confirmEnd());
     ASSERT_TRUE(PumpNetwork([&] { return moveEnds == 1 && readyRequests == 1; }));
-    EXPECT_EQ(handed, (std::vector<uint64_t>{77}));
+    EXPECT_EQ(stall.GetDefaultPutAwayItemGuid(), 77u);
     EXPECT_EQ(Pathfinding().PendingMoveEndAction(), CorvaGame::MoveEndAction::None);
+    stall.SetDefaultPutAwayItemGuid(55);
 
     Walk({506, 375});
     StepUntilArrived();
     ASSERT_TRUE(confirmEnd());
     ASSERT_TRUE(PumpNetwork([&] { return moveEnds == 2; }));
-    EXPECT_EQ(handed, (std::vector<uint64_t>{77, 0}));
+    EXPECT_EQ(stall.GetDefaultPutAwayItemGuid(), 0u) << "the plain walk forgot the item";
     EXPECT_EQ(readyRequests, 1);
-    CorvaGame::RoleNeighbours::Current().SetDefaultPutAwayItemGuid = nullptr;
 }
 
 // A walk to buy an item asks the shop of the item's row (else of the pet of that id) at its NPC, which
 // the role then faces, and the shop selects the item first.
 TEST_F(RolePathfindingTest, AWalkToBuyAnItemOpensItsShopFacingTheSeller)
 {
-    std::vector<uint16_t> selected;
-    CorvaGame::RoleNeighbours::Current().SetDefaultSelectShopItem = [&](uint16_t item)
-    { selected.push_back(item); };
+    // The shop's registration takes the item to select first.
+    CorvaGame::RegisterShopServices();
+    CorvaGame::ShopDataManager& shop = CorvaGame::ShopDataManager::Instance();
     auto herb = std::make_shared<item>();
     herb->Id = 501;
     herb->NPC = 9;
@@ -444,15 +446,16 @@ TEST_F(RolePathfindingTest, AWalkToBuyAnItemOpensItsShopFacingTheSeller)
     EXPECT_EQ((*bought)->shop_id, 4);
     EXPECT_EQ((*bought)->item_id, 501);
     EXPECT_EQ(self->Model()->CurrentDirection(), CorvaGame::eDirection8::Left) << "facing the seller";
+    EXPECT_EQ(shop.GetDefaultSelectItem(), 501);
 
     const auto pet = walkAndOpen({506, 375}, 801);
     ASSERT_TRUE(pet.has_value());
     EXPECT_EQ((*pet)->npc_guid, 0u);
     EXPECT_EQ((*pet)->shop_id, 6);
     EXPECT_EQ((*pet)->item_id, 801);
-    EXPECT_EQ(selected, (std::vector<uint16_t>{501, 801}));
+    EXPECT_EQ(shop.GetDefaultSelectItem(), 801);
     EXPECT_EQ(Pathfinding().PendingMoveEndAction(), CorvaGame::MoveEndAction::None);
-    CorvaGame::RoleNeighbours::Current().SetDefaultSelectShopItem = nullptr;
+    shop.SetDefaultSelectItem(0);
     itemDataPool::Instance().Clear();
     petDataPool::Instance().Clear();
 }

@@ -1,5 +1,6 @@
 // The role requests of windows and scripts against the loopback game server: each client message
-// reaches the server as the frame of its request, byte for byte, and the refused ones send nothing.
+// reaches the server as the frame of its request, byte for byte, and the refused ones send nothing. The
+// guards ask the real own role, fight state and team manager, as the production registration has them.
 
 #include <cmath>
 #include <functional>
@@ -12,7 +13,8 @@
 #include "game/role/base/RoleRequests.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
-#include "tests/game/net/NetManagerTestSupport.h"
+#include "game/role/core/FightState.h"
+#include "tests/game/team/TeamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,18 +55,19 @@ struct Case
     std::function<Bytes()> body;
 };
 
-class RoleRequestsTest : public NetManagerSupport::NetManagerFixture
+class RoleRequestsTest : public TeamTest::TeamFixture
 {
 protected:
     void SetUp() override
     {
-        NetManagerFixture::SetUp();
+        TeamFixture::SetUp();
         CorvaGame::RoleRequests::Register();
     }
     void TearDown() override
     {
         CorvaGame::RoleRequests::UnRegister();
-        NetManagerFixture::TearDown();
+        CorvaGame::FightState::SetFighting(false);
+        TeamFixture::TearDown();
     }
 
     void Ask(NOTIFY id, std::vector<Boxed> args)
@@ -83,14 +86,10 @@ protected:
         return server.Frames()[seen++];
     }
 
-    CorvaTest::GameServer server;
-    size_t seen = 0;
 };
 
 TEST_F(RoleRequestsTest, EachRequestReachesTheServerAsItsFrame)
 {
-    CorvaGame::RoleRequestHooks::Current().SelfExists = [] { return true; };
-    ASSERT_TRUE(ConnectTo(server));
     seen = server.Frames().size();
     using namespace NetworkProtocol;
     const std::vector<Case> cases = {
@@ -318,10 +317,6 @@ TEST_F(RoleRequestsTest, EachRequestReachesTheServerAsItsFrame)
 
 TEST_F(RoleRequestsTest, RefusedRequestsSendNothing)
 {
-    bool fighting = true;
-    CorvaGame::RoleRequestHooks::Current().IsFighting = [&] { return fighting; };
-    CorvaGame::RoleRequestHooks::Current().SelfFollowsLeader = [] { return true; };
-    ASSERT_TRUE(ConnectTo(server));
     seen = server.Frames().size();
     struct Refusal
     {
@@ -343,17 +338,11 @@ TEST_F(RoleRequestsTest, RefusedRequestsSendNothing)
          {Boxed(std::string("S")), Boxed(std::string("F")), Boxed(std::string("1")), Boxed(std::string("t")),
           Boxed(std::string("a"))},
          "跳出动画参数错误"},
-        {"quest dialogue while following the leader",
-         NOTIFY::NpcQuestSelect,
-         {Boxed(1), Boxed(2), Boxed(3), Boxed(4)},
-         ""},
-        {"a level request before the own role exists", NOTIFY::UpLevelReq, {}, ""},
         {"an empty GUID to delete",
          NOTIFY::DeleteRole,
          {Boxed(std::string(""))},
          "Illegal requests to delete role"},
         {"no GUID to recover", NOTIFY::RecoverRole, {}, "Illegal requests to recover role"},
-        {"an NPC during a fight", NOTIFY::NpcTalkSelect, {Boxed(std::string("5"))}, ""},
         {"a GUID that does not parse fails the handler", NOTIFY::KickRole, {Boxed(std::string("x"))}, ""},
         {"a talent skill has no request", NOTIFY::LearnTalentSkill, {Boxed(1)}, ""},
         // A number without a 32-bit integer fails the read: logged, nothing sent.
@@ -394,12 +383,80 @@ TEST_F(RoleRequestsTest, RefusedRequestsSendNothing)
         }
     }
     // The marker is the first frame after them all: none of them sent anything.
-    fighting = false;
     Ask(NOTIFY::NpcTalkSelect, {Boxed(std::string("6"))});
     const auto frame = NextFrame();
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(frame->protocolId, 95);
     EXPECT_EQ(frame->body, (BodyOf<NetworkProtocol::NpcSelect>([](auto& m) { m.npc_guid = 6; })()));
+}
+
+// The guards' states as a player meets them: a fight refuses NPC talk, following the team leader refuses
+// quest dialogue, and a level request waits for the own role.
+TEST_F(RoleRequestsTest, TheGuardsAnswerFromTheOwnRoleTheFightAndTheTeam)
+{
+    using TeamTest::MemberSpec;
+    using TeamTest::OtherId;
+    using TeamTest::SelfId;
+    struct GuardCase
+    {
+        const char* name;
+        bool fighting;
+        std::vector<MemberSpec> team; // empty: no team
+        bool deleteSelf;
+        bool npcSent;
+        bool questSent;
+        bool levelSent;
+    };
+    const std::vector<GuardCase> cases = {
+        {"alone out of a fight", false, {}, false, true, true, true},
+        {"in a fight", true, {}, false, false, true, true},
+        {"leading the team", false, {{SelfId, "Me"}, {OtherId, "Lead"}}, false, true, true, true},
+        {"following the leader", false, {{OtherId, "Lead"}, {SelfId, "Me"}}, false, true, false, true},
+        {"away from the team", false, {{OtherId, "Lead"}, {SelfId, "Me", 1, 1, 1}}, false, true, true, true},
+        {"following the leader in a fight", true, {{OtherId, "Lead"}, {SelfId, "Me"}}, false, false, false, true},
+        {"no own role", false, {}, true, true, true, false},
+    };
+    for (const GuardCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CorvaGame::FightState::SetFighting(c.fighting);
+        ReceiveTeam(c.team);
+        if (c.deleteSelf)
+        {
+            Roles().DeleteAllRole(false);
+            ASSERT_EQ(Roles().Self(), nullptr);
+        }
+        seen = server.Frames().size();
+        Ask(NOTIFY::NpcTalkSelect, {Boxed(std::string("5"))});
+        Ask(NOTIFY::NpcQuestSelect, {Boxed(1), Boxed(2), Boxed(3), Boxed(4)});
+        Ask(NOTIFY::UpLevelReq, {});
+        Ask(NOTIFY::NpcTalkReq, {Boxed(std::string("5")), Boxed(std::string("Talk"))}); // the marker
+        std::vector<uint16_t> sent;
+        for (;;)
+        {
+            const auto frame = NextFrameOf(3, seen);
+            ASSERT_TRUE(frame.has_value());
+            if (frame->protocolId == NetworkProtocol::NpcTalkReq::protocolid)
+            {
+                break;
+            }
+            sent.push_back(frame->protocolId);
+        }
+        std::vector<uint16_t> expected;
+        if (c.npcSent)
+        {
+            expected.push_back(NetworkProtocol::NpcSelect::protocolid);
+        }
+        if (c.questSent)
+        {
+            expected.push_back(NetworkProtocol::NpcQuestSelReq::protocolid);
+        }
+        if (c.levelSent)
+        {
+            expected.push_back(NetworkProtocol::LevelUpReq::protocolid);
+        }
+        EXPECT_EQ(sent, expected);
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/role/core/RoleData.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleNeighbours.h"
+#include "game/script/ScriptServices.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/WorldServices.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -150,14 +151,20 @@ protected:
     int buffNotices = 0;
     int settled = 0;
 
+    // The bubble call as the script layer's registration installs it, with each text it is handed
+    // written down before it goes on to the role's plate.
     void SetUpBubbles()
     {
+        CorvaGame::RegisterScriptServices();
+        auto production = CorvaGame::RoleNeighbours::Current().SetRoleBubbleChat;
+        ASSERT_TRUE(production);
         CorvaGame::RoleNeighbours::Current().SetRoleBubbleChat =
-            [this](const std::string& guid, const std::string& text, eRoleType type)
+            [this, production](const std::string& guid, const std::string& text, eRoleType type)
         {
             ASSERT_EQ(guid, std::to_string(kSelf));
             ASSERT_EQ(type, eRoleType::Player);
             bubbles.push_back(text);
+            production(guid, text, type);
         };
     }
 };

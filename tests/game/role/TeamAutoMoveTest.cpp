@@ -14,6 +14,7 @@
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
 #include "game/role/RoleUpdates.h"
+#include "game/team/TeamDataManager.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleData.h"
@@ -596,7 +597,11 @@ TEST_F(TeamMoveServerTest, TheNoticeWalksTheOwnMemberAndIsCutToItsArrays)
 
 TEST_F(TeamMoveServerTest, WithoutATeamWhileMovingWithoutTeamStateTheNoticeDoesNothing)
 {
-    CorvaGame::RoleNeighbours::Current().IsSelfTeamMoveWithoutTeamState = [] { return true; };
+    // The team's registration answers: the own role has no team, yet walks with another on this map.
+    CorvaGame::RegisterTeamServices();
+    TeamWalkStore::Current().MapTeamGUIDs.Set(RoleMap::SelfID, 1);
+    TeamWalkStore::Current().MapTeamGUIDs.Set(kSecond, 2);
+    ASSERT_TRUE(CorvaGame::RoleNeighbours::Current().SelfTeamMovesWithoutTeamState());
     auto ntf = Notice({Server({504, 375}), Server({470, 375})});
     CorvaGame::RoleUpdates::OnRecv_TeamMoveNtf(*ntf);
     EXPECT_EQ(OwnMover(), nullptr);

@@ -26,10 +26,15 @@
 #include "game/archive/ArchiverHooks.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/SaveRecordArchiver.h"
+#include "game/chat/ChatHooks.h"
+#include "game/friend/FriendDataManager.h"
+#include "game/friend/FriendHooks.h"
+#include "game/friend/FriendServices.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleNeighbours.h"
 #include "game/settings/SettingsServices.h"
 #include "game/settings/SystemSettingManager.h"
+#include "game/team/TeamHooks.h"
 #include "platform/android/MainActivity.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/QualitySettings.h"
@@ -84,6 +89,11 @@ protected:
     {
         RoleServerFixture::TearDown();
         ManagerFactory::Unregister("CorvaGame.ArchiverManager");
+        // The friend registration's class-wide hooks, which no harness reset puts back.
+        FriendDataManager::ResetInstanceForTests();
+        FriendHooks::Current() = {};
+        ChatHooks::Current() = {};
+        TeamHooks::Current().FriendOnline = nullptr;
     }
 
     std::optional<Bytes> NextSwitch() { return NextBodyOf(3, 84, seen); }
@@ -272,28 +282,38 @@ TEST_F(SystemSettingServerTest, StrangerMessagesAskForTheContactSwitchesAndLeavi
     {
         Bus().Register(id, CorvaFramework::OnMessage(this, record));
     }
+    // Leaving without an own role does nothing; with one the loading window is shown and refreshed.
+    Settings().OnExitGame(*CorvaFramework::BaseMessage::CreateByValues(0));
+    Step();
+    EXPECT_TRUE(notices.empty());
+
+    // The contact switches as the friend layer registers them: the own role's contact configuration
+    // bits, all off without an own role; the strangers' switch is the one the setting gives.
+    RegisterFriendServices();
     const std::string contact = std::to_string(static_cast<int32_t>(NOTIFY::RequestContactConfig));
     struct Case
     {
         const char* name;
-        bool friendSwitches;
+        std::optional<int32_t> contactConfig; // the own role's bits; none: no own role
         bool refuse;
         std::vector<std::string> notice;
     };
     const std::vector<Case> cases = {
-        {"no friend manager: five off, strangers refused", false, true, {contact, "0", "1", "0", "0", "0"}},
-        {"the friend manager's switches, strangers refused", true, true, {contact, "1", "1", "1", "0", "1"}},
-        {"the friend manager's switches, strangers let in", true, false, {contact, "1", "0", "1", "0", "1"}},
+        {"no own role: five off, strangers refused", std::nullopt, true, {contact, "0", "1", "0", "0", "0"}},
+        {"the role's switches, strangers refused", 0b10101, true, {contact, "1", "1", "1", "0", "1"}},
+        {"the role's switches, strangers let in", 0b10101, false, {contact, "1", "0", "1", "0", "1"}},
+        {"the role refuses strangers, the setting lets them in",
+         0b00010,
+         false,
+         {contact, "0", "0", "0", "0", "0"}},
+        {"no switch on the role, strangers refused", 0, true, {contact, "0", "1", "0", "0", "0"}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SystemSettingHooks::Current().GetFriendChatSystemConfig = nullptr;
-        if (c.friendSwitches)
+        if (c.contactConfig)
         {
-            SystemSettingHooks::Current().GetFriendChatSystemConfig = [] {
-                return std::array<bool, 5>{true, false, true, false, true};
-            };
+            Self().Attribute()->Set(Logic_define::role_attr::role_contact_config, *c.contactConfig);
         }
         notices.clear();
         Settings().RefuseStrangerMsg(c.refuse);
@@ -301,11 +321,7 @@ TEST_F(SystemSettingServerTest, StrangerMessagesAskForTheContactSwitchesAndLeavi
         EXPECT_EQ(notices, std::vector<std::vector<std::string>>{c.notice});
     }
 
-    // Leaving without an own role does nothing; with one the loading window is shown and refreshed.
     notices.clear();
-    Settings().OnExitGame(*CorvaFramework::BaseMessage::CreateByValues(0));
-    Step();
-    EXPECT_TRUE(notices.empty());
     Self();
     Settings().OnExitGame(*CorvaFramework::BaseMessage::CreateByValues(0));
     Step();

@@ -3,6 +3,10 @@
 
 #include "game/role/core/RoleCustomNotices.h"
 #include "game/role/core/RoleNeighbours.h"
+#include "game/item/ItemData.h"
+#include "game/item/ItemDataManager.h"
+#include "game/item/ItemPools.h"
+#include "game/item/m_ITEM_INFO.h"
 #include "tests/game/team/TeamTestSupport.h"
 
 namespace
@@ -20,6 +24,8 @@ protected:
     {
         teamDataPool::Instance().Clear();
         TeamFixture::TearDown();
+        CorvaGame::ItemDataManager::ResetInstanceForTests();
+        CorvaGame::ItemPools::ResetState();
     }
     static void AddRow(uint16_t id, const std::string& type, uint8_t timeType, const std::string& week,
                        const std::string& start = "", const std::string& end = "", uint8_t levelMin = 0)
@@ -156,9 +162,18 @@ TEST_F(TeamQueriesTest, AFarLeaderPositionIsFollowedAndAnOffGridOneIsRefused)
 
     // With two return items configured and only the second in the bag, the box offers the second.
     SetGlobal("ReturnToTeamItem", "11,x,12");
-    CorvaGame::TeamHooks::Current().BagItemById = [](uint16_t id) {
-        return id == 12 ? std::optional<CorvaGame::TeamReturnItem>({555, "Scroll"}) : std::nullopt;
-    };
+    // The bag as the item manager keeps it, which the team's registration asks.
+    {
+        using bag = CorvaGame::Logic_define::container_type;
+        auto info = CorvaGame::m_ITEM_INFO::Create();
+        info->guid = 555;
+        info->id = 12;
+        info->name = "Scroll";
+        info->amount = 1;
+        info->container = static_cast<uint16_t>(bag::container_type_bag);
+        ASSERT_TRUE(CorvaGame::ItemDataManager::Instance().AddItemInfoInBag(
+            0, CorvaGame::ItemData::Create(bag::container_type_bag, info), bag::container_type_bag));
+    }
     LeaderAt(static_cast<uint16_t>(map + 1), 3, 4);
     EXPECT_TRUE(BubbleTexts().empty());
     const auto boxes = Boxes();

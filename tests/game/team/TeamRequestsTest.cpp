@@ -5,6 +5,10 @@
 #include "game/world/SceneTool.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 #include "tests/game/team/TeamTestSupport.h"
+#include "game/friend/FriendDataManager.h"
+#include "game/friend/FriendServices.h"
+#include "tests/game/friend/FriendTestSupport.h"
+#include "tests/game/team/TeamSeatTestSupport.h"
 
 namespace
 {
@@ -22,6 +26,7 @@ protected:
     {
         teamDataPool::Instance().Clear();
         TeamFixture::TearDown();
+        CorvaGame::FriendDataManager::ResetInstanceForTests();
     }
     void Operate(const std::vector<Boxed>& parameters)
     {
@@ -70,7 +75,11 @@ protected:
 
 TEST_F(TeamRequestsTest, EachCodeSendsItsRequestOrNothing)
 {
-    CorvaGame::TeamHooks::Current().CurrentLineupIndex = [] { return uint8_t{2}; };
+    // The current lineup as the server's lineup notice sets it.
+    Receive({{NetworkProtocol::LineupInfoNtf::protocolid,
+              NetManagerSupport::Body(*SeatTest::LineupNtf(2, {{2, 2001}}))}},
+            3);
+    ASSERT_EQ(CorvaGame::TeamHooks::Current().CurrentLineupIndex(), 2);
     struct Case
     {
         std::vector<Boxed> parameters;
@@ -129,11 +138,24 @@ TEST_F(TeamRequestsTest, InvitingByGuidChecksLevelsTheSceneTheQueriedPlayerAndFr
     SetAttr(other, role_attr::role_has_team, 1);
     EXPECT_EQ(invite(OtherId), "op 5 Bo 0 0 0 0");
 
-    bool online = true;
-    CorvaGame::TeamHooks::Current().FriendOnline = [&](uint64_t) { return std::optional<bool>(online); };
-    EXPECT_EQ(invite(ThirdId), "op 4 Given 0 0 0 0");
-    online = false;
-    EXPECT_EQ(invite(ThirdId), "nothing");
+    // A friend's state is the friend manager's, from the contact details the server sends.
+    CorvaGame::RegisterFriendServices();
+    EXPECT_EQ(invite(ThirdId), "nothing") << "no contact";
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"目标不存在或不在线"}));
+    const auto details = [&](uint32_t loggedOut)
+    {
+        auto ack = NetworkProtocol::ContactDetailAck::Create();
+        ack->contact_num = 1;
+        ack->contact_list.push_back(FriendTest::Detail(FriendTest::BriefSpec(ThirdId, "Given", loggedOut)));
+        Receive({{NetworkProtocol::ContactDetailAck::protocolid, NetManagerSupport::Body(*ack)}}, 3);
+        const auto detail = CorvaGame::FriendDataManager::Instance().GetContactDeatilInfoByGuid(ThirdId);
+        ASSERT_TRUE(detail != nullptr && detail->brief != nullptr);
+        ASSERT_EQ(detail->brief->last_logout_time, loggedOut);
+    };
+    details(0);
+    EXPECT_EQ(invite(ThirdId), "op 4 Given 0 0 0 0") << "a friend on line";
+    details(1700000000);
+    EXPECT_EQ(invite(ThirdId), "nothing") << "a friend logged out";
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{"目标不存在或不在线"}));
 
     SetGlobal("FuncOpenLevel_CreatTeam", "31");

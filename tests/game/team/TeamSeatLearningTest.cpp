@@ -57,15 +57,9 @@ protected:
         SeatTest::LoadRows<item_consumableDataPool>(
             folder, "item_consumable.xml",
             {R"(Id="4001" Type="9" Att1Min="30")", R"(Id="4002" Type="1" Att1Min="20")"});
-        // The item manager's own bag, read through the look-ups the team registration installs; no item's
-        // id is its site, so a look-up of the wrong key finds nothing.
+        // Every seat hook as the team registration installs it: the item manager's own bag (no item's id
+        // is its site, so a look-up of the wrong key finds nothing), the own role and its team.
         CorvaGame::RegisterTeamServices();
-        const TeamSeatHooks production = TeamSeatHooks::Current();
-        TeamSeatHooks::Current() = {};
-        TeamSeatHooks& hooks = TeamSeatHooks::Current();
-        hooks.BagItems = production.BagItems;
-        hooks.BagItemAtSite = production.BagItemAtSite;
-        hooks.BagItemById = production.BagItemById;
         const std::vector<std::pair<uint16_t, uint16_t>> sitesAndIds = {
             {12, 3003}, {15, 4001}, {20, 3001}, {21, 4002}, {22, 3002}};
         auto& items = CorvaGame::ItemDataManager::Instance();
@@ -288,7 +282,8 @@ TEST_F(TeamSeatLearningTest, SeatItemsAndTheExperienceTheyGive)
     {
         EXPECT_EQ(TeamSeatData::GetSeatUpdateExp(c.target, c.item), c.exp) << c.item;
     }
-    TeamSeatHooks::Current().BagItems = {};
+    // Without the item manager's bag there is nothing to offer.
+    CorvaGame::ItemDataManager::ResetInstanceForTests();
     EXPECT_TRUE(seats->GetSeatUpgradeItems().empty());
 }
 

@@ -2,77 +2,91 @@
 // redirection, the leader's formation for a follower, the guards on the free sites and a member's
 // weapon effect.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/CDebugCapture.h"
-#include "tests/fixtures/EngineHarness.h"
-#include "tests/framework/kernel/MessageKernelModules.h"
+#include "game/GameServices.h"
+#include "game/growth/GuardDataManager.h"
 #include "tests/game/team/TeamSeatTestSupport.h"
+#include "tests/game/team/TeamTestSupport.h"
 
 namespace
 {
 
-using CorvaGame::SEAT_INFO_OfClient;
-using CorvaGame::SeatTeamBrief;
 using CorvaGame::TeamSeatData;
 using CorvaGame::TeamSeatHooks;
+using TeamTest::MemberSpec;
+using TeamTest::OtherId;
+using TeamTest::SelfId;
+using TeamTest::ThirdId;
 
-class TeamSeatLineupsTest : public CorvaTest::EngineTest
+// The seat data the team's registration joins to the windows, with the own role and its team as the
+// server tells them.
+class TeamSeatLineupsTest : public TeamTest::TeamFixture
 {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(TeamFixture::SetUp());
         SeatTest::ClearTables();
-        TeamSeatHooks::Current() = {};
-        kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
         SeatTest::LoadRows<seatDataPool>(folder, "seat.xml",
                                          {R"(Id="2001" Name="Crane" Type="0" LineupId="20" Level="1")",
                                           R"(Id="2002" Name="Crane" Type="0" LineupId="20" Level="2")",
                                           R"(Id="2101" Name="Snake" Type="0" LineupId="21" Level="1")"});
+        seats = TeamSeatHooks::Current().Seats();
+        ASSERT_NE(seats, nullptr);
     }
     void TearDown() override
     {
-        seats.reset();
         SeatTest::ClearTables();
         TeamSeatHooks::Current() = {};
-        kernel.reset();
-        CorvaTest::EngineTest::TearDown();
+        TeamFixture::TearDown();
+        CorvaGame::GuardDataManager::ResetInstanceForTests();
     }
-    // The own role's place: "alone", "leader", "member", "away leader" or "away member".
-    static void Place(const std::string& place, int32_t members = 0)
+    // The own role's place: "alone", "leader", "member", "away leader" or "away member", in a team of
+    // `members` (at least the leader and the own role), through its team flag and the team notice; the
+    // leader's record carries seat 2101 at level 4.
+    void Place(const std::string& place, int32_t members = 0, uint64_t teamGuid = 77,
+               const std::function<void(NetworkProtocol::TeamNtf&)>& adjust = {})
     {
-        TeamSeatHooks& hooks = TeamSeatHooks::Current();
-        hooks.HasSelfRole = [] { return true; };
-        hooks.IsHasTeam = [place] { return place != "alone"; };
-        hooks.IsValidTeamLeader = [place] { return place == "leader"; };
-        hooks.IsValidTeamMember = [place] { return place == "member"; };
-        hooks.SelfTeam = [place, members]() -> std::optional<SeatTeamBrief>
+        const bool inTeam = place != "alone";
+        SetAttr(self, CorvaGame::Logic_define::role_attr::role_has_team, inTeam ? 1 : 0);
+        std::vector<MemberSpec> specs;
+        if (inTeam)
         {
-            if (place == "alone")
+            const uint8_t away = place.rfind("away", 0) == 0 ? 1 : 0;
+            const MemberSpec own{SelfId, "Me", 1, 1, away};
+            if (place.find("leader") != std::string::npos)
             {
-                return std::nullopt;
+                specs.push_back(own);
             }
-            return SeatTeamBrief{77, members};
-        };
-        hooks.LeaderSeat = [place]() -> std::optional<SEAT_INFO_OfClient>
+            else
+            {
+                specs.push_back({OtherId, "Lead"});
+                specs.push_back(own);
+            }
+            while (static_cast<int32_t>(specs.size()) < members)
+            {
+                specs.push_back({ThirdId + specs.size(), "Mate"});
+            }
+        }
+        auto notice = TeamTest::TeamNotice(specs, inTeam ? teamGuid : 0);
+        if (!notice->info->members.empty())
         {
-            if (place == "alone")
-            {
-                return std::nullopt;
-            }
-            SEAT_INFO_OfClient seat;
-            seat.id = 2101;
-            seat.level = 4;
-            return seat;
-        };
+            notice->info->members[0]->seat_info->id = 2101;
+            notice->info->members[0]->seat_info->level = 4;
+        }
+        if (adjust)
+        {
+            adjust(*notice);
+        }
+        Receive({{NetworkProtocol::TeamNtf::protocolid, NetManagerSupport::Body(*notice)}});
     }
 
-    CorvaTest::CDebugCapture log;
     CorvaTest::TempFolder folder{"corva-lineup"};
-    std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
-    std::unique_ptr<TeamSeatData> seats = std::make_unique<TeamSeatData>();
+    TeamSeatData* seats = nullptr;
 };
 
 TEST_F(TeamSeatLineupsTest, LineupTenAndSeatZeroGive2001)
@@ -139,13 +153,17 @@ TEST_F(TeamSeatLineupsTest, AFollowerGetsACopyOfTheLeadersFormation)
 
 TEST_F(TeamSeatLineupsTest, GuardsStandOnTheSitesTheMembersLeaveFree)
 {
-    seats->OnRecv_LineupInfoNtf(*SeatTest::LineupNtf(1, {}));
-    std::optional<std::vector<uint64_t>> guardLineup = std::vector<uint64_t>{11, 0, 13, 14};
-    TeamSeatHooks::Current().GuardLineup = [&](uint8_t index) -> std::optional<std::vector<uint64_t>>
+    // The guards' lineups as the guard manager keeps them from the lineup notice the team hands on; the
+    // whole game's registration joins the two.
+    CorvaGame::RegisterGameServices();
+    const auto lineups = [&](uint8_t current, const std::vector<uint64_t>& guards)
     {
-        EXPECT_EQ(index, 1);
-        return guardLineup;
+        Receive({{NetworkProtocol::LineupInfoNtf::protocolid,
+                  NetManagerSupport::Body(*SeatTest::LineupNtf(current, {{1, 2001}}, guards))}},
+                3);
+        ASSERT_EQ(seats->CurLineupIndex(), current);
     };
+    lineups(1, {11, 0, 13, 14});
     struct Case
     {
         std::string place;
@@ -167,21 +185,29 @@ TEST_F(TeamSeatLineupsTest, GuardsStandOnTheSitesTheMembersLeaveFree)
         EXPECT_EQ(seats->GetTeamGuards(), c.guards) << c.place << " " << c.members;
     }
     // A team record whose guid is 0 counts no members.
-    Place("leader", 3);
-    TeamSeatHooks::Current().SelfTeam = [] { return std::optional<SeatTeamBrief>(SeatTeamBrief{0, 3}); };
+    Place("leader", 3, 0);
     EXPECT_EQ(seats->GetTeamGuards(), (std::vector<std::string>{"11", "13", "14"}));
-    guardLineup.reset();
+    // A current lineup the guards have no record of: no guards.
+    lineups(2, {});
     EXPECT_TRUE(seats->GetTeamGuards().empty());
-    TeamSeatHooks::Current().HasSelfRole = {};
-    guardLineup = std::vector<uint64_t>{11};
+    // Without the own role, no guards.
+    lineups(1, {11});
+    Roles().DeleteAllRole(false);
+    ASSERT_EQ(Roles().Self(), nullptr);
     EXPECT_TRUE(seats->GetTeamGuards().empty());
 }
 
 TEST_F(TeamSeatLineupsTest, WeaponEffectsOfMembersByGuidText)
 {
-    TeamSeatHooks::Current().MemberWeaponEffect = [](uint64_t guid) -> std::optional<int64_t>
-    { return guid == 18446744073709551615u ? std::optional<int64_t>(-5) : std::nullopt; };
-    Place("member");
+    // The team notice names the far member's weapon effect.
+    Place("member", 0, 77,
+          [](NetworkProtocol::TeamNtf& notice)
+          {
+              auto far = TeamTest::Member(18446744073709551615u, "Far");
+              far->weapon_effect_id = -5;
+              notice.info->members.push_back(std::move(far));
+              notice.info->member_num = static_cast<int32_t>(notice.info->members.size());
+          });
     EXPECT_EQ(seats->GetRoleWeaponEffectID("18446744073709551615"), "-5");
     EXPECT_EQ(seats->GetRoleWeaponEffectID("42"), "0");
     EXPECT_EQ(seats->GetRoleWeaponEffectID("x"), "0");

@@ -35,12 +35,16 @@ protected:
             {R"(Id="2001" Name="Crane" Type="0" Icon="71" LineupId="20" Level="1" UpExp="100" Site1Att1="1" Site1Value1="30" Seat1="21" Rate1="250")",
              R"(Id="2002" Name="Crane" Type="0" Icon="72" LineupId="20" Level="2" UpExp="200")",
              R"(Id="2101" Name="Snake" Type="0" Icon="81" LineupId="21" Level="1" Seat1="20" Rate1="-120")"});
-        TeamSeatHooks::Current().Seats = [this] { return seats.get(); };
+        // The seat data the team's registration joins to the seat faces.
+        CorvaGame::RegisterTeamServices();
+        seats = TeamSeatHooks::Current().Seats();
+        ASSERT_NE(seats, nullptr);
         CorvaGame::BindGameDescription(state);
     }
     void TearDown() override
     {
         TeamSeatHooks::Current() = {};
+        CorvaGame::TeamHooks::Current() = {};
         SeatTest::ClearTables();
         CorvaTest::EngineTest::TearDown();
     }
@@ -63,7 +67,7 @@ protected:
         }
     } log;
     CorvaTest::TempFolder folder{"corva-seat-script"};
-    std::unique_ptr<TeamSeatData> seats = std::make_unique<TeamSeatData>();
+    TeamSeatData* seats = nullptr;
     Platform::Lua::LuaState state;
 };
 
@@ -106,7 +110,7 @@ TEST_F(TeamSeatScriptTest, AWindowReadsFormationsByFieldNameAndKeepsOneAcrossARe
               "Crane,2,5,Crane,0,false");
     // With no seat data the faces answer their neutral values.
     TeamSeatHooks::Current().Seats = {};
-    seats.reset();
+    seats = nullptr;
     EXPECT_EQ(Run("return table.concat({#CL.GetSeatLst(), CL.GetCurSeatID(), held.Name}, ',')"), "0,0,Crane");
 }
 

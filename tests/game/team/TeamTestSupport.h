@@ -80,6 +80,24 @@ inline TEAM_MEMBER::Ptr Member(uint64_t guid, const std::string& name, uint16_t 
     return member;
 }
 
+// The own team's notice, the leader first; no members: no team.
+inline TeamNtf::Ptr TeamNotice(const std::vector<MemberSpec>& members, uint64_t guid = 77, uint16_t target = 0)
+{
+    auto notice = TeamNtf::Create();
+    notice->info = TEAM_INFO::Create();
+    notice->info->guid = guid;
+    notice->info->leader_guid = members.empty() ? 0 : members[0].guid;
+    notice->info->leader_name = members.empty() ? "" : members[0].name;
+    notice->info->target_id = target;
+    notice->info->member_num = static_cast<int32_t>(members.size());
+    for (const MemberSpec& m : members)
+    {
+        notice->info->members.push_back(Member(m.guid, m.name, m.job, m.online, m.away, m.level));
+    }
+    notice->info->leader_guards = {0, 0, 0, 0};
+    return notice;
+}
+
 class TeamFixture : public CorvaTest::RoleServerFixture
 {
 protected:
@@ -175,19 +193,7 @@ protected:
     }
     void ReceiveTeam(const std::vector<MemberSpec>& members, uint64_t guid = 77, uint16_t target = 0)
     {
-        auto notice = TeamNtf::Create();
-        notice->info = TEAM_INFO::Create();
-        notice->info->guid = guid;
-        notice->info->leader_guid = members.empty() ? 0 : members[0].guid;
-        notice->info->leader_name = members.empty() ? "" : members[0].name;
-        notice->info->target_id = target;
-        notice->info->member_num = static_cast<int32_t>(members.size());
-        for (const MemberSpec& m : members)
-        {
-            notice->info->members.push_back(Member(m.guid, m.name, m.job, m.online, m.away, m.level));
-        }
-        notice->info->leader_guards = {0, 0, 0, 0};
-        Receive({{TeamNtf::protocolid, NetManagerSupport::Body(*notice)}});
+        Receive({{TeamNtf::protocolid, NetManagerSupport::Body(*TeamNotice(members, guid, target))}});
     }
 
     // The next team request the server takes, as text; "nothing" when the marker request sent after the

@@ -18,7 +18,6 @@
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
-#include "game/role/RoleServices.h"
 #include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneFightTerrainPreLoadAction.h"
@@ -35,6 +34,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/ImageFiles.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
+#include "tests/game/world/OwnRoleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,6 @@ using Platform::Engine::Vector3;
 
 constexpr uint16_t kMap = 3;
 constexpr int32_t kBackground = 7001;
-constexpr uint64_t kSelf = 4294967297ull;
 
 // The client's managers updated once a frame, as the game's frame routine does.
 class ClientUpdater : public Platform::Engine::Behaviour
@@ -89,7 +88,6 @@ protected:
         BundleFixture::SetUp();
         ASSERT_NE(CorvaFramework::Modules::Resource(), nullptr);
         CorvaGame::RegisterWorldServices();
-        CorvaGame::RegisterRoleServices();
         CorvaGame::Client::Instance().OnInitialization();
         ASSERT_NE(Managers::Scene(), nullptr);
         AddBundle(SceneDefine::TERRAIN_SHAER_RES_KEY, "shader/terrainslice", "",
@@ -109,12 +107,9 @@ protected:
     }
     void TearDown() override
     {
-        if (CorvaGame::RoleManager* roles = Managers::Role())
-        {
-            roles->DeleteAllRole(false);
-        }
+        CorvaTest::OwnRole::DeleteRoles();
         CorvaGame::Client::Instance().Release();
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        CorvaTest::OwnRole::Forget();
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
         mapDataPool::Instance().Clear();
         CorvaFramework::Framework::Instance().Release();
@@ -155,6 +150,8 @@ protected:
         return count;
     }
 
+    // The own role is the role manager's, asked through the production scene hooks.
+    CorvaTest::OwnRole ownRole;
     CorvaTest::CDebugCapture log;
     bool started = false;
 };
@@ -268,7 +265,7 @@ TEST_F(FightTerrainTest, EnteringTheFightPlacesTheCamerasAndLeavingRestoresThem)
     scene.Data().LogicData().SetTileXZ(1000, 1000);
     scene.Data().LogicData().SetMapTileXZ(1000, 1000);
     scene.InitMapData(SceneDefine::CAMERA_SIZE);
-    CorvaGame::Role* self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, kSelf);
+    CorvaGame::Role* self = CorvaTest::OwnRole::Make();
     ASSERT_NE(self, nullptr);
     CorvaGame::RoleCamera* camera = self->Camera();
     self->Model()->SetLocalPositionXZ(50.0f, 40.0f);

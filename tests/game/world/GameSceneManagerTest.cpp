@@ -15,8 +15,9 @@
 #include "framework/config/FrameworkConfig.h"
 #include "framework/gui/BaseSystemMessageBox.h"
 #include "framework/kernel/LoomUtility.h"
+#include "game/GameServices.h"
+#include "game/debug/SceneShowInfoInEditor.h"
 #include "game/gui/MessageBoxManger.h"
-#include "game/role/RoleServices.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
@@ -29,9 +30,9 @@
 #include "game/world/scene/SceneData.h"
 #include "game/world/scene/SceneDynamicObjsFlag.h"
 #include "game/world/scene/SceneEffectObjsFlag.h"
-#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/scene/TaskAdapter.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/runtime/Format.h"
@@ -40,6 +41,7 @@
 #include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
 #include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/world/OwnRoleSupport.h"
 #include "tests/game/world/SceneFileBuilder.h"
 
 #include <gtest/gtest.h>
@@ -185,34 +187,17 @@ class GameSceneManagerSelfTest : public GameSceneManagerTest
 protected:
     void SetUp() override
     {
-        CorvaGame::RegisterRoleServices();
         ASSERT_NO_FATAL_FAILURE(GameSceneManagerTest::SetUp());
         ASSERT_NE(Managers::Role(), nullptr);
     }
     void TearDown() override
     {
-        if (Managers::Role() != nullptr)
-        {
-            Managers::Role()->DeleteAllRole(false);
-        }
+        CorvaTest::OwnRole::DeleteRoles();
         GameSceneManagerTest::TearDown();
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-        CorvaGame::SceneRoleHooks::Current() = {};
+        CorvaTest::OwnRole::Forget();
     }
-    static CorvaGame::Role* MakeSelf()
-    {
-        CorvaGame::Role* self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull);
-        EXPECT_NE(self, nullptr);
-        EXPECT_TRUE(self == nullptr || (self->Model() != nullptr && self->Pathfinding() != nullptr));
-        return self;
-    }
-    // The model stands on a grid tile.
-    static void Place(CorvaGame::Role& self, CorvaFramework::Tile grid)
-    {
-        const float gsd = CorvaGame::SceneDefine::GRID_SIZE_DISTANCE;
-        self.Model()->SetLocalPositionXZ(static_cast<float>(grid.x) * gsd, static_cast<float>(grid.z) * gsd);
-        ASSERT_EQ(self.Model()->LogicPos(), grid);
-    }
+    static CorvaGame::Role* MakeSelf() { return CorvaTest::OwnRole::Make(); }
+    static void Place(CorvaGame::Role& self, CorvaFramework::Tile grid) { CorvaTest::OwnRole::Place(self, grid); }
     // The stops the jump requests asked of the own role's path-finding, by whether the server asked.
     static std::vector<bool> Stops(const CorvaGame::Role& self)
     {
@@ -230,6 +215,8 @@ protected:
         }
         return stops;
     }
+
+    CorvaTest::OwnRole ownRole;
 };
 
 TEST_F(GameSceneManagerTest, ChangesDuringAnUnloadLoadOnlyTheLastMapAndLeaveNothingOfTheOthers)
@@ -290,16 +277,19 @@ TEST_F(GameSceneManagerTest, LeavingAMapForRoleSelectionLeavesNoneOfItsDynamicOb
     flag->AddObj().m_ObjName = "map_a_house";
     ASSERT_EQ(CorvaGame::SceneDynamicObjsFlag::Instance(), flag);
     // The debug overlay, which the game's registration lets the unload destroy.
-    auto overlaysDestroyed = std::make_shared<int>(0);
-    CorvaGame::SceneRoleHooks::Current().DestroySceneInfoOverlay = [overlaysDestroyed]
-    { ++*overlaysDestroyed; };
+    CorvaGame::RegisterGameServices();
+    auto* overlay =
+        Platform::Engine::SceneObject::Create("overlay")->AddComponent<CorvaGame::SceneShowInfoInEditor>();
+    ASSERT_EQ(CorvaGame::SceneShowInfoInEditor::Instance(), overlay);
+    const Platform::Engine::ObjectRef<CorvaGame::SceneShowInfoInEditor> shown(overlay);
 
     // No map follows, so no new map's nodes replace the old ones.
     Scene().UnLoadScene();
     ASSERT_TRUE(harness.RunUntil([] { return Scene().State() == SceneState::None; }, 10));
     EXPECT_EQ(CorvaGame::SceneDynamicObjsFlag::Instance(), nullptr);
     EXPECT_EQ(node->GetComponent<CorvaGame::SceneDynamicObjsFlag>(), nullptr);
-    EXPECT_EQ(*overlaysDestroyed, 1);
+    EXPECT_FALSE(shown.IsAlive());
+    EXPECT_EQ(CorvaGame::SceneShowInfoInEditor::Instance(), nullptr);
     EXPECT_EQ(Logged("场景卸载完成"), 1u);
 }
 

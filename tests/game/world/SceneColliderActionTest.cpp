@@ -12,7 +12,6 @@
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
-#include "game/role/RoleServices.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
@@ -24,7 +23,6 @@
 #include "game/world/SceneItemColliderAction.h"
 #include "game/world/scene/SceneLoadAllActionInEditor.h"
 #include "game/world/SceneRoleColliderAction.h"
-#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
 #include "game/world/scene/TaskRules.h"
 #include "platform/engine/AsyncOperation.h"
@@ -35,6 +33,7 @@
 #include "platform/engine/Screen.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
+#include "tests/game/world/OwnRoleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +57,6 @@ protected:
     void SetUp() override
     {
         ResourceFixture::SetUp();
-        // The own role as the role manager makes it, asked through the production scene hooks.
-        CorvaGame::RegisterRoleServices();
         CorvaGame::Client::Instance().OnInitialization();
         ASSERT_NE(CorvaGame::Managers::Role(), nullptr);
         Platform::Engine::Screen::SetResolution(1280, 720);
@@ -68,9 +65,8 @@ protected:
         scene.Data().LogicData().SetMapTileXZ(160, 128);
         scene.InitMapData(SceneDefine::CAMERA_SIZE);
         CorvaGame::GameSceneSlot::SetCurrent(&scene);
-        self = CorvaGame::Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull);
+        self = CorvaTest::OwnRole::Make();
         ASSERT_NE(self, nullptr);
-        ASSERT_NE(self->Model(), nullptr);
         Stand(2.0F, 2.0F);
         AddShader(SceneItemColliderAction::ITEM_INFRONT_SHADER, "Shader/InFront", kInFront);
         AddShader(SceneDefine::TERRAIN_SHAER_RES_KEY, "Shader/Terrain", kTerrain);
@@ -79,14 +75,10 @@ protected:
     void TearDown() override
     {
         task.reset();
-        if (CorvaGame::Managers::Role() != nullptr)
-        {
-            CorvaGame::Managers::Role()->DeleteAllRole(false);
-        }
+        CorvaTest::OwnRole::DeleteRoles();
         CorvaGame::GameSceneSlot::SetCurrent(nullptr);
         CorvaGame::Client::Instance().Release();
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-        CorvaGame::SceneRoleHooks::Current() = {};
+        CorvaTest::OwnRole::Forget();
         ResourceFixture::TearDown();
     }
 
@@ -144,6 +136,8 @@ protected:
         task->OnUpdate();
     }
 
+    // The own role as the role manager makes it, asked through the production scene hooks.
+    CorvaTest::OwnRole ownRole;
     CorvaTest::CDebugCapture log;
     CorvaGame::GameScene scene;
     CorvaGame::SceneDynamicObjsFlag* flag = nullptr;
@@ -178,13 +172,12 @@ TEST_F(SceneColliderActionTest, StandingBehindKeepsOneRecordAndOneStepOutSwitche
 
     // Without an own role nothing changes; the next own role, where its model is placed, does.
     Stand(2.0F, 2.0F);
-    CorvaGame::Managers::Role()->DeleteAllRole(false);
+    CorvaTest::OwnRole::DeleteRoles();
     Frame();
     EXPECT_TRUE(action->PreShowInFrontItem().empty());
     EXPECT_EQ(ShaderOf(flag->m_Objs[0]), kTerrain);
-    self = CorvaGame::Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, 4294967297ull);
+    self = CorvaTest::OwnRole::Make();
     ASSERT_NE(self, nullptr);
-    ASSERT_NE(self->Model(), nullptr);
     Frame();
     EXPECT_TRUE(action->PreShowInFrontItem().empty()) << "its model is not placed yet";
     Stand(2.0F, 2.0F);

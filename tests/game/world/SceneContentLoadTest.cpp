@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/app/KernelModules.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/gui/UIEventTrigger.h"
+#include "framework/kernel/LayerModule.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/model/CGameObject.h"
@@ -19,7 +22,6 @@
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
-#include "game/role/RoleServices.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleCamera.h"
@@ -38,7 +40,6 @@
 #include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/SceneItem.h"
 #include "game/world/SceneLoadJumpPointAction.h"
-#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
 #include "game/world/scene/TaskAdapter.h"
 #include "game/world/scene/TaskRules.h"
@@ -68,7 +69,6 @@ using CorvaGame::DynamicSceneObj;
 using CorvaGame::Managers;
 using CorvaGame::SceneDefine;
 using CorvaGame::SceneEffectLoadAction;
-using CorvaGame::SceneRoleHooks;
 using CorvaGame::SceneTool;
 using Platform::Engine::SceneObject;
 using Platform::Engine::Vector3;
@@ -87,8 +87,6 @@ class SceneContentLoadTest : public ResourceTest::BundleFixture
 protected:
     SceneContentLoadTest()
     {
-        // The own role comes from the role manager and is asked through the production scene hooks.
-        CorvaGame::RegisterRoleServices();
         CorvaFramework::RegisterKernelModules();
         CorvaFramework::FrameworkFactory::RegisterModule(
             "CorvaFramework.ResourceModule",
@@ -139,26 +137,17 @@ protected:
         data.LogicData().SetMapTileXZ(kTilesX, kTilesZ);
         Managers::Scene()->Scene()->InitMapData(Managers::Scene()->CameraSize());
         Managers::Scene()->SetState(SceneDefine::SceneState::Running);
-        ASSERT_NE(Managers::Role(), nullptr);
-        self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, kSelf);
+        self = CorvaTest::OwnRole::Into(CorvaTest::OwnRole::State::Placed, Tile{1, 1});
         ASSERT_NE(self, nullptr);
-        ASSERT_NE(self->Model(), nullptr);
-        // Placed on grid tile (1, 1).
-        self->Model()->SetLocalPositionXZ(SceneDefine::GRID_SIZE_DISTANCE, SceneDefine::GRID_SIZE_DISTANCE);
-        ASSERT_EQ(self->Model()->LogicPos(), (Tile{1, 1}));
     }
     void TearDown() override
     {
         SceneEffectLoadAction::ClearEffectData();
         SceneEffectLoadAction::SetIsShowEffect(true);
-        if (Managers::Role() != nullptr)
-        {
-            Managers::Role()->DeleteAllRole(false);
-        }
+        CorvaTest::OwnRole::DeleteRoles();
         CorvaGame::Client::Instance().Release();
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-        SceneRoleHooks::Current() = {};
+        CorvaTest::OwnRole::Forget();
         ModelPool::Clear();
         for (CorvaFramework::IDataPool* pool : std::initializer_list<CorvaFramework::IDataPool*>{
                  &mapDataPool::Instance(), &jumpDataPool::Instance(),
@@ -266,7 +255,8 @@ protected:
         return count;
     }
 
-    static constexpr uint64_t kSelf = 4294967297ull;
+    // The own role comes from the role manager and is asked through the production scene hooks.
+    CorvaTest::OwnRole ownRole;
     CorvaTest::CDebugCapture log;
     bool started = false;
     CorvaGame::Role* self = nullptr;
@@ -632,34 +622,6 @@ TEST_F(SceneItemTest, AClickWalksToTheItemOnlyWhileTheRoleMayMoveAndAKeyThatIsNo
     broken->Destroy();
 }
 
-TEST_F(SceneItemTest, AClickIsPassedOnToWhatLiesBehindTheItemThroughItsCameraOnly)
-{
-    Platform::Engine::Camera* roleCamera = CorvaTest::NewCamera("RoleCamera");
-    Platform::Engine::Camera* sceneCamera = CorvaTest::NewCamera("SceneCamera");
-    auto* roleCaster = roleCamera->GetSceneObject().GetComponent<Platform::Engine::ColliderRaycaster>();
-    auto* sceneCaster = sceneCamera->GetSceneObject().GetComponent<Platform::Engine::ColliderRaycaster>();
-    SceneRoleHooks::Current().SelfCameraRaycaster = [&](bool role) -> Platform::Engine::BaseRaycaster*
-    { return role ? roleCaster : sceneCaster; };
-    Node(SceneDefine::EFFECT_NODE_NAME)->AddComponent<CorvaGame::SceneEffectObjsFlag>();
-    const auto item = Item(std::to_string(kDrop), 10, 4);
-    ASSERT_TRUE(StepUntil([&] { return item->IsBound(); }));
-    ASSERT_TRUE(item->IsRoleCamera());
-    SceneObject* model = item->ItemObj()->Go();
-    model->GetTransform().SetPosition({0, 0, 3});
-    model->AddComponent<Platform::Engine::BoxCollider>();
-    SceneObject* behind = CorvaTest::NewBox("behind", {0, 0, 6});
-    SceneObject* before = CorvaTest::NewBox("before", {0, 0, 1.5f});
-
-    Platform::Engine::PointerEventData click;
-    click.position = Platform::Testkit::WorldDriver::ScreenPoint(*roleCamera, {0, 0, 3});
-    click.pointerCurrentRaycast.sceneObject = model;
-    model->GetComponent<CorvaFramework::PointerClickTrigger>()->OnPointerClick(click);
-    // Each camera's caster hits both boxes; only the role camera's hit behind the item takes the click.
-    EXPECT_EQ(CorvaTest::Clicks(behind), 1);
-    EXPECT_EQ(CorvaTest::Clicks(before), 0) << "what lies in front of the item is not behind it";
-    EXPECT_EQ(Walks(self).size(), 1u);
-}
-
 TEST_F(SceneItemTest, AModelArrivingForADestroyedItemGoesBackToThePool)
 {
     Resources()->budget = 0;
@@ -697,6 +659,23 @@ protected:
         ASSERT_NE(scene, nullptr);
         Node(SceneDefine::EFFECT_NODE_NAME)->AddComponent<CorvaGame::SceneEffectObjsFlag>();
     }
+    void TearDown() override
+    {
+        items.clear();
+        SceneContentLoadTest::TearDown();
+    }
+    // Two bound items: one in the open at map (40, 3), guid 77, and one under a shelter at (45, 30), 78.
+    void PlaceItems()
+    {
+        AddShelterObject(6.9f, 7.5f, 0.05f, 0.5f, {2});
+        StartDynamic();
+        for (const auto& [x, row, guid] : {std::tuple{40, 3, 77ull}, std::tuple{45, 30, 78ull}})
+        {
+            items.push_back(std::make_unique<CorvaFramework::SceneItem>(std::to_string(kBoxedDrop), "Shell", x,
+                                                                        row, guid, 5, 0, 0.8f));
+        }
+        ASSERT_TRUE(StepUntil([&] { return items[0]->IsBound() && items[1]->IsBound(); }));
+    }
     // Where the scene camera shows a grid tile's ground.
     Platform::Engine::Vector2 TilePoint(Tile grid) const
     {
@@ -705,19 +684,16 @@ protected:
     }
 
     Platform::Engine::Camera* scene = nullptr;
+    std::vector<std::unique_ptr<CorvaFramework::SceneItem>> items;
 };
 
 TEST_F(SceneItemCameraTest, ATapWhereTheSceneCameraShowsAnItemsTileReachesItAndWalksThereToPickItUp)
 {
     // The camera stands clamped at (1.28, 1.52) over this small map. Map rows 3 and 30 are grid rows 28
     // and 1: the open item shows up right of the screen centre, the sheltered one down right.
-    AddShelterObject(6.9f, 7.5f, 0.05f, 0.5f, {2});
-    StartDynamic();
-    const auto open = std::make_unique<CorvaFramework::SceneItem>(std::to_string(kBoxedDrop), "Shell", 40, 3,
-                                                                  77, 5, 0, 0.8f);
-    const auto sheltered = std::make_unique<CorvaFramework::SceneItem>(std::to_string(kBoxedDrop), "Shell",
-                                                                       45, 30, 78, 5, 0, 0.8f);
-    ASSERT_TRUE(StepUntil([&] { return open->IsBound() && sheltered->IsBound(); }));
+    ASSERT_NO_FATAL_FAILURE(PlaceItems());
+    const CorvaFramework::SceneItem* open = items[0].get();
+    const CorvaFramework::SceneItem* sheltered = items[1].get();
     ASSERT_TRUE(open->IsRoleCamera());
     ASSERT_FALSE(sheltered->IsRoleCamera()) << "under the shelter";
     struct Case
@@ -725,7 +701,7 @@ TEST_F(SceneItemCameraTest, ATapWhereTheSceneCameraShowsAnItemsTileReachesItAndW
         const CorvaFramework::SceneItem* item;
         uint64_t guid;
     };
-    for (const Case& c : {Case{open.get(), 77}, Case{sheltered.get(), 78}})
+    for (const Case& c : {Case{open, 77}, Case{sheltered, 78}})
     {
         SCOPED_TRACE(c.guid);
         const Platform::Engine::Vector2 point = TilePoint(c.item->LogicPos());
@@ -739,6 +715,80 @@ TEST_F(SceneItemCameraTest, ATapWhereTheSceneCameraShowsAnItemsTileReachesItAndW
                   "StartAutoMove(" + std::to_string(c.item->LogicPos().x) + ", " +
                       std::to_string(c.item->LogicPos().z) + ", False)");
         EXPECT_EQ(self->Pathfinding()->PendingMoveEndAction(), CorvaGame::MoveEndAction::PickUpItem);
+    }
+}
+
+// The click an item takes goes on to what lies behind it on the ray of the own role camera's camera that
+// shows it: the role camera's for an item in the open, the scene camera's for one under a shelter. What
+// lies in front of the item, and the other camera's hits at the same point, take none.
+TEST_F(SceneItemCameraTest, AClickIsPassedOnToWhatLiesBehindTheItemThroughItsCameraOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceItems());
+    const CorvaFramework::SceneItem* open = items[0].get();
+    const CorvaFramework::SceneItem* sheltered = items[1].get();
+    Platform::Engine::Camera* role = self->Camera()->RoleCam();
+    ASSERT_NE(role, nullptr);
+    struct Case
+    {
+        const CorvaFramework::SceneItem* item;
+        bool roleCamera;
+    };
+    for (const Case& c : {Case{open, true}, Case{sheltered, false}})
+    {
+        SCOPED_TRACE(c.roleCamera ? "in the open" : "under the shelter");
+        ASSERT_EQ(c.item->IsRoleCamera(), c.roleCamera);
+        Platform::Engine::Camera& shows = c.roleCamera ? *role : *scene;
+        Platform::Engine::Camera& other = c.roleCamera ? *scene : *role;
+        const int showsLayer = static_cast<int>(c.roleCamera ? CorvaFramework::eLayer::Role
+                                                             : CorvaFramework::eLayer::Default);
+        const int otherLayer = static_cast<int>(c.roleCamera ? CorvaFramework::eLayer::Default
+                                                             : CorvaFramework::eLayer::Role);
+        SceneObject* model = c.item->ItemObj()->Go();
+        const Vector3 at = model->GetTransform().Position();
+        const Vector3 size = model->GetTransform().LossyScale();
+        // Each camera's boxes take the size of the item that camera shows.
+        const Vector3 otherSize = (c.roleCamera ? sheltered : open)->ItemObj()->Go()->GetTransform().LossyScale();
+        const Platform::Engine::Vector2 point = Platform::Testkit::WorldDriver::ScreenPoint(shows, at);
+        // Boxes the item's size along the ray: halfway to the camera, and as far behind the item.
+        const Vector3 forward = shows.GetSceneObject().GetTransform().forward();
+        const float depth = Vector3::Dot(at - shows.GetSceneObject().GetTransform().Position(), forward);
+        ASSERT_GT(depth, 3.0f * std::max({size.x, size.y, size.z}));
+        const auto box = [&](const char* name, Vector3 position, int layer)
+        {
+            SceneObject* object = CorvaTest::NewBox(name, position);
+            object->GetTransform().SetLocalScale(layer == showsLayer ? size : otherSize);
+            object->SetLayer(layer);
+            return object;
+        };
+        SceneObject* behind = box("behind", at + forward * (depth * 0.5f), showsLayer);
+        SceneObject* before = box("before", at - forward * (depth * 0.5f), showsLayer);
+        const std::optional<Vector3> ground = Platform::Testkit::WorldDriver::GroundPoint(other, point, 0.0f);
+        ASSERT_TRUE(ground.has_value());
+        SceneObject* elsewhere = box("other camera", *ground, otherLayer);
+        // Every box is hit at the point, each through its own camera's ray caster.
+        const Platform::Testkit::WorldHit aimed = Platform::Testkit::WorldDriver::Aim(point);
+        for (const SceneObject* object : std::initializer_list<const SceneObject*>{behind, before, elsewhere, model})
+        {
+            EXPECT_TRUE(std::any_of(aimed.hits.begin(), aimed.hits.end(),
+                                    [&](const Platform::Engine::RaycastResult& hit)
+                                    { return hit.sceneObject.Get() == object; }))
+                << object->Name();
+        }
+
+        self->Pathfinding()->ClearRequests();
+        Platform::Engine::PointerEventData click;
+        click.position = point;
+        click.pointerCurrentRaycast.sceneObject = model;
+        model->GetComponent<CorvaFramework::PointerClickTrigger>()->OnPointerClick(click);
+        EXPECT_EQ(CorvaTest::Clicks(behind), 1);
+        EXPECT_EQ(CorvaTest::Clicks(before), 0) << "what lies in front of the item is not behind it";
+        EXPECT_EQ(CorvaTest::Clicks(elsewhere), 0) << "the other camera's hit";
+        ASSERT_FALSE(self->Pathfinding()->Requests().empty());
+        EXPECT_EQ(self->Pathfinding()->PendingMoveEndAction(), CorvaGame::MoveEndAction::PickUpItem);
+        for (SceneObject* object : {behind, before, elsewhere})
+        {
+            Platform::Engine::Object::DestroyImmediate(object);
+        }
     }
 }
 

@@ -18,7 +18,6 @@
 #include "framework/resource/ResourceServices.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
-#include "game/role/RoleServices.h"
 #include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/scene/SceneData.h"
@@ -39,6 +38,7 @@
 #include "tests/fixtures/PackedFiles.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/world/OwnRoleSupport.h"
 #include "tests/game/world/SceneFileBuilder.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +115,6 @@ protected:
     void SetUp() override
     {
         CorvaGame::RegisterWorldServices();
-        CorvaGame::RegisterRoleServices();
         CorvaFramework::InstallResourceServices();
         NetManagerFixture::SetUp();
         ASSERT_NE(Managers::Scene(), nullptr);
@@ -142,8 +141,8 @@ protected:
         }
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.ResourceModule");
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.BundleModule");
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        CorvaTest::OwnRole::Forget();
     }
 
     static GameSceneManager& Scene() { return *Managers::Scene(); }
@@ -254,6 +253,9 @@ protected:
         return count;
     }
 
+    // The own role is the role manager's, made by the server's answers and asked through the production
+    // scene hooks.
+    CorvaTest::OwnRole ownRole;
     CorvaTest::GameServer server;
     CorvaTest::TempFolder sources{"corva-terrain"};
 };

@@ -26,7 +26,6 @@
 #include "framework/utility/FileUtility.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
-#include "game/role/RoleServices.h"
 #include "game/role/core/Role.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
@@ -40,7 +39,6 @@
 #include "game/world/scene/ISceneTask.h"
 #include "game/world/scene/SceneData.h"
 #include "game/world/scene/SceneDefine.h"
-#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/scene/SliceGO.h"
 #include "game/world/scene/TaskAdapter.h"
 #include "game/world/scene/TaskRules.h"
@@ -58,6 +56,7 @@
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/world/OwnRoleSupport.h"
 #include "tests/game/world/SceneFileBuilder.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +185,6 @@ protected:
     void SetUp() override
     {
         CorvaGame::RegisterWorldServices();
-        CorvaGame::RegisterRoleServices();
         CorvaFramework::InstallResourceServices();
         NetManagerFixture::SetUp();
         ASSERT_NE(Managers::Scene(), nullptr);
@@ -223,9 +221,8 @@ protected:
         }
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.ResourceModule");
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.BundleModule");
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
-        CorvaGame::SceneRoleHooks::Current() = {};
+        CorvaTest::OwnRole::Forget();
     }
 
     // The watched role is the real own role, asked through the production scene hooks: its model stands
@@ -247,12 +244,7 @@ protected:
         Stand(*other, tile);
         Managers::Role()->CameraFollowID = kOther;
     }
-    static void Stand(CorvaGame::Role& role, Tile tile)
-    {
-        const float gsd = SceneDefine::GRID_SIZE_DISTANCE;
-        role.Model()->SetLocalPositionXZ(static_cast<float>(tile.x) * gsd, static_cast<float>(tile.z) * gsd);
-        ASSERT_EQ(role.Model()->LogicPos(), tile);
-    }
+    static void Stand(CorvaGame::Role& role, Tile tile) { CorvaTest::OwnRole::Place(role, tile); }
 
     static GameSceneManager& Scene() { return *Managers::Scene(); }
 
@@ -435,6 +427,9 @@ public:
     }
 
 protected:
+    // The own role is the role manager's, made by the server's answers and asked through the production
+    // scene hooks.
+    CorvaTest::OwnRole ownRole;
     CorvaTest::GameServer server;
     std::vector<std::string> windows;
     CorvaTest::TempFolder sources{"corva-streaming"};
