@@ -1,22 +1,36 @@
-// The client kernel's map operations over real model pools: what a map change, leaving the game server
-// and leaving the in-game state release, what they keep (the player's own models, models both maps
-// place), and what reaching a map queues to create ahead.
+// The client kernel's map operations over real model pools, with the world, role and fight registrations
+// the client makes and their managers started: what a map change, leaving the game server and leaving the
+// in-game state release, what they keep (the player's own models, models both maps place), what changes
+// with no scene loaded or no role manager, and what reaching a map queues to create ahead.
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "framework/loading/LoadingModule.h"
 #include "framework/model/ModelPool.h"
+#include "framework/net/DispatchGuard.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
 #include "game/app/InGameState.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/fight/FightServices.h"
+#include "game/role/RoleServices.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleManager.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/WorldServices.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
+#include "tables/skills.h"
 #include "tables/world.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
+#include "tests/game/fight/ActionRowsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +40,8 @@ namespace
 using CorvaFramework::ModelPool;
 using CorvaGame::Client;
 using CorvaGame::ClientResourceHooks;
+using CorvaGame::FightState;
+using CorvaGame::Managers;
 
 // Model ids and the resource keys their configuration rows give (key = 100 + model).
 constexpr int kShared = 5;   // placed on both maps
@@ -43,6 +59,17 @@ protected:
     void SetUp() override
     {
         ResourceFixture::SetUp();
+        // The registrations the client makes, then its managers, as the client starts them.
+        CorvaGame::RegisterWorldServices();
+        CorvaGame::RegisterRoleServices();
+        CorvaGame::RegisterFightServices();
+        if (!withRoleManager)
+        {
+            CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        }
+        Client::Instance().OnInitialization();
+        ASSERT_NE(Managers::Scene(), nullptr);
+        ASSERT_EQ(Managers::Role() != nullptr, withRoleManager);
         Place(1, kShared, "map_a");
         Place(2, kShared, "map_b");
         Place(3, kLeftOnly, "map_a");
@@ -53,22 +80,45 @@ protected:
         {
             Pool(Key(model));
         }
-        own = {Key(kOwn)};
-        nonMajor = {Key(20), Key(kOwn)};
-        enemy = {Key(21)};
-        ClientResourceHooks& hooks = ClientResourceHooks::Current();
-        hooks.RoleResources = [this]
-        { return CorvaGame::RoleResourceLists{&nonMajor, &own, &ownClips, &mates, &mateClips}; };
-        hooks.EnemyEffectRes = [this] { return &enemy; };
-        hooks.SceneKeyName = [this] { return scene; };
+        // The lists the role models and the fight's enemy effects fill as they are loaded.
+        if (CorvaGame::RoleManager* roles = Managers::Role())
+        {
+            roles->SelfModelRes.push_back(Key(kOwn));
+            roles->NonMajorModelRes.push_back(Key(20));
+            roles->NonMajorModelRes.push_back(Key(kOwn));
+        }
+        FightState::EnemyEffectRes().push_back(Key(21));
+        // The player stands on map_a: its row loads and the scene manager takes the row's key name.
+        for (auto [id, keyName] : std::vector<std::pair<uint16_t, std::string>>{{1, "map_a"}, {2, "map_b"}})
+        {
+            auto row = std::make_shared<map>();
+            row->Id = id;
+            row->KeyName = keyName;
+            mapDataPool::Instance().Add(id, row);
+        }
+        Managers::Scene()->LoadScene("map_a", {});
+        ASSERT_EQ(Managers::Scene()->KeyName(), "map_a");
     }
 
     void TearDown() override
     {
+        if (CorvaGame::RoleManager* roles = Managers::Role())
+        {
+            roles->DeleteAllRole(false);
+        }
+        Client::Instance().Release();
+        for (const char* name : {"CorvaGame.GameSceneManager", "CorvaGame.RoleManager", "CorvaGame.BattleManager"})
+        {
+            CorvaGame::ManagerFactory::Unregister(name);
+        }
+        // The fight registration's observer of dropped bodies outlives the client otherwise.
+        CorvaFramework::DispatchGuard::SetMalformedObserver(nullptr);
         CorvaFramework::LoadingModule::Instance().Clear();
+        ActionRows::ClearRows();
         for (auto* pool : std::initializer_list<CorvaFramework::IDataPool*>{
                  &npc_genDataPool::Instance(), &npcDataPool::Instance(), &AvatarModelConfigDataPool::Instance(),
-                 &roleDataPool::Instance(), &RoleAnimConfigDataPool::Instance()})
+                 &roleDataPool::Instance(), &RoleAnimConfigDataPool::Instance(), &mapDataPool::Instance(),
+                 &skill_spellDataPool::Instance()})
         {
             pool->Clear();
         }
@@ -111,9 +161,16 @@ protected:
     }
 
     static bool Pooled(int model) { return ModelPool::RecordCount(Key(model)) != 0; }
+    static CorvaGame::RoleManager& Roles() { return *Managers::Role(); }
 
-    std::vector<int> own, ownClips, mates, mateClips, nonMajor, enemy;
-    std::string scene = "map_a";
+    bool withRoleManager = true;
+};
+
+// The role registration made, but no role manager: its hook answers no lists.
+class ClientMapOperationsWithoutRolesTest : public ClientMapOperationsTest
+{
+protected:
+    ClientMapOperationsWithoutRolesTest() { withRoleManager = false; }
 };
 
 TEST_F(ClientMapOperationsTest, AMapChangeReleasesTheModelsOnlyTheMapLeftPlacedAndTheOtherRolesModels)
@@ -122,7 +179,7 @@ TEST_F(ClientMapOperationsTest, AMapChangeReleasesTheModelsOnlyTheMapLeftPlacedA
     client.OnExitMap("", "map_b");
     client.OnExitMap("map_a", "");
     EXPECT_TRUE(Pooled(kLeftOnly)) << "an empty name ends the operation at once";
-    EXPECT_EQ(nonMajor.size(), 2u);
+    EXPECT_EQ(Roles().NonMajorModelRes.size(), 2u);
 
     client.OnExitMap("map_a", "map_b");
     EXPECT_TRUE(Pooled(kShared)) << "both maps place it";
@@ -132,9 +189,9 @@ TEST_F(ClientMapOperationsTest, AMapChangeReleasesTheModelsOnlyTheMapLeftPlacedA
     // The normal clean-up without the player's own resources.
     EXPECT_FALSE(Pooled(20));
     EXPECT_FALSE(Pooled(21));
-    EXPECT_TRUE(nonMajor.empty());
-    EXPECT_TRUE(enemy.empty());
-    EXPECT_EQ(own, std::vector<int>{Key(kOwn)});
+    EXPECT_TRUE(Roles().NonMajorModelRes.empty());
+    EXPECT_TRUE(FightState::EnemyEffectRes().empty());
+    EXPECT_EQ(Roles().SelfModelRes, std::vector<int>{Key(kOwn)});
 }
 
 TEST_F(ClientMapOperationsTest, LeavingTheServerReleasesThePreloadsTheScenesNpcsAndTheOwnModels)
@@ -143,15 +200,15 @@ TEST_F(ClientMapOperationsTest, LeavingTheServerReleasesThePreloadsTheScenesNpcs
     client.CleanupNpcResPool("");
     EXPECT_TRUE(Pooled(kLeftOnly));
 
-    mates = {Key(30)};
+    Roles().TeammateModelRes.push_back(Key(30));
     client.OnExitGS();
     EXPECT_FALSE(Pooled(kShared));
     EXPECT_FALSE(Pooled(kLeftOnly));
     EXPECT_TRUE(Pooled(kNextOnly)) << "placed on another map";
     EXPECT_FALSE(Pooled(kOwn)) << "the own models go too";
     EXPECT_FALSE(Pooled(30));
-    EXPECT_TRUE(own.empty());
-    EXPECT_TRUE(mates.empty());
+    EXPECT_TRUE(Roles().SelfModelRes.empty());
+    EXPECT_TRUE(Roles().TeammateModelRes.empty());
     EXPECT_TRUE(client.PreLoadRoleSkillRes().empty());
 }
 
@@ -163,7 +220,7 @@ TEST_F(ClientMapOperationsTest, TheFullCleanUpFollowsItsSwitchAndLeavingTheGameS
     client.ClearResInMemory();
     Step(4);
     EXPECT_TRUE(Pooled(kOwn));
-    EXPECT_EQ(nonMajor.size(), 2u);
+    EXPECT_EQ(Roles().NonMajorModelRes.size(), 2u);
 
     client.CleanResBySceneKeyName("map_b");
     EXPECT_FALSE(client.FristEntered());
@@ -190,14 +247,13 @@ TEST_F(ClientMapOperationsTest, LeavingTheGameReleasesTheNpcsOfTheMapItShowed)
         return std::shared_ptr<CorvaGame::GameStateBase>(std::make_shared<CorvaGame::SuppliedStateStandIn>(
             GlobalAction::SelectServer, std::vector<GameState>{GameState::InGame}));
     };
-    CorvaGame::InGameStateHooks::Current().UnloadScene = [this] { scene.clear(); };
     CorvaGame::GlobalFSM fsm;
     fsm.Initialization();
     fsm.Transition(GameState::InGame);
     ASSERT_EQ(fsm.CurrentStateID(), GlobalAction::InGame);
 
     fsm.Transition(GameState::SelectServer);
-    EXPECT_TRUE(scene.empty()) << "the scene was unloaded";
+    EXPECT_TRUE(Managers::Scene()->KeyName().empty()) << "the scene was unloaded";
     EXPECT_FALSE(Pooled(kShared));
     EXPECT_FALSE(Pooled(kLeftOnly));
     EXPECT_TRUE(Pooled(kNextOnly)) << "placed on another map";
@@ -241,17 +297,37 @@ TEST_F(ClientMapOperationsTest, ReachingAMapQueuesTheOwnRolesModelAndClipsOnceFo
     brief->roleid = 1;
     brief->job = 2;
     CorvaGame::GameDataManager::Instance().SetCurrentBriefInfo(brief);
+    // The skill tables the fight layer reads: a spell of the role's job and one of another job.
+    for (auto [spell, job, skill, effect] :
+         std::vector<std::tuple<uint16_t, uint8_t, uint16_t, int>>{{1, 2, 10, 777}, {2, 3, 11, 888}})
+    {
+        auto skillRow = std::make_shared<::skill>();
+        skillRow->Id = skill;
+        skillRow->Role1Effect1 = static_cast<uint32_t>(skill) * 10;
+        skillDataPool::Instance().Add(skill, skillRow);
+        ActionRows::AddSkillConfig(
+            skill * 10, {{ActionRows::Behaviour(ShowActionType::eSAT_MAGIC,
+                                                {ActionRows::Int(::eParameter::MagicId, effect)})}});
+        auto spellRow = std::make_shared<skill_spell>();
+        spellRow->Id = spell;
+        spellRow->Job = job;
+        spellRow->Skill1 = skill;
+        skill_spellDataPool::Instance().Add(spell, spellRow);
+    }
+    // Each call recorded, then answered by the fight registration's hook.
     std::vector<std::pair<int, int>> asked;
-    ClientResourceHooks::Current().GetRoleAllEffectIds = [&](std::vector<int>& list, int job, int roleId, int flag)
+    auto& effectsHook = ClientResourceHooks::Current().GetRoleAllEffectIds;
+    ASSERT_TRUE(static_cast<bool>(effectsHook));
+    effectsHook = [&asked, production = effectsHook](std::vector<int>& list, int job, int roleId, int flag)
     {
         asked.emplace_back(job, roleId);
         EXPECT_EQ(flag, 0);
-        list.push_back(777);
+        production(list, job, roleId, flag);
     };
     client.OnAddLoadingEnd();
     EXPECT_TRUE(client.FristEntered());
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 1}}));
-    ASSERT_EQ(client.PreLoadRoleSkillRes().size(), 9u) << "the skill effects, then the eight guard skills";
+    ASSERT_EQ(client.PreLoadRoleSkillRes().size(), 9u) << "the job's skill effects, then the eight guard skills";
     EXPECT_EQ(client.PreLoadRoleSkillRes().front(), 777);
     // 9 effects, the model, the clips of stand, magic, hurt and die, and the load's closing steps.
     const int closing = 2;
@@ -270,6 +346,38 @@ TEST_F(ClientMapOperationsTest, ReachingAMapQueuesTheOwnRolesModelAndClipsOnceFo
     EXPECT_EQ(loading.TotalProcess(), 9 + 4 + closing) << "a model in use is not created again";
     loading.Clear();
     CorvaGame::GameDataManager::Instance().SetCurrentBriefInfo(nullptr);
+}
+
+// The key name the scene manager answers decides which map's NPC models leaving the server releases.
+TEST_F(ClientMapOperationsTest, LeavingTheServerWithNoSceneLoadedKeepsEveryMapsNpcs)
+{
+    Managers::Scene()->UnLoadScene();
+    ASSERT_TRUE(Managers::Scene()->KeyName().empty());
+    Client::Instance().OnExitGS();
+    for (int model : {kShared, kLeftOnly, kNextOnly})
+    {
+        EXPECT_TRUE(Pooled(model)) << model << ": no map to release the NPCs of";
+    }
+    EXPECT_FALSE(Pooled(kOwn)) << "the own models go all the same";
+    EXPECT_FALSE(Pooled(20));
+    EXPECT_TRUE(Roles().SelfModelRes.empty());
+}
+
+TEST_F(ClientMapOperationsWithoutRolesTest, WithNoRoleManagerNothingKeepsTheOwnModelsAndOnlyTheFightListIsCleared)
+{
+    Client& client = Client::Instance();
+    client.OnExitMap("map_a", "map_b");
+    EXPECT_FALSE(Pooled(kLeftOnly));
+    EXPECT_FALSE(Pooled(kOwn)) << "no own list protects it";
+    EXPECT_TRUE(Pooled(kShared));
+    EXPECT_TRUE(Pooled(20)) << "no list of the other roles' models";
+    EXPECT_FALSE(Pooled(21));
+    EXPECT_TRUE(FightState::EnemyEffectRes().empty());
+
+    client.OnExitGS();
+    EXPECT_FALSE(Pooled(kShared)) << "the scene still names map_a";
+    EXPECT_TRUE(Pooled(kNextOnly));
+    EXPECT_TRUE(Pooled(20));
 }
 
 } // namespace

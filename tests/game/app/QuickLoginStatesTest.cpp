@@ -17,11 +17,15 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/WireReader.h"
+#include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
-#include "game/app/UserArchiveHooks.h"
+#include "game/app/Managers.h"
+#include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SystemInfo.h"
 #include "protocol/messages/ClientDBMessages.h"
@@ -45,35 +49,6 @@ using namespace CorvaGame;
 using namespace std::chrono_literals;
 using CorvaFramework::BaseMessage;
 using A = GlobalAction;
-
-// The user archive's record as the states see it.
-struct FakeUserArchive
-{
-    std::string account = "nil";
-    std::string password;
-    std::map<std::string, std::string> values{{"loginType", "0"}, {"roleName", "nil"}};
-    std::vector<std::string> calls;
-
-    void Install()
-    {
-        UserArchiveHooks& hooks = UserArchiveHooks::Current();
-        hooks.StoredLogin = [this] { return std::make_pair(account, password); };
-        hooks.SetArchiver = [this](const std::string& key, const std::string& value)
-        {
-            calls.push_back("set " + key + "=" + value);
-            values[key] = value;
-        };
-        hooks.UnRemindPwd = [this](const std::string& key) { calls.push_back("forget " + key); };
-        hooks.ClearRoleInfo = [this]
-        {
-            calls.push_back("clear role info");
-            values["loginType"] = "nil";
-            values["roleName"] = "nil";
-        };
-        hooks.GetLoginType = [this] { return values["loginType"]; };
-        hooks.GetRoleName = [this] { return values["roleName"]; };
-    }
-};
 
 // The one channel platform the channel tests set.
 class ChannelOn final : public CorvaFramework::IChannelSDK
@@ -106,7 +81,10 @@ protected:
         modules = std::make_unique<CorvaTest::StartedKernelModules>(harness);
         CorvaFramework::CDebug::IsTestState = true;
         bus = CorvaFramework::Modules::Message();
-        archive.Install();
+        // The device archive's user record, installed as the game layer does.
+        RegisterArchiveServices();
+        Client::Instance().OnInitialization();
+        ASSERT_NE(Managers::Archiver(), nullptr);
         GameStateHooks& hooks = GameStateHooks::Current();
         hooks.RequestEnterGame = [this](uint64_t guid) { Call("enter " + std::to_string(guid)); };
         hooks.RequestRefreshLoginToken = [this](const std::string& account, const std::string& token)
@@ -178,6 +156,20 @@ protected:
 
     void Call(const std::string& call) { calls.push_back(call); }
 
+    // Writes the user record as the windows do.
+    static void Store(const std::string& key, const std::string& value)
+    {
+        Managers::Archiver()->SetData("UserArchiver", key, Archiver::Boxed(value));
+    }
+    // The selected account with its stored password.
+    static void StoreAccount(const std::string& account, const std::string& password)
+    {
+        Store("account", account);
+        Store("current", account);
+        Store("pwd", password);
+    }
+    static UserArchiver& User() { return *Managers::Archiver()->Get<UserArchiver>(); }
+
     void Start(A start)
     {
         auto it = std::find_if(fsm.Types.begin(), fsm.Types.end(),
@@ -226,7 +218,6 @@ protected:
     CorvaTest::GameServer server_;
     std::unique_ptr<CorvaTest::StartedKernelModules> modules;
     CorvaFramework::MessageModule* bus = nullptr;
-    FakeUserArchive archive;
     GlobalFSM fsm;
     std::vector<std::string> calls;
     std::vector<std::string> heard;
@@ -237,9 +228,8 @@ protected:
 TEST_F(QuickLoginStatesTest, MobileLoginRefreshesTheTokenFirstThenSendsTheExternalLogin)
 {
     ConnectToServer();
-    archive.account = "13800000000";
-    archive.password = "旧token";
-    archive.values["loginType"] = "1";
+    StoreAccount("13800000000", "旧token");
+    Store("loginType", "1");
     Start(A::QuickLogin);
     EXPECT_EQ(heard, std::vector<std::string>{"open QuickLogin"});
     Notify(NOTIFY::QuickLogin_LoginAccount);
@@ -277,9 +267,8 @@ TEST_F(QuickLoginStatesTest, MobileLoginRefreshesTheTokenFirstThenSendsTheExtern
 TEST_F(QuickLoginStatesTest, AccountLoginSendsTheProofOfTheStoredPassword)
 {
     ConnectToServer();
-    archive.account = "Player";
-    archive.password = "secret";
-    archive.values["loginType"] = "2";
+    StoreAccount("Player", "secret");
+    Store("loginType", "2");
     GameDataManager::Instance().RandKey = {1, 2, 3, 4};
     Start(A::QuickLogin);
     Notify(NOTIFY::QuickLogin_LoginAccount);
@@ -303,15 +292,16 @@ TEST_F(QuickLoginStatesTest, AccountLoginSendsTheProofOfTheStoredPassword)
 TEST_F(QuickLoginStatesTest, LoginReplyAsksForTheRolesAndKeepsTheMobileToken)
 {
     ConnectToServer();
-    archive.account = "acc";
+    StoreAccount("acc", "");
     Start(A::QuickLogin);
     Quick().OnLoginSuccessed(77);
     EXPECT_TRUE(Received<NetworkProtocol::GetRoleListReq>());
     EXPECT_EQ(calls, std::vector<std::string>{"bind acc"});
     EXPECT_EQ(Quick().ObjId(), 77u);
-    archive.values["loginType"] = "1";
+    Store("loginType", "1");
     Quick().OnLoginSuccessed(78);
-    EXPECT_EQ(archive.values["pwd"], "新token");
+    EXPECT_EQ(User().GetPassword(), "新token");
+    EXPECT_EQ(User().GetAccount(), "acc");
 }
 
 // The shortcut needs a last role and an archived role name; otherwise the role list follows.
@@ -335,7 +325,7 @@ TEST_F(QuickLoginStatesTest, LastRoleShortcutNeedsTheRoleAndItsArchivedName)
         std::rotate(machine.Types.begin(), it, it + 1);
         machine.Initialization();
         calls.clear();
-        archive.values["roleName"] = c.roleName;
+        Store("roleName", c.roleName);
         auto& quick = *machine.GetState<QuickLoginState>(A::QuickLogin);
         quick.OnLoginSuccessed(31);
         calls.clear();
@@ -347,7 +337,7 @@ TEST_F(QuickLoginStatesTest, LastRoleShortcutNeedsTheRoleAndItsArchivedName)
             EXPECT_EQ(calls, std::vector<std::string>{"enter 5"});
             EXPECT_EQ(GameDataManager::Instance().CurrentEnterPlayer, "Ann");
             EXPECT_EQ(GameDataManager::Instance().LastSelectRole, 5u);
-            EXPECT_EQ(archive.values["roleGuid"], "5");
+            EXPECT_EQ(User().GetRoleGuid(), "5");
         }
         else
         {
@@ -361,11 +351,18 @@ TEST_F(QuickLoginStatesTest, LastRoleShortcutNeedsTheRoleAndItsArchivedName)
 // the account and fails with error 3.
 TEST_F(QuickLoginStatesTest, FailuresGoBackAndAChannelLoginForgetsItsCredentials)
 {
-    archive.values["loginType"] = "2";
+    StoreAccount("acc", "channel-token");
+    Store("loginType", "2");
+    Store("roleName", "Cy");
+    Store("roleGuid", "8");
     Start(A::QuickLogin);
     Quick().OnLoginFailed("bad", 5);
     EXPECT_EQ(fsm.CurrentStateID(), A::Login);
-    EXPECT_EQ(archive.calls, (std::vector<std::string>{"forget pwd", "set pwd=", "clear role info"}));
+    EXPECT_EQ(User().GetPassword(), "");
+    EXPECT_EQ(User().GetRoleName(), "nil");
+    EXPECT_EQ(User().GetRoleGuid(), "nil");
+    EXPECT_EQ(User().GetLoginType(), "nil");
+    EXPECT_EQ(User().GetAccount(), "acc");
     clock.Advance(1001);
     ASSERT_TRUE(NetModuleTest::PumpUntil(
         harness, waitLog, [] { return CorvaFramework::Modules::Net()->IsConnected(); }, CorvaTest::kSoon));
@@ -373,10 +370,11 @@ TEST_F(QuickLoginStatesTest, FailuresGoBackAndAChannelLoginForgetsItsCredentials
 
     fsm.Transition(GameState::SelectLoginType);
     fsm.Transition(GameState::QuickLogin);
-    archive.calls.clear();
-    archive.account = "139";
+    StoreAccount("139", "旧token");
     Notify(NOTIFY::MobileQuickLoginTokenOutOfDate);
-    EXPECT_EQ(archive.calls, std::vector<std::string>{"set del_account=139"});
+    EXPECT_EQ(User().GetAccounts(), std::vector<std::string>{"acc"});
+    EXPECT_EQ(User().GetAccount(), "nil");
+    EXPECT_EQ(User().GetPassword(), "");
     EXPECT_EQ(fsm.CurrentStateID(), A::SelectServer);
 }
 
@@ -387,9 +385,7 @@ TEST_F(QuickLoginStatesTest, AcceptedEntryKeepsTheChosenServer)
     heard.clear();
     Quick().OnEnterGameSuccess();
     Step();
-    EXPECT_EQ(archive.values["groupID"], "12_test");
-    EXPECT_EQ(archive.values["serverName"], "East");
-    EXPECT_EQ(archive.values["areaID"], "101");
+    EXPECT_EQ(User().GetServerInfo(), std::optional<std::string>("12_test_East_101"));
     EXPECT_EQ(heard, std::vector<std::string>{"GM QuickLogin_EnterGameSucessed"});
 }
 
@@ -399,13 +395,18 @@ TEST_F(QuickLoginStatesTest, BackToTheLoginTypeByChannel)
 {
     CorvaFramework::AppServices::Install(
         std::shared_ptr<CorvaFramework::IChannelSDK>(std::make_shared<ChannelOn>()));
+    StoreAccount("acc", "channel-token");
+    Store("loginType", "2");
     Start(A::QuickLogin);
     Notify(NOTIFY::BackToSelectLogin);
     EXPECT_EQ(fsm.CurrentStateID(), A::SdkLogin);
-    EXPECT_EQ(archive.calls, (std::vector<std::string>{"set loginType=0", "forget pwd"}));
-    archive.calls.clear();
+    EXPECT_EQ(User().GetLoginType(), "0");
+    EXPECT_EQ(User().GetPassword(), "");
+    Store("loginType", "2");
+    Store("pwd", "channel-token");
     Notify(NOTIFY::BackToSelectLogin);
-    EXPECT_TRUE(archive.calls.empty());
+    EXPECT_EQ(User().GetLoginType(), "2");
+    EXPECT_EQ(User().GetPassword(), "channel-token");
 }
 
 // The channel road: entry opens its window and starts the channel login; success connects to the
@@ -449,7 +450,7 @@ TEST_F(QuickLoginStatesTest, ChannelRoadOfflineShowsTheBoxAndConnectsNowhere)
 // and entering one of them leaves the entered summary as it was.
 TEST_F(QuickLoginStatesTest, ChannelShortcutListsOnlySelectableRoles)
 {
-    archive.values["roleName"] = "r5";
+    Store("roleName", "r5");
     Start(A::SdkLogin);
     calls.clear();
     Sdk().GetRoleListSuccessed(5, 0, {});
@@ -469,7 +470,7 @@ TEST_F(QuickLoginStatesTest, ChannelShortcutListsOnlySelectableRoles)
     GameDataManager::Instance().SetCurrentBriefInfo(nullptr);
     Sdk().OnEnterGameSuccess(5);
     EXPECT_FALSE(GameDataManager::Instance().CurrentBriefInfo());
-    EXPECT_EQ(archive.values["groupID"], "12_test");
+    EXPECT_EQ(User().GetGroupID(), "12_test");
     Sdk().OnEnterGameSuccess(4);
     ASSERT_TRUE(GameDataManager::Instance().CurrentBriefInfo());
     EXPECT_EQ(GameDataManager::Instance().CurrentBriefInfo()->guid, 4u);

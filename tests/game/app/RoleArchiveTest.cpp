@@ -1,23 +1,28 @@
-// The role and quick login states against the real user archive, installed as the game layer does:
-// an accepted entry is on disk for the next start, a quit from the game keeps it for the next quick
-// login, and a refused channel-type quick login forgets the stored password and role.
+// The role and quick login states against the real user archive, with every registration the client
+// makes and the loopback game server: an accepted entry is on disk for the next start, a quit from the
+// game keeps it for the next quick login, whose enter-game request reaches the server, and a refused
+// channel-type quick login forgets the stored password and role.
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/net/WireReader.h"
+#include "game/GameServices.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
-#include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
 #include "game/app/Managers.h"
-#include "game/archive/ArchiveServices.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
 #include "protocol/messages/ClientDBMessages.h"
+#include "protocol/messages/gs_session.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
-#include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/gameserver/GameServer.h"
+#include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +31,7 @@ namespace
 
 using namespace CorvaGame;
 
-class RoleArchiveTest : public CorvaTest::EngineTest
+class RoleArchiveTest : public NetManagerSupport::NetManagerFixture
 {
 protected:
     void SetUp() override
@@ -34,8 +39,8 @@ protected:
         CorvaTables::RegisterTables();
         BootConfigDataPool::Instance().Clear();
         BootConfigDataPool::Instance().GetBoot(0, true);
-        RegisterArchiveServices();
-        Client::Instance().OnInitialization();
+        RegisterGameServices();
+        ASSERT_NO_FATAL_FAILURE(NetManagerFixture::SetUp());
         ASSERT_NE(Managers::Archiver(), nullptr);
         user = Managers::Archiver()->Get<UserArchiver>();
         ASSERT_NE(user, nullptr);
@@ -47,6 +52,27 @@ protected:
 
     template <class T> T& State(GlobalAction id) { return *Client::Instance().FSM().GetState<T>(id); }
 
+    // The enter-game request the loopback server received, once it has.
+    NetworkProtocol::EnterGSReq::Ptr EnterGameRequest()
+    {
+        using Request = NetworkProtocol::EnterGSReq;
+        std::optional<CorvaTest::ClientFrame> frame;
+        const bool arrived = PumpNetwork(
+            [&]
+            {
+                frame =
+                    server.WaitForFrame(Request::moudleid, Request::protocolid, std::chrono::milliseconds(0));
+                return frame.has_value();
+            });
+        if (!arrived)
+        {
+            return nullptr;
+        }
+        CorvaFramework::WireReader reader(frame->body);
+        return Request::FromStream(reader);
+    }
+
+    CorvaTest::GameServer server;
     UserArchiver* user = nullptr;
 };
 
@@ -92,16 +118,22 @@ TEST_F(RoleArchiveTest, QuitFromTheGameKeepsTheLastRoleForTheNextQuickLogin)
     fsm.Transition(GameState::ExitClient);
     ASSERT_EQ(fsm.CurrentStateID(), GlobalAction::ExitClient);
 
+    // The released managers' behaviours, and the routines on them, go at the end of the frame.
+    Client::Instance().Release();
+    Step();
     Client::ResetInstanceForTests();
     data.RoleBriefInfos.reset();
     data.CurrentEnterPlayer.clear();
     Client::Instance().OnInitialization();
     ASSERT_NE(Managers::Archiver(), nullptr);
     Managers::Archiver()->Load();
-    std::vector<uint64_t> requested;
-    GameStateHooks::Current().RequestEnterGame = [&](uint64_t guid) { requested.push_back(guid); };
+    ASSERT_TRUE(ConnectTo(server));
     State<QuickLoginState>(GlobalAction::QuickLogin).OnGetRolelistSuccessed(77);
-    EXPECT_EQ(requested, std::vector<uint64_t>{77});
+    const auto request = EnterGameRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->roleguid, 77u);
+    EXPECT_EQ(request->entertype, 0);
+    EXPECT_EQ(request->clienttype, 2);
     EXPECT_EQ(data.CurrentEnterPlayer, "Bo");
     EXPECT_EQ(Client::Instance().FSM().CurrentStateID(), GlobalAction::SelectServer) << "no role list";
 }

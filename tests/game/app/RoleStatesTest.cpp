@@ -3,8 +3,8 @@
 // the handlers that outlive a visit, and the role-list request on the wire to the loopback game server.
 
 #include <algorithm>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +14,16 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
+#include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
+#include "game/app/Managers.h"
 #include "game/app/RoleListReply.h"
-#include "game/app/UserArchiveHooks.h"
+#include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -91,9 +95,16 @@ protected:
         hooks.UpdateRoleInfo_CreateRole =
             [this](const Role_Brief_Info& role, const std::string& power, const std::string& time)
         { reports.push_back(role.name + " " + power + " " + time); };
-        UserArchiveHooks::Current().SetArchiver = [this](const std::string& key, const std::string& value)
-        { archive[key] = value; };
     }
+    void SetUp() override
+    {
+        // The device archive's user record, installed as the game layer does.
+        RegisterArchiveServices();
+        Client::Instance().OnInitialization();
+        ASSERT_NE(Managers::Archiver(), nullptr);
+    }
+
+    static UserArchiver& User() { return *Managers::Archiver()->Get<UserArchiver>(); }
 
     void Heard(int id, const BaseMessage& m)
     {
@@ -137,7 +148,6 @@ protected:
     std::vector<std::string> heard;
     std::vector<uint64_t> entered;
     std::vector<std::string> reports;
-    std::map<std::string, std::string> archive;
     int backServer = 0;
 };
 
@@ -255,16 +265,18 @@ TEST_F(RoleStatesTest, AcceptedEntryKeepsTheServerAndTheRole)
     CorvaFramework::CDebug::IsTestState = true;
     State<SelectRoleState>(A::SelectRole).OnEnterGameSuccess();
     EXPECT_TRUE(log.Contains("No choice of server."));
-    EXPECT_TRUE(archive.empty());
+    for (const std::string& kept : {User().GetGroupID(), User().GetServerName(), User().GetRoleName(),
+                                    User().GetRoleSchool(), User().GetRoleGuid()})
+    {
+        EXPECT_EQ(kept, "nil");
+    }
     data.ServerName = "East";
     State<SelectRoleState>(A::SelectRole).OnEnterGameSuccess();
     Step();
-    EXPECT_EQ(archive, (std::map<std::string, std::string>{{"groupID", "12_test"},
-                                                           {"serverName", "East"},
-                                                           {"areaID", "101"},
-                                                           {"roleName", "Cy"},
-                                                           {"roleSchool", "3"},
-                                                           {"roleGuid", "4294967299"}}));
+    EXPECT_EQ(User().GetServerInfo(), std::optional<std::string>("12_test_East_101"));
+    EXPECT_EQ(User().GetRoleName(), "Cy");
+    EXPECT_EQ(User().GetRoleSchool(), "3");
+    EXPECT_EQ(User().GetRoleGuid(), "4294967299");
     EXPECT_EQ(heard, (std::vector<std::string>{"GM EnterGameSucessed", "GM EnterGameSucessed"}));
 }
 

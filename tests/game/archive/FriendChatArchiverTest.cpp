@@ -1,18 +1,24 @@
 // The friend chat, command and channel archivers as the friend manager, the chat input and the channel
 // plugin use them: per-friend histories keyed by server and role, the auto-reply handed to the friend
-// manager, commands of the own role only, the in-memory caps, and the "nil" channel fields.
+// manager, commands of the own role only, the in-memory caps, and the "nil" channel fields. The role
+// names come as the client has them: the entered role stored in the user archive by the enter-game
+// answer, and the own role made by the role manager and named by its appear notice.
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/GlobalFSM.h"
+#include "game/app/GlobalStates.h"
 #include "game/app/UserArchiveHooks.h"
 #include "game/archive/ArchiveSection.h"
-#include "game/archive/ArchiverHooks.h"
+#include "game/archive/ArchiveServices.h"
 #include "game/archive/ChannelDataArchiver.h"
 #include "game/archive/CommandArchiver.h"
 #include "game/archive/FriendChatRecordArchiver.h"
@@ -21,9 +27,14 @@
 #include "game/friend/FriendDataManager.h"
 #include "game/friend/FriendHooks.h"
 #include "game/friend/FriendServices.h"
+#include "game/role/core/RoleData.h"
 #include "game/team/TeamHooks.h"
+#include "protocol/messages/ClientDBMessages.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/game/world/OwnRoleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +48,60 @@ using CorvaFramework::BinaryWriter;
 class FriendChatArchiverTest : public CorvaTest::EngineTest
 {
 protected:
-    void SetUp() override { PlayAs("Alia", "East 1"); }
+    void SetUp() override
+    {
+        GameDataManager::ResetInstanceForTests();
+        kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        RegisterArchiveServices();
+        Client::Instance().OnInitialization();
+        ASSERT_NE(Managers::Archiver(), nullptr);
+        ASSERT_NE(Managers::Role(), nullptr);
+        PlayAs("Alia", "East 1");
+    }
     void TearDown() override
     {
         ResetFriendServices();
+        CorvaTest::OwnRole::DeleteRoles();
+        Client::Instance().Release();
+        ManagerFactory::Unregister("CorvaGame.ArchiverManager");
+        CorvaTest::OwnRole::Forget();
+        kernel.reset();
+        GameDataManager::ResetInstanceForTests();
         CorvaTest::EngineTest::TearDown();
     }
 
-    void PlayAs(const std::string& role, const std::string& server)
+    // Enters the game on `server` with the role `role`: the enter-game answer stores the entered role,
+    // and the own role is made afresh and named by its appear notice.
+    static void PlayAs(const std::string& role, const std::string& server)
     {
-        UserArchiveHooks::Current().GetRoleName = [role] { return role; };
-        ArchiverHooks::Current().SelfNickName = [role] { return role; };
-        GameDataManager::Instance().ServerName = server;
+        EnterGame(role, server);
+        Role* self = CorvaTest::OwnRole::Into(CorvaTest::OwnRole::State::NotPlaced);
+        ASSERT_NE(self, nullptr);
+        Appear(*self, role);
+    }
+    static void EnterGame(const std::string& role, const std::string& server)
+    {
+        GameDataManager& data = GameDataManager::Instance();
+        data.ServerName = server;
+        auto brief = NetworkProtocol::ROLE_BRIEF_INFO::Create();
+        brief->guid = CorvaTest::OwnRole::kId;
+        brief->name = role;
+        data.RoleBriefInfos =
+            std::vector<GameDataManager::RoleBrief>{GameDataManager::GetRole_Brief_Info(*brief)};
+        data.CurrentEnterPlayer = role;
+        Client::Instance().FSM().GetState<SelectRoleState>(GlobalAction::SelectRole)->OnEnterGameSuccess();
+    }
+    static void Appear(Role& self, const std::string& name)
+    {
+        auto notice = NetworkProtocol::PlayerAppearNtf::Create();
+        notice->player_guid = CorvaTest::OwnRole::kId;
+        notice->name = name;
+        notice->role_id = 1;
+        notice->dye = NetworkProtocol::DYE_INFO::Create();
+        notice->title_info = NetworkProtocol::TITLE_INFO::Create();
+        notice->custom = NetworkProtocol::CUSTOM_INFO::Create();
+        self.OnAppear(*notice);
+        ASSERT_EQ(self.Data()->NickName(), name);
     }
 
     // The friend registration's class-wide hooks and manager, which no harness reset puts back.
@@ -76,6 +129,9 @@ protected:
         }
         return texts;
     }
+
+    CorvaTest::OwnRole ownRole;
+    std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
 };
 
 TEST_F(FriendChatArchiverTest, HistoriesAreKeptPerServerRoleAndFriendAndClearedOneByOneOrAll)
@@ -109,6 +165,11 @@ TEST_F(FriendChatArchiverTest, HistoriesAreKeptPerServerRoleAndFriendAndClearedO
     chat.AddChatRecord(99, Said("again"));
     chat.UnRemindPwd("anything");
     EXPECT_EQ(chat.ChatRecord("East 1,Alia,99"), nullptr);
+
+    // With the entered role forgotten the key names none.
+    UserArchiveHooks::Current().ClearRoleInfo();
+    chat.AddChatRecord(99, Said("no role"));
+    EXPECT_EQ(Texts(chat.ChatRecord("East 1,nil,99")), std::vector<std::string>{"no role"});
 }
 
 TEST_F(FriendChatArchiverTest, ASetListIsSharedAndANullListIsWrittenEmpty)
@@ -200,7 +261,8 @@ TEST_F(FriendChatArchiverTest, CommandsAreKeptOnlyForTheOwnRole)
     EXPECT_EQ(commands.Find("Bo"), nullptr);
     commands.SetData("Alia", "/who");
     commands.SetData("Alia", "/roll");
-    EXPECT_EQ(commands.GetData("Alia").Get<std::vector<std::string>>(), (std::vector<std::string>{"/who", "/roll"}));
+    EXPECT_EQ(commands.GetData("Alia").Get<std::vector<std::string>>(),
+              (std::vector<std::string>{"/who", "/roll"}));
     EXPECT_EQ(commands.roleNickName, "Alia");
 
     PlayAs("Bo", "East 1");
@@ -211,10 +273,30 @@ TEST_F(FriendChatArchiverTest, CommandsAreKeptOnlyForTheOwnRole)
     commands.UnRemindPwd("Alia");
     EXPECT_EQ(commands.Find("Alia"), nullptr);
 
-    // Without an own role nothing is kept.
-    ArchiverHooks::Current().SelfNickName = nullptr;
-    commands.SetData("", "/x");
-    EXPECT_EQ(commands.Find(""), nullptr);
+    // A later appear notice renames the own role: its commands go under the new name.
+    commands.SetData("Bo", "/bow");
+    Appear(*Managers::Role()->Self(), "Cy");
+    commands.SetData("Bo", "/late");
+    commands.SetData("Cy", "/wave");
+    ASSERT_NE(commands.Find("Bo"), nullptr);
+    EXPECT_EQ(*commands.Find("Bo"), std::vector<std::string>{"/bow"});
+    EXPECT_TRUE(commands.GetData("Bo").IsNull());
+    EXPECT_EQ(commands.GetData("Cy").Get<std::vector<std::string>>(), std::vector<std::string>{"/wave"});
+
+    // Without a named own role nothing is kept and no list is answered.
+    using State = CorvaTest::OwnRole::State;
+    for (State state : {State::None, State::NotPlaced, State::Deleted})
+    {
+        SCOPED_TRACE(CorvaTest::Name(state));
+        CorvaTest::OwnRole::Into(state);
+        commands.SetData("", "/x");
+        commands.SetData("Cy", "/y");
+        EXPECT_EQ(commands.Find(""), nullptr);
+        ASSERT_NE(commands.Find("Cy"), nullptr);
+        EXPECT_EQ(*commands.Find("Cy"), std::vector<std::string>{"/wave"});
+        EXPECT_TRUE(commands.GetData("Cy").IsNull());
+        EXPECT_EQ(commands.roleNickName, "");
+    }
 }
 
 // Caps of 3 messages and 4 commands, from a real settings file.

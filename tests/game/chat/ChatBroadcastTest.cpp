@@ -1,32 +1,100 @@
-// Top broadcasts played one after the other in their window, and the owned emoji bags.
+// Top broadcasts played one after the other in their window, and the owned emoji bags. The broadcast
+// window is a real window script on the GUI module, opened and destroyed as a player's client does.
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/app/KernelModules.h"
+#include "framework/gui/GUIPanel.h"
+#include "framework/gui/GUIScript.h"
+#include "framework/gui/script/GUIServices.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/message/BaseMessage.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/message/OnMessage.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "game/chat/ChatDataManager.h"
+#include "game/chat/ChatHooks.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "protocol/messages/GlobalMessages.h"
-#include "tests/game/chat/ChatTestSupport.h"
+#include "tests/fixtures/WindowScriptFixture.h"
+#include "tests/game/net/NetManagerTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
 
-using namespace ChatTest;
 using namespace NetworkProtocol;
+using CorvaFramework::GUIScript;
 using CorvaGame::GM;
 using CorvaGame::NOTIFY;
+using NetManagerSupport::Id;
+using NetManagerSupport::Raised;
 
-class ChatBroadcastTest : public ChatFixture
+constexpr const char* kWnd = "SystemBroadCastUI";
+
+constexpr const char* kScriptMain = R"lua(function Main() end
+function OnLevelWasLoaded() end
+)lua";
+
+// The broadcast window as the game ships one: its Main makes the window under its own name.
+constexpr const char* kBroadcastUI = R"lua(SystemBroadCastUI = {}
+function SystemBroadCastUI.Main(par)
+  SystemBroadCastUI.wnd = GUI.CreateWnd("SystemBroadCastUI", "SystemBroadCastUI", 0, 0)
+end
+)lua";
+
+class ChatBroadcastTest : public CorvaTest::WindowScriptFixture
 {
 protected:
     void SetUp() override
     {
-        ChatFixture::SetUp();
-        CorvaGame::ChatHooks::Current().HasWnd = [this](const std::string& name)
-        { return windowOpen && name == "SystemBroadCastUI"; };
-        CorvaGame::ChatHooks::Current().OpenWndOnTop = [this](const std::string& name) { opened.push_back(name); };
+        WindowScriptFixture::SetUp();
+        CorvaGame::ChatDataManager::ResetInstanceForTests();
+        CorvaGame::ChatHooks::Current() = {};
+        CorvaFramework::RegisterKernelModules();
+        CorvaFramework::InstallGUIServices();
+        ASSERT_NO_FATAL_FAILURE(StartWithScripts({{"Script/Script/Main.lua", kScriptMain},
+                                                  {"Script/Script/MainMessageCenter.lua", kCenter},
+                                                  {"Script/GUIScript/SystemBroadCastUI.lua", kBroadcastUI}},
+                                                 {kWnd}));
+        for (GM id : {GM::ShowSystemBroadCast, GM::HideSystemBroadCast, GM::EmojBagUpdate, GM::ShowWnd})
+        {
+            Bus().Register(Id(id), CorvaFramework::OnMessage(this, &ChatBroadcastTest::OnRaised));
+        }
+        Chat().Initialization();
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
     }
+    void TearDown() override
+    {
+        CorvaGame::ChatDataManager::ResetInstanceForTests();
+        CorvaGame::ChatHooks::Current() = {};
+        WindowScriptFixture::TearDown();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.GUIModule");
+    }
+
+    static CorvaGame::ChatDataManager& Chat() { return CorvaGame::ChatDataManager::Instance(); }
+    static CorvaFramework::MessageModule& Bus() { return *CorvaFramework::Modules::Message(); }
+
+    // The window as its script makes it; what its opening raised is forgotten.
+    void OpenWindow()
+    {
+        GUIScript::OpenWnd(kWnd, Platform::Runtime::Boxed(), false);
+        ASSERT_TRUE(RunUntil([] { return GUIScript::GetWnd(kWnd) != nullptr; }, 40));
+        TakeRaised();
+        opens = 0;
+    }
+    void CloseWindow()
+    {
+        GUIScript::DestroyWnd(kWnd);
+        ASSERT_TRUE(RunUntil([] { return GUIScript::GetWnd(kWnd) == nullptr; }, 40));
+    }
+
     static void Top(const std::string& text, uint8_t count)
     {
         auto notice = TopMsgNtf::Create();
@@ -38,6 +106,35 @@ protected:
     {
         Bus().Send(NOTIFY::SystemBroadCastFinished);
         Step();
+    }
+    void OnRaised(const CorvaFramework::BaseMessage& message)
+    {
+        Raised raised{message.ID(), {}};
+        if (!message.Get(0).IsNull())
+        {
+            raised.args.push_back(message.Get<std::string>(0));
+        }
+        raisedMessages.push_back(raised);
+    }
+    // The messages raised so far (delivered by one more frame), then forgotten; the window's openings
+    // are counted in `opens`.
+    std::vector<Raised> TakeRaised()
+    {
+        Step();
+        std::vector<Raised> taken;
+        for (const Raised& raised : std::exchange(raisedMessages, {}))
+        {
+            if (raised.id == Id(GM::ShowWnd))
+            {
+                EXPECT_EQ(raised.args, std::vector<std::string>{kWnd});
+                ++opens;
+            }
+            else
+            {
+                taken.push_back(raised);
+            }
+        }
+        return taken;
     }
     // The show and hide messages raised so far.
     std::vector<Raised> Shown()
@@ -51,8 +148,8 @@ protected:
         return shown;
     }
 
-    bool windowOpen = true;
-    std::vector<std::string> opened;
+    std::vector<Raised> raisedMessages;
+    int opens = 0;
 };
 
 const Raised Hide{Id(GM::HideSystemBroadCast), {}};
@@ -74,26 +171,51 @@ TEST_F(ChatBroadcastTest, ABroadcastIsShownItsCountOfTimesBeforeTheNextThenTheWi
     Finished();
     EXPECT_EQ(Shown(), (std::vector<Raised>{Hide}));
     EXPECT_FALSE(Chat().isHaveBroadCastNtf());
-    EXPECT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opens, 3);
     // One chat line for each broadcast.
     ASSERT_EQ(Chat().GetTypeCount(102), 2);
     EXPECT_EQ(Chat().GetMsgByType_WithIndex(102, 2)->message, "A");
     EXPECT_EQ(Chat().GetMsgByType_WithIndex(102, 1)->message, "B");
 }
 
+// Each showing opens the window above the other visible windows of its layer.
+TEST_F(ChatBroadcastTest, EachShowingLiftsTheWindowAboveTheOthers)
+{
+    const auto wnd = GUIScript::GetWnd(kWnd);
+    const auto other = Wnd("ChatUI");
+    other->Depth(wnd->Depth() + 5);
+    Top("A", 2);
+    EXPECT_EQ(Shown(), (std::vector<Raised>{Show("A")}));
+    EXPECT_EQ(wnd->Depth(), other->Depth() + 1);
+    other->Depth(wnd->Depth() + 5);
+    Finished();
+    EXPECT_EQ(Shown(), (std::vector<Raised>{Show("A")}));
+    EXPECT_EQ(wnd->Depth(), other->Depth() + 1);
+    EXPECT_EQ(opens, 2);
+}
+
 TEST_F(ChatBroadcastTest, WithoutTheWindowBroadcastsWaitAndACountOfZeroIsNeverShown)
 {
-    windowOpen = false;
+    CloseWindow();
     Top("none", 0);
     Top("one", 1);
     EXPECT_EQ(Chat().QueuedSystemBroadCasts(), 2u);
     EXPECT_EQ(Chat().GetTypeCount(20), 0);
-    windowOpen = true;
     Chat().CheckSystemBroadCast(); // drops the first, shows nothing
+    Chat().CheckSystemBroadCast(); // takes the second, which waits for its window
     EXPECT_EQ(Shown(), std::vector<Raised>{});
+    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(GUIScript::GetWnd(kWnd), nullptr) << "a broadcast never makes its window";
+    EXPECT_EQ(Chat().QueuedSystemBroadCasts(), 0u);
+    EXPECT_EQ(Chat().GetCurSystemBroadMsgContext(), "one");
+
+    OpenWindow();
     Chat().CheckSystemBroadCast();
+    Chat().CheckSystemBroadCast(); // the showing goes on: played once
     EXPECT_EQ(Shown(), (std::vector<Raised>{Show("one")}));
+    EXPECT_EQ(opens, 1);
     EXPECT_EQ(Chat().GetTypeCount(20), 0); // no line for a broadcast that came without its window
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
 }
 
 TEST_F(ChatBroadcastTest, AnEmptyTextIsQueuedWithoutPlayAndShownAtTheNextCheck)
@@ -110,13 +232,13 @@ TEST_F(ChatBroadcastTest, TheQueueKeepsAtMostTheSettingsBroadcasts)
     std::ofstream(harness.PersistentDataPath() / "deployment.settings") << "chat.broadcast.queue.max = 2\n";
     CorvaFramework::DeploymentSettings::Load("", harness.PersistentDataPath().string());
     CorvaGame::ChatDataManager::ResetInstanceForTests();
-    windowOpen = false;
+    CloseWindow();
     for (const char* text : {"1", "2", "3"})
     {
         Top(text, 1);
     }
     EXPECT_EQ(Chat().QueuedSystemBroadCasts(), 2u);
-    windowOpen = true;
+    OpenWindow();
     Chat().CheckSystemBroadCast();
     EXPECT_EQ(Shown(), (std::vector<Raised>{Show("2")}));
     CorvaFramework::DeploymentSettings::Load("", "");
