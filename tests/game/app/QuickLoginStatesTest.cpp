@@ -1,8 +1,10 @@
-// The quick and channel login states: the login request each stored login type sends (on the wire to
-// the loopback game server), the last-role shortcut, the failure roads, what the archive keeps, and
-// handlers that are registered once however often the state is visited.
+// The quick and channel login states with every registration the client makes and the loopback game
+// server: the login request each stored login type sends, the last-role shortcut and its enter-game
+// request, the failure roads, what the archive keeps, and handlers that are registered once however
+// often the state is visited.
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,19 +13,18 @@
 
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/WireReader.h"
+#include "game/GameServices.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
 #include "game/app/Managers.h"
-#include "game/archive/ArchiveServices.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
 #include "platform/engine/Application.h"
@@ -31,14 +32,15 @@
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/LoginProof.h"
 #include "protocol/messages/gs_keepalive.h"
+#include "protocol/messages/gs_session.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/GameServer.h"
-#include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
+#include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -72,21 +74,23 @@ RoleListReply::Records Records(std::initializer_list<std::pair<uint64_t, uint8_t
     return records;
 }
 
-class QuickLoginStatesTest : public CorvaTest::EngineTest
+class QuickLoginStatesTest : public NetManagerSupport::NetManagerFixture
 {
 protected:
     void SetUp() override
     {
-        CorvaFramework::NetModule::RegisterFactory();
-        modules = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        CorvaTables::RegisterTables();
+        // An area, so that the server list stays the server list.
+        BootConfigDataPool::Instance().Clear();
+        BootConfigDataPool::Instance().GetBoot(0, true);
+        RegisterGameServices();
+        ASSERT_NO_FATAL_FAILURE(NetManagerFixture::SetUp());
         CorvaFramework::CDebug::IsTestState = true;
         bus = CorvaFramework::Modules::Message();
-        // The device archive's user record, installed as the game layer does.
-        RegisterArchiveServices();
-        Client::Instance().OnInitialization();
         ASSERT_NE(Managers::Archiver(), nullptr);
+        // The account web service (its token and binding queries go over HTTP) and the channel SDK's
+        // bridge, whose plugins are platform code this machine has not.
         GameStateHooks& hooks = GameStateHooks::Current();
-        hooks.RequestEnterGame = [this](uint64_t guid) { Call("enter " + std::to_string(guid)); };
         hooks.RequestRefreshLoginToken = [this](const std::string& account, const std::string& token)
         { Call("refresh " + account + " " + token); };
         hooks.LoginToken = [] { return std::string("新token"); };
@@ -107,7 +111,6 @@ protected:
             bus->Register(id, CorvaFramework::OnMessage(this, [this, id](const BaseMessage& m)
                                                         { heard.push_back(Heard(id, m)); }));
         }
-        CorvaTables::RegisterTables();
         auto group = std::make_shared<ServerList>();
         group->GroupID = 12;
         auto server = std::make_shared<ServerData>();
@@ -122,17 +125,12 @@ protected:
         GameDataManager& data = GameDataManager::Instance();
         data.GroupID = 12;
         data.ServerName = "East";
-        // An area, so that the server list stays the server list.
-        BootConfigDataPool::Instance().Clear();
-        BootConfigDataPool::Instance().GetBoot(0, true);
         data.SetAreaID(101);
     }
     void TearDown() override
     {
         CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IChannelSDK>());
-        modules.reset();
-        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.NetModule");
-        EngineTest::TearDown();
+        NetManagerFixture::TearDown();
     }
 
     static std::string Heard(int id, const BaseMessage& m)
@@ -186,20 +184,25 @@ protected:
         Step();
     }
 
-    void ConnectToServer()
+    void ConnectToServer() { ASSERT_TRUE(ConnectTo(server_)); }
+
+    // Whether a frame of M reached the server before a keep-alive queued now: once the keep-alive has
+    // arrived, anything sent before it has too.
+    template <class M> bool ArrivedBeforeMarker()
     {
-        CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
-        ASSERT_TRUE(net->Connect("127.0.0.1", server_.Port()));
-        clock.Advance(1001);
-        ASSERT_TRUE(NetModuleTest::PumpUntil(
-            harness, waitLog, [&] { return net->IsConnected(); }, CorvaTest::kSoon));
+        using Marker = NetworkProtocol::ClientKeepAlive;
+        auto marker = Marker::Create();
+        EXPECT_TRUE(Net()->Send(marker));
+        EXPECT_TRUE(PumpNetwork(
+            [&] { return server_.WaitForFrame(Marker::moudleid, Marker::protocolid, 0ms).has_value(); }));
+        return server_.WaitForFrame(M::moudleid, M::protocolid, 0ms).has_value();
     }
 
     template <class M> typename M::Ptr Received()
     {
         std::optional<CorvaTest::ClientFrame> frame;
         EXPECT_TRUE(NetModuleTest::PumpUntil(
-            harness, waitLog,
+            harness, log,
             [&] { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms)).has_value(); },
             CorvaTest::kSoon));
         if (!frame)
@@ -213,10 +216,7 @@ protected:
     QuickLoginState& Quick() { return *fsm.GetState<QuickLoginState>(A::QuickLogin); }
     SdkLoginState& Sdk() { return *fsm.GetState<SdkLoginState>(A::SdkLogin); }
 
-    NetModuleTest::WaitingLog waitLog;
-    NetModuleTest::FrozenUtcClock clock;
     CorvaTest::GameServer server_;
-    std::unique_ptr<CorvaTest::StartedKernelModules> modules;
     CorvaFramework::MessageModule* bus = nullptr;
     GlobalFSM fsm;
     std::vector<std::string> calls;
@@ -252,14 +252,8 @@ TEST_F(QuickLoginStatesTest, MobileLoginRefreshesTheTokenFirstThenSendsTheExtern
     calls.clear();
     Notify(NOTIFY::QuickLogin_LoginAccount);
     EXPECT_EQ(calls, std::vector<std::string>{"refresh 13800000000 旧token"});
-    // A marker queued behind anything the first step might have sent: once the writer has drained and
-    // the marker has arrived, a login sent before it would have arrived too.
-    auto marker = NetworkProtocol::ClientKeepAlive::Create();
-    ASSERT_TRUE(CorvaFramework::Modules::Net()->Send(marker));
-    Step();
-    ASSERT_TRUE(CorvaFramework::Modules::Net()->WaitForSendDrained(10s));
-    ASSERT_TRUE(server_.WaitForFrame(3, 142, 10s).has_value());
-    EXPECT_FALSE(server_.WaitForFrame(1, 17, 0ms).has_value());
+    // The first step sent no login.
+    EXPECT_FALSE(ArrivedBeforeMarker<NetworkProtocol::LoginReq3rd>());
 }
 
 // A channel login type without a channel platform, and the account type, both send the ordinary
@@ -307,6 +301,7 @@ TEST_F(QuickLoginStatesTest, LoginReplyAsksForTheRolesAndKeepsTheMobileToken)
 // The shortcut needs a last role and an archived role name; otherwise the role list follows.
 TEST_F(QuickLoginStatesTest, LastRoleShortcutNeedsTheRoleAndItsArchivedName)
 {
+    ConnectToServer();
     struct Case
     {
         const char* name;
@@ -332,16 +327,21 @@ TEST_F(QuickLoginStatesTest, LastRoleShortcutNeedsTheRoleAndItsArchivedName)
         quick.OnGetRolelistSuccessed(c.lastRole);
         EXPECT_EQ(machine.CurrentStateID(), c.next);
         EXPECT_EQ(GameDataManager::Instance().LoginUserID, 31u);
+        EXPECT_TRUE(calls.empty());
         if (c.next == A::QuickLogin)
         {
-            EXPECT_EQ(calls, std::vector<std::string>{"enter 5"});
+            const auto request = Received<NetworkProtocol::EnterGSReq>();
+            ASSERT_TRUE(request);
+            EXPECT_EQ(request->roleguid, 5u);
+            EXPECT_EQ(request->entertype, 0);
+            EXPECT_EQ(request->clienttype, 2);
             EXPECT_EQ(GameDataManager::Instance().CurrentEnterPlayer, "Ann");
             EXPECT_EQ(GameDataManager::Instance().LastSelectRole, 5u);
             EXPECT_EQ(User().GetRoleGuid(), "5");
         }
         else
         {
-            EXPECT_TRUE(calls.empty());
+            EXPECT_FALSE(ArrivedBeforeMarker<NetworkProtocol::EnterGSReq>());
         }
     }
 }
@@ -363,9 +363,9 @@ TEST_F(QuickLoginStatesTest, FailuresGoBackAndAChannelLoginForgetsItsCredentials
     EXPECT_EQ(User().GetRoleGuid(), "nil");
     EXPECT_EQ(User().GetLoginType(), "nil");
     EXPECT_EQ(User().GetAccount(), "acc");
-    clock.Advance(1001);
+    Advance(1001);
     ASSERT_TRUE(NetModuleTest::PumpUntil(
-        harness, waitLog, [] { return CorvaFramework::Modules::Net()->IsConnected(); }, CorvaTest::kSoon));
+        harness, log, [] { return CorvaFramework::Modules::Net()->IsConnected(); }, CorvaTest::kSoon));
     EXPECT_EQ(CorvaFramework::Modules::Net()->CurrentPort(), server_.Port());
 
     fsm.Transition(GameState::SelectLoginType);
@@ -418,9 +418,9 @@ TEST_F(QuickLoginStatesTest, ChannelRoadConnectsLogsInAndAsksForTheRoles)
     EXPECT_EQ(calls, std::vector<std::string>{"sdk login"});
     Sdk().OnSdkLoginSuccess();
     CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
-    clock.Advance(1001);
+    Advance(1001);
     ASSERT_TRUE(NetModuleTest::PumpUntil(
-        harness, waitLog, [&] { return net->IsConnected(); }, CorvaTest::kSoon));
+        harness, log, [&] { return net->IsConnected(); }, CorvaTest::kSoon));
     EXPECT_EQ(net->CurrentPort(), server_.Port());
     calls.clear();
     Sdk().OnConnectSuccess();
@@ -434,7 +434,7 @@ TEST_F(QuickLoginStatesTest, ChannelRoadOfflineShowsTheBoxAndConnectsNowhere)
 {
     Start(A::SdkLogin);
     Platform::Engine::SystemInfo::SimulateReachability(Platform::Engine::NetworkReachability::NotReachable);
-    CorvaTest::CDebugCapture log;
+    CorvaTest::CDebugCapture capture;
     Sdk().OnSdkLoginSuccess();
     Platform::Engine::SystemInfo::SimulateReachability(
         Platform::Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -442,7 +442,7 @@ TEST_F(QuickLoginStatesTest, ChannelRoadOfflineShowsTheBoxAndConnectsNowhere)
     EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnecting());
     EXPECT_NE(std::find(heard.begin(), heard.end(), "box 网络 无可用网络，请联网后再试。"), heard.end());
     // The box tells the player; the log does not repeat it.
-    EXPECT_FALSE(log.Contains("无可用网络"));
+    EXPECT_FALSE(capture.Contains("无可用网络"));
     EXPECT_EQ(fsm.CurrentStateID(), A::SdkLogin);
 }
 
@@ -450,19 +450,24 @@ TEST_F(QuickLoginStatesTest, ChannelRoadOfflineShowsTheBoxAndConnectsNowhere)
 // and entering one of them leaves the entered summary as it was.
 TEST_F(QuickLoginStatesTest, ChannelShortcutListsOnlySelectableRoles)
 {
+    ConnectToServer();
     Store("roleName", "r5");
     Start(A::SdkLogin);
     calls.clear();
     Sdk().GetRoleListSuccessed(5, 0, {});
     EXPECT_EQ(fsm.CurrentStateID(), A::GetRoleList);
     EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(ArrivedBeforeMarker<NetworkProtocol::EnterGSReq>());
 
     fsm.Transition(GameState::SdkLogin);
     calls.clear();
     Sdk().OnLoginSuccess(9);
     calls.clear();
     Sdk().GetRoleListSuccessed(5, 3, Records({{4, 0}, {5, 5}, {6, 3}}));
-    EXPECT_EQ(calls, std::vector<std::string>{"enter 5"});
+    EXPECT_TRUE(calls.empty());
+    const auto request = Received<NetworkProtocol::EnterGSReq>();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->roleguid, 5u);
     ASSERT_TRUE(GameDataManager::Instance().RoleBriefInfos);
     ASSERT_EQ(GameDataManager::Instance().RoleBriefInfos->size(), 1u);
     EXPECT_EQ(GameDataManager::Instance().RoleBriefInfos->front()->guid, 4u);

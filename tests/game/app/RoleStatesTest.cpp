@@ -1,8 +1,10 @@
-// The role list, role selection and role creation states: how a role-list reply is sorted out, the
-// enter-game request for the chosen role, what is kept in the user archive, the created role's report,
-// the handlers that outlive a visit, and the role-list request on the wire to the loopback game server.
+// The role list, role selection and role creation states with every registration the client makes and
+// the loopback game server: how a role-list reply is sorted out, the enter-game request the server gets
+// for the chosen role, what is kept in the user archive, the created role's report, the handlers that
+// outlive a visit, and the role-list request on the wire.
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,8 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/net/WireReader.h"
+#include "game/GameServices.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
@@ -21,16 +25,18 @@
 #include "game/app/GlobalStates.h"
 #include "game/app/Managers.h"
 #include "game/app/RoleListReply.h"
-#include "game/archive/ArchiveServices.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
 #include "protocol/messages/ClientDBMessages.h"
+#include "protocol/messages/gs_keepalive.h"
+#include "protocol/messages/gs_session.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
+#include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +46,7 @@ namespace
 using namespace CorvaGame;
 using CorvaFramework::BaseMessage;
 using A = GlobalAction;
+using namespace std::chrono_literals;
 
 struct Role
 {
@@ -77,11 +84,15 @@ std::vector<uint64_t> ListedGuids()
     return guids;
 }
 
-class RoleStatesTest : public CorvaTest::EngineTest
+class RoleStatesTest : public NetManagerSupport::NetManagerFixture
 {
 protected:
-    RoleStatesTest() : modules(harness)
+    void SetUp() override
     {
+        RegisterGameServices();
+        ASSERT_NO_FATAL_FAILURE(NetManagerFixture::SetUp());
+        ASSERT_NE(Managers::Archiver(), nullptr);
+        ASSERT_TRUE(ConnectTo(server));
         bus = CorvaFramework::Modules::Message();
         for (int id : {static_cast<int>(NOTIFY::OpenWnd), static_cast<int>(NOTIFY::ScriptRefresh),
                        static_cast<int>(GM::EnterGameSucessed), static_cast<int>(GM::CreateRoleSucessed)})
@@ -89,19 +100,34 @@ protected:
             bus->Register(
                 id, CorvaFramework::OnMessage(this, [this, id](const BaseMessage& m) { Heard(id, m); }));
         }
+        // The channel SDK's bridge: its plugins are platform code this machine has not.
         GameStateHooks& hooks = GameStateHooks::Current();
-        hooks.RequestEnterGame = [this](uint64_t guid) { entered.push_back(guid); };
         hooks.BackServer = [this] { ++backServer; };
         hooks.UpdateRoleInfo_CreateRole =
             [this](const Role_Brief_Info& role, const std::string& power, const std::string& time)
         { reports.push_back(role.name + " " + power + " " + time); };
     }
-    void SetUp() override
+
+    // The roles whose enter-game requests reached the server since the last call, in their order. A
+    // keep-alive is queued behind them: once it has arrived, every request sent before it has too.
+    std::vector<uint64_t> Entered()
     {
-        // The device archive's user record, installed as the game layer does.
-        RegisterArchiveServices();
-        Client::Instance().OnInitialization();
-        ASSERT_NE(Managers::Archiver(), nullptr);
+        using Request = NetworkProtocol::EnterGSReq;
+        using Marker = NetworkProtocol::ClientKeepAlive;
+        auto marker = Marker::Create();
+        EXPECT_TRUE(Net()->Send(marker));
+        EXPECT_TRUE(PumpNetwork(
+            [&] { return server.WaitForFrame(Marker::moudleid, Marker::protocolid, 0ms).has_value(); }));
+        std::vector<uint64_t> guids;
+        while (auto frame = server.WaitForFrame(Request::moudleid, Request::protocolid, 0ms))
+        {
+            CorvaFramework::WireReader reader(frame->body);
+            const auto request = Request::FromStream(reader);
+            EXPECT_EQ(request->entertype, 0);
+            EXPECT_EQ(request->clienttype, 2);
+            guids.push_back(request->roleguid);
+        }
+        return guids;
     }
 
     static UserArchiver& User() { return *Managers::Archiver()->Get<UserArchiver>(); }
@@ -142,11 +168,10 @@ protected:
 
     template <class T> T& State(A id) { return *fsm.GetState<T>(id); }
 
-    CorvaTest::StartedKernelModules modules;
+    CorvaTest::GameServer server;
     CorvaFramework::MessageModule* bus = nullptr;
     GlobalFSM fsm;
     std::vector<std::string> heard;
-    std::vector<uint64_t> entered;
     std::vector<std::string> reports;
     int backServer = 0;
 };
@@ -185,7 +210,6 @@ TEST_F(RoleStatesTest, RoleListReplyLeadsToCreationSelectionOrTheResumedRole)
         SCOPED_TRACE(c.name);
         GameDataManager::Instance().RoleBriefInfos.emplace();
         GameDataManager::Instance().LastSelectRole = 99;
-        entered.clear();
         GlobalFSM machine;
         auto it = std::find_if(machine.Types.begin(), machine.Types.end(),
                                [](const auto& make) { return make()->ID() == A::GetRoleList; });
@@ -198,7 +222,7 @@ TEST_F(RoleStatesTest, RoleListReplyLeadsToCreationSelectionOrTheResumedRole)
         EXPECT_EQ(ListedGuids(), c.listed);
         EXPECT_EQ(GameDataManager::Instance().RoleBriefInfos.has_value(), !c.listed.empty());
         EXPECT_EQ(GameDataManager::Instance().LastSelectRole, c.lastSelect);
-        EXPECT_EQ(entered, c.enter);
+        EXPECT_EQ(Entered(), c.enter);
         if (!c.enter.empty())
         {
             ASSERT_TRUE(GameDataManager::Instance().CurrentBriefInfo());
@@ -241,10 +265,10 @@ TEST_F(RoleStatesTest, SelectionEntersOnlyANamedRoleOfTheList)
     EXPECT_TRUE(log.Contains("No choice of role."));
     data.CurrentEnterPlayer = "Nobody";
     Notify(NOTIFY::EnterGame);
-    EXPECT_TRUE(entered.empty());
+    EXPECT_TRUE(Entered().empty());
     data.CurrentEnterPlayer = "Bo";
     Notify(NOTIFY::EnterGame);
-    EXPECT_EQ(entered, std::vector<uint64_t>{12});
+    EXPECT_EQ(Entered(), std::vector<uint64_t>{12});
     ASSERT_TRUE(data.CurrentBriefInfo());
     EXPECT_EQ(data.CurrentBriefInfo()->name, "Bo");
 }
@@ -284,7 +308,6 @@ TEST_F(RoleStatesTest, AcceptedEntryKeepsTheServerAndTheRole)
 // nothing; a created role is reported with power 0 and the current time, then the list is asked again.
 TEST_F(RoleStatesTest, CreationGoesBackToAnEmptySelectionAndReportsACreatedRole)
 {
-    NetModuleTest::FrozenUtcClock clock(1'700'000'123'000);
     Start(A::CreateRole);
     EXPECT_EQ(heard, std::vector<std::string>{"open CreateRole"});
     GameDataManager::Instance().LastSelectRole = 5;
@@ -294,7 +317,7 @@ TEST_F(RoleStatesTest, CreationGoesBackToAnEmptySelectionAndReportsACreatedRole)
     EXPECT_EQ(GameDataManager::Instance().LastSelectRole, 0u);
     GameDataManager::Instance().CurrentEnterPlayer = "gone";
     Notify(NOTIFY::EnterGame);
-    EXPECT_TRUE(entered.empty());
+    EXPECT_TRUE(Entered().empty());
 
     fsm.Transition(GameState::CreateRole);
     Step();
@@ -330,10 +353,10 @@ TEST_F(RoleStatesTest, WaysBackOutliveTheVisitAndASecondVisitListensOnce)
     fsm.Transition(GameState::CreateRole);
     fsm.Transition(GameState::SelectRole);
     Notify(NOTIFY::EnterGame);
-    EXPECT_EQ(entered, std::vector<uint64_t>{3});
+    EXPECT_EQ(Entered(), std::vector<uint64_t>{3});
     fsm.Transition(GameState::InGame);
     Notify(NOTIFY::EnterGame);
-    EXPECT_EQ(entered.size(), 1u);
+    EXPECT_TRUE(Entered().empty());
     CorvaTest::CDebugCapture log;
     CorvaFramework::CDebug::IsTestState = true;
     Notify(NOTIFY::BackToCreatRole);

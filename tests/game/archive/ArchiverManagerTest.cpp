@@ -1,4 +1,5 @@
-// The device archive: round trips, the version head, the sections kept by the stand-ins of earlier runs,
+// The device archive of the client's own archive manager, with the hooks the archive, settings and role
+// layers install: round trips, the version head, the sections kept by the stand-ins of earlier runs,
 // unreadable files set aside, and the text-keyed access the scripts use.
 
 #include <filesystem>
@@ -7,21 +8,27 @@
 #include <vector>
 
 #include "framework/serialization/BinaryWriter.h"
+#include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
-#include "game/app/UserArchiveHooks.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
 #include "game/archive/ArchiveSection.h"
-#include "game/archive/ArchiverHooks.h"
+#include "game/archive/ArchiveServices.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/ChannelDataArchiver.h"
 #include "game/archive/CommandArchiver.h"
 #include "game/archive/FriendChatRecordArchiver.h"
 #include "game/archive/KeptSectionArchiver.h"
-#include "game/archive/SaveRecordArchiver.h"
 #include "game/archive/LocalArchiver.h"
+#include "game/archive/SaveRecordArchiver.h"
 #include "game/archive/UserArchiver.h"
+#include "game/role/core/RoleData.h"
+#include "game/settings/SettingsServices.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/archive/ArchiveTestSupport.h"
+#include "tests/game/world/OwnRoleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +43,32 @@ namespace fs = std::filesystem;
 class ArchiverManagerTest : public CorvaTest::EngineTest
 {
 protected:
-    static std::unique_ptr<ArchiverManager> Fresh() { return FreshManager(); }
-    static std::unique_ptr<ArchiverManager> Loaded() { return LoadedManager(); }
+    void SetUp() override
+    {
+        kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        RegisterArchiveServices();
+        RegisterSettingsServices();
+        Client::Instance().OnInitialization();
+        ASSERT_NE(Managers::Archiver(), nullptr);
+    }
+    void TearDown() override
+    {
+        CorvaTest::OwnRole::DeleteRoles();
+        Client::Instance().Release();
+        Step();
+        CorvaTest::OwnRole::Forget();
+        ManagerFactory::Unregister("CorvaGame.ArchiverManager");
+        kernel.reset();
+        EngineTest::TearDown();
+    }
+    ArchiverManager* Fresh()
+    {
+        return ArchiveTest::RestartedClientArchiver([this] { Step(); });
+    }
+    ArchiverManager* Loaded()
+    {
+        return ArchiveTest::LoadedClientArchiver([this] { Step(); });
+    }
     static std::vector<fs::path> ArchiveFolder()
     {
         std::vector<fs::path> names;
@@ -48,6 +79,9 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+
+    CorvaTest::OwnRole ownRole;
+    std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
 };
 
 TEST_F(ArchiverManagerTest, FirstRunLoadsNothingAndKeepsTheDefaults)
@@ -132,12 +166,13 @@ TEST_F(ArchiverManagerTest, VersionHeadDecidesWhetherSectionsAreRead)
 // and the local archive after them is still found.
 TEST_F(ArchiverManagerTest, SectionsAnEarlierRunKeptReadIntoTheirArchiversAndWriteBackUnchanged)
 {
-    UserArchiveHooks::Current().GetRoleName = [] { return std::string("Alia"); };
-    ArchiverHooks::Current().SelfNickName = [] { return std::string("Alia"); };
+    // The role the user section names keys the chat history; the own role's nickname keys the commands.
     GameDataManager::Instance().ServerName = "East 1";
     BinaryWriter plain;
     plain.WriteInt32(6);
-    UserArchiver().GetArchiver(plain);
+    UserArchiver user;
+    user.SetData("roleName", "Alia");
+    user.GetArchiver(plain);
     // Chat history: one role, one server, two lines; device settings; one role's settings.
     plain.WriteInt32(1);
     plain.WriteString("Alia");
@@ -198,8 +233,6 @@ TEST_F(ArchiverManagerTest, SectionsAnEarlierRunKeptReadIntoTheirArchiversAndWri
     EXPECT_EQ(settings->GetSystemSetting(0, 13), 1);
     EXPECT_EQ(settings->GetSystemSetting(1, 5), 11);
     EXPECT_EQ(settings->GetSystemSetting(1, 0), 1);
-    EXPECT_EQ(manager->GetData("CommandArchiver", "Alia").Get<std::vector<std::string>>(),
-              std::vector<std::string>{"/who"});
     EXPECT_EQ(manager->GetData("FriendChatRecordArchiver", "autoReply").ToString(), "away");
     const auto chat = manager->Get<FriendChatRecordArchiver>()->ChatRecord("East 1,Alia,99");
     ASSERT_NE(chat, nullptr);
@@ -207,6 +240,40 @@ TEST_F(ArchiverManagerTest, SectionsAnEarlierRunKeptReadIntoTheirArchiversAndWri
     EXPECT_EQ(manager->Get<ChannelDataArchiver>()->GetAggregatorApproiveid(), "provider-2");
     manager->Save();
     EXPECT_EQ(Unpack(ReadFile(ArchivePath())), original);
+
+    // The commands are the own role's: none before it is in game, none under another nickname; its
+    // nickname renames the archived role, whose chat history is shown. (Making it reads that role's
+    // settings, which adds them to the archive: after the save.)
+    struct Own
+    {
+        const char* nickName; // nullptr: no own role
+        std::vector<std::string> commands;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Own> owns = {
+        {nullptr, {}, {"hello", "再见"}},
+        {"Bo", {}, {}},
+        {"Alia", {"/who"}, {"hello", "再见"}},
+    };
+    const auto list = [&](const char* archiver, const std::string& key)
+    {
+        const Archiver::Boxed value = manager->GetData(archiver, key);
+        return value.IsNull() ? std::vector<std::string>{} : value.Get<std::vector<std::string>>();
+    };
+    for (const Own& own : owns)
+    {
+        SCOPED_TRACE(own.nickName != nullptr ? own.nickName : "no own role");
+        CorvaTest::OwnRole::DeleteRoles();
+        if (own.nickName != nullptr)
+        {
+            Role* self = CorvaTest::OwnRole::Make();
+            ASSERT_NE(self, nullptr);
+            self->Data()->SetNickName(own.nickName);
+            EXPECT_EQ(manager->Get<UserArchiver>()->GetRoleName(), own.nickName);
+        }
+        EXPECT_EQ(list("CommandArchiver", "Alia"), own.commands);
+        EXPECT_EQ(list("SaveRecordArchiver", "chatHistory"), own.lines);
+    }
 }
 
 // A fresh archive's sections are well formed: a second load reads every section.

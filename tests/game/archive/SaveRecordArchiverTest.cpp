@@ -1,7 +1,8 @@
-// The settings, chat history, command, friend chat and channel sections of the device archive: a
-// hand-built six-section archive reads into the archivers and saves back byte for byte, also after a
-// run whose stand-ins kept it; what the player stores survives a save and a start; settings outside the
-// table answer 255; counts that the bytes left cannot hold are refused before anything is made, the
+// The settings, chat history, command, friend chat and channel sections of the client's own device
+// archive, with the hooks the archive, settings and role layers install: a hand-built six-section
+// archive reads into the archivers, puts its settings in force and saves back byte for byte, also after
+// a run whose stand-ins kept it; what the player stores survives a save and a start; settings outside
+// the table answer 255; counts that the bytes left cannot hold are refused before anything is made, the
 // file set aside unchanged.
 
 #include <filesystem>
@@ -9,16 +10,20 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "framework/device/DeviceUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/BinaryWriter.h"
+#include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
-#include "game/app/UserArchiveHooks.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
 #include "game/archive/ArchiveSection.h"
-#include "game/archive/ArchiverHooks.h"
+#include "game/archive/ArchiveServices.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/ChannelDataArchiver.h"
 #include "game/archive/CommandArchiver.h"
@@ -27,10 +32,16 @@
 #include "game/archive/LocalArchiver.h"
 #include "game/archive/SaveRecordArchiver.h"
 #include "game/archive/UserArchiver.h"
+#include "game/role/core/RoleData.h"
+#include "game/settings/SettingsServices.h"
+#include "game/settings/SystemSettingManager.h"
+#include "platform/engine/Application.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/archive/ArchiveTestSupport.h"
 #include "tests/game/archive/SettingsArchiveFixture.h"
+#include "tests/game/world/OwnRoleSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +52,7 @@ using namespace CorvaGame;
 using namespace ArchiveTest;
 using CorvaFramework::BinaryReader;
 using Bytes = std::vector<uint8_t>;
-using Applied = std::tuple<int32_t, int32_t, int32_t>;
+using Quality = CorvaFramework::DeviceUtility::QualityLv;
 namespace fs = std::filesystem;
 
 constexpr int32_t Basic = 0;
@@ -91,41 +102,104 @@ Bytes SavedByStandIns(const Bytes& plain)
     return writer.TakeBytes();
 }
 
+// What the settings manager has put in force of the stored settings.
+struct InForce
+{
+    int32_t frameRate = 0;
+    Quality quality = Quality::Fast;
+    bool savePower = false;
+    bool operator==(const InForce&) const = default;
+};
+
+void PrintTo(const InForce& state, std::ostream* out)
+{
+    *out << "frame rate " << state.frameRate << ", quality " << static_cast<int>(state.quality)
+         << ", power saving " << state.savePower;
+}
+
+InForce Now()
+{
+    return {Platform::Engine::Application::TargetFrameRate(),
+            CorvaFramework::DeviceUtility::GetQualityLevel(),
+            SystemSettingManager::Instance().m_IsSavePowerMode};
+}
+
+void PutInForce(const InForce& state)
+{
+    Platform::Engine::Application::SetTargetFrameRate(state.frameRate);
+    CorvaFramework::DeviceUtility::SetQualityLevel(state.quality);
+    SystemSettingManager::Instance().m_IsSavePowerMode = state.savePower;
+}
+
+// Function-made: the frame rates are set up in another file's statics.
+InForce Unapplied()
+{
+    return {SystemSettingManager::LOW_FRAME_RATE, Quality::Simple, true};
+}
+// The fixture's device rows applied on start: quality 0, frame rate switch 1, power saving 0.
+InForce FixtureAppliedOnStart()
+{
+    return {SystemSettingManager::HIGH_FRAME_RATE, Quality::Fast, false};
+}
+
 class SaveRecordArchiverTest : public CorvaTest::EngineTest
 {
 public:
     void SetUp() override
     {
+        kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        RegisterArchiveServices();
+        RegisterSettingsServices();
+        Client::Instance().OnInitialization();
+        ASSERT_NE(Managers::Archiver(), nullptr);
         PlayAs("nil", "East 1");
-        ArchiverHooks& hooks = ArchiverHooks::Current();
-        hooks.ApplySetting = [this](int32_t sysSet, int32_t type, uint8_t value)
-        { applied.emplace_back(sysSet, type, value); };
-        hooks.SelfNickName = [this] { return nickName; };
-        UserArchiveHooks::Current().SaveArchives = [this] { ++saves; };
     }
-
-    void PlayAs(const std::string& role, const std::string& server)
+    void TearDown() override
     {
-        UserArchiveHooks::Current().GetRoleName = [role] { return role; };
-        GameDataManager::Instance().ServerName = server;
-        nickName = role;
+        CorvaTest::OwnRole::DeleteRoles();
+        Client::Instance().Release();
+        Step();
+        CorvaTest::OwnRole::Forget();
+        ManagerFactory::Unregister("CorvaGame.ArchiverManager");
+        kernel.reset();
+        EngineTest::TearDown();
     }
 
-    static std::unique_ptr<ArchiverManager> Fresh() { return FreshManager(); }
-    static std::unique_ptr<ArchiverManager> Loaded() { return LoadedManager(); }
-    static SaveRecordArchiver& Settings(ArchiverManager& manager) { return *manager.Get<SaveRecordArchiver>(); }
+    // The role the user archive names and, but for "nil", the own role in game under that nickname.
+    static void PlayAs(const std::string& role, const std::string& server)
+    {
+        Managers::Archiver()->SetData("UserArchiver", "roleName", role);
+        GameDataManager::Instance().ServerName = server;
+        CorvaTest::OwnRole::DeleteRoles();
+        if (role != "nil")
+        {
+            Role* self = CorvaTest::OwnRole::Make();
+            ASSERT_NE(self, nullptr);
+            self->Data()->SetNickName(role);
+        }
+    }
+
+    ArchiverManager* Fresh()
+    {
+        return ArchiveTest::RestartedClientArchiver([this] { Step(); });
+    }
+    ArchiverManager* Loaded()
+    {
+        return ArchiveTest::LoadedClientArchiver([this] { Step(); });
+    }
+    static SaveRecordArchiver& Settings(ArchiverManager& manager)
+    {
+        return *manager.Get<SaveRecordArchiver>();
+    }
+    static SaveRecordArchiver& Settings() { return Settings(*Managers::Archiver()); }
     static std::vector<std::string> Lines(ArchiverManager& manager)
     {
         return manager.GetData("SaveRecordArchiver", "chatHistory").Get<std::vector<std::string>>();
     }
 
-    std::vector<Applied> applied;
-    std::string nickName;
-    int saves = 0;
+    CorvaTest::OwnRole ownRole;
+    std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
 };
-
-const std::vector<Applied> FixtureAppliedOnStart = {{Basic, 8, 1}, {Basic, 9, 0}, {Basic, 10, 1}, {Basic, 11, 1},
-                                                    {Game, 5, 0}};
 
 TEST_F(SaveRecordArchiverTest, TheHandBuiltArchiveReadsIntoEveryArchiverAndSavesBackByteForByte)
 {
@@ -142,19 +216,22 @@ TEST_F(SaveRecordArchiverTest, TheHandBuiltArchiveReadsIntoEveryArchiverAndSaves
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        applied.clear();
-        PlayAs("Alia", "East 1");
+        PutInForce(Unapplied());
         WriteFile(ArchivePath(), Pack(c.file));
         CorvaTest::CDebugCapture log;
         auto manager = Loaded();
         EXPECT_TRUE(log.Errors().empty());
-        EXPECT_EQ(applied, FixtureAppliedOnStart);
+        EXPECT_EQ(Now(), FixtureAppliedOnStart());
+        // The user section names "Alia"; the commands are the own role's, in game under that name.
+        EXPECT_EQ(manager->Get<UserArchiver>()->GetRoleName(), "Alia");
+        EXPECT_TRUE(manager->GetData("CommandArchiver", "Alia").IsNull());
+        PlayAs("Alia", "East 1");
 
         SaveRecordArchiver& settings = Settings(*manager);
         const std::vector<std::tuple<int32_t, int32_t, int32_t>> values = {
-            {Basic, 2, 0},  {Basic, 3, 255}, {Basic, 5, 80}, {Basic, 9, 0}, {Basic, 12, 1}, {Basic, 13, 1},
-            {Basic, 7, 255}, {Game, 0, 0},   {Game, 1, 1},   {Game, 5, 0},  {Chat, 8, 1},   {Chat, 2, 1},
-            {Chat, 6, 0},   {Chat, 13, 1},
+            {Basic, 2, 0},  {Basic, 3, 255}, {Basic, 5, 80}, {Basic, 9, 0}, {Basic, 12, 1},
+            {Basic, 13, 1}, {Basic, 7, 255}, {Game, 0, 0},   {Game, 1, 1},  {Game, 5, 0},
+            {Chat, 8, 1},   {Chat, 2, 1},    {Chat, 6, 0},   {Chat, 13, 1},
         };
         for (const auto& [group, type, value] : values)
         {
@@ -163,7 +240,8 @@ TEST_F(SaveRecordArchiverTest, TheHandBuiltArchiveReadsIntoEveryArchiverAndSaves
         EXPECT_EQ(Lines(*manager), (std::vector<std::string>{"/w Bo hi"}));
         EXPECT_EQ(manager->GetData("CommandArchiver", "Alia").Get<std::vector<std::string>>(),
                   (std::vector<std::string>{"/who", "/roll"}));
-        const auto chat = manager->Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99));
+        const auto chat =
+            manager->Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99));
         ASSERT_NE(chat, nullptr);
         ASSERT_EQ(chat->size(), 2U);
         EXPECT_EQ(chat->back()->send_message, "你好");
@@ -175,7 +253,10 @@ TEST_F(SaveRecordArchiverTest, TheHandBuiltArchiveReadsIntoEveryArchiverAndSaves
         PlayAs("nil", "East 1");
         EXPECT_EQ(settings.GetSystemSetting(Game, 0), 1);
         EXPECT_EQ(Lines(*manager), (std::vector<std::string>{"hello", "再见"}));
+        EXPECT_EQ(manager->Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99)),
+                  nullptr);
 
+        PlayAs("Alia", "East 1");
         manager->Save();
         EXPECT_EQ(Unpack(ReadFile(ArchivePath())), plain);
     }
@@ -297,29 +378,59 @@ TEST_F(SaveRecordArchiverTest, WhatIsStoredComesBackAfterSaveAndLoad)
              {
                  m.Get<FriendChatRecordArchiver>()->AddChatRecord(99, sentAt(i));
              }
-             EXPECT_EQ(m.Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99))->size(),
-                       15U);
+             EXPECT_EQ(
+                 m.Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99))->size(),
+                 15U);
          },
          [](auto&, ArchiverManager& m)
          {
-             const auto list = m.Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99));
+             const auto list =
+                 m.Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99));
              ASSERT_NE(list, nullptr);
              ASSERT_EQ(list->size(), 10U);
              EXPECT_EQ(list->front()->send_time, 6U);
              EXPECT_EQ(list->back()->send_time, 15U);
          }},
-        {"the 21st command stays until the end and is not restored",
+        {"without an own role in game no command is kept",
          [](auto&, ArchiverManager& m)
          {
+             m.SetData("CommandArchiver", "nil", "/who");
+             m.SetData("CommandArchiver", "", "/who");
+             EXPECT_TRUE(m.GetData("CommandArchiver", "nil").IsNull());
+         },
+         [](SaveRecordArchiverTest& t, ArchiverManager& m)
+         {
+             EXPECT_TRUE(m.GetData("CommandArchiver", "nil").IsNull());
+             t.PlayAs("Alia", "East 1");
+             EXPECT_TRUE(m.GetData("CommandArchiver", "Alia").IsNull());
+         }},
+        {"a command for another role than the own one is not kept",
+         [](SaveRecordArchiverTest& t, ArchiverManager& m)
+         {
+             t.PlayAs("Alia", "East 1");
+             m.SetData("CommandArchiver", "Bo", "/who");
+             t.PlayAs("Bo", "East 1");
+             EXPECT_TRUE(m.GetData("CommandArchiver", "Bo").IsNull());
+         },
+         [](SaveRecordArchiverTest& t, ArchiverManager& m)
+         {
+             t.PlayAs("Bo", "East 1");
+             EXPECT_TRUE(m.GetData("CommandArchiver", "Bo").IsNull());
+         }},
+        {"the 21st command stays until the end and is not restored",
+         [](SaveRecordArchiverTest& t, ArchiverManager& m)
+         {
+             t.PlayAs("Alia", "East 1");
              for (int i = 1; i <= 21; ++i)
              {
-                 m.SetData("CommandArchiver", "nil", "/c" + std::to_string(i));
+                 m.SetData("CommandArchiver", "Alia", "/c" + std::to_string(i));
              }
-             EXPECT_EQ(m.GetData("CommandArchiver", "nil").Get<std::vector<std::string>>().size(), 21U);
+             EXPECT_EQ(m.GetData("CommandArchiver", "Alia").Get<std::vector<std::string>>().size(), 21U);
          },
-         [](auto&, ArchiverManager& m)
+         [](SaveRecordArchiverTest& t, ArchiverManager& m)
          {
-             const auto commands = m.GetData("CommandArchiver", "nil").Get<std::vector<std::string>>();
+             t.PlayAs("Alia", "East 1");
+             const auto commands = m.GetData("CommandArchiver", "Alia").Get<std::vector<std::string>>();
              ASSERT_EQ(commands.size(), 20U);
              EXPECT_EQ(commands.front(), "/c1");
              EXPECT_EQ(commands.back(), "/c20");
@@ -343,13 +454,12 @@ TEST_F(SaveRecordArchiverTest, WhatIsStoredComesBackAfterSaveAndLoad)
     {
         SCOPED_TRACE(c.name);
         fs::remove(ArchivePath());
-        PlayAs("nil", "East 1");
+        GameDataManager::Instance().ServerName = "East 1";
         {
             auto manager = Fresh();
             c.change(*this, *manager);
             manager->Save();
         }
-        PlayAs("nil", "East 1");
         CorvaTest::CDebugCapture log;
         auto manager = Loaded();
         EXPECT_TRUE(log.Errors().empty());
@@ -363,7 +473,7 @@ TEST_F(SaveRecordArchiverTest, SettingsOutsideTheTableAnswer255AndAreLogged)
     {
         int32_t sysSet;
         int32_t type;
-        const char* readLine; // "" when the read is in the table
+        const char* readLine;  // "" when the read is in the table
         const char* storeLine; // "" when nothing is logged
     };
     const std::vector<Case> cases = {
@@ -378,7 +488,7 @@ TEST_F(SaveRecordArchiverTest, SettingsOutsideTheTableAnswer255AndAreLogged)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.sysSet) + ":" + std::to_string(c.type));
-        SaveRecordArchiver settings;
+        SaveRecordArchiver& settings = Settings();
         CorvaTest::CDebugCapture log;
         // Reading creates the role's settings, storing stores nothing.
         EXPECT_EQ(settings.GetSystemSetting(c.sysSet, c.type), 255);
@@ -387,26 +497,51 @@ TEST_F(SaveRecordArchiverTest, SettingsOutsideTheTableAnswer255AndAreLogged)
         BinaryWriter before;
         settings.GetArchiver(before);
         CorvaTest::CDebugCapture storeLog;
-        applied.clear();
-        saves = 0;
+        PutInForce(Unapplied());
+        fs::remove(ArchivePath());
         settings.SaveSyatemSetting(c.sysSet, c.type, 1, true);
         EXPECT_EQ(storeLog.Errors().size(), std::string(c.storeLine).empty() ? 0U : 1U);
         if (!std::string(c.storeLine).empty())
         {
             EXPECT_TRUE(storeLog.Contains(c.storeLine));
         }
-        // Nothing stored, but the change is still applied and the archive saved.
+        // Nothing stored and nothing the settings manager knows put in force, but the archive saved.
         BinaryWriter after;
         settings.GetArchiver(after);
         EXPECT_EQ(after.Bytes(), before.Bytes());
-        EXPECT_EQ(applied, (std::vector<Applied>{{c.sysSet, c.type, 1}}));
-        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(Now(), Unapplied());
+        EXPECT_TRUE(fs::exists(ArchivePath()));
     }
-    // A server value is only stored.
-    SaveRecordArchiver settings;
-    settings.SaveSyatemSetting(Basic, 0, 0, false);
-    EXPECT_EQ(settings.GetSystemSetting(Basic, 0), 0);
-    EXPECT_TRUE(applied.size() == 1 && saves == 1);
+    // In the table a player's change is stored, put in force and saved; a server value is only stored.
+    struct Stored
+    {
+        int32_t sysSet;
+        int32_t type;
+        uint8_t value;
+        bool isUserSetting;
+        InForce inForce;
+    };
+    const int32_t high = SystemSettingManager::HIGH_FRAME_RATE;
+    const int32_t low = SystemSettingManager::LOW_FRAME_RATE;
+    const std::vector<Stored> stores = {
+        {Basic, 10, 1, true, {high, Quality::Simple, true}},
+        {Basic, 10, 1, false, Unapplied()},
+        {Basic, 9, 0, true, {low, Quality::Fast, true}},
+        {Game, 5, 0, true, {low, Quality::Simple, false}},
+        {Game, 5, 0, false, Unapplied()},
+        {Basic, 0, 0, false, Unapplied()},
+    };
+    for (const Stored& c : stores)
+    {
+        SCOPED_TRACE(std::to_string(c.sysSet) + ":" + std::to_string(c.type) +
+                     (c.isUserSetting ? " player" : " server"));
+        PutInForce(Unapplied());
+        fs::remove(ArchivePath());
+        Settings().SaveSyatemSetting(c.sysSet, c.type, c.value, c.isUserSetting);
+        EXPECT_EQ(Settings().GetSystemSetting(c.sysSet, c.type), c.value);
+        EXPECT_EQ(Now(), c.inForce);
+        EXPECT_EQ(fs::exists(ArchivePath()), c.isUserSetting);
+    }
 }
 
 TEST_F(SaveRecordArchiverTest, AChatLineWithoutAServerIsNotKept)
@@ -414,7 +549,7 @@ TEST_F(SaveRecordArchiverTest, AChatLineWithoutAServerIsNotKept)
     PlayAs("Alia", "");
     CorvaTest::CDebugCapture log;
     CorvaFramework::CDebug::IsTestState = true;
-    SaveRecordArchiver settings;
+    SaveRecordArchiver& settings = Settings();
     settings.SetData("chatHistory", "hi");
     EXPECT_EQ(settings.ChatHistory(), nullptr);
     EXPECT_TRUE(settings.GetData("chatHistory").IsNull());
@@ -452,8 +587,8 @@ TEST_F(SaveRecordArchiverTest, CountsBeyondTheBytesLeftAreRefusedAndTheFileIsKep
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"chat history roles", withSections(huge(0x7FFFFFFF), CommandSection, FriendChatSection), "SaveRecordArchiver",
-         "does not fit"},
+        {"chat history roles", withSections(huge(0x7FFFFFFF), CommandSection, FriendChatSection),
+         "SaveRecordArchiver", "does not fit"},
         {"chat history lines",
          withSections(
              [](BinaryWriter& w)
@@ -617,7 +752,8 @@ TEST_F(SaveRecordArchiverTest, ListsLongerThanTheirCapAreReadWholeAndWrittenCapp
 
 TEST_F(SaveRecordArchiverTest, TheFuzzSeedIsTheFixture)
 {
-    std::ifstream in(fs::path(CORVA_SOURCE_DIR) / "fuzz/corpus/archive_settings/fixture.bin", std::ios::binary);
+    std::ifstream in(fs::path(CORVA_SOURCE_DIR) / "fuzz/corpus/archive_settings/fixture.bin",
+                     std::ios::binary);
     const Bytes seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(seed, SmallSections());
 }
