@@ -376,7 +376,9 @@ bool SmallSevenSDKPlugin::SendVerify(const std::string& prefix, const std::strin
 {
     if (!PrefixAllowed(prefix))
     {
-        CDebug::LogError("refused an address that is not https: {0}", CorvaFramework::HttpTransfer::LogAddress(prefix));
+        static CorvaFramework::ReceivedValueLine s_plain;
+        s_plain.Error("refused an address that is not https: {0}",
+                      CorvaFramework::LogSafeText(CorvaFramework::HttpTransfer::LogAddress(prefix)));
         return false;
     }
     if (!QueryPrefix(prefix))

@@ -10,6 +10,7 @@
 #include "framework/message/MessageParams.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "framework/text/LogText.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/FeatureSupport.h"
 #include "game/item/ItemDataManager.h"
@@ -341,8 +342,9 @@ void CommerceDataManager::OnExchangeItemOperateMsg(const CorvaFramework::BaseMes
     uint64_t id = 0;
     if (idValue.IsNull() || !Platform::Runtime::TryParse(idValue.ToString(), id))
     {
+        // A window's request, not a peer's: written each time, as the other refused requests are.
         CDebug::LogError("OnExchangeItemOperateMsg: item {0} is not a number; nothing is sent",
-                         CorvaFramework::DescribeParam(idValue));
+                         CorvaFramework::LogSafeText(CorvaFramework::DescribeParam(idValue)));
         return;
     }
     const auto operation = message.Get<uint8_t>(0);

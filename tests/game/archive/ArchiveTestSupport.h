@@ -11,10 +11,7 @@
 
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/utility/GZipUtility.h"
-#include "game/app/Client.h"
-#include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
-#include "tests/game/world/OwnRoleSupport.h"
 
 namespace ArchiveTest
 {
@@ -58,29 +55,6 @@ inline std::unique_ptr<CorvaGame::ArchiverManager> LoadedManager()
 {
     auto manager = FreshManager();
     manager->Load();
-    return manager;
-}
-
-// The archive manager of the client started anew, before and after the start-up's archive load. `step`
-// runs one engine frame, at whose end the released managers go.
-template <class Step> CorvaGame::ArchiverManager* RestartedClientArchiver(Step&& step)
-{
-    CorvaTest::OwnRole::DeleteRoles();
-    CorvaGame::Client::Instance().Release();
-    step();
-    CorvaGame::Client::ResetInstanceForTests();
-    CorvaGame::Client::Instance().OnInitialization();
-    EXPECT_NE(CorvaGame::Managers::Archiver(), nullptr);
-    return CorvaGame::Managers::Archiver();
-}
-
-template <class Step> CorvaGame::ArchiverManager* LoadedClientArchiver(Step&& step)
-{
-    CorvaGame::ArchiverManager* manager = RestartedClientArchiver(step);
-    if (manager != nullptr)
-    {
-        manager->Load();
-    }
     return manager;
 }
 

@@ -28,6 +28,7 @@
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/archive/ArchiveTestSupport.h"
+#include "tests/game/archive/ClientArchiveFixture.h"
 #include "tests/game/world/OwnRoleSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,35 +41,9 @@ using namespace ArchiveTest;
 using CorvaFramework::BinaryWriter;
 namespace fs = std::filesystem;
 
-class ArchiverManagerTest : public CorvaTest::EngineTest
+class ArchiverManagerTest : public ArchiveTest::ClientArchiveFixture
 {
 protected:
-    void SetUp() override
-    {
-        kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
-        RegisterArchiveServices();
-        RegisterSettingsServices();
-        Client::Instance().OnInitialization();
-        ASSERT_NE(Managers::Archiver(), nullptr);
-    }
-    void TearDown() override
-    {
-        CorvaTest::OwnRole::DeleteRoles();
-        Client::Instance().Release();
-        Step();
-        CorvaTest::OwnRole::Forget();
-        ManagerFactory::Unregister("CorvaGame.ArchiverManager");
-        kernel.reset();
-        EngineTest::TearDown();
-    }
-    ArchiverManager* Fresh()
-    {
-        return ArchiveTest::RestartedClientArchiver([this] { Step(); });
-    }
-    ArchiverManager* Loaded()
-    {
-        return ArchiveTest::LoadedClientArchiver([this] { Step(); });
-    }
     static std::vector<fs::path> ArchiveFolder()
     {
         std::vector<fs::path> names;
@@ -80,8 +55,6 @@ protected:
         return names;
     }
 
-    CorvaTest::OwnRole ownRole;
-    std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
 };
 
 TEST_F(ArchiverManagerTest, FirstRunLoadsNothingAndKeepsTheDefaults)

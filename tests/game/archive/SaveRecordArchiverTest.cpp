@@ -40,6 +40,7 @@
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/archive/ArchiveTestSupport.h"
+#include "tests/game/archive/ClientArchiveFixture.h"
 #include "tests/game/archive/SettingsArchiveFixture.h"
 #include "tests/game/world/OwnRoleSupport.h"
 
@@ -142,27 +143,13 @@ InForce FixtureAppliedOnStart()
     return {SystemSettingManager::HIGH_FRAME_RATE, Quality::Fast, false};
 }
 
-class SaveRecordArchiverTest : public CorvaTest::EngineTest
+class SaveRecordArchiverTest : public ArchiveTest::ClientArchiveFixture
 {
 public:
     void SetUp() override
     {
-        kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
-        RegisterArchiveServices();
-        RegisterSettingsServices();
-        Client::Instance().OnInitialization();
-        ASSERT_NE(Managers::Archiver(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ClientArchiveFixture::SetUp());
         PlayAs("nil", "East 1");
-    }
-    void TearDown() override
-    {
-        CorvaTest::OwnRole::DeleteRoles();
-        Client::Instance().Release();
-        Step();
-        CorvaTest::OwnRole::Forget();
-        ManagerFactory::Unregister("CorvaGame.ArchiverManager");
-        kernel.reset();
-        EngineTest::TearDown();
     }
 
     // The role the user archive names and, but for "nil", the own role in game under that nickname.
@@ -179,14 +166,6 @@ public:
         }
     }
 
-    ArchiverManager* Fresh()
-    {
-        return ArchiveTest::RestartedClientArchiver([this] { Step(); });
-    }
-    ArchiverManager* Loaded()
-    {
-        return ArchiveTest::LoadedClientArchiver([this] { Step(); });
-    }
     static SaveRecordArchiver& Settings(ArchiverManager& manager)
     {
         return *manager.Get<SaveRecordArchiver>();
@@ -197,8 +176,6 @@ public:
         return manager.GetData("SaveRecordArchiver", "chatHistory").Get<std::vector<std::string>>();
     }
 
-    CorvaTest::OwnRole ownRole;
-    std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
 };
 
 TEST_F(SaveRecordArchiverTest, TheHandBuiltArchiveReadsIntoEveryArchiverAndSavesBackByteForByte)
