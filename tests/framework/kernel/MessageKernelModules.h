@@ -11,6 +11,36 @@
 namespace CorvaTest
 {
 
+// The kernel's modules (timers and bus) taken off the factory again.
+inline void UnregisterKernelModules()
+{
+    for (const char* name :
+         {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule", "CorvaFramework.MessageModule"})
+    {
+        CorvaFramework::FrameworkFactory::UnregisterModule(name);
+    }
+}
+
+// Registers the kernel's modules; a fixture that derives from this first has them made with the framework
+// that a later base initialises, and starts them with StartFramework.
+struct KernelModulesFirst
+{
+    KernelModulesFirst() { CorvaFramework::RegisterKernelModules(); }
+};
+
+// Starts the modules of a framework already initialised; false when they did not start.
+inline bool StartFramework(EngineHarness& harness)
+{
+    bool created = false;
+    CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+        [&created]() -> Platform::Routine
+        {
+            co_await CorvaFramework::Framework::Instance().OnCreate();
+            created = true;
+        });
+    return harness.RunUntil([&] { return created; }, 20);
+}
+
 class StartedKernelModules
 {
 public:
@@ -29,11 +59,7 @@ public:
     ~StartedKernelModules()
     {
         CorvaFramework::Framework::Instance().Release();
-        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
-                                 "CorvaFramework.MessageModule"})
-        {
-            CorvaFramework::FrameworkFactory::UnregisterModule(name);
-        }
+        UnregisterKernelModules();
     }
     StartedKernelModules(const StartedKernelModules&) = delete;
     StartedKernelModules& operator=(const StartedKernelModules&) = delete;

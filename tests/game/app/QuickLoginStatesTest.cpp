@@ -1,7 +1,7 @@
-// The quick and channel login states with every registration the client makes and the loopback game
-// server: the login request each stored login type sends, the last-role shortcut and its enter-game
-// request, the failure roads, what the archive keeps, and handlers that are registered once however
-// often the state is visited.
+// The quick and channel login states with every registration the client makes, the loopback game server
+// and the loopback HTTPS peer's account service: the login request each stored login type sends, the
+// last-role shortcut and its enter-game request, the failure roads, what the archive keeps, and handlers that
+// are registered once however often the state is visited.
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +13,7 @@
 
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/AppServices.h"
+#include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
@@ -27,6 +28,7 @@
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
+#include "game/login/LoginManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SystemInfo.h"
 #include "protocol/messages/ClientDBMessages.h"
@@ -35,11 +37,15 @@
 #include "protocol/messages/gs_session.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
+#include "tables/members/OEMServerList.h"
+#include "tables/settings_framework.h"
+#include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/PollUntil.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
+#include "tests/game/login/AccountServiceSupport.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,21 +86,23 @@ protected:
     void SetUp() override
     {
         CorvaTables::RegisterTables();
+        CorvaTables::RegisterLauncherTables();
+        FrameworkGlobalConfigDataPool::Instance().Clear();
+        ClientVersionDataPool::Instance().Clear();
+        OEMServerListDataPool::Instance().Clear();
+        account.AddServiceRows();
+        LoginManager::ResetInstanceForTests();
         // An area, so that the server list stays the server list.
         BootConfigDataPool::Instance().Clear();
         BootConfigDataPool::Instance().GetBoot(0, true);
         RegisterGameServices();
         ASSERT_NO_FATAL_FAILURE(NetManagerFixture::SetUp());
+        CorvaFramework::LoomUtility::Initialize();
         CorvaFramework::CDebug::IsTestState = true;
         bus = CorvaFramework::Modules::Message();
         ASSERT_NE(Managers::Archiver(), nullptr);
-        // The account web service (its token and binding queries go over HTTP) and the channel SDK's
-        // bridge, whose plugins are platform code this machine has not.
+        // The channel SDK's bridge, whose plugins are platform code this machine has not.
         GameStateHooks& hooks = GameStateHooks::Current();
-        hooks.RequestRefreshLoginToken = [this](const std::string& account, const std::string& token)
-        { Call("refresh " + account + " " + token); };
-        hooks.LoginToken = [] { return std::string("新token"); };
-        hooks.OnRequestBindState = [this](const std::string& name) { Call("bind " + name); };
         hooks.RequestLogin = [this] { Call("sdk login"); };
         hooks.BackServer = [this] { Call("back server"); };
         hooks.SetChangeAccount = [this](bool change) { Call(change ? "change account" : "keep account"); };
@@ -129,9 +137,31 @@ protected:
     }
     void TearDown() override
     {
+        // The account service answers what the states asked before the peer goes.
+        Settle();
         CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IChannelSDK>());
         NetManagerFixture::TearDown();
+        LoginManager::ResetInstanceForTests();
+        FrameworkGlobalConfigDataPool::Instance().Clear();
     }
+
+    // Waits until the account service has answered every request, delivering the replies in frames.
+    void Settle()
+    {
+        AccountServiceSupport::Settle([this] { Step(); });
+    }
+    // The bodies the account service received for one action, oldest first.
+    std::vector<std::string> Requests(const std::string& act) const
+    {
+        return AccountServiceSupport::Requests(account.peer, act);
+    }
+    // A token refresh's body names the phone and the token it refreshes.
+    static bool Refreshes(const std::string& body, const std::string& token)
+    {
+        return body.find("%22username%22%3a%2213800000000%22%2c%22logintoken%22%3a%22" + token + "%22") !=
+               std::string::npos;
+    }
+    static LoginManager& Web() { return LoginManager::Instance(); }
 
     static std::string Heard(int id, const BaseMessage& m)
     {
@@ -217,43 +247,57 @@ protected:
     SdkLoginState& Sdk() { return *fsm.GetState<SdkLoginState>(A::SdkLogin); }
 
     CorvaTest::GameServer server_;
+    AccountServiceSupport::AccountPeer account;
     CorvaFramework::MessageModule* bus = nullptr;
     GlobalFSM fsm;
     std::vector<std::string> calls;
     std::vector<std::string> heard;
 };
 
-// Mobile-number login: the first notice only refreshes the token; the second sends the external
-// login with the platform "webst" and the token's UTF-8 byte count; a new visit starts at step one.
+// Mobile-number login: the first notice only refreshes the stored token at the account service; the
+// second sends the external login with the platform "webst", the fresh token and its UTF-8 byte count; a
+// new visit starts at step one.
 TEST_F(QuickLoginStatesTest, MobileLoginRefreshesTheTokenFirstThenSendsTheExternalLogin)
 {
     ConnectToServer();
-    StoreAccount("13800000000", "旧token");
+    const std::string issued = AccountServiceSupport::IssueLoginToken("13800000000", [this] { Step(); });
+    ASSERT_EQ(issued.size(), 40u);
+    StoreAccount("13800000000", issued);
     Store("loginType", "1");
     Start(A::QuickLogin);
     EXPECT_EQ(heard, std::vector<std::string>{"open QuickLogin"});
     Notify(NOTIFY::QuickLogin_LoginAccount);
-    EXPECT_EQ(calls, std::vector<std::string>{"refresh 13800000000 旧token"});
+    Settle();
+    std::vector<std::string> refreshes = Requests("logintoken");
+    ASSERT_EQ(refreshes.size(), 2u) << "the issue, then the refresh";
+    EXPECT_TRUE(Refreshes(refreshes[1], issued)) << refreshes[1];
+    const std::string fresh = Web().LoginToken();
+    ASSERT_EQ(fresh.size(), 40u);
+    ASSERT_NE(fresh, issued);
     EXPECT_TRUE(Quick().MobileLoginCheck());
     Notify(NOTIFY::QuickLogin_LoginAccount);
     auto request = Received<NetworkProtocol::LoginReq3rd>();
     ASSERT_TRUE(request);
-    const std::string token = "M^新token^" + Platform::Engine::Application::Identifier();
+    const std::string token = "M^" + fresh + "^" + Platform::Engine::Application::Identifier();
     EXPECT_EQ(request->user_name, "13800000000");
     EXPECT_EQ(std::string(request->token.begin(), request->token.end()), token);
     EXPECT_EQ(request->token_len, token.size());
     EXPECT_EQ(request->platform, "webst");
     EXPECT_EQ(request->login_ip, 0u);
     EXPECT_EQ(request->hwid, CorvaFramework::DeviceUtility::GetMACInfo());
-    // Out and back in: one handler, first step again.
+    EXPECT_EQ(Requests("logintoken").size(), 2u) << "the second step refreshes nothing";
+    // Out and back in: one handler, first step again, with the token the archive still keeps.
     fsm.Transition(GameState::Login);
     fsm.Transition(GameState::SelectLoginType);
     fsm.Transition(GameState::QuickLogin);
-    calls.clear();
     Notify(NOTIFY::QuickLogin_LoginAccount);
-    EXPECT_EQ(calls, std::vector<std::string>{"refresh 13800000000 旧token"});
+    Settle();
+    refreshes = Requests("logintoken");
+    ASSERT_EQ(refreshes.size(), 3u);
+    EXPECT_TRUE(Refreshes(refreshes[2], issued)) << refreshes[2];
     // The first step sent no login.
     EXPECT_FALSE(ArrivedBeforeMarker<NetworkProtocol::LoginReq3rd>());
+    EXPECT_TRUE(calls.empty());
 }
 
 // A channel login type without a channel platform, and the account type, both send the ordinary
@@ -281,21 +325,32 @@ TEST_F(QuickLoginStatesTest, AccountLoginSendsTheProofOfTheStoredPassword)
     EXPECT_EQ(calls, std::vector<std::string>{"sdk login"});
 }
 
-// After the login reply: the role list is asked for, the account type asks for the phone binding and
-// the mobile type keeps the fresh token as its password.
+// After the login reply: the role list is asked for, the account type asks the account service whether
+// the account has a phone, and the mobile type keeps the token the service issued last as its password
+// and asks nothing.
 TEST_F(QuickLoginStatesTest, LoginReplyAsksForTheRolesAndKeepsTheMobileToken)
 {
     ConnectToServer();
     StoreAccount("acc", "");
     Start(A::QuickLogin);
+    ASSERT_TRUE(Web().CheckIsBindPhone());
     Quick().OnLoginSuccessed(77);
     EXPECT_TRUE(Received<NetworkProtocol::GetRoleListReq>());
-    EXPECT_EQ(calls, std::vector<std::string>{"bind acc"});
+    Settle();
+    const std::vector<std::string> asked = Requests("checkbind");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "POST /account? act=checkbind&username=acc");
+    EXPECT_FALSE(Web().CheckIsBindPhone()) << "the service knows no phone of this account";
     EXPECT_EQ(Quick().ObjId(), 77u);
+    const std::string issued = AccountServiceSupport::IssueLoginToken("13800000000", [this] { Step(); });
+    ASSERT_EQ(issued.size(), 40u);
     Store("loginType", "1");
     Quick().OnLoginSuccessed(78);
-    EXPECT_EQ(User().GetPassword(), "新token");
+    EXPECT_EQ(User().GetPassword(), issued);
     EXPECT_EQ(User().GetAccount(), "acc");
+    Settle();
+    EXPECT_EQ(Requests("checkbind").size(), 1u);
+    EXPECT_TRUE(calls.empty());
 }
 
 // The shortcut needs a last role and an archived role name; otherwise the role list follows.
@@ -426,7 +481,12 @@ TEST_F(QuickLoginStatesTest, ChannelRoadConnectsLogsInAndAsksForTheRoles)
     Sdk().OnConnectSuccess();
     Sdk().OnLoginSuccess(41);
     EXPECT_TRUE(Received<NetworkProtocol::GetRoleListReq>());
-    EXPECT_EQ(calls, (std::vector<std::string>{"adapter connected", "adapter login ok", "bind plat-user"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"adapter connected", "adapter login ok"}));
+    // The channel account's bind state is asked under the channel's platform and user.
+    Settle();
+    const std::vector<std::string> asked = Requests("checkbind");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "POST /account? act=checkbind&username=plat-user");
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "GM SdkLoginSuccess"), 1);
 }
 

@@ -32,9 +32,9 @@
 #include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/TempFolder.h"
-#include "tests/game/login/AccountServiceSupport.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
+#include "tests/game/login/AccountServiceSupport.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +47,7 @@ using Operation = LoginManager::Operation;
 using Platform::Runtime::Boxed;
 
 constexpr const char* kPhone = "13800000000";
-constexpr const char* kCode = "246810"; // the peer's verification code
-
-void AddConfig(const std::string& id, const std::string& value)
-{
-    auto row = std::make_shared<FrameworkGlobalConfig>();
-    row->ID = id;
-    row->Value = value;
-    FrameworkGlobalConfigDataPool::Instance().Add(id, row);
-}
+constexpr const char* kCode = AccountServiceSupport::kPeerCode;
 
 template <class M> CorvaTest::Bytes Body(const M& message)
 {
@@ -86,19 +78,7 @@ protected:
         OEMServerListDataPool::Instance().Clear();
         BootConfigDataPool::Instance().Clear();
         ChannelConfigDataPool::Instance().Clear();
-        const std::string service = peer.HttpsBase() + "account?";
-        for (const char* entry : {"WebParam0", "WebParam8", "WebParam12"})
-        {
-            AddConfig(entry, service);
-        }
-        AddConfig("WebParam1", "act=register");
-        AddConfig("WebParam2", "act=vericode");
-        AddConfig("WebParam5", "act=phonelogin");
-        AddConfig("WebParam6", "act=logintoken");
-        AddConfig("WebParam7", "act=checkbind");
-        AddConfig("WebParam9", "act=vericode3rd");
-        AddConfig("WebParam10", "act=bindphone3rd");
-        AddConfig("WebParam13", "act=suggest");
+        account.AddServiceRows();
         NetManagerFixture::SetUp();
         CorvaFramework::LoomUtility::Initialize();
         Bus().Register(GM::OnReceiveBindPhoneState,
@@ -189,23 +169,16 @@ protected:
         ASSERT_NE(Managers::ChannelSDK()->CurrentChannelPlugin(), nullptr);
     }
 
-    DownloadTest::Settings settings{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() + "\n"};
-    CorvaTest::TempFolder folder;
-    CorvaTest::HttpPeer peer{folder.Path().string()};
+    AccountServiceSupport::AccountPeer account;
+    CorvaTest::HttpPeer& peer = account.peer;
 };
 
 // The first step refreshes the archived token at the service (which knows only the token it issued), the
 // second logs in with the fresh one, and the login reply keeps it as the password. No token is logged.
 TEST_F(LoginJoinsTest, MobileQuickLoginRefreshesTheTokenAtTheServiceAndLogsInWithTheFreshOne)
 {
-    // A phone login as the mobile login state makes it, for a token the service has issued.
-    EXPECT_TRUE(Web().RequestVeriCode("", kPhone, 1));
-    Settle();
-    EXPECT_TRUE(Web().RequestLoginWithPhone(kPhone, kCode));
-    Settle();
-    EXPECT_TRUE(Web().RequestGetLoginToken());
-    Settle();
-    const std::string issued = Web().LoginToken();
+    // A token the service has issued.
+    const std::string issued = AccountServiceSupport::IssueLoginToken(kPhone, [this] { Step(); });
     ASSERT_EQ(issued.size(), 40u);
     Archive(kPhone, issued, "1");
 
@@ -264,7 +237,7 @@ TEST_F(LoginJoinsTest, AccountQuickLoginAsksTheServiceForTheBindState)
     Settle();
     const std::vector<std::string> asked = Requests("checkbind");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("act=checkbind&username=Player.%e5%bc%a0"), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[0], "POST /account? act=checkbind&username=Player.%e5%bc%a0");
     EXPECT_FALSE(Web().CheckIsBindPhone());
     EXPECT_EQ(RaisedCount(NetManagerSupport::Id(GM::OnReceiveBindPhoneState)), 1u);
     EXPECT_TRUE(Requests("logintoken").empty());

@@ -11,9 +11,9 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/role/base/IRoleRegistry.h"
 #include "game/role/core/FightState.h"
 #include "game/role/core/IMover.h"
-#include "game/role/base/IRoleRegistry.h"
 #include "game/role/core/RoleAttribute.h"
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleController.h"
@@ -24,6 +24,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
 #include "platform/testkit/WorldDriver.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,6 @@ using role_attr = CorvaGame::Logic_define::role_attr;
 constexpr uint64_t kSelf = 4294967297ull;
 constexpr uint64_t kGuide = 3458764513820540929ull;
 constexpr uint64_t kGuard = 3458764513820540930ull;
-
-// The kernel's modules (the bus among them) are made with the resource module of the fixture below.
-struct KernelModulesFirst
-{
-    KernelModulesFirst() { CorvaFramework::RegisterKernelModules(); }
-};
 
 class Registry final : public CorvaGame::IRoleRegistry
 {
@@ -73,34 +68,28 @@ private:
     const std::vector<Role::Ptr>& m_Roles;
 };
 
-class RoleEventTest : private KernelModulesFirst, public RoleModelTesting::RoleModelFixture
+// The kernel's modules (the bus among them) are made with the resource module of the fixture.
+class RoleEventTest : private CorvaTest::KernelModulesFirst, public RoleModelTesting::RoleModelFixture
 {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleModelFixture::SetUp());
-        bool created = false;
-        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
-            [&created]() -> Platform::Routine
-            {
-                co_await CorvaFramework::Framework::Instance().OnCreate();
-                created = true;
-            });
-        ASSERT_TRUE(harness.RunUntil([&] { return created; }, 20));
+        ASSERT_TRUE(CorvaTest::StartFramework(harness));
         ASSERT_NE(CorvaFramework::Modules::Message(), nullptr);
         CorvaGame::IRoleRegistry::Install(&registry);
         Platform::Engine::Screen::SetResolution(1280, 720);
         for (CorvaGame::GM id : {CorvaGame::GM::ClickRole, CorvaGame::GM::RoleUceEvent})
         {
             CorvaFramework::Modules::Message()->Register(
-                id, CorvaFramework::OnMessage(this,
-                                              [this, id](const CorvaFramework::BaseMessage& m)
-                                              {
-                                                  heard.push_back(
-                                                      std::string(id == CorvaGame::GM::ClickRole ? "click " : "use ") +
-                                                      m.Get<std::string>(0) + " [" + m.Get<std::string>(1) + "] " +
-                                                      std::to_string(m.Get<int32_t>(2)));
-                                              }));
+                id, CorvaFramework::OnMessage(
+                        this,
+                        [this, id](const CorvaFramework::BaseMessage& m)
+                        {
+                            heard.push_back(std::string(id == CorvaGame::GM::ClickRole ? "click " : "use ") +
+                                            m.Get<std::string>(0) + " [" + m.Get<std::string>(1) + "] " +
+                                            std::to_string(m.Get<int32_t>(2)));
+                        }));
         }
         self = Place(AddSelf(), 0.0f, 0.0f);
         ASSERT_NE(self->Camera(), nullptr);
@@ -114,18 +103,15 @@ protected:
         CorvaGame::FightState::SetFighting(false);
         CorvaGame::RoleEvent::Shared() = {};
         RoleModelFixture::TearDown();
-        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
-                                 "CorvaFramework.MessageModule"})
-        {
-            CorvaFramework::FrameworkFactory::UnregisterModule(name);
-        }
+        CorvaTest::UnregisterKernelModules();
     }
 
     // A role with model 1 at a logic position, loaded, its click box in place.
     Role* Place(Role* role, float x, float z)
     {
         role->Model()->SetModel(1);
-        EXPECT_TRUE(FrameUntil([&] { return role->Model()->ModelCompleted() && role->Model()->Box() != nullptr; }));
+        EXPECT_TRUE(
+            FrameUntil([&] { return role->Model()->ModelCompleted() && role->Model()->Box() != nullptr; }));
         role->Model()->SetLocalPositionXZ(x, z);
         return role;
     }
@@ -148,10 +134,7 @@ protected:
         Step(3);
         return std::exchange(heard, {});
     }
-    bool Walking() const
-    {
-        return self->Controller()->CurrentState() == CorvaGame::eRoleState::Walk;
-    }
+    bool Walking() const { return self->Controller()->CurrentState() == CorvaGame::eRoleState::Walk; }
 
     Registry registry{roles};
     Role* self = nullptr;
@@ -161,17 +144,17 @@ protected:
 TEST_F(RoleEventTest, ATapOnAFarNpcWalksUpToItAndANearOneOnlyClicks)
 {
     Role* guide = Npc(kGuide, 3.0f, 0.0f, 1);
-    EXPECT_EQ(Tap(*guide), (std::vector<std::string>{"use 3458764513820540929 [] 3",
-                                                     "use 3458764513820540929 [] 4",
-                                                     "click 3458764513820540929 [] 5"}));
+    EXPECT_EQ(Tap(*guide),
+              (std::vector<std::string>{"use 3458764513820540929 [] 3", "use 3458764513820540929 [] 4",
+                                        "click 3458764513820540929 [] 5"}));
     EXPECT_TRUE(Walking());
     EXPECT_EQ(self->Pathfinding()->PendingMoveEndAction(), CorvaGame::MoveEndAction::SelectNpc);
 
     self->Controller()->Idle();
     guide->Model()->SetLocalPositionXZ(1.0f, 0.0f);
-    EXPECT_EQ(Tap(*guide), (std::vector<std::string>{"use 3458764513820540929 [] 3",
-                                                     "use 3458764513820540929 [] 4",
-                                                     "click 3458764513820540929 [] 5"}));
+    EXPECT_EQ(Tap(*guide),
+              (std::vector<std::string>{"use 3458764513820540929 [] 3", "use 3458764513820540929 [] 4",
+                                        "click 3458764513820540929 [] 5"}));
     EXPECT_FALSE(Walking());
 }
 
@@ -201,9 +184,9 @@ TEST_F(RoleEventTest, TheApproachWalkHeadsForTheTileInFrontOfTheNpc)
 TEST_F(RoleEventTest, ARoleWithoutAJobNeverWalksAndStackedRolesAreListedInPassOrder)
 {
     Role* guard = Npc(kGuard, 3.0f, 0.0f, 0);
-    EXPECT_EQ(Tap(*guard), (std::vector<std::string>{"use 3458764513820540930 [] 3",
-                                                     "use 3458764513820540930 [] 4",
-                                                     "click 3458764513820540930 [] 5"}));
+    EXPECT_EQ(Tap(*guard),
+              (std::vector<std::string>{"use 3458764513820540930 [] 3", "use 3458764513820540930 [] 4",
+                                        "click 3458764513820540930 [] 5"}));
     EXPECT_FALSE(Walking());
 
     // A second role right behind the first: the front one delivers with the other's id.
@@ -240,9 +223,9 @@ TEST_F(RoleEventTest, ScriptedScenesPileTheIdsUpForTheFirstTouchAfterThemAndFigh
     CorvaGame::FightState::SetFighting(false);
     guide->Model()->SetLocalPositionXZ(10.0f, 0.0f);
     Role* guard = Npc(kGuard, 1.0f, 0.0f, 0);
-    EXPECT_EQ(Tap(*guard), (std::vector<std::string>{"use 3458764513820540930 [3458764513820540929] 3",
-                                                     "use 3458764513820540930 [] 4",
-                                                     "click 3458764513820540930 [] 5"}));
+    EXPECT_EQ(Tap(*guard),
+              (std::vector<std::string>{"use 3458764513820540930 [3458764513820540929] 3",
+                                        "use 3458764513820540930 [] 4", "click 3458764513820540930 [] 5"}));
 }
 
 } // namespace
@@ -253,7 +236,8 @@ namespace
 // Fighters stand at small ids; the two lower ones right behind the top one, seen from the role camera.
 TEST_F(RoleEventTest, InAFightATapOnStackedFightersGivesTheTopOneWithTheLowerOnesAndNeverWalks)
 {
-    const Platform::Engine::Vector3 ahead = self->Camera()->RoleCam()->GetSceneObject().GetTransform().forward();
+    const Platform::Engine::Vector3 ahead =
+        self->Camera()->RoleCam()->GetSceneObject().GetTransform().forward();
     const float length = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
     ASSERT_GT(length, 0.0f);
     const auto fighter = [&](uint64_t id, float behind)

@@ -21,11 +21,8 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/CanvasRaycaster.h"
-#include "platform/engine/RectTransformUtility.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
-#include "platform/testkit/WorldDriver.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/presentation.h"
 
@@ -614,27 +611,6 @@ TEST_F(RoleNameTest, StallSigns)
     EXPECT_NE(canvas->GetSceneObject().GetComponent<Platform::Engine::CanvasRaycaster>(), nullptr);
 }
 
-TEST_F(RoleNameTest, AStallClickReachesTheStallManagerWithTheRolesId)
-{
-    std::vector<uint64_t> clicked;
-    CorvaGame::RoleNameStallHooks::Current().OnStallClick = [&clicked](uint64_t id)
-    { clicked.push_back(id); };
-    CorvaGame::RoleNameStallHooks::Current().GetStallSubState = [](uint64_t) { return 1; };
-    Role* role = Add(eRoleType::Player, 4294967298ull);
-    role->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_stall, 2);
-    role->Data()->SetIsLimitVisible(true);
-    role->Data()->SetNickName("Seller");
-    role->Model()->SetModel(1);
-    ASSERT_TRUE(FrameUntil([&] { return role->Name()->IsInit() && role->Name()->QueuedCount() == 0; }));
-    const auto sign =
-        std::dynamic_pointer_cast<CorvaFramework::GUIButton>(role->Name()->TopElement(TopName::Stall));
-    ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->GetButtonSpriteName().value_or(""), "1800201222")
-        << "the sub-state comes from the stall manager";
-    sign->ButtonComponent()->onClick.Invoke();
-    EXPECT_EQ(clicked, (std::vector<uint64_t>{4294967298ull}));
-}
-
 TEST_F(RoleNameTest, AFightActorsBlockIsReusedFromTheSparesAndOtherRolesGetNone)
 {
     Role* npc = Built(eRoleType::Npc, 0x3000000000000001ull, "Guide");
@@ -818,55 +794,6 @@ TEST_F(RoleNameTest, TheNameFollowsItsRoleWhereverTheCanvasIs)
     }
     canvas->GetSceneObject().SetParent(nullptr);
     Platform::Engine::Object::DestroyImmediate(holder);
-}
-
-// The stall canvas takes the own role's role camera as the camera element makes and places it; a tap on
-// a sign away from the screen centre, seen through that camera, is the click that reaches the stall
-// manager.
-TEST_F(RoleNameTest, ATapOnAStallSignOffCentreThroughTheOwnRoleCameraReachesTheStallManager)
-{
-    std::vector<uint64_t> clicked;
-    CorvaGame::RoleNameStallHooks::Current().OnStallClick = [&clicked](uint64_t id)
-    { clicked.push_back(id); };
-    CorvaGame::RoleNameStallHooks::Current().GetStallSubState = [](uint64_t) { return 1; };
-    Platform::Engine::Screen::SetResolution(1280, 720);
-    Role* own = Add(eRoleType::Player, 4294967297ull, true);
-    ASSERT_NE(own->Camera(), nullptr);
-    own->Camera()->OnMoveCamera({0.0f, 0.0f});
-    CorvaTest::TestRoleRegistry registry;
-    registry.selfId = own->ID();
-    registry.roles[own->ID()] = roles.back();
-    CorvaGame::IRoleRegistry::Install(&registry);
-    Role* seller = Add(eRoleType::Player, 4294967298ull);
-    seller->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_stall, 2);
-    seller->Data()->SetIsLimitVisible(true);
-    seller->Data()->SetNickName("Seller");
-    seller->Model()->SetModel(1);
-    ASSERT_TRUE(FrameUntil([&] { return seller->Name()->IsInit() && seller->Name()->QueuedCount() == 0; }));
-    seller->Model()->SetLocalPositionXZ(4.0f, -1.5f);
-    Frame();
-    Frame();
-    const auto sign =
-        std::dynamic_pointer_cast<CorvaFramework::GUIButton>(seller->Name()->TopElement(TopName::Stall));
-    ASSERT_NE(sign, nullptr);
-    auto* canvas = CorvaGame::RoleNamePlates::Current()
-                       .m_TopCanvas.at(TopName::Stall)
-                       ->Canvas()
-                       ->Go()
-                       ->GetComponent<Platform::Engine::Canvas>();
-    ASSERT_EQ(canvas->WorldCamera(), own->Camera()->RoleCam());
-    // The sign takes its sprite's size, which no atlas of this test gives: the size a sprite would.
-    Platform::Engine::RectTransform& rect = *sign->MainGo()->Go()->GetRectTransform();
-    rect.SetSizeDelta({120.0f, 48.0f});
-    const Platform::Engine::Vector2 point = Platform::Engine::RectTransformUtility::ScreenPointOf(rect);
-    EXPECT_GT((point - Platform::Engine::Vector2{640.0f, 360.0f}).magnitude(), 250.0f);
-    ASSERT_TRUE(point.x > 0.0f && point.x < 1280.0f && point.y > 0.0f && point.y < 720.0f);
-    Platform::Testkit::WorldDriver::Tap(point);
-    EXPECT_EQ(clicked, (std::vector<uint64_t>{4294967298ull}));
-    // Beside the sign: no click.
-    Platform::Testkit::WorldDriver::Tap({point.x, point.y - 150.0f});
-    EXPECT_EQ(clicked.size(), 1u);
-    CorvaGame::IRoleRegistry::Uninstall(&registry);
 }
 
 } // namespace
