@@ -5,6 +5,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/app/FeatureSupport.h"
 #include "game/role/base/IRoleRegistry.h"
+#include "game/role/base/RoleUtility.h"
 #include "game/role/core/RoleActionKinds.h"
 #include "game/role/core/RoleActionMagic.h"
 #include "game/role/core/RoleActionPlay.h"
@@ -20,7 +21,6 @@
 #include "game/role/core/RoleName.h"
 #include "game/role/core/RolePathfinding.h"
 #include "game/role/core/RoleSceneCollider.h"
-#include "game/role/base/RoleUtility.h"
 #include "game/role/core/RoleWeapon.h"
 #include "platform/engine/Time.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -142,7 +142,10 @@ void Role::Clear()
     m_RoleTemplateID = 0;
     m_IsSelf = false;
     m_IsTotalLoading = false;
-    m_InternalEleMessages.clear();
+    for (InternalHandlers& handlers : m_InternalEleMessages)
+    {
+        handlers.Clear();
+    }
 }
 
 void Role::OnCreateElement()
@@ -229,7 +232,7 @@ void Role::DeleteElement(std::unique_ptr<RoleElement> element)
     RoleElement* gone = element.get();
     RoleElement::Delete(element);
     // An element that did not unsubscribe itself must not be called once it is gone.
-    for (auto& [id, handlers] : m_InternalEleMessages)
+    for (InternalHandlers& handlers : m_InternalEleMessages)
     {
         while (handlers.Remove(gone, &RoleElement::OnInternalMessage))
         {
@@ -333,27 +336,33 @@ void Role::SyncTickList(RoleElement& element)
                  (entry.mode == RoleElement::UpdateType::Frame && element.m_FrameUpdateIdle);
 }
 
+Role::InternalHandlers* Role::InternalHandlersOf(eRoleEleInternalMessage id)
+{
+    const auto index = static_cast<size_t>(id);
+    return index < m_InternalEleMessages.size() ? &m_InternalEleMessages[index] : nullptr;
+}
+
 void Role::RegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele)
 {
-    if (ele != nullptr)
+    if (InternalHandlers* handlers = InternalHandlersOf(id); handlers != nullptr && ele != nullptr)
     {
-        m_InternalEleMessages[id].Add(ele, &RoleElement::OnInternalMessage);
+        handlers->Add(ele, &RoleElement::OnInternalMessage);
     }
 }
 
 void Role::UnRegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele)
 {
-    if (auto found = m_InternalEleMessages.find(id); found != m_InternalEleMessages.end() && ele != nullptr)
+    if (InternalHandlers* handlers = InternalHandlersOf(id); handlers != nullptr && ele != nullptr)
     {
-        found->second.Remove(ele, &RoleElement::OnInternalMessage);
+        handlers->Remove(ele, &RoleElement::OnInternalMessage);
     }
 }
 
 void Role::SendInternalMessage(eRoleEleInternalMessage id, const std::string& data)
 {
-    if (auto found = m_InternalEleMessages.find(id); found != m_InternalEleMessages.end())
+    if (InternalHandlers* handlers = InternalHandlersOf(id))
     {
-        found->second.Invoke(id, data);
+        handlers->Invoke(id, data);
     }
 }
 

@@ -2,8 +2,8 @@
 // One figure in the scene: an identity, an ordered list of elements built by type, and the bus on which
 // the elements of this role talk to each other. The role manager creates, ticks and deletes roles.
 
-#include "game/role/core/RoleElement.h"
 #include "game/role/base/RoleTypes.h"
+#include "game/role/core/RoleElement.h"
 #include "platform/runtime/Event.h"
 
 #include <array>
@@ -230,7 +230,12 @@ private:
         m_EleCache[slot] = {answer, true};
         return answer;
     }
-    std::unordered_map<eRoleEleInternalMessage, InternalHandlers> m_InternalEleMessages;
+    // One list per message, by its value: the role's elements subscribe to a handful of these, and a
+    // table of nodes would be one more block per message for every role to free.
+    static constexpr size_t kInternalMessageCount =
+        static_cast<size_t>(eRoleEleInternalMessage::RoleLimitVisible) + 1;
+    InternalHandlers* InternalHandlersOf(eRoleEleInternalMessage id);
+    std::array<InternalHandlers, kInternalMessageCount> m_InternalEleMessages;
     bool m_Using = false;
     bool m_Listening = false;
 };
