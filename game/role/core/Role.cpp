@@ -142,9 +142,9 @@ void Role::Clear()
     m_RoleTemplateID = 0;
     m_IsSelf = false;
     m_IsTotalLoading = false;
-    for (InternalHandlers& handlers : m_InternalEleMessages)
+    for (size_t i = m_InternalEleMessages.size(); i-- > 0;)
     {
-        handlers.Clear();
+        RemoveInternalSubscription(i);
     }
 }
 
@@ -232,10 +232,11 @@ void Role::DeleteElement(std::unique_ptr<RoleElement> element)
     RoleElement* gone = element.get();
     RoleElement::Delete(element);
     // An element that did not unsubscribe itself must not be called once it is gone.
-    for (InternalHandlers& handlers : m_InternalEleMessages)
+    for (size_t i = m_InternalEleMessages.size(); i-- > 0;)
     {
-        while (handlers.Remove(gone, &RoleElement::OnInternalMessage))
+        if (m_InternalEleMessages[i].element == gone)
         {
+            RemoveInternalSubscription(i);
         }
     }
 }
@@ -336,33 +337,70 @@ void Role::SyncTickList(RoleElement& element)
                  (entry.mode == RoleElement::UpdateType::Frame && element.m_FrameUpdateIdle);
 }
 
-Role::InternalHandlers* Role::InternalHandlersOf(eRoleEleInternalMessage id)
-{
-    const auto index = static_cast<size_t>(id);
-    return index < m_InternalEleMessages.size() ? &m_InternalEleMessages[index] : nullptr;
-}
-
 void Role::RegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele)
 {
-    if (InternalHandlers* handlers = InternalHandlersOf(id); handlers != nullptr && ele != nullptr)
+    if (ele != nullptr)
     {
-        handlers->Add(ele, &RoleElement::OnInternalMessage);
+        m_InternalEleMessages.push_back({id, ele});
     }
 }
 
 void Role::UnRegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele)
 {
-    if (InternalHandlers* handlers = InternalHandlersOf(id); handlers != nullptr && ele != nullptr)
+    if (ele == nullptr)
     {
-        handlers->Remove(ele, &RoleElement::OnInternalMessage);
+        return;
     }
+    // The last matching subscription goes, as an event's removal takes it.
+    for (size_t i = m_InternalEleMessages.size(); i-- > 0;)
+    {
+        const InternalSubscription& entry = m_InternalEleMessages[i];
+        if (entry.id == id && entry.element == ele)
+        {
+            RemoveInternalSubscription(i);
+            return;
+        }
+    }
+}
+
+void Role::RemoveInternalSubscription(size_t index)
+{
+    if (m_InternalSendDepth > 0)
+    {
+        m_InternalEleMessages[index].element = nullptr;
+        m_InternalEmptied = true;
+    }
+    else
+    {
+        m_InternalEleMessages.erase(m_InternalEleMessages.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+void Role::CompactInternalSubscriptions()
+{
+    std::erase_if(m_InternalEleMessages,
+                  [](const InternalSubscription& entry) { return entry.element == nullptr; });
+    m_InternalEmptied = false;
 }
 
 void Role::SendInternalMessage(eRoleEleInternalMessage id, const std::string& data)
 {
-    if (InternalHandlers* handlers = InternalHandlersOf(id))
+    // A handler may delete the role: it lives until the delivery ends, its elements gone and their
+    // entries emptied. The subscriptions made during the delivery wait for the next message.
+    const Ptr keep = weak_from_this().lock();
+    const size_t count = m_InternalEleMessages.size();
+    ++m_InternalSendDepth;
+    for (size_t i = 0; i < count; ++i)
     {
-        handlers->Invoke(id, data);
+        const InternalSubscription entry = m_InternalEleMessages[i];
+        if (entry.id == id && entry.element != nullptr)
+        {
+            entry.element->OnInternalMessage(id, data);
+        }
+    }
+    if (--m_InternalSendDepth == 0 && m_InternalEmptied)
+    {
+        CompactInternalSubscriptions();
     }
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 namespace CorvaFramework
@@ -149,7 +148,6 @@ public:
 
 private:
     friend class RoleElement;
-    using InternalHandlers = Platform::Runtime::Event<eRoleEleInternalMessage, const std::string&>;
 
     // Appends the element to the list and, when its mode ticks, to the tick list.
     void Attach(std::unique_ptr<RoleElement> element);
@@ -230,12 +228,20 @@ private:
         m_EleCache[slot] = {answer, true};
         return answer;
     }
-    // One list per message, by its value: the role's elements subscribe to a handful of these, and a
-    // table of nodes would be one more block per message for every role to free.
-    static constexpr size_t kInternalMessageCount =
-        static_cast<size_t>(eRoleEleInternalMessage::RoleLimitVisible) + 1;
-    InternalHandlers* InternalHandlersOf(eRoleEleInternalMessage id);
-    std::array<InternalHandlers, kInternalMessageCount> m_InternalEleMessages;
+    // The elements' subscriptions to the role's messages, in subscription order, in one list: a role has
+    // a dozen or so, and a list per message with a block per subscription is many small blocks for every
+    // deleted role to free. A removal while a message is being delivered only empties its entry, so that
+    // the delivery's places hold; the list closes up when the outermost delivery ends.
+    struct InternalSubscription
+    {
+        eRoleEleInternalMessage id;
+        RoleElement* element;
+    };
+    void RemoveInternalSubscription(size_t index);
+    void CompactInternalSubscriptions();
+    std::vector<InternalSubscription> m_InternalEleMessages;
+    int m_InternalSendDepth = 0;
+    bool m_InternalEmptied = false;
     bool m_Using = false;
     bool m_Listening = false;
 };

@@ -11,6 +11,8 @@
 #include "game/role/core/RoleWeapon.h"
 #include "platform/engine/Time.h"
 
+#include <functional>
+
 namespace CorvaTest
 {
 namespace
@@ -51,12 +53,18 @@ public:
     void OnInternalMessage(eRoleEleInternalMessage id, const std::string& data) override
     {
         (*lines).push_back(tag + ":" + std::to_string(static_cast<int>(id)) + ":" + data);
+        if (then)
+        {
+            then();
+        }
     }
     void OnIntervalUpdate() override { ++ticks; }
 
     std::vector<std::string>* lines = nullptr;
     std::string tag;
     int ticks = 0;
+    // Run after each message it records.
+    std::function<void()> then;
 };
 
 TEST_F(RoleTest, EachTypeGetsItsElementsInOrder)
@@ -134,6 +142,50 @@ TEST_F(RoleTest, InternalMessagesReachSubscribersInOrderAndOnlyLiveOnes)
     role->SendInternalMessage(eRoleEleInternalMessage::PlayAnimation, "14");
     EXPECT_TRUE(lines.empty()) << "the removed element stays subscribed";
     Role::Delete(role);
+}
+
+// A delivery's handlers may change the subscriptions and delete the role: a subscription removed during
+// the delivery is not called, one added waits for the next message, a doubled one runs twice and one
+// removal takes one, and a role that a handler deletes calls none of its gone elements and lives until
+// the delivery ends.
+TEST_F(RoleTest, InternalMessageHandlersMayChangeTheSubscriptionsAndDeleteTheRole)
+{
+    Role::Ptr role = Role::Create(eRoleType::Player, 4294967297ull, false);
+    std::vector<std::string> lines;
+    Recorder* a = role->AddElement<Recorder>();
+    Recorder* b = role->AddElement<Recorder>();
+    Recorder* c = role->AddElement<Recorder>();
+    for (auto [recorder, tag] : {std::pair{a, "a"}, std::pair{b, "b"}, std::pair{c, "c"}})
+    {
+        recorder->lines = &lines;
+        recorder->tag = tag;
+    }
+    constexpr auto kPlay = eRoleEleInternalMessage::PlayAnimation;
+    role->RegisterInternalMessage(kPlay, a);
+    role->RegisterInternalMessage(kPlay, b);
+    role->RegisterInternalMessage(kPlay, c);
+    role->RegisterInternalMessage(kPlay, c);
+    a->then = [&]
+    {
+        role->UnRegisterInternalMessage(kPlay, b);
+        role->RegisterInternalMessage(kPlay, a);
+    };
+    role->SendInternalMessage(kPlay, "1");
+    EXPECT_EQ(lines, (std::vector<std::string>{"a:2:1", "c:2:1", "c:2:1"}));
+
+    lines.clear();
+    a->then = nullptr;
+    role->UnRegisterInternalMessage(kPlay, c);
+    role->SendInternalMessage(kPlay, "2");
+    EXPECT_EQ(lines, (std::vector<std::string>{"a:2:2", "c:2:2", "a:2:2"}));
+
+    // The first handler deletes the role, which holds the only other reference.
+    lines.clear();
+    Role* const host = role.get();
+    a->then = [&] { Role::Delete(role); };
+    host->SendInternalMessage(kPlay, "3");
+    EXPECT_EQ(lines, (std::vector<std::string>{"a:2:3"}));
+    EXPECT_EQ(role, nullptr);
 }
 
 TEST_F(RoleTest, LoadingSignalOnlyAtTheEnds)
