@@ -15,6 +15,7 @@
 #include "platform/sdk/ShareSdk.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +65,7 @@ protected:
         SdkCallLog::Clear();
         ShareSdk::Reset();
         CorvaFramework::Framework::Instance().Release();
-        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
-                                 "CorvaFramework.MessageModule"})
-        {
-            CorvaFramework::FrameworkFactory::UnregisterModule(name);
-        }
+        CorvaTest::UnregisterKernelModules();
         EngineTest::TearDown();
     }
 

@@ -16,6 +16,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include <string>
@@ -32,7 +33,8 @@ struct KernelModulesFirst
     KernelModulesFirst()
     {
         CorvaFramework::RegisterKernelModules();
-        CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::LuaModule>("CorvaFramework.LuaModule");
+        CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::LuaModule>(
+            "CorvaFramework.LuaModule");
     }
 };
 
@@ -49,14 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleModelFixture::SetUp());
-        bool created = false;
-        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
-            [&created]() -> Platform::Routine
-            {
-                co_await CorvaFramework::Framework::Instance().OnCreate();
-                created = true;
-            });
-        ASSERT_TRUE(harness.RunUntil([&] { return created; }, 20));
+        ASSERT_TRUE(CorvaTest::StartFramework(harness));
         ASSERT_NE(CorvaFramework::Modules::FrameTimer(), nullptr);
         Platform::Engine::SceneObject::Create("framework driver")->AddComponent<FrameworkDriver>();
     }
@@ -66,11 +61,8 @@ protected:
         CorvaGame::FightState::SetFightSpeed(1.0f);
         CorvaFramework::AnimationClipPool::Clear();
         RoleModelFixture::TearDown();
-        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
-                                 "CorvaFramework.MessageModule", "CorvaFramework.LuaModule"})
-        {
-            CorvaFramework::FrameworkFactory::UnregisterModule(name);
-        }
+        CorvaTest::UnregisterKernelModules();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
     }
 
     // A fighter of model 1 in place with the fighter clips, each loaded once; it stands for the fight.
@@ -82,7 +74,8 @@ protected:
         for (const ClipRow& clip : FighterClips())
         {
             EXPECT_TRUE(animation->Play(clip.movement));
-            EXPECT_TRUE(FrameUntil([&] { return animation->animation()->GetState(Clip(clip.movement)) != nullptr; }));
+            EXPECT_TRUE(
+                FrameUntil([&] { return animation->animation()->GetState(Clip(clip.movement)) != nullptr; }));
         }
         animation->Play(eRoleMovement::ATTSTAND_W1);
         return role;
@@ -133,17 +126,26 @@ protected:
     void StartSoundScript(const std::string& probability)
     {
         StartScript("ReadTableUtil = {} ASKED = ''\n"
-                    "function ReadTableUtil.GetAnimationProbability(m, id) ASKED = ASKED .. 'p ' .. m .. ' ' .. id .. ';' "
-                    "return '" + probability + "' end\n"
-                    "function ReadTableUtil.GetAnimationSoundID(m, id) ASKED = ASKED .. 's ' .. m .. ' ' .. id .. ';' "
+                    "function ReadTableUtil.GetAnimationProbability(m, id) ASKED = ASKED .. 'p ' .. m .. ' ' "
+                    ".. id .. ';' "
+                    "return '" +
+                    probability +
+                    "' end\n"
+                    "function ReadTableUtil.GetAnimationSoundID(m, id) ASKED = ASKED .. 's ' .. m .. ' ' .. "
+                    "id .. ';' "
                     "return '77' end");
     }
     static std::string Asked()
     {
-        return CorvaFramework::Modules::Script()->LoadStringAndReturn<std::string>("return ASKED", "asked").value_or("?");
+        return CorvaFramework::Modules::Script()
+            ->LoadStringAndReturn<std::string>("return ASKED", "asked")
+            .value_or("?");
     }
 
-    static bool HasTimer(const std::string& key) { return CorvaFramework::Modules::FrameTimer()->HasTimer(key); }
+    static bool HasTimer(const std::string& key)
+    {
+        return CorvaFramework::Modules::FrameTimer()->HasTimer(key);
+    }
     static float Now() { return static_cast<float>(Platform::Engine::Time::GameTime()); }
 };
 

@@ -18,11 +18,11 @@
 #include "game/role/core/RoleCamera.h"
 #include "game/role/core/RoleManager.h"
 #include "game/role/core/RoleModel.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneFightTerrainPreLoadAction.h"
-#include "game/world/scene/TaskRules.h"
 #include "game/world/WorldServices.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/TaskRules.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MeshCollider.h"
@@ -33,6 +33,7 @@
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/ImageFiles.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
 #include "tests/game/world/OwnRoleSupport.h"
 
@@ -114,11 +115,7 @@ protected:
         mapDataPool::Instance().Clear();
         CorvaFramework::Framework::Instance().Release();
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.ResourceModule");
-        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
-                                 "CorvaFramework.MessageModule"})
-        {
-            CorvaFramework::FrameworkFactory::UnregisterModule(name);
-        }
+        CorvaTest::UnregisterKernelModules();
         BundleFixture::TearDown();
     }
 

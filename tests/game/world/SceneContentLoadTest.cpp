@@ -14,9 +14,9 @@
 #include "framework/app/KernelModules.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/gui/UIEventTrigger.h"
-#include "framework/kernel/LayerModule.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/LayerModule.h"
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelPool.h"
 #include "game/app/Client.h"
@@ -30,20 +30,20 @@
 #include "game/role/core/RolePathfinding.h"
 #include "game/settings/SettingsServices.h"
 #include "game/settings/SystemSettingManager.h"
-#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/scene/ISceneTask.h"
-#include "game/world/scene/SceneData.h"
 #include "game/world/SceneDynamicLoadAction.h"
-#include "game/world/scene/SceneDynamicObjsFlag.h"
 #include "game/world/SceneEffectLoadAction.h"
-#include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/SceneItem.h"
 #include "game/world/SceneLoadJumpPointAction.h"
 #include "game/world/SceneTool.h"
+#include "game/world/WorldServices.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/ISceneTask.h"
+#include "game/world/scene/SceneData.h"
+#include "game/world/scene/SceneDynamicObjsFlag.h"
+#include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/scene/TaskAdapter.h"
 #include "game/world/scene/TaskRules.h"
-#include "game/world/WorldServices.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneManager.h"
@@ -54,6 +54,7 @@
 #include "tables/settings_game.h"
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
 #include "tests/game/world/OwnRoleSupport.h"
 #include "tests/platform/testkit/WorldTestSupport.h"
@@ -157,11 +158,7 @@ protected:
         }
         CorvaFramework::Framework::Instance().Release();
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.ResourceModule");
-        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
-                                 "CorvaFramework.MessageModule"})
-        {
-            CorvaFramework::FrameworkFactory::UnregisterModule(name);
-        }
+        CorvaTest::UnregisterKernelModules();
         BundleFixture::TearDown();
     }
 
@@ -271,9 +268,9 @@ TEST_F(SceneContentLoadTest, AMapsSecondTaskHoldsItsSixActionsInOrderAndSharesTw
     {
         names.push_back(action->Name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"DynamicLoadAction", "EffectLoadAction", "DynamicTerrainLoadAction",
-                                               "LoadJumpPointAction", "ShelterLoadAction",
-                                               "FightTerrainPreLoadAction"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"DynamicLoadAction", "EffectLoadAction",
+                                               "DynamicTerrainLoadAction", "LoadJumpPointAction",
+                                               "ShelterLoadAction", "FightTerrainPreLoadAction"}));
     const auto& actions = task->Actions();
     ASSERT_EQ(actions.size(), 6u);
     EXPECT_NE(std::dynamic_pointer_cast<CorvaGame::DynamicObjRule>(actions[0]->TaskRule()), nullptr);
@@ -671,8 +668,8 @@ protected:
         StartDynamic();
         for (const auto& [x, row, guid] : {std::tuple{40, 3, 77ull}, std::tuple{45, 30, 78ull}})
         {
-            items.push_back(std::make_unique<CorvaFramework::SceneItem>(std::to_string(kBoxedDrop), "Shell", x,
-                                                                        row, guid, 5, 0, 0.8f));
+            items.push_back(std::make_unique<CorvaFramework::SceneItem>(std::to_string(kBoxedDrop), "Shell",
+                                                                        x, row, guid, 5, 0, 0.8f));
         }
         ASSERT_TRUE(StepUntil([&] { return items[0]->IsBound() && items[1]->IsBound(); }));
     }
@@ -739,15 +736,16 @@ TEST_F(SceneItemCameraTest, AClickIsPassedOnToWhatLiesBehindTheItemThroughItsCam
         ASSERT_EQ(c.item->IsRoleCamera(), c.roleCamera);
         Platform::Engine::Camera& shows = c.roleCamera ? *role : *scene;
         Platform::Engine::Camera& other = c.roleCamera ? *scene : *role;
-        const int showsLayer = static_cast<int>(c.roleCamera ? CorvaFramework::eLayer::Role
-                                                             : CorvaFramework::eLayer::Default);
-        const int otherLayer = static_cast<int>(c.roleCamera ? CorvaFramework::eLayer::Default
-                                                             : CorvaFramework::eLayer::Role);
+        const int showsLayer =
+            static_cast<int>(c.roleCamera ? CorvaFramework::eLayer::Role : CorvaFramework::eLayer::Default);
+        const int otherLayer =
+            static_cast<int>(c.roleCamera ? CorvaFramework::eLayer::Default : CorvaFramework::eLayer::Role);
         SceneObject* model = c.item->ItemObj()->Go();
         const Vector3 at = model->GetTransform().Position();
         const Vector3 size = model->GetTransform().LossyScale();
         // Each camera's boxes take the size of the item that camera shows.
-        const Vector3 otherSize = (c.roleCamera ? sheltered : open)->ItemObj()->Go()->GetTransform().LossyScale();
+        const Vector3 otherSize =
+            (c.roleCamera ? sheltered : open)->ItemObj()->Go()->GetTransform().LossyScale();
         const Platform::Engine::Vector2 point = Platform::Testkit::WorldDriver::ScreenPoint(shows, at);
         // Boxes the item's size along the ray: halfway to the camera, and as far behind the item.
         const Vector3 forward = shows.GetSceneObject().GetTransform().forward();
@@ -767,7 +765,8 @@ TEST_F(SceneItemCameraTest, AClickIsPassedOnToWhatLiesBehindTheItemThroughItsCam
         SceneObject* elsewhere = box("other camera", *ground, otherLayer);
         // Every box is hit at the point, each through its own camera's ray caster.
         const Platform::Testkit::WorldHit aimed = Platform::Testkit::WorldDriver::Aim(point);
-        for (const SceneObject* object : std::initializer_list<const SceneObject*>{behind, before, elsewhere, model})
+        for (const SceneObject* object :
+             std::initializer_list<const SceneObject*>{behind, before, elsewhere, model})
         {
             EXPECT_TRUE(std::any_of(aimed.hits.begin(), aimed.hits.end(),
                                     [&](const Platform::Engine::RaycastResult& hit)
